@@ -1,0 +1,49 @@
+#include "core/CoreTypes.h"
+
+#include "core/config/BuiltinConfig.h"
+#include "core/log/LogStartup.h"
+#include "core/startup/GameManager.h"
+#include "core/startup/SystemSettings.h"
+#include "core/startup/SystemStartup.h"
+#include "engine/resources/EngineTypes.h"
+#include "engine/resources/TypeRegistry.h"
+
+namespace vg::core {
+
+void RegisterCoreTypes() {
+  engine::RegisterEngineTypes();
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+
+  types.Register<StartupBase, engine::DataObject>("StartupBase").Field("m_Order", &StartupBase::m_Order);
+  types.Register<SystemStartup, StartupBase>("SystemStartup")
+      .Field("m_WakeupState", &SystemStartup::m_WakeupState);
+  types.Register<ProcedureBase, StartupBase>("ProcedureBase");
+  types.Register<SystemBase, engine::DataObject>("SystemBase");
+
+  types.Register<SystemSettings, engine::DataObject>("SystemSettings")
+      .Field("m_RunInBackground", &SystemSettings::m_RunInBackground)
+      .Field("m_ScreenSleepTime", &SystemSettings::m_ScreenSleepTime)
+      .Field("m_TargetFrameRate", &SystemSettings::m_TargetFrameRate)
+      .Field("m_AutoPhysics", &SystemSettings::m_AutoPhysics)
+      .Field("m_ChannelId", &SystemSettings::m_ChannelId)
+      .Field("m_UseRemoteAsset", &SystemSettings::m_UseRemoteAsset)
+      .Field("m_EnableProboSdk", &SystemSettings::m_EnableProboSdk);
+
+  types.Register<BuiltinConfig, engine::DataObject>("BuiltinConfig").Field("m_Tag", &BuiltinConfig::m_Tag);
+
+  types.Register<GameManager, engine::Behaviour>("GameManager")
+      .Field("m_SettingsPath", &GameManager::m_SettingsPath)
+      .Field("m_GameConfig", &GameManager::m_GameConfig);
+
+  types.Register<LogSystem, SystemBase>("LogSystem");
+  types.Register<LogStartup, SystemStartup>("LogStartup")
+      .Attribute(StartupAttribute{0, false})
+      .Field("m_LogEnabled", &LogStartup::m_LogEnabled)
+      .Field("m_LogLevel", &LogStartup::m_LogLevel)
+      .Field("m_WriteLogFile", &LogStartup::m_WriteLogFile)
+      .Field("m_LogFilePath", &LogStartup::m_LogFilePath)
+      .Field("m_TotalAmount", &LogStartup::m_TotalAmount)
+      .Field("m_ExpireDays", &LogStartup::m_ExpireDays);
+}
+
+}  // namespace vg::core

@@ -1,0 +1,41 @@
+#pragma once
+// A plain object created on first access: `class NetHandler : public Singleton<NetHandler>`.
+// Main thread: first access, creation and UnInitialize belong to it.
+
+#include <memory>
+
+namespace vg::core {
+
+template <class T>
+class Singleton {
+ public:
+  virtual ~Singleton() = default;
+
+  // Creates the instance on first access; the instance is stored before Initialize runs, so a
+  // use of Instance() inside Initialize returns the same object.
+  static T& Instance() {
+    if (!s_Instance) {
+      s_Instance.reset(new T());
+      s_Instance->Initialize();
+    }
+    return *s_Instance;
+  }
+  static bool initialized() { return static_cast<bool>(s_Instance); }
+  // Clears and forgets the instance; the next Instance() creates a new one.
+  static void UnInitialize() {
+    if (!s_Instance) return;
+    std::unique_ptr<T> old = std::move(s_Instance);
+    old->Clear();
+  }
+
+  virtual void Initialize() {}
+  virtual void Clear() {}
+
+ protected:
+  Singleton() = default;
+
+ private:
+  static inline std::unique_ptr<T> s_Instance;
+};
+
+}  // namespace vg::core

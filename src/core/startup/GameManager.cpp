@@ -1,0 +1,357 @@
+#include "core/startup/GameManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/config/BuiltinConfig.h"
+#include "core/log/GLog.h"
+#include "core/messaging/Messenger.h"
+#include "core/startup/SystemSettings.h"
+#include "core/text/CompositeFormat.h"
+#include "core/util/PathUtility.h"
+#include "core/util/SystemIdentifier.h"
+#include "engine/app/Application.h"
+#include "engine/app/DeveloperConsole.h"
+#include "engine/log/Guarded.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::core {
+
+namespace Debug = engine::Debug;
+using engine::Ref;
+using engine::Routine;
+
+namespace {
+Ref<GameManager> s_Instance;
+
+std::vector<GameManager::ResetCallback>& ResetCallbacks() {
+  static std::vector<GameManager::ResetCallback> callbacks;
+  return callbacks;
+}
+
+std::function<void(GameManager&)>& StartupFinisher() {
+  static std::function<void(GameManager&)> finisher;
+  return finisher;
+}
+
+// GameConfig.json is a developer file; anything bigger than this is not one.
+constexpr std::uintmax_t kMaxConfigFileBytes = 1u << 20;
+}  // namespace
+
+GameManager::GameManager(std::string settingsPath, GameConfig config)
+    : m_GameConfig(std::move(config)), m_SettingsPath(std::move(settingsPath)) {}
+
+GameManager* GameManager::Instance() { return s_Instance.Get(); }
+
+// ---- start-up ----
+
+void GameManager::Awake() {
+  GLog::Info("[GameManager] Start");
+  s_Instance = Ref<GameManager>(this);
+  node()->DontDestroyOnLoad();
+  engine::Application::SetRunInBackground(true);
+  m_TA_Tag = BuiltinConfig::Instance().m_Tag;
+  ReadConfiguration();
+  ApplySystemSettings();
+  LoadStartups();
+  m_lastScreenWidth = engine::Screen::width();
+  m_lastScreenHeight = engine::Screen::height();
+  m_AwakeRoutine = StartRoutine(AwakePass());
+}
+
+void GameManager::ReadConfiguration() {
+  m_GameConfig.debug = engine::Application::isDevelopmentBuild();
+  const std::string path = PathUtility::GetPersistentDataPath(std::string(kExternalFileName));
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::file_size(path, ec) > kMaxConfigFileBytes) {
+      Debug::LogWarning("[GameManager] GameConfig.json is too large; ignored");
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      m_GameConfig.OverwriteFromText(text.str());
+    }
+  }
+  if (!m_GameConfig.deviceId.empty()) {
+    m_IsCustomSandBox = m_GameConfig.deviceId == SystemIdentifier::deviceUniqueIdentifier();
+    if (m_IsCustomSandBox) m_TA_Tag = "sandbox";
+  }
+}
+
+void GameManager::ApplySystemSettings() {
+  Ref<SystemSettings> settings =
+      engine::Resources::Load<SystemSettings>(m_SettingsPath + "/SystemSettings");
+  if (!settings) {
+    Debug::LogError("[GameManager] No SystemSettings asset in '" + m_SettingsPath + "'");
+    return;
+  }
+  settings->Apply();
+  m_UseRemoteAsset = settings->m_UseRemoteAsset;
+  m_GameConfig.isEnableProboSdk = settings->m_EnableProboSdk;
+  engine::Resources::UnloadAsset(settings.Get());
+}
+
+void GameManager::LoadStartups() {
+  Debug::Log("[GameManager] Init Startups");
+  std::vector<Ref<StartupBase>> startups = engine::Resources::LoadAll<StartupBase>(m_SettingsPath);
+  // Equal orders come out in no defined order: the data gives distinct orders where it matters.
+  std::sort(startups.begin(), startups.end(), [](const Ref<StartupBase>& a, const Ref<StartupBase>& b) {
+    return StartupBase::StartupComparer(*a, *b) < 0;
+  });
+  const engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  for (const Ref<StartupBase>& startup : startups) {
+    const engine::TypeInfo* type = types.FindByType(typeid(*startup));
+    const StartupAttribute* mark = type ? type->GetAttribute<StartupAttribute>() : nullptr;
+    bool keep = m_GameConfig.debug || mark == nullptr || !mark->debug;
+    if (keep) {
+      if (auto system = startup.As<SystemStartup>()) {
+        if (system->m_WakeupState != GameState::None) {
+          m_SystemStartups.push_back(system);
+          continue;
+        }
+      } else if (auto procedure = startup.As<ProcedureBase>()) {
+        m_Procedures.push_back(procedure);
+        continue;
+      }
+    }
+    engine::Resources::UnloadAsset(startup.Get());
+  }
+}
+
+Routine GameManager::AwakePass() {
+  co_await StatePass(GameState::Awake);
+  m_AwakeRoutine = {};
+  m_AwakeStateDone = true;
+}
+
+Routine GameManager::StatePass(GameState phase) {
+  m_State = phase;
+  std::size_t i = 0;
+  while (i < m_SystemStartups.size()) {
+    Ref<SystemStartup> entry = m_SystemStartups[i];
+    const std::string name = entry.IsAlive() ? entry->GetName() : std::string();
+    Debug::Log(FormatText("[GameManager] Wakeup {0}, state: {1}", name, phase));
+    if (SystemStartup* startup = entry.Get()) {
+      try {
+        Ref<SystemBase> system;
+        if (startup->Wakeup(*this, system)) {
+          if (system) m_Systems.push_back(system);
+          m_SystemStartups.erase(m_SystemStartups.begin() + static_cast<std::ptrdiff_t>(i));
+          engine::Resources::UnloadAsset(startup);
+        } else {
+          ++i;
+        }
+      } catch (const std::exception& e) {
+        m_SystemStartups.erase(m_SystemStartups.begin() + static_cast<std::ptrdiff_t>(i));
+        Debug::LogError(FormatText("{0} wakeup error: {1}", name, e));
+      }
+    } else {
+      m_SystemStartups.erase(m_SystemStartups.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+void GameManager::Start() { StartRoutine(StartRoutineBody()); }
+
+Routine GameManager::StartRoutineBody() {
+  while (!m_AwakeStateDone) co_await engine::NextFrame{};
+  // Procedures are not guarded: one that fails ends the start-up here.
+  while (!m_Procedures.empty()) {
+    Ref<ProcedureBase> procedure = m_Procedures.front();
+    if (ProcedureBase* p = procedure.Get()) {
+      Routine routine = p->Execute(*this);
+      if (routine) {
+        co_await std::move(routine);
+      } else {
+        co_await engine::NextFrame{};
+      }
+    }
+    if (!m_Procedures.empty() && m_Procedures.front() == procedure) {
+      m_Procedures.erase(m_Procedures.begin());
+    }
+    engine::Resources::UnloadAsset(procedure.Get());
+  }
+  co_await StatePass(GameState::Game);
+  m_GameStateDone = true;
+  if (auto& finisher = StartupFinisher()) finisher(*this);
+  Debug::Log("[GameManager] End");
+}
+
+// ---- frame forwarding ----
+
+template <class F>
+void GameManager::ForEachSystem(F&& call) {
+  for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+    if (SystemBase* system = m_Systems[i].Get()) engine::GuardedCall(system, [&] { call(*system); });
+  }
+}
+
+void GameManager::FixedUpdate() {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([](SystemBase& s) { s.OnFixedUpdate(); });
+}
+
+void GameManager::Update() {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([](SystemBase& s) { s.OnUpdate(); });
+  const int width = engine::Screen::width();
+  const int height = engine::Screen::height();
+  if (width != m_lastScreenWidth || height != m_lastScreenHeight) {
+    m_lastScreenWidth = width;
+    m_lastScreenHeight = height;
+    try {
+      onResolutionChanged().Invoke(width, height);
+    } catch (const std::exception& e) {
+      Debug::LogError(FormatText("[GameManager] onResolutionChanged handler error: {0}", e));
+    }
+  }
+}
+
+void GameManager::LateUpdate() {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([](SystemBase& s) { s.OnLateUpdate(); });
+}
+
+void GameManager::OnGUI() {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([](SystemBase& s) { s.OnGUI(); });
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([&](SystemBase& s) { s.OnFocus(hasFocus); });
+  onApplicationFocus().Invoke(hasFocus);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (!m_AwakeStateDone) return;
+  ForEachSystem([&](SystemBase& s) { s.OnPause(paused); });
+  onApplicationPause().Invoke(paused);
+}
+
+void GameManager::OnApplicationQuit() {
+  ForEachSystem([](SystemBase& s) { s.OnQuit(); });
+  onApplicationQuit().Invoke();
+}
+
+void GameManager::OnDestroy() {
+  // The package back end's "DefaultPackage" unload joins here once asset loading exists.
+  for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+    if (SystemBase* system = m_Systems[i].Get()) engine::GuardedCall(system, [&] { system->Dispose(); });
+  }
+  m_Systems.clear();
+  if (s_Instance.GetInstanceID() == GetInstanceID()) s_Instance = nullptr;
+}
+
+// ---- reset ----
+
+void GameManager::ResetGame() {
+  if (GameManager* root = Instance()) root->StartRoutine(root->ResetRoutine());
+}
+
+void GameManager::ResetSystems(GameState phase) {
+  for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+    SystemBase* system = m_Systems[i].Get();
+    if (system && system->state() == phase) {
+      engine::GuardedCall(system, [&] { system->OnReset(); });
+    }
+  }
+}
+
+Routine GameManager::ResetRoutine() {
+  if (!m_AwakeStateDone) {
+    if (m_AwakeRoutine.IsRunning()) StopRoutine(m_AwakeRoutine);
+    m_AwakeRoutine = {};
+    std::vector<Ref<SystemStartup>> dropped;
+    dropped.swap(m_SystemStartups);
+    for (const auto& startup : dropped) engine::Resources::UnloadAsset(startup.Get());
+    m_AwakeStateDone = true;
+  }
+  ResetSystems(GameState::Awake);
+  auto& callbacks = ResetCallbacks();
+  for (std::size_t i = 0; i < callbacks.size(); ++i) {
+    ResetCallback callback = callbacks[i];
+    if (!callback) continue;
+    Routine routine;
+    if (!engine::GuardedCall(this, [&] { routine = callback(); })) continue;
+    if (routine) co_await std::move(routine);
+  }
+  ResetSystems(GameState::Game);
+}
+
+// ---- operations ----
+
+void GameManager::Quit() { engine::Application::Quit(); }
+
+void GameManager::EnableFpsAnalyer() { Messenger::Broadcast("ON_FPS_ANALYER_START"); }
+
+void GameManager::Log(std::string_view message) {
+#ifndef NDEBUG
+  if (debug()) Debug::Log(message, this);
+#else
+  (void)message;
+#endif
+}
+
+Routine GameManager::ClearConsole() {
+  for (;;) {
+    engine::DeveloperConsole::Clear();
+    engine::DeveloperConsole::SetVisible(false);
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Event<bool>& GameManager::onApplicationFocus() {
+  static engine::Event<bool> e;
+  return e;
+}
+engine::Event<bool>& GameManager::onApplicationPause() {
+  static engine::Event<bool> e;
+  return e;
+}
+engine::Event<>& GameManager::onApplicationQuit() {
+  static engine::Event<> e;
+  return e;
+}
+engine::Event<int, int>& GameManager::onResolutionChanged() {
+  static engine::Event<int, int> e;
+  return e;
+}
+
+void GameManager::SetOnApplicationFocus(engine::Event<bool>::Handler handler) {
+  onApplicationFocus().Set(std::move(handler));
+}
+void GameManager::SetOnResolutionChanged(engine::Event<int, int>::Handler handler) {
+  onResolutionChanged().Set(std::move(handler));
+}
+
+void GameManager::AddApplicationReset(ResetCallback callback) {
+  ResetCallbacks().push_back(std::move(callback));
+}
+
+void GameManager::RemoveApplicationReset(const ResetCallback& callback) {
+  auto& callbacks = ResetCallbacks();
+  auto it = std::find(callbacks.begin(), callbacks.end(), callback);
+  if (it != callbacks.end()) callbacks.erase(it);
+}
+
+std::size_t GameManager::ResetCallbackCount() { return ResetCallbacks().size(); }
+
+void GameManager::SetStartupFinisher(std::function<void(GameManager&)> finisher) {
+  StartupFinisher() = std::move(finisher);
+}
+
+void GameManager::ResetStaticsForTests() {
+  onApplicationFocus().Clear();
+  onApplicationPause().Clear();
+  onApplicationQuit().Clear();
+  onResolutionChanged().Clear();
+  ResetCallbacks().clear();
+}
+
+}  // namespace vg::core

@@ -1,0 +1,27 @@
+#include "core/startup/SystemSettings.h"
+
+#include "core/log/GLog.h"
+#include "engine/app/Application.h"
+
+namespace vg::core {
+
+void SystemSettings::Apply() const {
+  engine::Application::SetRunInBackground(m_RunInBackground);
+  engine::Screen::SetSleepTimeout(m_ScreenSleepTime);
+  engine::Application::SetTargetFrameRate(m_TargetFrameRate);
+  engine::PhysicsSettings::SetAutoSimulation(m_AutoPhysics);
+  engine::PhysicsSettings::SetAutoSyncTransforms(!m_AutoPhysics);
+  engine::PhysicsSettings::SetSimulationMode2D(engine::SimulationMode2D::Script);
+}
+
+void SystemSettings::SetUseRemoteAsset(bool value) {
+  m_UseRemoteAsset = value;
+  GLog::Debug(std::string("[SystemSettings] UseRemoteAsset:") + (value ? "True" : "False"));
+}
+
+void SystemSettings::SetProboSdkState(bool value) {
+  m_EnableProboSdk = value;
+  GLog::Debug(std::string("[SystemSettings] isEnableProboSdk:") + (value ? "True" : "False"));
+}
+
+}  // namespace vg::core

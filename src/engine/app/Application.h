@@ -1,0 +1,74 @@
+#pragma once
+// Application-wide facilities: build flags, background running, frame rate, quitting, focus and
+// pause, low memory, the screen, key input and physics settings. The state lives in the running
+// Runtime; the platform (or a test) drives the events through the Runtime.
+
+#include <cstdint>
+
+#include "engine/base/Delegate.h"
+
+namespace vg::engine {
+
+class Application {
+ public:
+  static bool isDevelopmentBuild();
+  static bool runInBackground();
+  static void SetRunInBackground(bool value);
+  // -1: the platform's default rate.
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool isFocused();
+  static bool isPaused();
+  static bool isQuitting();
+  // Asks the application to quit; the frame loop stops after the current frame.
+  static void Quit();
+
+  // Process-wide events, raised after the behaviours have heard of the change.
+  static Event<bool>& focusChanged();
+  static Event<bool>& pauseChanged();
+  static Event<>& quitting();
+  static Event<>& lowMemory();
+};
+
+class Screen {
+ public:
+  static constexpr int NeverSleep = -1;
+  static int width();
+  static int height();
+  // The platform (or a test) reports a new size; readers see it at once.
+  static void SetResolution(int width, int height);
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
+};
+
+enum class KeyCode : int {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  F1 = 282,
+};
+
+class Input {
+ public:
+  // Whether the key went down during this frame.
+  static bool GetKeyDown(KeyCode key);
+  // The platform (or a test) reports a key press; it is seen by the next frame.
+  static void SimulateKeyDown(KeyCode key);
+};
+
+enum class SimulationMode2D { FixedUpdate = 0, Update = 1, Script = 2 };
+
+class PhysicsSettings {
+ public:
+  static bool autoSimulation();
+  static void SetAutoSimulation(bool value);
+  static bool autoSyncTransforms();
+  static void SetAutoSyncTransforms(bool value);
+  static SimulationMode2D simulationMode2D();
+  static void SetSimulationMode2D(SimulationMode2D mode);
+};
+
+}  // namespace vg::engine

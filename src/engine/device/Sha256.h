@@ -1,0 +1,11 @@
+#pragma once
+// SHA-256 (FIPS 180-4) of a byte string, as 64 lower-case hex digits.
+
+#include <string>
+#include <string_view>
+
+namespace vg::engine {
+
+std::string Sha256Hex(std::string_view data);
+
+}  // namespace vg::engine

@@ -1,0 +1,134 @@
+#include "engine/device/SystemInfo.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+#include "engine/device/Sha256.h"
+
+namespace vg::engine {
+
+namespace {
+struct Overrides {
+  std::mutex mutex;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::optional<DeviceType> deviceType;
+  std::optional<std::string> uniqueIdentifier;
+  std::optional<std::string> deviceName;
+};
+
+Overrides& State() {
+  static Overrides s_Overrides;
+  return s_Overrides;
+}
+
+std::string FirstLineOf(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof(name) - 1) != 0) return "localhost";
+  return name;
+}
+
+std::string MachineIdentifier() {
+  // A salted digest: the same machine id gives a different identifier in other programs.
+  std::string source = FirstLineOf("/etc/machine-id");
+  if (source.empty()) source = FirstLineOf("/var/lib/dbus/machine-id");
+  if (source.empty()) source = "host:" + HostName();
+  return Sha256Hex("vgclient-device-id:" + source);
+}
+}  // namespace
+
+RuntimePlatform SystemInfo::Platform() {
+  std::lock_guard lock(State().mutex);
+  return State().platform;
+}
+
+void SystemInfo::SetPlatform(RuntimePlatform platform) {
+  std::lock_guard lock(State().mutex);
+  State().platform = platform;
+}
+
+bool SystemInfo::IsMobilePlatform() {
+  const RuntimePlatform platform = Platform();
+  return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
+}
+
+DeviceType SystemInfo::GetDeviceType() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().deviceType) return *State().deviceType;
+  }
+  return IsMobilePlatform() ? DeviceType::Handheld : DeviceType::Desktop;
+}
+
+void SystemInfo::SetDeviceType(DeviceType type) {
+  std::lock_guard lock(State().mutex);
+  State().deviceType = type;
+}
+
+std::string SystemInfo::DeviceUniqueIdentifier() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().uniqueIdentifier) return *State().uniqueIdentifier;
+  }
+  static const std::string s_Identifier = MachineIdentifier();
+  return s_Identifier;
+}
+
+void SystemInfo::SetDeviceUniqueIdentifier(std::string identifier) {
+  std::lock_guard lock(State().mutex);
+  State().uniqueIdentifier = std::move(identifier);
+}
+
+std::string SystemInfo::DeviceName() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().deviceName) return *State().deviceName;
+  }
+  return HostName();
+}
+
+void SystemInfo::SetDeviceName(std::string name) {
+  std::lock_guard lock(State().mutex);
+  State().deviceName = std::move(name);
+}
+
+std::string SystemInfo::DeviceModel() {
+  std::string model = FirstLineOf("/sys/devices/virtual/dmi/id/product_name");
+  if (!model.empty()) return model;
+  utsname info{};
+  return uname(&info) == 0 ? info.machine : "unknown";
+}
+
+std::string SystemInfo::OperatingSystem() {
+  utsname info{};
+  if (uname(&info) != 0) return "Linux";
+  return std::string(info.sysname) + " " + info.release + " " + info.version;
+}
+
+std::int64_t SystemInfo::SystemMemorySize() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024);
+}
+
+void SystemInfo::ResetOverrides() {
+  std::lock_guard lock(State().mutex);
+  State().platform = RuntimePlatform::LinuxPlayer;
+  State().deviceType.reset();
+  State().uniqueIdentifier.reset();
+  State().deviceName.reset();
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,217 @@
+#include "engine/loop/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log/Guarded.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/threading/MainThreadDispatcher.h"
+#include "engine/time/Clock.h"
+
+namespace vg::engine {
+
+namespace {
+Runtime* s_Current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
+  m_Previous = s_Current;
+  s_Current = this;
+  m_PreviousRegistry = &ObjectRegistry::Current();
+  ObjectRegistry::SetCurrent(&m_Objects);
+  m_Objects.SetDeferDestroys(true);
+  SceneManager::SetCurrent(&m_Scenes);
+
+  m_Time.fixedDeltaTime = options.fixedDeltaTime;
+  m_Time.maximumDeltaTime = options.maximumDeltaTime;
+  m_Time.startupMonotonic = CurrentClock().MonotonicSeconds();
+  m_Time.frameMonotonic = m_Time.startupMonotonic;
+  m_App.developmentBuild = options.developmentBuild;
+  m_App.screenWidth = options.screenWidth;
+  m_App.screenHeight = options.screenHeight;
+
+  m_Loop.AppendPhase("Initialization", [this] { BeginFrame(); });
+  m_Loop.AppendPhase("FixedUpdate", [this] { RunFixedSteps(); });
+  m_Loop.AppendPhase("Update", [this] {
+    m_Behaviours.RunStart();
+    m_Behaviours.RunUpdate();
+  });
+  m_Loop.AppendPhase("Routines", [this] {
+    m_Routines.RunRoutinePhase(m_Time.frameCount, m_Time.time, Time::realtimeSinceStartupAsDouble());
+  });
+  m_Loop.AppendPhase("LateUpdate", [this] { m_Behaviours.RunLateUpdate(); });
+  m_Loop.AppendPhase("GUI", [this] {
+    for (int i = 0; i < m_Options.guiEventsPerFrame; ++i) m_Behaviours.RunGUI();
+  });
+  m_Loop.AppendPhase("EndOfFrame", [this] { m_Routines.RunEndOfFramePhase(); });
+}
+
+Runtime::~Runtime() {
+  Shutdown();
+  m_Routines.StopEverything();
+  m_Objects.DestroyAll();
+  SceneManager::SetCurrent(m_Previous ? &m_Previous->m_Scenes : nullptr);
+  ObjectRegistry::SetCurrent(m_Previous ? &m_Previous->m_Objects : nullptr);
+  s_Current = m_Previous;
+}
+
+Runtime& Runtime::Current() {
+  if (s_Current == nullptr) throw std::logic_error("no engine runtime is running");
+  return *s_Current;
+}
+
+Runtime* Runtime::TryCurrent() { return s_Current; }
+
+void Runtime::BeginFrame() {
+  const double now = CurrentClock().MonotonicSeconds();
+  const double unscaled = std::max(0.0, now - m_Time.frameMonotonic);
+  m_Time.frameMonotonic = now;
+  ++m_Time.frameCount;
+  m_Time.unscaledDeltaTime = unscaled;
+  m_Time.unscaledTime += unscaled;
+  m_Time.deltaTime = std::min(unscaled, m_Time.maximumDeltaTime) * m_Time.timeScale;
+  m_Time.time += m_Time.deltaTime;
+
+  MainThreadDispatcher::Main().Drain();
+
+  m_App.keysDownThisFrame.clear();
+  m_App.keysDownThisFrame.insert(m_App.pendingKeys.begin(), m_App.pendingKeys.end());
+  m_App.pendingKeys.clear();
+}
+
+void Runtime::RunFixedSteps() {
+  m_Behaviours.RunStart();
+  if (m_Time.fixedDeltaTime <= 0.0) return;
+  // Fixed steps catch up with the scaled time, as far as this frame's time reaches.
+  while (m_Time.fixedTime + m_Time.fixedDeltaTime <= m_Time.time + 1e-9) {
+    m_Time.fixedTime += m_Time.fixedDeltaTime;
+    m_Time.inFixedStep = true;
+    m_Behaviours.RunFixedUpdate();
+    m_Time.inFixedStep = false;
+  }
+}
+
+void Runtime::RunFrame() {
+  if (m_ShutDown) return;
+  m_Loop.RunFrame();
+  m_Objects.FlushPendingDestroys();
+  m_Objects.CollectDestroyed();
+}
+
+void Runtime::SetFocus(bool hasFocus) {
+  m_App.focused = hasFocus;
+  m_Behaviours.BroadcastFocus(hasFocus);
+  Application::focusChanged().Invoke(hasFocus);
+}
+
+void Runtime::SetPause(bool paused) {
+  m_App.paused = paused;
+  m_Behaviours.BroadcastPause(paused);
+  Application::pauseChanged().Invoke(paused);
+}
+
+void Runtime::NotifyLowMemory() { GuardedCall(nullptr, [] { Application::lowMemory().Invoke(); }); }
+
+void Runtime::Shutdown() {
+  if (m_ShutDown) return;
+  m_ShutDown = true;
+  m_App.quitting = true;
+  m_Behaviours.BroadcastQuit();
+  GuardedCall(nullptr, [] { Application::quitting().Invoke(); });
+  m_Routines.StopEverything();
+  m_Objects.DestroyAll();
+  GuardedCall(nullptr, [] { StoredSettings::Save(); });
+}
+
+// ---- routines' clock readings ----
+
+std::int64_t RoutineFrameNow() {
+  Runtime* r = Runtime::TryCurrent();
+  return r ? r->TimeData().frameCount : 0;
+}
+double RoutineScaledNow() {
+  Runtime* r = Runtime::TryCurrent();
+  return r ? r->TimeData().time : 0.0;
+}
+double RoutineRealNow() { return Time::realtimeSinceStartupAsDouble(); }
+
+// ---- Time ----
+
+namespace {
+TimeState& T() { return Runtime::Current().TimeData(); }
+ApplicationState& A() { return Runtime::Current().App(); }
+}  // namespace
+
+float Time::time() { return static_cast<float>(T().inFixedStep ? T().fixedTime : T().time); }
+double Time::timeAsDouble() { return T().inFixedStep ? T().fixedTime : T().time; }
+float Time::deltaTime() {
+  return static_cast<float>(T().inFixedStep ? T().fixedDeltaTime : T().deltaTime);
+}
+float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(T().unscaledDeltaTime); }
+double Time::unscaledTimeAsDouble() { return T().unscaledTime; }
+float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
+float Time::fixedDeltaTime() { return static_cast<float>(T().fixedDeltaTime); }
+void Time::SetFixedDeltaTime(float seconds) { T().fixedDeltaTime = std::max(0.0001f, seconds); }
+float Time::maximumDeltaTime() { return static_cast<float>(T().maximumDeltaTime); }
+void Time::SetMaximumDeltaTime(float seconds) { T().maximumDeltaTime = std::max(0.0001f, seconds); }
+float Time::timeScale() { return static_cast<float>(T().timeScale); }
+void Time::SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
+std::int64_t Time::frameCount() { return T().frameCount; }
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::realtimeSinceStartupAsDouble() {
+  Runtime* r = Runtime::TryCurrent();
+  if (r == nullptr) return 0.0;
+  return CurrentClock().MonotonicSeconds() - r->TimeData().startupMonotonic;
+}
+
+// ---- Application, Screen, Input, PhysicsSettings ----
+
+bool Application::isDevelopmentBuild() { return A().developmentBuild; }
+bool Application::runInBackground() { return A().runInBackground; }
+void Application::SetRunInBackground(bool value) { A().runInBackground = value; }
+int Application::targetFrameRate() { return A().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+bool Application::isFocused() { return A().focused; }
+bool Application::isPaused() { return A().paused; }
+bool Application::isQuitting() { return A().quitting; }
+void Application::Quit() { A().quitRequested = true; }
+
+Event<bool>& Application::focusChanged() {
+  static Event<bool> e;
+  return e;
+}
+Event<bool>& Application::pauseChanged() {
+  static Event<bool> e;
+  return e;
+}
+Event<>& Application::quitting() {
+  static Event<> e;
+  return e;
+}
+Event<>& Application::lowMemory() {
+  static Event<> e;
+  return e;
+}
+
+int Screen::width() { return A().screenWidth; }
+int Screen::height() { return A().screenHeight; }
+void Screen::SetResolution(int width, int height) {
+  A().screenWidth = std::max(0, width);
+  A().screenHeight = std::max(0, height);
+}
+int Screen::sleepTimeout() { return A().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { A().sleepTimeout = value; }
+
+bool Input::GetKeyDown(KeyCode key) { return A().keysDownThisFrame.count(key) > 0; }
+void Input::SimulateKeyDown(KeyCode key) { A().pendingKeys.push_back(key); }
+
+bool PhysicsSettings::autoSimulation() { return A().autoSimulation; }
+void PhysicsSettings::SetAutoSimulation(bool value) { A().autoSimulation = value; }
+bool PhysicsSettings::autoSyncTransforms() { return A().autoSyncTransforms; }
+void PhysicsSettings::SetAutoSyncTransforms(bool value) { A().autoSyncTransforms = value; }
+SimulationMode2D PhysicsSettings::simulationMode2D() { return A().simulationMode2D; }
+void PhysicsSettings::SetSimulationMode2D(SimulationMode2D mode) { A().simulationMode2D = mode; }
+
+}  // namespace vg::engine

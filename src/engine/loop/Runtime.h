@@ -1,0 +1,110 @@
+#pragma once
+// The running engine: objects, scenes, behaviours, routines, clocks and the frame loop.
+// One runtime is current at a time (the newest one constructed); tests make one per test.
+//
+//   Runtime runtime;                  // becomes current
+//   SceneManager::Current().LoadScene("Boot");
+//   while (!runtime.QuitRequested()) runtime.RunFrame();
+//   runtime.Shutdown();               // quit hooks, then every object is destroyed
+//
+// Frame timing comes from the current Clock: install a FakeClock and advance it between
+// RunFrame calls to step time exactly.
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/BehaviourSet.h"
+#include "engine/scene/Scene.h"
+
+namespace vg::engine {
+
+struct RuntimeOptions {
+#ifdef NDEBUG
+  bool developmentBuild = false;
+#else
+  bool developmentBuild = true;
+#endif
+  double fixedDeltaTime = 0.02;
+  double maximumDeltaTime = 1.0 / 3.0;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  // Immediate-mode GUI events delivered per frame.
+  int guiEventsPerFrame = 1;
+};
+
+struct ApplicationState {
+  bool developmentBuild = false;
+  bool runInBackground = false;
+  int targetFrameRate = -1;
+  bool focused = true;
+  bool paused = false;
+  bool quitRequested = false;
+  bool quitting = false;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  int sleepTimeout = -2;  // the platform's default
+  std::vector<KeyCode> pendingKeys;
+  std::set<KeyCode> keysDownThisFrame;
+  bool autoSimulation = true;
+  bool autoSyncTransforms = false;
+  SimulationMode2D simulationMode2D = SimulationMode2D::FixedUpdate;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* TryCurrent();
+
+  // Runs one frame through every phase.
+  void RunFrame();
+
+  // Platform events: delivered to the behaviours, then to Application's static events.
+  void SetFocus(bool hasFocus);
+  void SetPause(bool paused);
+  void NotifyLowMemory();
+
+  bool QuitRequested() const { return m_App.quitRequested; }
+  // Quit hooks (once): OnApplicationQuit on behaviours, Application::quitting, then every
+  // object is destroyed and the stored settings are saved. Also run by the destructor.
+  void Shutdown();
+  bool IsShutDown() const { return m_ShutDown; }
+
+  FrameLoop& Loop() { return m_Loop; }
+  ObjectRegistry& Objects() { return m_Objects; }
+  SceneManager& Scenes() { return m_Scenes; }
+  BehaviourSet& Behaviours() { return m_Behaviours; }
+  RoutineScheduler& Routines() { return m_Routines; }
+  TimeState& TimeData() { return m_Time; }
+  ApplicationState& App() { return m_App; }
+  const RuntimeOptions& Options() const { return m_Options; }
+
+ private:
+  void BeginFrame();
+  void RunFixedSteps();
+
+  RuntimeOptions m_Options;
+  ObjectRegistry m_Objects;
+  SceneManager m_Scenes;
+  BehaviourSet m_Behaviours;
+  RoutineScheduler m_Routines;
+  FrameLoop m_Loop;
+  TimeState m_Time;
+  ApplicationState m_App;
+  Runtime* m_Previous = nullptr;
+  ObjectRegistry* m_PreviousRegistry = nullptr;
+  SceneManager* m_PreviousScenes = nullptr;
+  bool m_ShutDown = false;
+};
+
+}  // namespace vg::engine

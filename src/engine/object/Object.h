@@ -1,0 +1,203 @@
+#pragma once
+// The base of every engine object, and Ref<T>, the reference that survives its object.
+//
+// Lifetime: objects are owned by the runtime's ObjectRegistry and created through factories
+// (Object::Create, Scenode::Create, Scenode::AddComponent, Resources::Load). Destroy takes effect
+// at the end of the frame; DestroyImmediate at once. A destroyed object is detached and its hooks
+// have run, but its memory lives on until the end of the frame at least, and while code holds a
+// strong pointer to it; a Ref never dangles: it reports the object dead and keeps its identity.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+namespace vg::engine {
+
+using InstanceId = std::int32_t;
+
+// Recorded flags: hidden, never saved, exempt from the unused-asset sweep, and so on.
+enum class HideFlags : std::uint32_t {
+  None = 0,
+  HideInHierarchy = 1,
+  HideInInspector = 2,
+  DontSaveInEditor = 4,
+  NotEditable = 8,
+  DontSaveInBuild = 16,
+  DontUnloadUnusedAsset = 32,
+  DontSave = 52,
+  HideAndDontSave = 61,
+};
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr HideFlags operator&(HideFlags a, HideFlags b) {
+  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
+}
+constexpr bool HasFlags(HideFlags value, HideFlags flags) { return (value & flags) == flags; }
+
+// Raised when code dereferences a Ref whose object has been destroyed (or was never set).
+class MissingReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ObjectRegistry;
+template <class T>
+class Ref;
+
+class Object {
+ public:
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& GetName() const { return m_Name; }
+  void SetName(std::string name) { m_Name = std::move(name); }
+  InstanceId GetInstanceID() const { return m_InstanceId; }
+
+  HideFlags GetHideFlags() const { return m_HideFlags; }
+  void SetHideFlags(HideFlags flags) { m_HideFlags = flags; }
+
+  // True once the object has been destroyed; it never turns false again.
+  bool IsDestroyed() const { return m_Destroyed; }
+  // True between Destroy and the end of the frame that carries it out.
+  bool IsDestroyPending() const { return m_DestroyPending; }
+
+  // The registered type name when the type is known to the TypeRegistry, else the C++ name.
+  std::string TypeName() const;
+
+  // Destroys at the end of the current frame (at once when no runtime is running frames).
+  static void Destroy(Object* object);
+  // Destroys now: hooks run and the object is detached before this returns.
+  static void DestroyImmediate(Object* object);
+
+  // Creates a free-standing object (data objects and other non-scene objects).
+  template <class T, class... Args>
+  static Ref<T> Create(Args&&... args);
+
+  // The first live object of type T (or derived), in creation order.
+  template <class T>
+  static Ref<T> FindObjectOfType();
+
+ protected:
+  Object();
+  // Called once, right after the object joined the registry (the creation hooks live here).
+  virtual void OnCreated() {}
+  // Carries out the destruction: subclasses run their hooks and detach, then call the base.
+  virtual void DestroyNow();
+
+ private:
+  friend class ObjectRegistry;
+  template <class T>
+  friend class Ref;
+
+  std::string m_Name;
+  InstanceId m_InstanceId = 0;
+  HideFlags m_HideFlags = HideFlags::None;
+  bool m_Destroyed = false;
+  bool m_DestroyPending = false;
+  std::weak_ptr<Object> m_Self;
+};
+
+// A reference to an engine object that outlives it safely. It compares equal to nullptr once
+// its object is destroyed, like a null reference, but still knows which object it named.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  // From a live object that belongs to the registry.
+  Ref(T* object) {
+    if (object == nullptr) return;
+    const Object* base = object;
+    m_Weak = base->m_Self;
+    m_Ptr = object;
+    m_Id = base->m_InstanceId;
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : m_Weak(other.m_Weak), m_Ptr(other.m_Ptr), m_Id(other.m_Id) {}
+
+  // The object, or nullptr when it is gone. Main thread only.
+  T* Get() const { return IsAlive() ? m_Ptr : nullptr; }
+  bool IsAlive() const {
+    if (m_Ptr == nullptr || m_Weak.expired()) return false;
+    return !static_cast<const Object*>(m_Ptr)->m_Destroyed;
+  }
+  // Named an object once, and that object has been destroyed since.
+  bool WasDestroyed() const { return m_Id != 0 && !IsAlive(); }
+  explicit operator bool() const { return IsAlive(); }
+
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
+
+  // Identity stays after the object died.
+  InstanceId GetInstanceID() const { return m_Id; }
+
+  template <class U>
+  Ref<U> As() const {
+    Ref<U> result;
+    if (auto* cast = dynamic_cast<U*>(Get())) result = Ref<U>(cast);
+    return result;
+  }
+
+  void Reset() { *this = Ref(); }
+
+  // Two dead references are equal (both compare equal to nothing); otherwise identity decides.
+  template <class U>
+  friend bool operator==(const Ref& a, const Ref<U>& b) {
+    const bool aliveA = a.IsAlive();
+    const bool aliveB = b.IsAlive();
+    if (!aliveA || !aliveB) return aliveA == aliveB;
+    return a.m_Id == b.m_Id;
+  }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
+
+ private:
+  template <class U>
+  friend class Ref;
+
+  T* Checked() const {
+    T* p = Get();
+    if (p == nullptr) {
+      throw MissingReferenceError(m_Id == 0 ? "The reference is not set to an object."
+                                            : "The object has been destroyed but is still "
+                                              "being accessed.");
+    }
+    return p;
+  }
+
+  std::weak_ptr<Object> m_Weak;
+  T* m_Ptr = nullptr;
+  InstanceId m_Id = 0;
+};
+
+}  // namespace vg::engine
+
+#include "engine/object/ObjectRegistry.h"
+
+namespace vg::engine {
+
+template <class T, class... Args>
+Ref<T> Object::Create(Args&&... args) {
+  static_assert(std::is_base_of_v<Object, T>);
+  auto object = std::make_shared<T>(std::forward<Args>(args)...);
+  T* raw = object.get();
+  ObjectRegistry::Current().Adopt(std::move(object));
+  return Ref<T>(raw);
+}
+
+template <class T>
+Ref<T> Object::FindObjectOfType() {
+  T* found = nullptr;
+  ObjectRegistry::Current().ForEachLive([&](Object& object) {
+    if (found == nullptr) found = dynamic_cast<T*>(&object);
+    return found == nullptr;
+  });
+  return Ref<T>(found);
+}
+
+}  // namespace vg::engine

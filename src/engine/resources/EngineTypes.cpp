@@ -1,0 +1,19 @@
+#include "engine/resources/EngineTypes.h"
+
+#include "engine/resources/TypeRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/DataObject.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::engine {
+
+void RegisterEngineTypes() {
+  TypeRegistry& types = TypeRegistry::Instance();
+  types.Register<Object>("Object");
+  types.Register<DataObject, Object>("DataObject");
+  types.Register<Component, Object>("Component");
+  types.Register<Behaviour, Component>("Behaviour");
+  types.Register<Scenode, Object>("Scenode");
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,63 @@
+#pragma once
+// A component with the engine's lifecycle hooks, called in this order:
+//   Awake        once, when the component is created on an active node (or when its node first
+//                becomes active)
+//   OnEnable     whenever it becomes enabled and its node active
+//   Start        once, before its first Update (or FixedUpdate)
+//   FixedUpdate  zero or more times per frame, Update, LateUpdate, OnGUI once per frame
+//   OnApplicationFocus / OnApplicationPause / OnApplicationQuit on application events
+//   OnDisable    whenever it stops being enabled-and-active, and before destruction
+//   OnDestroy    once
+// Every hook is called guarded: an exception is logged and the other components go on.
+// Routines started on a behaviour stop when it is destroyed or its node becomes inactive.
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+
+namespace vg::engine {
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return m_Enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Lifecycle hooks; see above.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnApplicationFocus(bool hasFocus) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  bool HasAwoken() const { return m_Awoken; }
+  bool HasStarted() const { return m_Started; }
+
+ protected:
+  Behaviour() = default;
+  void DestroyNow() override;
+
+ private:
+  friend class BehaviourSet;
+  void AttachedToNode() override;
+  void NodeActivityChanged(bool active) override;
+  void UpdateEnabledState();
+  void EnsureAwake();
+
+  bool m_Enabled = true;
+  bool m_Awoken = false;
+  bool m_Started = false;
+  bool m_EnabledState = false;  // OnEnable ran and OnDisable has not since
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,33 @@
+#pragma once
+// Components live on scene nodes; the node owns their place in the scene, the registry their
+// memory. A component never outlives its node: destroying the node destroys its components.
+
+#include "engine/object/Object.h"
+
+namespace vg::engine {
+
+class Scenode;
+
+class Component : public Object {
+ public:
+  // The node this component is on. Valid for the component's whole life.
+  Scenode* node() const { return m_Node; }
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  Component() = default;
+  void DestroyNow() override;
+
+ private:
+  friend class Scenode;
+  // Called by the node when the component joins it (creation hooks run here for behaviours).
+  virtual void AttachedToNode() {}
+  // Called when the node's effective active state changes.
+  virtual void NodeActivityChanged(bool active) {}
+
+  Scenode* m_Node = nullptr;
+};
+
+}  // namespace vg::engine

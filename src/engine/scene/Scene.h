@@ -1,0 +1,95 @@
+#pragma once
+// Named scenes: each holds root nodes. Loading a scene runs the builder registered for its name;
+// a single load first unloads every other scene (nodes marked to survive live in the persistent
+// scene). Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+
+namespace vg::engine {
+
+class Scenode;
+using SceneHandle = int;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class Scene {
+ public:
+  Scene() = default;
+  explicit Scene(SceneHandle handle) : m_Handle(handle) {}
+
+  SceneHandle handle() const { return m_Handle; }
+  bool IsValid() const;
+  bool isLoaded() const;
+  std::string name() const;
+  int rootCount() const;
+  void GetRootNodes(std::vector<Scenode*>& out) const;
+
+  friend bool operator==(const Scene&, const Scene&) = default;
+
+ private:
+  SceneHandle m_Handle = 0;
+};
+
+class SceneManager {
+ public:
+  // Fills a freshly created scene (it is the active scene while the builder runs).
+  using Builder = std::function<void(Scene)>;
+
+  SceneManager();
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  static SceneManager& Current();
+  static void SetCurrent(SceneManager* manager);
+
+  void RegisterScene(std::string name, Builder builder);
+  bool HasScene(std::string_view name) const;
+
+  // Returns an invalid scene (and logs an error) for a name nobody registered.
+  Scene LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  Scene CreateScene(std::string name);
+  // Destroys the scene's nodes. The persistent scene cannot be unloaded.
+  bool UnloadScene(Scene scene);
+
+  Scene GetActiveScene() const { return Scene(m_Active); }
+  bool SetActiveScene(Scene scene);
+  Scene GetSceneByName(std::string_view name) const;
+  int sceneCount() const;
+  Scene GetSceneAt(int index) const;
+  Scene PersistentScene() const { return Scene(m_Persistent); }
+
+  Event<Scene, LoadSceneMode>& sceneLoaded() { return m_SceneLoaded; }
+  Event<Scene>& sceneUnloaded() { return m_SceneUnloaded; }
+
+ private:
+  friend class Scene;
+  friend class Scenode;
+  struct SceneData {
+    SceneHandle handle = 0;
+    std::string name;
+    std::vector<Scenode*> roots;
+    bool loaded = true;
+  };
+  SceneData* Data(SceneHandle handle);
+  const SceneData* Data(SceneHandle handle) const;
+  void AddRoot(SceneHandle scene, Scenode* node);
+  void RemoveRoot(SceneHandle scene, Scenode* node);
+  SceneHandle Make(std::string name);
+
+  std::vector<std::unique_ptr<SceneData>> m_Scenes;  // loaded scenes in load order
+  std::vector<std::pair<std::string, Builder>> m_Builders;
+  SceneHandle m_Next = 1;
+  SceneHandle m_Active = 0;
+  SceneHandle m_Persistent = 0;
+  Event<Scene, LoadSceneMode> m_SceneLoaded;
+  Event<Scene> m_SceneUnloaded;
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,32 @@
+#pragma once
+// Scenes described as data: a JSON document of nodes, each with components of registered types
+// and their serialized fields, built into a scene when it loads.
+//   { "nodes": [ { "name": "Root", "active": true, "layer": 0,
+//                  "components": [ { "type": "GameManager", "m_SettingsPath": "Settings" } ],
+//                  "children": [ ... ] } ] }
+// A component's fields are filled before it joins its node, so its creation hook sees them.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/Scene.h"
+
+namespace vg::engine {
+
+class SceneFile {
+ public:
+  static constexpr std::size_t kMaxBytes = 16u << 20;
+  static constexpr int kMaxDepth = 64;
+
+  // Registers a scene whose builder reads `path` (a file) when the scene loads.
+  static void Register(SceneManager& scenes, std::string name, std::string path);
+
+  // Builds the document's nodes in the active scene. Malformed parts are logged and skipped;
+  // returns false when the document as a whole could not be read.
+  static bool BuildFromFile(const std::string& path);
+  static bool Build(const nlohmann::json& document, std::string_view origin);
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,279 @@
+#include "engine/scene/Scenode.h"
+
+#include <algorithm>
+
+#include "engine/object/ObjectRegistry.h"
+
+namespace vg::engine {
+
+Scenode::Scenode() = default;
+
+Ref<Scenode> Scenode::Create(std::string name, Scenode* parent) {
+  auto node = std::make_shared<Scenode>();
+  Scenode* raw = node.get();
+  raw->SetName(std::move(name));
+  ObjectRegistry::Current().Adopt(std::move(node));
+  if (parent != nullptr && !parent->IsDestroyed()) {
+    raw->AttachTo(parent);
+    raw->m_ActiveInHierarchy = parent->m_ActiveInHierarchy;
+  } else {
+    SceneManager& scenes = SceneManager::Current();
+    scenes.AddRoot(scenes.m_Active, raw);
+  }
+  return Ref<Scenode>(raw);
+}
+
+namespace {
+Scenode* FindUnder(const std::vector<Scenode*>& nodes, std::string_view path, bool activeOnly) {
+  std::string_view head = path;
+  std::string_view rest;
+  if (auto slash = path.find('/'); slash != std::string_view::npos) {
+    head = path.substr(0, slash);
+    rest = path.substr(slash + 1);
+  }
+  for (Scenode* node : nodes) {
+    if (node->GetName() != head) continue;
+    Scenode* found = rest.empty() ? node : node->FindChild(rest);
+    if (found && (!activeOnly || found->activeInHierarchy())) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Ref<Scenode> Scenode::Find(std::string_view nameOrPath) {
+  if (nameOrPath.empty()) return nullptr;
+  SceneManager& scenes = SceneManager::Current();
+  const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+  std::string_view path = nameOrPath;
+  if (isPath && path.front() == '/') path.remove_prefix(1);
+  Scenode* result = nullptr;
+  for (int i = -1; i < scenes.sceneCount() && result == nullptr; ++i) {
+    Scene scene = i < 0 ? scenes.PersistentScene() : scenes.GetSceneAt(i);
+    std::vector<Scenode*> roots;
+    scene.GetRootNodes(roots);
+    if (isPath) {
+      result = FindUnder(roots, path, true);
+      continue;
+    }
+    // Depth-first through each root for the first active node of that name.
+    std::vector<Scenode*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty() && result == nullptr) {
+      Scenode* node = stack.back();
+      stack.pop_back();
+      if (node->activeInHierarchy() && node->GetName() == nameOrPath) result = node;
+      for (auto it = node->m_Children.rbegin(); it != node->m_Children.rend(); ++it) {
+        stack.push_back(*it);
+      }
+    }
+  }
+  return Ref<Scenode>(result);
+}
+
+Scenode* Scenode::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return m_Children[static_cast<std::size_t>(index)];
+}
+
+std::vector<Scenode*>* Scenode::SiblingList() const {
+  if (m_Parent) return &m_Parent->m_Children;
+  auto* data = SceneManager::Current().Data(m_Scene);
+  return data ? &data->roots : nullptr;
+}
+
+int Scenode::GetSiblingIndex() const {
+  const std::vector<Scenode*>* list = SiblingList();
+  if (list == nullptr) return 0;
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Scenode::SetSiblingIndex(int index) {
+  std::vector<Scenode*>* list = SiblingList();
+  if (list == nullptr) return;
+  auto it = std::find(list->begin(), list->end(), this);
+  if (it == list->end()) return;
+  list->erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list->size()));
+  list->insert(list->begin() + index, this);
+}
+
+void Scenode::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Scenode* Scenode::FindChild(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  std::string_view head = nameOrPath;
+  std::string_view rest;
+  if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+    head = nameOrPath.substr(0, slash);
+    rest = nameOrPath.substr(slash + 1);
+  }
+  for (Scenode* child : m_Children) {
+    if (child->GetName() != head) continue;
+    if (rest.empty()) return child;
+    if (Scenode* found = child->FindChild(rest)) return found;
+  }
+  return nullptr;
+}
+
+Scenode* Scenode::root() {
+  Scenode* n = this;
+  while (n->m_Parent) n = n->m_Parent;
+  return n;
+}
+
+bool Scenode::IsChildOf(const Scenode& ancestor) const {
+  for (const Scenode* n = this; n; n = n->m_Parent) {
+    if (n == &ancestor) return true;
+  }
+  return false;
+}
+
+Scene Scenode::scene() const {
+  const Scenode* n = this;
+  while (n->m_Parent) n = n->m_Parent;
+  return Scene(n->m_Scene);
+}
+
+void Scenode::Detach() {
+  if (m_Parent) {
+    std::erase(m_Parent->m_Children, this);
+    m_Parent = nullptr;
+  } else {
+    SceneManager::Current().RemoveRoot(m_Scene, this);
+  }
+}
+
+void Scenode::AttachTo(Scenode* parent) {
+  if (parent) {
+    m_Parent = parent;
+    parent->m_Children.push_back(this);
+  } else {
+    SceneManager& scenes = SceneManager::Current();
+    SceneHandle target = m_Scene != 0 && scenes.Data(m_Scene) ? m_Scene : scenes.m_Active;
+    scenes.AddRoot(target, this);
+  }
+}
+
+void Scenode::SetParent(Scenode* parent, bool keepWorld) {
+  if (parent == m_Parent || IsDestroyed()) return;
+  if (parent && (parent->IsDestroyed() || parent->IsChildOf(*this))) return;  // no cycles
+  Vector3 worldPosition;
+  Quaternion worldRotation;
+  Vector3 worldScale;
+  if (keepWorld) {
+    worldPosition = position();
+    worldRotation = rotation();
+    worldScale = lossyScale();
+  }
+  const SceneHandle sceneBefore = scene().handle();
+  Detach();
+  m_Scene = sceneBefore;
+  AttachTo(parent);
+  if (keepWorld) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1, 1, 1);
+    auto divide = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    m_LocalScale = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                           divide(worldScale.z, parentScale.z));
+  }
+  RefreshActiveInHierarchy(parent ? parent->m_ActiveInHierarchy : true);
+}
+
+void Scenode::SetActive(bool active) {
+  if (m_ActiveSelf == active) return;
+  m_ActiveSelf = active;
+  RefreshActiveInHierarchy(m_Parent ? m_Parent->m_ActiveInHierarchy : true);
+}
+
+void Scenode::RefreshActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && m_ActiveSelf;
+  if (now == m_ActiveInHierarchy || IsDestroyed()) return;
+  m_ActiveInHierarchy = now;
+  // Hooks may add or remove components and children: walk copies.
+  std::vector<Component*> components = m_Components;
+  for (Component* c : components) {
+    if (!c->IsDestroyed() && c->m_Node == this) c->NodeActivityChanged(now);
+  }
+  std::vector<Scenode*> children = m_Children;
+  for (Scenode* child : children) {
+    if (!child->IsDestroyed() && child->m_Parent == this) child->RefreshActiveInHierarchy(now);
+  }
+}
+
+void Scenode::DontDestroyOnLoad() {
+  Scenode* top = root();
+  SceneManager& scenes = SceneManager::Current();
+  if (top->m_Scene == scenes.m_Persistent) return;
+  scenes.RemoveRoot(top->m_Scene, top);
+  scenes.AddRoot(scenes.m_Persistent, top);
+}
+
+Component* Scenode::AddComponent(std::shared_ptr<Component> component) {
+  if (!component || component->GetInstanceID() != 0 || IsDestroyed()) return nullptr;
+  Component* raw = component.get();
+  raw->m_Node = this;
+  raw->SetName(GetName());
+  ObjectRegistry::Current().Adopt(std::move(component));
+  AttachComponent(raw);
+  return raw;
+}
+
+void Scenode::AttachComponent(Component* component) {
+  m_Components.push_back(component);
+  component->AttachedToNode();
+}
+
+void Scenode::DetachComponent(Component* component) { std::erase(m_Components, component); }
+
+void Scenode::DestroyNow() {
+  ObjectRegistry& registry = ObjectRegistry::Current();
+  // Components first, then children; each detaches itself from us as it goes.
+  std::vector<Component*> components = m_Components;
+  for (auto it = components.rbegin(); it != components.rend(); ++it) registry.DestroyNow(**it);
+  std::vector<Scenode*> children = m_Children;
+  for (Scenode* child : children) registry.DestroyNow(*child);
+  m_Components.clear();
+  m_Children.clear();
+  Detach();
+  Object::DestroyNow();
+}
+
+Vector3 Scenode::position() const {
+  return m_Parent ? m_Parent->localToWorldMatrix().MultiplyPoint3x4(m_LocalPosition)
+                  : m_LocalPosition;
+}
+
+void Scenode::SetPosition(const Vector3& world) {
+  m_LocalPosition = m_Parent ? m_Parent->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
+}
+
+Quaternion Scenode::rotation() const {
+  return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation;
+}
+
+void Scenode::SetRotation(const Quaternion& world) {
+  m_LocalRotation = m_Parent ? Quaternion::Inverse(m_Parent->rotation()) * world : world;
+}
+
+Vector3 Scenode::lossyScale() const {
+  if (!m_Parent) return m_LocalScale;
+  return Vector3::Scale(m_Parent->lossyScale(), m_LocalScale);
+}
+
+Matrix4x4 Scenode::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+  return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Scenode::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Scenode::TransformPoint(const Vector3& local) const {
+  return localToWorldMatrix().MultiplyPoint3x4(local);
+}
+
+Vector3 Scenode::InverseTransformPoint(const Vector3& world) const {
+  return worldToLocalMatrix().MultiplyPoint3x4(world);
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,167 @@
+#pragma once
+// A node of the scene hierarchy: name, transform, active flag, layer, children in sibling order
+// and components. Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace vg::engine {
+
+class Scenode final : public Object {
+ public:
+  Scenode();
+
+  // Creates a node in the active scene, or under `parent` when given (local values zero).
+  static Ref<Scenode> Create(std::string name = "Node", Scenode* parent = nullptr);
+  // The first active node with this name, searched through every loaded scene; a path "a/b"
+  // searches for "b" under a root "a".
+  static Ref<Scenode> Find(std::string_view nameOrPath);
+
+  // Hierarchy.
+  Scenode* parent() const { return m_Parent; }
+  // keepWorld: keep the world position, rotation and scale (local values change); otherwise the
+  // local values stay.
+  void SetParent(Scenode* parent, bool keepWorld = true);
+  int childCount() const { return static_cast<int>(m_Children.size()); }
+  Scenode* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A direct child by name, or a descendant by path "a/b/c"; nullptr when there is none.
+  Scenode* FindChild(std::string_view nameOrPath) const;
+  Scenode* root();
+  bool IsChildOf(const Scenode& ancestor) const;  // true for the node itself too
+  Scene scene() const;
+
+  // Activity.
+  bool activeSelf() const { return m_ActiveSelf; }
+  bool activeInHierarchy() const { return m_ActiveInHierarchy; }
+  void SetActive(bool active);
+
+  int layer() const { return m_Layer; }
+  void SetLayer(int layer) { m_Layer = layer; }
+
+  // Survives single scene loads (moves the node's root into the persistent scene).
+  void DontDestroyOnLoad();
+
+  // Transform, in the engine's conventions (left-handed, Y up, +Z forward).
+  const Vector3& localPosition() const { return m_LocalPosition; }
+  const Quaternion& localRotation() const { return m_LocalRotation; }
+  const Vector3& localScale() const { return m_LocalScale; }
+  void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+  void SetLocalRotation(const Quaternion& q) { m_LocalRotation = q; }
+  void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+  Vector3 localEulerAngles() const { return m_LocalRotation.eulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& e) { m_LocalRotation = Quaternion::Euler(e); }
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& world);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& world);
+  Vector3 lossyScale() const;
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+  Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+  Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  // Attaches a component made elsewhere (for example from scene data, with its fields filled);
+  // it must not be registered yet. Returns it, or nullptr when it is not a new component.
+  Component* AddComponent(std::shared_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<Component*>& components() const { return m_Components; }
+
+ protected:
+  void DestroyNow() override;
+
+ private:
+  friend class Component;
+  friend class SceneManager;
+  void AttachComponent(Component* component);
+  void DetachComponent(Component* component);
+  void RefreshActiveInHierarchy(bool parentActive);
+  void Detach();
+  void AttachTo(Scenode* parent);
+  std::vector<Scenode*>* SiblingList() const;
+
+  Scenode* m_Parent = nullptr;
+  std::vector<Scenode*> m_Children;
+  std::vector<Component*> m_Components;
+  SceneHandle m_Scene = 0;  // meaningful on root nodes; children follow their root
+  bool m_ActiveSelf = true;
+  bool m_ActiveInHierarchy = true;
+  int m_Layer = 0;
+  Vector3 m_LocalPosition{0, 0, 0};
+  Quaternion m_LocalRotation = Quaternion::identity;
+  Vector3 m_LocalScale{1, 1, 1};
+};
+
+template <class T, class... Args>
+T* Scenode::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto component = std::make_shared<T>(std::forward<Args>(args)...);
+  T* raw = component.get();
+  AddComponent(std::shared_ptr<Component>(std::move(component)));
+  return raw;
+}
+
+template <class T>
+T* Scenode::GetComponent() const {
+  for (Component* c : m_Components) {
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Scenode::GetComponents(std::vector<T*>& out) const {
+  for (Component* c : m_Components) {
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+}
+
+template <class T>
+T* Scenode::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !m_ActiveInHierarchy) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Scenode* child : m_Children) {
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Scenode::GetComponentInParent() const {
+  for (const Scenode* n = this; n != nullptr; n = n->m_Parent) {
+    if (T* found = n->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return m_Node ? m_Node->GetComponent<T>() : nullptr;
+}
+
+}  // namespace vg::engine

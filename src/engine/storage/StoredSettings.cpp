@@ -1,0 +1,351 @@
+#include "engine/storage/StoredSettings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <variant>
+
+#include "engine/log/Logger.h"
+#include "engine/storage/DataFolders.h"
+
+namespace vg::engine {
+
+namespace {
+using Value = std::variant<int, float, std::string>;
+using Json = nlohmann::json;
+
+// File layout: {"version": 1, "entries": {"<key>": {"type": "int|float|string", "value": ...}}}.
+// Non-finite floats, which JSON cannot hold, are written as the strings "nan", "inf", "-inf".
+constexpr int kFormatVersion = 1;
+
+struct Store {
+  std::mutex mutex;
+  bool loaded = false;
+  bool dirty = false;
+  std::string filePath;
+  std::map<std::string, Value, std::less<>> values;
+};
+
+Store& TheStore() {
+  static Store s_Store;
+  return s_Store;
+}
+
+std::string ComputeFilePath() {
+  return DataFolders::PersistentDataPath() + "/" + StoredSettings::kFileName;
+}
+
+Json FloatToJson(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return value;
+}
+
+std::optional<float> FloatFromJson(const Json& json) {
+  if (json.is_number()) return json.get<float>();
+  if (!json.is_string()) return std::nullopt;
+  const std::string& text = json.get_ref<const std::string&>();
+  if (text == "nan") return NAN;
+  if (text == "inf") return INFINITY;
+  if (text == "-inf") return -INFINITY;
+  return std::nullopt;
+}
+
+Json ToJson(const Store& store) {
+  Json entries = Json::object();
+  for (const auto& [key, value] : store.values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      entries[key] = {{"type", "int"}, {"value", *i}};
+    } else if (const float* f = std::get_if<float>(&value)) {
+      entries[key] = {{"type", "float"}, {"value", FloatToJson(*f)}};
+    } else {
+      entries[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+  }
+  return {{"version", kFormatVersion}, {"entries", std::move(entries)}};
+}
+
+// Throws on anything that is not a store file; single bad entries are skipped with a warning.
+void FromJson(const Json& json, Store& store) {
+  if (!json.is_object() || !json.contains("entries") || !json["entries"].is_object()) {
+    throw std::runtime_error("not a stored-settings file");
+  }
+  int skipped = 0;
+  for (const auto& [key, entry] : json["entries"].items()) {
+    const Json* type = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
+    const Json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
+    if (type == nullptr || value == nullptr || key.size() > StoredSettings::kMaxKeyBytes) {
+      ++skipped;
+    } else if (*type == "int" && value->is_number_integer() &&
+               *value >= std::numeric_limits<int>::min() &&
+               *value <= std::numeric_limits<int>::max()) {
+      store.values[key] = value->get<int>();
+    } else if (*type == "float" && FloatFromJson(*value)) {
+      store.values[key] = *FloatFromJson(*value);
+    } else if (*type == "string" && value->is_string() &&
+               value->get_ref<const std::string&>().size() <= StoredSettings::kMaxStringBytes) {
+      store.values[key] = value->get<std::string>();
+    } else {
+      ++skipped;
+    }
+  }
+  if (skipped > 0) {
+    Debug::LogWarning("[StoredSettings] skipped " + std::to_string(skipped) +
+                      " unreadable entries in " + store.filePath);
+  }
+}
+
+void SetAside(const std::string& path, const std::string& reason) {
+  const std::string bad = path + ".bad";
+  std::error_code error;
+  std::filesystem::rename(path, bad, error);
+  if (error) {
+    Debug::LogWarning("[StoredSettings] " + reason + "; starting empty. Could not keep it as " +
+                      bad + ": " + error.message());
+  } else {
+    Debug::LogWarning("[StoredSettings] " + reason + "; starting empty, the file is kept as " + bad);
+  }
+}
+
+void LoadLocked(Store& store) {
+  store.values.clear();
+  store.dirty = false;
+  store.loaded = true;
+  store.filePath = ComputeFilePath();
+
+  std::error_code error;
+  if (!std::filesystem::exists(store.filePath, error)) return;  // first run: nothing stored yet
+  const auto size = std::filesystem::file_size(store.filePath, error);
+  if (error || size > StoredSettings::kMaxFileBytes) {
+    SetAside(store.filePath, store.filePath + " is unreadable or too large");
+    return;
+  }
+  std::ifstream in(store.filePath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    SetAside(store.filePath, "cannot read " + store.filePath);
+    return;
+  }
+  try {
+    FromJson(Json::parse(text.str()), store);
+  } catch (const std::exception& e) {
+    store.values.clear();
+    SetAside(store.filePath, store.filePath + " is corrupt (" + e.what() + ")");
+  }
+}
+
+Store& Loaded(std::unique_lock<std::mutex>& lock) {
+  Store& store = TheStore();
+  lock = std::unique_lock(store.mutex);
+  if (!store.loaded) LoadLocked(store);
+  return store;
+}
+
+// The file is JSON, which holds only UTF-8 text.
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+bool KeyAccepted(std::string_view key) {
+  if (key.size() > StoredSettings::kMaxKeyBytes) {
+    Debug::LogWarning("[StoredSettings] refused a key of " + std::to_string(key.size()) +
+                      " bytes (at most " + std::to_string(StoredSettings::kMaxKeyBytes) + ")");
+    return false;
+  }
+  if (!IsValidUtf8(key)) {
+    Debug::LogWarning("[StoredSettings] refused a key that is not UTF-8 text");
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+T Get(std::string_view key, T defaultValue) {
+  std::unique_lock<std::mutex> lock;
+  Store& store = Loaded(lock);
+  auto it = store.values.find(key);
+  if (it == store.values.end()) return defaultValue;
+  const T* value = std::get_if<T>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+void Set(std::string_view key, Value value) {
+  if (!KeyAccepted(key)) return;
+  std::unique_lock<std::mutex> lock;
+  Store& store = Loaded(lock);
+  auto it = store.values.find(key);
+  if (it != store.values.end()) {
+    it->second = std::move(value);
+  } else {
+    store.values.emplace(std::string(key), std::move(value));
+  }
+  store.dirty = true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  const char* next = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Writes `data` to path + ".tmp", flushes it to the disk and renames it over `path`.
+bool ReplaceFile(const std::string& path, const std::string& data, std::string& failure) {
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    failure = "cannot open " + temp + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    failure = "cannot write " + temp + ": " + std::strerror(written ? errno : writeErrno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    failure = "cannot replace " + path + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+int StoredSettings::GetInt(std::string_view key, int defaultValue) { return Get(key, defaultValue); }
+
+void StoredSettings::SetInt(std::string_view key, int value) { Set(key, value); }
+
+float StoredSettings::GetFloat(std::string_view key, float defaultValue) {
+  return Get(key, defaultValue);
+}
+
+void StoredSettings::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) {
+  return Get(key, std::string(defaultValue));
+}
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxStringBytes) {
+    Debug::LogWarning("[StoredSettings] refused a value of " + std::to_string(value.size()) +
+                      " bytes for a key of " + std::to_string(key.size()) + " bytes");
+    return;
+  }
+  if (!IsValidUtf8(value)) {
+    Debug::LogWarning("[StoredSettings] refused a value that is not UTF-8 text");
+    return;
+  }
+  Set(key, std::string(value));
+}
+
+bool StoredSettings::HasKey(std::string_view key) {
+  std::unique_lock<std::mutex> lock;
+  Store& store = Loaded(lock);
+  return store.values.find(key) != store.values.end();
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+  std::unique_lock<std::mutex> lock;
+  Store& store = Loaded(lock);
+  auto it = store.values.find(key);
+  if (it == store.values.end()) return;
+  store.values.erase(it);
+  store.dirty = true;
+}
+
+void StoredSettings::DeleteAll() {
+  std::unique_lock<std::mutex> lock;
+  Store& store = Loaded(lock);
+  if (store.values.empty()) return;
+  store.values.clear();
+  store.dirty = true;
+}
+
+bool StoredSettings::Save() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (!store.loaded || !store.dirty) return true;
+  const std::string folder = std::filesystem::path(store.filePath).parent_path().string();
+  if (!folder.empty() && !DataFolders::EnsureExists(folder)) return false;
+  std::string failure;
+  if (!ReplaceFile(store.filePath, ToJson(store).dump(1), failure)) {
+    Debug::LogWarning("[StoredSettings] save failed: " + failure);
+    return false;
+  }
+  store.dirty = false;
+  return true;
+}
+
+void StoredSettings::Reload() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  LoadLocked(store);
+}
+
+void StoredSettings::ResetForTests() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  store.values.clear();
+  store.loaded = false;
+  store.dirty = false;
+  store.filePath.clear();
+}
+
+std::string StoredSettings::FilePath() {
+  std::unique_lock<std::mutex> lock;
+  return Loaded(lock).filePath;
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,89 @@
+#include "platform/android/FakeJavaBridge.h"
+
+namespace vg::platform {
+
+namespace {
+// Strings and byte arrays share one answer table.
+std::optional<std::vector<std::uint8_t>> AsBytes(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+std::optional<std::string> AsText(const std::optional<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+}  // namespace
+
+void FakeJavaBridge::SetStaticString(const std::string& className, const std::string& methodName,
+                                     const std::vector<std::string>& args,
+                                     std::optional<std::string> answer) {
+  SetAnswer({Kind::StaticMethod, className, methodName, args}, AsBytes(answer));
+}
+
+void FakeJavaBridge::SetStaticField(const std::string& className, const std::string& fieldName,
+                                    std::optional<std::string> answer) {
+  SetAnswer({Kind::StaticField, className, fieldName, {}}, AsBytes(answer));
+}
+
+void FakeJavaBridge::SetActivityBytes(const std::string& methodName, const std::string& arg,
+                                      std::optional<std::vector<std::uint8_t>> answer) {
+  SetAnswer({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {arg}},
+            std::move(answer));
+}
+
+int FakeJavaBridge::StaticCallCount(const std::string& className, const std::string& methodName,
+                                    const std::vector<std::string>& args) const {
+  return CountOf({Kind::StaticMethod, className, methodName, args});
+}
+
+int FakeJavaBridge::FieldReadCount(const std::string& className,
+                                   const std::string& fieldName) const {
+  return CountOf({Kind::StaticField, className, fieldName, {}});
+}
+
+int FakeJavaBridge::ActivityCallCount(const std::string& methodName, const std::string& arg) const {
+  return CountOf({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {arg}});
+}
+
+int FakeJavaBridge::TotalCalls() const {
+  std::lock_guard lock(m_Mutex);
+  return m_TotalCalls;
+}
+
+std::optional<std::string> FakeJavaBridge::CallStaticString(const std::string& className,
+                                                            const std::string& methodName,
+                                                            const std::vector<std::string>& args) {
+  return AsText(Call({Kind::StaticMethod, className, methodName, args}));
+}
+
+std::optional<std::string> FakeJavaBridge::GetStaticStringField(const std::string& className,
+                                                                const std::string& fieldName) {
+  return AsText(Call({Kind::StaticField, className, fieldName, {}}));
+}
+
+std::optional<std::vector<std::uint8_t>> FakeJavaBridge::CallActivityBytes(
+    const std::string& methodName, const std::string& arg) {
+  return Call({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {arg}});
+}
+
+void FakeJavaBridge::SetAnswer(Key key, Answer answer) {
+  std::lock_guard lock(m_Mutex);
+  m_Answers[std::move(key)] = std::move(answer);
+}
+
+FakeJavaBridge::Answer FakeJavaBridge::Call(const Key& key) {
+  std::lock_guard lock(m_Mutex);
+  ++m_TotalCalls;
+  ++m_Calls[key];
+  auto it = m_Answers.find(key);
+  return it == m_Answers.end() ? std::nullopt : it->second;
+}
+
+int FakeJavaBridge::CountOf(const Key& key) const {
+  std::lock_guard lock(m_Mutex);
+  auto it = m_Calls.find(key);
+  return it == m_Calls.end() ? 0 : it->second;
+}
+
+}  // namespace vg::platform

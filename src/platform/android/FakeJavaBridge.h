@@ -1,0 +1,56 @@
+#pragma once
+// A Java bridge that answers from a table, for tests. A call whose key has no answer fails
+// (nullopt), as a missing class or member would. Every call is counted per key, answered or not.
+//
+//   FakeJavaBridge bridge;
+//   bridge.SetStaticString("android.os.SystemProperties", "get", {"ro.kernel.qemu", "0"}, "1");
+//   ScopedJavaBridge installed(bridge);
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/android/JavaBridge.h"
+
+namespace vg::platform {
+
+class FakeJavaBridge final : public IJavaBridge {
+ public:
+  // nullopt answers make the call fail while still counting it.
+  void SetStaticString(const std::string& className, const std::string& methodName,
+                       const std::vector<std::string>& args, std::optional<std::string> answer);
+  void SetStaticField(const std::string& className, const std::string& fieldName,
+                      std::optional<std::string> answer);
+  void SetActivityBytes(const std::string& methodName, const std::string& arg,
+                        std::optional<std::vector<std::uint8_t>> answer);
+
+  int StaticCallCount(const std::string& className, const std::string& methodName,
+                      const std::vector<std::string>& args) const;
+  int FieldReadCount(const std::string& className, const std::string& fieldName) const;
+  int ActivityCallCount(const std::string& methodName, const std::string& arg) const;
+  int TotalCalls() const;
+
+  std::optional<std::string> CallStaticString(const std::string& className,
+                                              const std::string& methodName,
+                                              const std::vector<std::string>& args) override;
+  std::optional<std::string> GetStaticStringField(const std::string& className,
+                                                  const std::string& fieldName) override;
+  std::optional<std::vector<std::uint8_t>> CallActivityBytes(const std::string& methodName,
+                                                             const std::string& arg) override;
+
+ private:
+  enum class Kind { StaticMethod, StaticField, ActivityMethod };
+  using Key = std::tuple<Kind, std::string, std::string, std::vector<std::string>>;
+  using Answer = std::optional<std::vector<std::uint8_t>>;
+
+  void SetAnswer(Key key, Answer answer);
+  Answer Call(const Key& key);
+  int CountOf(const Key& key) const;
+
+  mutable std::mutex m_Mutex;
+  std::map<Key, Answer> m_Answers;
+  std::map<Key, int> m_Calls;
+  int m_TotalCalls = 0;
+};
+
+}  // namespace vg::platform

@@ -1,0 +1,75 @@
+#pragma once
+// The few Java calls the application makes on Android, behind an interface so that builds
+// without a Java VM (this one) and tests can answer them.
+//
+// Every call answers nullopt when it failed (no VM, class or member missing, Java exception);
+// callers turn that into their own default. The installed bridge must be safe to call from any
+// thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vg::platform {
+
+class IJavaBridge {
+ public:
+  virtual ~IJavaBridge() = default;
+
+  // A static method taking strings and returning a string.
+  virtual std::optional<std::string> CallStaticString(const std::string& className,
+                                                      const std::string& methodName,
+                                                      const std::vector<std::string>& args) = 0;
+  // A static String field.
+  virtual std::optional<std::string> GetStaticStringField(const std::string& className,
+                                                          const std::string& fieldName) = 0;
+  // A method of the app's current activity (the player class's static field
+  // "currentActivity") taking one string and returning a byte array.
+  virtual std::optional<std::vector<std::uint8_t>> CallActivityBytes(const std::string& methodName,
+                                                                     const std::string& arg) = 0;
+};
+
+// What a build without a Java VM has: every call fails.
+class UnavailableJavaBridge final : public IJavaBridge {
+ public:
+  std::optional<std::string> CallStaticString(const std::string&, const std::string&,
+                                              const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> GetStaticStringField(const std::string&,
+                                                  const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::uint8_t>> CallActivityBytes(const std::string&,
+                                                             const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+class JavaBridge {
+ public:
+  // The engine's Android player class and its field holding the current activity.
+  static constexpr const char* kPlayerClassName = "com.brisel.player.BriselPlayer";
+  static constexpr const char* kCurrentActivityField = "currentActivity";
+
+  // The installed bridge; an UnavailableJavaBridge until one is installed.
+  static IJavaBridge& Current();
+  // Not owned; nullptr restores the unavailable bridge. Install before other threads use it,
+  // and keep the bridge alive while it is installed.
+  static void Install(IJavaBridge* bridge);
+};
+
+// Installs a bridge for a scope, restoring the previous one after.
+class ScopedJavaBridge {
+ public:
+  explicit ScopedJavaBridge(IJavaBridge& bridge);
+  ~ScopedJavaBridge();
+  ScopedJavaBridge(const ScopedJavaBridge&) = delete;
+  ScopedJavaBridge& operator=(const ScopedJavaBridge&) = delete;
+
+ private:
+  IJavaBridge* m_Previous;
+};
+
+}  // namespace vg::platform

@@ -1,0 +1,57 @@
+#include "support/EngineTest.h"
+
+#include "core/CoreTypes.h"
+#include "core/log/GLog.h"
+#include "core/messaging/Messenger.h"
+#include "core/startup/GameManager.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/storage/StoredSettings.h"
+
+namespace vg::test {
+
+namespace {
+void ResetProcessState() {
+  core::GLog::ResetForTests();
+  core::Messenger::ResetForTests();
+  core::GameManager::ResetStaticsForTests();
+  core::GameManager::SetStartupFinisher(nullptr);
+  engine::StoredSettings::ResetForTests();
+  engine::SystemInfo::ResetOverrides();
+}
+}  // namespace
+
+void EngineTest::SetUp() {
+  m_ScopedClock = std::make_unique<engine::ScopedClock>(clock);
+  logs = std::make_unique<LogCapture>();
+  engine::DataFolders::SetContentPath(content.path());
+  engine::DataFolders::SetPersistentDataPath(data.Join("persistent"));
+  engine::DataFolders::SetTemporaryCachePath(data.Join("cache"));
+  ResetProcessState();
+  core::RegisterCoreTypes();
+  m_Runtime = std::make_unique<engine::Runtime>();
+}
+
+void EngineTest::TearDown() {
+  m_Runtime.reset();
+  ResetProcessState();
+  logs.reset();
+  m_ScopedClock.reset();
+}
+
+void EngineTest::Step(double dt) {
+  clock.Advance(dt);
+  m_Runtime->RunFrame();
+}
+
+void EngineTest::Frames(int count, double dt) {
+  for (int i = 0; i < count; ++i) Step(dt);
+}
+
+void EngineTest::WriteResource(const std::string& path, const std::string& json) {
+  content.Write("resources/" + path + ".json", json);
+}
+
+void EngineTest::ShutDownRuntime() { m_Runtime->Shutdown(); }
+
+}  // namespace vg::test
