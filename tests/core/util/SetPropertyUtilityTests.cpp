@@ -7,13 +7,10 @@
 #include <string>
 
 #include "core/util/CoreUtilExtensions.h"
+#include "engine/math/Color.h"
 
 namespace vg::core {
 namespace {
-
-struct TestColor {
-  float r = 0, g = 0, b = 0, a = 1;
-};
 
 TEST(SetPropertyUtilityTest, StoresOnlyRealChanges) {
   int level = 3;
@@ -34,9 +31,9 @@ TEST(SetPropertyUtilityTest, StoresOnlyRealChanges) {
   EXPECT_FALSE(SetPropertyUtility::SetVector3(p, engine::Vector3(1, 2, 3)));
   EXPECT_TRUE(SetPropertyUtility::SetVector3(p, engine::Vector3(1, 2, 4)));
 
-  TestColor color;
-  EXPECT_FALSE(SetPropertyUtility::SetColor(color, TestColor{}));
-  EXPECT_TRUE(SetPropertyUtility::SetColor(color, TestColor{0, 0, 0, 0.5f}));
+  engine::Color color(1, 0, 0, 1);
+  EXPECT_FALSE(SetPropertyUtility::SetColor(color, engine::Color(1, 0, 0, 1)));
+  EXPECT_TRUE(SetPropertyUtility::SetColor(color, engine::Color(1, 0, 0, 0.5f)));
   EXPECT_EQ(color.a, 0.5f);
 }
 

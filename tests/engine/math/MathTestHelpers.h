@@ -16,11 +16,17 @@ inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float t
          << actual.z << "), expected " << expected.ToString();
 }
 
-// Same rotation, within tolerance degrees (q and -q are the same rotation).
+// Same rotation, within tolerance degrees (q and -q are the same rotation). Measured from the
+// chord between the unit quaternions, in double: acos of a float dot is too coarse near 1.
 inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected,
                                                float toleranceDegrees = 0.01f) {
-  const float cosine = std::fmin(1.0f, std::fabs(Quaternion::Dot(actual, expected)));
-  const float degrees = std::acos(cosine) * 2.0f * Mathf::Rad2Deg;
+  const Quaternion a = actual.normalized();
+  const Quaternion e = expected.normalized();
+  const double sign = Quaternion::Dot(a, e) < 0.0f ? -1.0 : 1.0;
+  const double dx = a.x - sign * e.x, dy = a.y - sign * e.y, dz = a.z - sign * e.z,
+               dw = a.w - sign * e.w;
+  const double chord = std::sqrt(dx * dx + dy * dy + dz * dz + dw * dw);
+  const double degrees = 4.0 * std::asin(std::fmin(1.0, chord / 2.0)) * 180.0 / 3.14159265358979;
   if (degrees <= toleranceDegrees) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "actual " << actual.ToString() << ", expected "
                                        << expected.ToString() << ", " << degrees << " deg apart";

@@ -44,7 +44,11 @@ TEST(Matrix4x4Test, InverseUndoesTrs) {
   for (const Case& c : cases) {
     const Matrix4x4 m = Matrix4x4::TRS(c.position, Quaternion::Euler(c.euler), c.scale);
     const Matrix4x4 inverse = Matrix4x4::Inverse(m);
-    EXPECT_TRUE(inverse * m == Matrix4x4::identity) << (inverse * m).ToString();
+    const Matrix4x4 product = inverse * m;
+    for (int column = 0; column < 4; ++column) {
+      const Vector4 basis(column == 0, column == 1, column == 2, column == 3);
+      EXPECT_LT(Vector4::Distance(product * basis, basis), 1e-4f) << product.ToString();
+    }
     EXPECT_TRUE(Near(inverse.MultiplyPoint3x4(m.MultiplyPoint3x4(point)), point, 1e-3f))
         << c.position.ToString() << c.euler.ToString() << c.scale.ToString();
     EXPECT_TRUE(m.inverse().ExactlyEquals(inverse));

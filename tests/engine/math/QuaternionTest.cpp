@@ -65,7 +65,7 @@ TEST(QuaternionTest, EulerAnglesDescribeTheSameRotationEverywhere) {
       for (float z = -90.0f; z <= 270.0f; z += 75.0f) {
         const Quaternion q = Quaternion::Euler(x, y, z);
         const Vector3 angles = q.eulerAngles();
-        ASSERT_TRUE(SameRotation(Quaternion::Euler(angles), q, 0.05f))
+        ASSERT_TRUE(SameRotation(Quaternion::Euler(angles), q))
             << "Euler(" << x << ", " << y << ", " << z << ") -> " << angles.ToString();
       }
     }
