@@ -8,7 +8,8 @@
 #include "engine/storage/StoredSettings.h"
 #include "platform/android/FakeJavaBridge.h"
 #include "support/ScopedDataFolders.h"
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::core {
 namespace {
@@ -109,11 +110,11 @@ TEST_F(PlatformUtilityTest, PlatformTypeFollowsPlatformDeviceAndClassification) 
 }
 
 TEST_F(PlatformUtilityTest, LoadAllBytesAsksTheActivityAndLogsAFailure) {
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   java.SetActivityBytes(NativeUtility::kLoadAllBytesFuncName, "cfg.json", std::vector<std::uint8_t>{'{', '}'});
   EXPECT_EQ(NativeUtility::LoadAllBytes("cfg.json"), (std::vector<std::uint8_t>{'{', '}'}));
   EXPECT_TRUE(NativeUtility::LoadAllBytes("missing.json").empty());
-  EXPECT_EQ(log.Count(engine::LogType::Error, "missing.json"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Error, "missing.json"), 1);
   EXPECT_EQ(std::string(NativeUtility::kBriselPlayerActivityName), "currentActivity");
   EXPECT_EQ(std::string(NativeUtility::kLoadAllBytesFuncName), "loadAsset");
 }

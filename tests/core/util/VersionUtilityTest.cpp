@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::core {
 namespace {
@@ -31,12 +32,12 @@ TEST(VersionUtilityTest, ValidityAndAppVersion) {
 }
 
 TEST(VersionUtilityTest, OverlongTextIsInvalidWithAWarningAndDoesNotExhaustTheStack) {
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   const std::string longest(VersionUtility::kMaxVersionBytes, '1');
   EXPECT_FALSE(VersionUtility::IsValid(longest));
   EXPECT_TRUE(VersionUtility::IsValid(longest.substr(0, longest.size() - 8) + ".2.3.4.5"));
   EXPECT_FALSE(VersionUtility::IsValid(std::string(1 << 20, '1') + ".2.3.4"));
-  EXPECT_EQ(log.Count(engine::LogType::Warning, "too long"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "too long"), 1);
 }
 
 TEST(VersionUtilityTest, TryParseActsLikeAnInt32Parse) {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "support/ScopedDataFolders.h"
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::engine {
 namespace {
@@ -60,7 +61,7 @@ TEST(DataFoldersTest, UserFoldersDefaultToTheDesktopConventions) {
 }
 
 TEST(DataFoldersTest, EnsureExistsCreatesNestedFoldersAndReportsFailure) {
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   test::ScopedDataFolders folders;
   const std::string nested = folders.Root() + "/a/b/c";
   EXPECT_TRUE(DataFolders::EnsureExists(nested));
@@ -68,7 +69,7 @@ TEST(DataFoldersTest, EnsureExistsCreatesNestedFoldersAndReportsFailure) {
   EXPECT_TRUE(DataFolders::EnsureExists(nested));
   std::ofstream(folders.Root() + "/file") << "x";
   EXPECT_FALSE(DataFolders::EnsureExists(folders.Root() + "/file/sub"));
-  EXPECT_EQ(log.Count(LogType::Warning, "cannot create folder"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "cannot create folder"), 1);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 #include "engine/storage/DataFolders.h"
 #include "support/ScopedDataFolders.h"
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::engine {
 namespace {
@@ -30,7 +31,7 @@ class StoredSettingsTest : public ::testing::Test {
     return text.str();
   }
 
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   test::ScopedDataFolders folders;
 };
 
@@ -127,7 +128,7 @@ TEST_F(StoredSettingsTest, UnreadableFilesAreKeptAsBadAndLoadingStartsEmpty) {
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(Read(File() + ".bad"), text);
   }
-  EXPECT_EQ(log.Count(LogType::Warning, "StoredSettings.json.bad"), 4);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "StoredSettings.json.bad"), 4);
   // The next save writes a fresh file and leaves the bad one alone.
   StoredSettings::SetInt("fresh", 1);
   ASSERT_TRUE(StoredSettings::Save());
@@ -147,7 +148,7 @@ TEST_F(StoredSettingsTest, BadEntriesAreSkippedAndTheRestIsKept) {
   EXPECT_EQ(StoredSettings::GetInt("ok"), 4);
   EXPECT_TRUE(std::isnan(StoredSettings::GetFloat("nan")));
   for (const char* key : {"huge", "wrong", "what", "bare"}) EXPECT_FALSE(StoredSettings::HasKey(key)) << key;
-  EXPECT_EQ(log.Count(LogType::Warning, "skipped 4"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "skipped 4"), 1);
 }
 
 TEST_F(StoredSettingsTest, OversizedOrNonTextKeysAndValuesAreRefusedWithAWarning) {
@@ -160,7 +161,7 @@ TEST_F(StoredSettingsTest, OversizedOrNonTextKeysAndValuesAreRefusedWithAWarning
   EXPECT_FALSE(StoredSettings::HasKey(std::string(StoredSettings::kMaxKeyBytes + 1, 'k')));
   EXPECT_FALSE(StoredSettings::HasKey("big"));
   EXPECT_FALSE(StoredSettings::HasKey("binary"));
-  EXPECT_EQ(log.Count(LogType::Warning, "refused"), 4);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "refused"), 4);
   EXPECT_TRUE(StoredSettings::Save());
 }
 
@@ -180,7 +181,7 @@ TEST_F(StoredSettingsTest, SaveIntoAFolderThatCannotBeCreatedFailsAndKeepsTheCha
   StoredSettings::SetInt("pending", 3);
   EXPECT_FALSE(StoredSettings::Save());
   EXPECT_EQ(StoredSettings::GetInt("pending"), 3);
-  EXPECT_GE(log.Count(LogType::Warning), 1);
+  EXPECT_GE(test::CountOf(log, engine::LogType::Warning, ""), 1);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/threading/MainThread.h"
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::engine {
 namespace {
@@ -26,7 +27,7 @@ TEST(MainThreadDispatcherTest, RunsActionsInPostOrderOnlyWhenDrained) {
 }
 
 TEST(MainThreadDispatcherTest, ThrowingActionIsLoggedAndTheNextOneStillRuns) {
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   MainThreadDispatcher dispatcher;
   bool secondRan = false;
   dispatcher.Post([] { throw std::runtime_error("boom"); });
@@ -34,8 +35,8 @@ TEST(MainThreadDispatcherTest, ThrowingActionIsLoggedAndTheNextOneStillRuns) {
   dispatcher.Post([&] { secondRan = true; });
   EXPECT_EQ(dispatcher.Drain(), 3u);
   EXPECT_TRUE(secondRan);
-  EXPECT_EQ(log.Count(LogType::Exception, "boom"), 1);
-  EXPECT_EQ(log.Count(LogType::Exception, "unknown exception"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Exception, "boom"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Exception, "unknown exception"), 1);
 }
 
 TEST(MainThreadDispatcherTest, ActionPostedDuringADrainRunsInTheNextDrain) {

@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "support/ScopedLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/LogLines.h"
 
 namespace vg::engine {
 namespace {
@@ -28,7 +29,7 @@ TEST(TaskPoolTest, RunsWorkOnAWorkerAndReportsDone) {
 }
 
 TEST(TaskPoolTest, ThrowingWorkIsLoggedAndStillDone) {
-  test::ScopedLogCapture log;
+  test::LogCapture log;
   TaskPool pool(1);
   TaskHandle failing = pool.Run([](const CancellationToken&) { throw std::runtime_error("task failed"); });
   TaskHandle next = pool.Run([](const CancellationToken&) {});
@@ -36,7 +37,7 @@ TEST(TaskPoolTest, ThrowingWorkIsLoggedAndStillDone) {
   next.Wait();
   EXPECT_TRUE(failing.IsDone());
   EXPECT_TRUE(next.IsDone());
-  EXPECT_EQ(log.Count(LogType::Exception, "task failed"), 1);
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Exception, "task failed"), 1);
 }
 
 // One worker held busy by a gate, so later work stays queued until the test says so.
