@@ -11,6 +11,11 @@ if(VG_SANITIZE)
   add_link_options(${VG_SANITIZE_FLAGS})
 endif()
 
+if(VG_BUILD_FUZZ)
+  # Coverage for the libraries the fuzz targets drive.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # vg_area_library(<area> [DEPS <targets>...])
 # One static library per area, built from every source below src/<area>/.
 # Headers sit next to their sources and are included as "<area>/<path>.h".

@@ -120,6 +120,7 @@ void Runtime::Shutdown() {
   m_Behaviours.BroadcastQuit();
   GuardedCall(nullptr, [] { Application::quitting().Invoke(); });
   m_Routines.StopEverything();
+  while (!m_Extensions.empty()) m_Extensions.pop_back();
   m_Objects.DestroyAll();
   GuardedCall(nullptr, [] { StoredSettings::Save(); });
 }

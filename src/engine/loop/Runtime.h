@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <typeindex>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -56,6 +57,14 @@ struct ApplicationState {
   SimulationMode2D simulationMode2D = SimulationMode2D::FixedUpdate;
 };
 
+// A service that lives as long as one runtime (a web-request driver, a connection pump...).
+// Created on first use through Runtime::Extension<T>(); destroyed, newest first, when the
+// runtime shuts down, before its objects are destroyed.
+class RuntimeExtension {
+ public:
+  virtual ~RuntimeExtension() = default;
+};
+
 class Runtime {
  public:
   explicit Runtime(RuntimeOptions options = {});
@@ -89,6 +98,19 @@ class Runtime {
   ApplicationState& App() { return m_App; }
   const RuntimeOptions& Options() const { return m_Options; }
 
+  // The runtime's extension of type T, constructed as T(Runtime&) on first use.
+  template <class T>
+  T& Extension() {
+    static_assert(std::is_base_of_v<RuntimeExtension, T>);
+    for (auto& [type, extension] : m_Extensions) {
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*extension);
+    }
+    auto created = std::make_unique<T>(*this);
+    T& ref = *created;
+    m_Extensions.emplace_back(std::type_index(typeid(T)), std::move(created));
+    return ref;
+  }
+
  private:
   void BeginFrame();
   void RunFixedSteps();
@@ -101,6 +123,7 @@ class Runtime {
   FrameLoop m_Loop;
   TimeState m_Time;
   ApplicationState m_App;
+  std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;
   Runtime* m_Previous = nullptr;
   ObjectRegistry* m_PreviousRegistry = nullptr;
   SceneManager* m_PreviousScenes = nullptr;

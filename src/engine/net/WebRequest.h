@@ -1,0 +1,108 @@
+#pragma once
+// HTTP requests driven by the frame loop (libcurl's multi interface, pumped once per frame).
+//
+//   auto request = WebRequest::Post(url, body, "text/plain");
+//   request->SetRequestHeader("File-Name", name);
+//   request->SetTimeout(10);
+//   request->Send();
+//   co_await request;                       // a routine waits until IsDone()
+//   if (request->result() == WebRequestResult::Success) ...
+//
+// Completion is observed on a frame after the one in which Send was called, never inside Send.
+// Time-outs are measured on the engine clock, so tests step them with a FakeClock. Main thread
+// only; a running request is aborted when its last reference goes away or the runtime ends.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vg::engine {
+
+enum class WebRequestResult : int {
+  InProgress = 0,
+  Success = 1,
+  ConnectionError = 2,      // no answer: refused, unreachable, timed out, aborted
+  ProtocolError = 3,        // the server answered with a code of 400 or above
+  DataProcessingError = 4,  // the answer could not be received or stored (e.g. a file write)
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+ public:
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  static std::shared_ptr<WebRequest> Head(std::string url);
+  static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                          std::string contentType = "application/octet-stream");
+
+  WebRequest(std::string method, std::string url);
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  const std::string& method() const { return m_Method; }
+  const std::string& url() const { return m_Url; }
+
+  // Before Send.
+  void SetRequestHeader(std::string name, std::string value);
+  void SetUploadData(std::string body);
+  // Writes the body to a file (created when missing; appended to when `append`) instead of
+  // keeping it in memory.
+  void SetDownloadFile(std::string path, bool append = true);
+  // Seconds on the engine clock from Send to completion; 0 means none.
+  void SetTimeout(double seconds);
+
+  void Send();
+  // Ends a running request as a connection error with the text "Request aborted".
+  void Abort();
+
+  bool IsDone() const { return m_Result != WebRequestResult::InProgress; }
+  bool IsSent() const { return m_Sent; }
+  WebRequestResult result() const { return m_Result; }
+  long responseCode() const { return m_ResponseCode; }
+  // Empty on success; e.g. "Request timeout", "Cannot connect to destination host",
+  // "HTTP/1.1 404 Not Found".
+  const std::string& error() const { return m_Error; }
+
+  float downloadProgress() const;
+  float uploadProgress() const;
+  std::uint64_t downloadedBytes() const { return m_DownloadedBytes; }
+  std::uint64_t uploadedBytes() const { return m_UploadedBytes; }
+  // The body received in memory (empty when downloading to a file).
+  const std::string& downloadedText() const { return m_Body; }
+  // A response header by name (case-insensitive); empty when absent.
+  std::string GetResponseHeader(std::string_view name) const;
+
+  // Called once on the main thread when the request ends (also when aborted or timed out).
+  void OnCompleted(std::function<void(WebRequest&)> callback);
+
+ private:
+  friend class WebRequestDriver;
+
+  std::string m_Method;
+  std::string m_Url;
+  std::vector<std::pair<std::string, std::string>> m_RequestHeaders;
+  std::string m_Upload;
+  std::string m_DownloadPath;
+  bool m_AppendDownload = true;
+  double m_Timeout = 0.0;
+
+  bool m_Sent = false;
+  WebRequestResult m_Result = WebRequestResult::InProgress;
+  long m_ResponseCode = 0;
+  std::string m_Error;
+  std::string m_Body;
+  std::vector<std::pair<std::string, std::string>> m_ResponseHeaders;
+  std::uint64_t m_DownloadedBytes = 0;
+  std::uint64_t m_DownloadTotal = 0;
+  std::uint64_t m_UploadedBytes = 0;
+  std::function<void(WebRequest&)> m_OnCompleted;
+
+  // The driver's per-transfer state (curl handle, file, timing).
+  struct Transfer;
+  std::unique_ptr<Transfer> m_Transfer;
+};
+
+}  // namespace vg::engine
