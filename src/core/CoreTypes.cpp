@@ -1,7 +1,8 @@
 #include "core/CoreTypes.h"
 
 #include "core/config/BuiltinConfig.h"
-#include "core/log/LogStartup.h"
+#include "core/log/LogTypes.h"
+#include "core/save/SaveTypes.h"
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
 #include "core/startup/SystemStartup.h"
@@ -35,15 +36,8 @@ void RegisterCoreTypes() {
       .Field("m_SettingsPath", &GameManager::m_SettingsPath)
       .Field("m_GameConfig", &GameManager::m_GameConfig);
 
-  types.Register<LogSystem, SystemBase>("LogSystem");
-  types.Register<LogStartup, SystemStartup>("LogStartup")
-      .Attribute(StartupAttribute{0, false})
-      .Field("m_LogEnabled", &LogStartup::m_LogEnabled)
-      .Field("m_LogLevel", &LogStartup::m_LogLevel)
-      .Field("m_WriteLogFile", &LogStartup::m_WriteLogFile)
-      .Field("m_LogFilePath", &LogStartup::m_LogFilePath)
-      .Field("m_TotalAmount", &LogStartup::m_TotalAmount)
-      .Field("m_ExpireDays", &LogStartup::m_ExpireDays);
+  RegisterLogTypes();
+  RegisterSaveTypes();
 }
 
 }  // namespace vg::core

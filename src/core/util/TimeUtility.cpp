@@ -5,6 +5,7 @@
 
 #include "core/text/CompositeFormat.h"
 #include "engine/time/Clock.h"
+#include "engine/time/WallClock.h"
 
 namespace vg::core {
 namespace {
@@ -52,20 +53,6 @@ void AppendDuration(std::string& out, float value) {
   AppendDuration(out, std::fmod(value, 86400.0f));
 }
 
-// Days since 1970-01-01 to a civil date (proleptic Gregorian).
-void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) {
-  days += 719468;
-  const std::int64_t era = FloorDiv(days, 146097);
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-  day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-  month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
 }  // namespace
 
 double TimeUtility::Current() {
@@ -89,19 +76,10 @@ std::string TimeUtility::Format(float value) {
 }
 
 std::string TimeUtility::GetUtcTimeToOffset(int offset) {
-  const std::int64_t micros =
-      engine::CurrentClock().UnixMicros() + static_cast<std::int64_t>(offset) * 3600 * kMicrosPerSecond;
-  const std::int64_t millis = FloorDiv(micros, 1000);
-  const std::int64_t seconds = FloorDiv(millis, 1000);
-  const std::int64_t days = FloorDiv(seconds, 86400);
-  const std::int64_t secondOfDay = seconds - days * 86400;
-  std::int64_t year = 0;
-  int month = 0;
-  int day = 0;
-  CivilFromDays(days, year, month, day);
-  return FormatText("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}.{6:D3}", year, month, day,
-                    static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
-                    static_cast<int>(secondOfDay % 60), static_cast<int>(millis - seconds * 1000));
+  const engine::DateTime t =
+      engine::WallClock::FromUnixMillis(engine::WallClock::UnixMillis(), std::int64_t{offset} * 3600);
+  return FormatText("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}.{6:D3}", t.year, t.month, t.day,
+                    t.hour, t.minute, t.second, t.millisecond);
 }
 
 }  // namespace vg::core

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 (FIPS 180-4) of a byte string, as 64 lower-case hex digits.
+// SHA-256 of a byte string, as 64 lower-case hex digits (OpenSSL).
 
 #include <string>
 #include <string_view>

@@ -53,6 +53,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void SetDownloadFile(std::string path, bool append = true);
   // Seconds on the engine clock from Send to completion; 0 means none.
   void SetTimeout(double seconds);
+  // A body kept in memory that grows past this ends the request as a DataProcessingError.
+  static constexpr std::uint64_t kDefaultMaxBodyBytes = 256ull << 20;
+  void SetMaxBodyBytes(std::uint64_t bytes);
+  // Redirects (at most kMaxRedirects) are followed only when asked.
+  static constexpr long kMaxRedirects = 10;
+  void SetFollowRedirects(bool follow);
 
   void Send();
   // Ends a running request as a connection error with the text "Request aborted".
@@ -75,7 +81,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // A response header by name (case-insensitive); empty when absent.
   std::string GetResponseHeader(std::string_view name) const;
 
-  // Called once on the main thread when the request ends (also when aborted or timed out).
+  // Called once on the main thread when the request ends (also when aborted or timed out), in
+  // the driver's frame phase. Set it before Send. Not called for a request that is dropped or
+  // still running when the runtime shuts down.
   void OnCompleted(std::function<void(WebRequest&)> callback);
 
  private:
@@ -88,6 +96,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string m_DownloadPath;
   bool m_AppendDownload = true;
   double m_Timeout = 0.0;
+  std::uint64_t m_MaxBodyBytes = kDefaultMaxBodyBytes;
+  bool m_FollowRedirects = false;
 
   bool m_Sent = false;
   WebRequestResult m_Result = WebRequestResult::InProgress;

@@ -152,7 +152,7 @@ class Ref {
     const bool aliveA = a.IsAlive();
     const bool aliveB = b.IsAlive();
     if (!aliveA || !aliveB) return aliveA == aliveB;
-    return a.m_Id == b.m_Id;
+    return a.GetInstanceID() == b.GetInstanceID();
   }
   friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsAlive(); }
 

@@ -14,6 +14,9 @@
 //   co_await WaitForSeconds{s}            scaled game time
 //   co_await WaitForSecondsRealtime{s}    real time
 //   co_await WaitUntil{pred} / WaitWhile{pred}
+//                                         (g++ 12 destroys a class temporary made inside a
+//                                         co_await operand twice: when the predicate owns
+//                                         memory, name the wait first and co_await the name)
 //   co_await WaitForEndOfFrame{}          resumes in the end-of-frame phase of this frame
 //   co_await op                           any object (or shared_ptr to one) with `bool IsDone() const`
 //   co_await OtherRoutine()               runs a nested routine to its end; its exception rethrows here

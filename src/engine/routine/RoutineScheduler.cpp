@@ -113,10 +113,19 @@ void RoutineScheduler::RunRoutinePhase(std::int64_t frame, double scaledNow, dou
       case RoutineWait::Kind::ScaledTime: ready = scaledNow >= wait.until; break;
       case RoutineWait::Kind::RealTime: ready = realNow >= wait.until; break;
       case RoutineWait::Kind::Condition: {
+        // The predicate runs routine code: a stop from inside it must wait until it returns,
+        // or the predicate and the frame it lives in would be destroyed under it.
+        task->resuming = true;
         try {
           ready = !wait.ready || wait.ready();
         } catch (...) {
+          task->resuming = false;
           Debug::LogCurrentException(task->host.Get());
+          Finish(*task);
+          continue;
+        }
+        task->resuming = false;
+        if (task->stopRequested) {
           Finish(*task);
           continue;
         }

@@ -53,13 +53,17 @@ void BuildNode(const nlohmann::json& data, Scenode* parent, int depth, std::stri
     SceneError(origin, "a node is not an object");
     return;
   }
-  std::string name = data.value("name", std::string("Node"));
+  // value() would throw on a name of another kind; a bad name must not end the whole build.
+  std::string name = "Node";
+  if (auto n = data.find("name"); n != data.end() && n->is_string()) name = n->get<std::string>();
   Ref<Scenode> node = Scenode::Create(name, parent);
   if (auto layer = data.find("layer"); layer != data.end() && layer->is_number_integer()) {
     node->SetLayer(layer->get<int>());
   }
   bool active = true;
   if (auto a = data.find("active"); a != data.end() && a->is_boolean()) active = a->get<bool>();
+  // Before the components and children: nothing below a node saved inactive may wake.
+  if (!active) node->SetActive(false);
   if (auto components = data.find("components"); components != data.end() && components->is_array()) {
     for (const auto& c : *components) BuildComponent(*node, c, origin);
   }
@@ -69,7 +73,6 @@ void BuildNode(const nlohmann::json& data, Scenode* parent, int depth, std::stri
       BuildNode(c, node.Get(), depth + 1, origin);
     }
   }
-  if (node && !active) node->SetActive(false);
 }
 
 }  // namespace

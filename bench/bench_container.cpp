@@ -1,0 +1,70 @@
+// Container decryption throughput beside the cipher's own AES-CTR over the same buffer, both with
+// a 256-bit key and 64 KB reads (the engine reads bundles in chunks).
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "assets/container/AesCtrDecryptionStream.h"
+#include "assets/container/AesCtrTransform.h"
+#include "assets/container/MemoryReadStream.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kBundleSize = 8 << 20;
+constexpr std::size_t kChunk = 64 << 10;
+
+Bytes Random(std::size_t size, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes bytes(size);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(rng());
+  return bytes;
+}
+
+const Bytes kKey = Random(32, 1);
+const Bytes kIv = Random(16, 2);
+
+// The counter mode is its own inverse, so the transform also writes the container.
+Bytes MakeContainer(const Bytes& plain) {
+  Bytes body = plain;
+  vg::assets::AesCtrTransform(kKey, kIv).Transform(0, body);
+  Bytes container{'A', 'C', 'T', 'R', 1};
+  container.insert(container.end(), body.begin(), body.end());
+  return container;
+}
+
+void BM_ContainerDecryptionStream(benchmark::State& state) {
+  vg::assets::MemoryReadStream base(MakeContainer(Random(kBundleSize, 3)));
+  vg::assets::AesCtrDecryptionStream stream(base, kKey, kIv);
+  Bytes chunk(kChunk);
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    while (stream.Read(chunk) > 0) benchmark::DoNotOptimize(chunk.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleSize));
+}
+BENCHMARK(BM_ContainerDecryptionStream)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSslAesCtr(benchmark::State& state) {
+  const Bytes cipherText = Random(kBundleSize, 3);
+  Bytes chunk(kChunk);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  for (auto _ : state) {
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, kKey.data(), kIv.data());
+    for (std::size_t at = 0; at < cipherText.size(); at += kChunk) {
+      int length = 0;
+      EVP_EncryptUpdate(ctx, chunk.data(), &length, cipherText.data() + at, static_cast<int>(kChunk));
+      benchmark::DoNotOptimize(chunk.data());
+    }
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleSize));
+}
+BENCHMARK(BM_OpenSslAesCtr)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The container's counter-mode keystream. The 16-byte initial counter block is read as two
+// little-endian 64-bit halves, H (bytes 0-7) and L (bytes 8-15); block k of the body uses the
+// 128-bit counter (H, L) + k written back in the same layout, encrypted with AES in single-block
+// mode. This is not the usual big-endian counter increment, so the cipher's own CTR mode cannot
+// be used: the counters are built here and encrypted as ECB blocks.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
+
+namespace vg::assets {
+
+class AesCtrTransform {
+ public:
+  static constexpr std::size_t kBlockSize = 16;
+
+  // iv must be 16 bytes (std::invalid_argument "IV must be 16 bytes"); key 16, 24 or 32 bytes
+  // (std::invalid_argument otherwise).
+  AesCtrTransform(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv);
+  ~AesCtrTransform();
+  AesCtrTransform(const AesCtrTransform&) = delete;
+  AesCtrTransform& operator=(const AesCtrTransform&) = delete;
+
+  // XORs buffer in place with the keystream from body offset `position` (>= 0, else
+  // std::out_of_range); the buffer may start and end anywhere inside a block.
+  void Transform(std::int64_t position, std::span<std::uint8_t> buffer);
+
+ private:
+  // Counters are encrypted a few blocks per cipher call, never past the end of the buffer.
+  static constexpr std::size_t kBatchBlocks = 32;
+
+  EVP_CIPHER_CTX* m_EcbEncryptor = nullptr;
+  std::uint64_t m_IvHigh = 0;
+  std::uint64_t m_IvLow = 0;
+  std::array<std::uint8_t, kBatchBlocks * kBlockSize> m_CounterBlocks{};
+  std::array<std::uint8_t, kBatchBlocks * kBlockSize> m_KeystreamBlocks{};
+};
+
+}  // namespace vg::assets

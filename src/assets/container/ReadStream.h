@@ -1,0 +1,36 @@
+#pragma once
+// The readable, seekable byte stream that bundles are loaded from. Positions and lengths are
+// signed 64-bit byte counts, as the engine's stream API has them.
+//
+// Close() releases what the stream holds and may be called any number of times; reading or
+// seeking a closed stream throws IoError.
+
+#include <cstdint>
+#include <span>
+
+namespace vg::assets {
+
+enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
+
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+
+  // Reads up to buffer.size() bytes at the current position; returns how many arrived (0 at the
+  // end).
+  virtual std::size_t Read(std::span<std::uint8_t> buffer) = 0;
+  // Returns the new position.
+  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+  virtual std::int64_t Length() const = 0;
+  virtual std::int64_t Position() const = 0;
+  void SetPosition(std::int64_t position) { Seek(position, SeekOrigin::Begin); }
+  virtual void Close() = 0;
+  virtual bool IsClosed() const = 0;
+};
+
+// The absolute target of a seek: false when it does not fit in 64 bits. An origin outside the
+// enumeration throws std::out_of_range naming "origin".
+bool ResolveSeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position,
+                       std::int64_t length, std::int64_t& target);
+
+}  // namespace vg::assets

@@ -1,0 +1,69 @@
+#pragma once
+// One TCP connection to the game server. Each Connect starts a new attempt with its own state:
+// a receive thread that connects, starts a send thread and reads frames. Received frames and
+// connection events wait in the attempt's receive pipe until Tick delivers them on the calling
+// thread; no handler ever runs on a background thread.
+//
+//   client.OnData.Add(handler);          // the segment is valid only during the call
+//   client.Connect("127.0.0.1", 9000);
+//   each frame:  client.Tick(limit);     // Connected, Data..., Disconnected
+//   client.Send(frameBytes);             // written as given, no header added
+//
+// Connect, Disconnect, Send and Tick belong to one thread (the main thread).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "net/tcp/ClientConnectionState.h"
+#include "net/tcp/Common.h"
+
+namespace vg::net {
+
+class Client : public Common {
+ public:
+  explicit Client(int MaxMessageSize);
+  // Disposes every attempt and waits for its threads; shut-down sockets end them promptly.
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  engine::Event<> OnConnected;
+  engine::Event<std::span<const std::uint8_t>> OnData;
+  engine::Event<> OnDisconnected;
+
+  int SendQueueLimit = 10000;
+  int ReceiveQueueLimit = 10000;
+
+  bool Connected() const;
+  bool Connecting() const;
+
+  // Starts an attempt and returns at once; refused (with a warning) while one is connecting or
+  // connected. The host may be a name or an address.
+  void Connect(const std::string& ip, int port);
+  // Ends the current attempt; its Disconnected event arrives through Tick. With no attempt
+  // running, OnDisconnected is called at once.
+  void Disconnect();
+  bool Send(std::span<const std::uint8_t> message);
+  // Delivers at most processLimit events; returns how many are still queued.
+  int Tick(int processLimit, const std::function<bool()>& checkEnabled = nullptr);
+
+  // Waits at most `timeout` (real time) until the current attempt has `count` events queued.
+  // For tools and tests that need a real socket event before they go on.
+  bool WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const;
+
+ private:
+  void ReapFinishedAttempts();
+
+  std::unique_ptr<ClientConnectionState> m_State;
+  // Replaced attempts whose threads may still be ending.
+  std::vector<std::unique_ptr<ClientConnectionState>> m_Retired;
+  int m_TickDepth = 0;
+};
+
+}  // namespace vg::net

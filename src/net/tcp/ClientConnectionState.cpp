@@ -1,0 +1,80 @@
+#include "net/tcp/ClientConnectionState.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "net/tcp/Log.h"
+#include "net/tcp/ThreadFunctions.h"
+
+namespace vg::net {
+
+namespace {
+constexpr int kConnectionId = 0;
+}
+
+ClientConnectionState::ClientConnectionState(int maxMessageSize)
+    : ConnectionState(maxMessageSize), receivePipe(maxMessageSize) {}
+
+ClientConnectionState::~ClientConnectionState() {
+  Dispose();
+  Join();
+}
+
+void ClientConnectionState::Start(ConnectionSettings settings) {
+  m_ReceiveThread = std::thread([this, settings = std::move(settings)] { ReceiveThreadFunction(settings); });
+}
+
+bool ClientConnectionState::Connected() const {
+  return m_SocketConnected.load(std::memory_order_acquire) && !client.IsShutDown();
+}
+
+void ClientConnectionState::Dispose() {
+  client.Shutdown();
+  sendPending.Interrupt();
+  Connecting.store(false);
+  sendPipe.Clear();
+}
+
+void ClientConnectionState::Join() {
+  if (m_ReceiveThread.joinable()) m_ReceiveThread.join();
+}
+
+void ClientConnectionState::ReceiveThreadFunction(const ConnectionSettings& settings) {
+  try {
+    int errorCode = 0;
+    std::string reason;
+    switch (client.Connect(settings.host, settings.port, errorCode, reason)) {
+      case TcpSocket::ConnectResult::ShutDown:
+        break;  // disposed while connecting: ends silently
+      case TcpSocket::ConnectResult::Failed:
+        Connecting.store(false);
+        Log::Warning(fmt::format("Client Recv: failed to connect to ip={} port={} errorCode={} reason={}",
+                                 settings.host, settings.port, errorCode, reason));
+        receivePipe.Enqueue(kConnectionId, EventType::Disconnected, {}, false);
+        break;
+      case TcpSocket::ConnectResult::Connected:
+        Connecting.store(false);
+        client.SetNoDelay(settings.noDelay);
+        client.SetSendTimeout(settings.sendTimeout);
+        client.SetReceiveTimeout(settings.receiveTimeout);
+        m_SocketConnected.store(true, std::memory_order_release);
+        m_SendThread = std::thread([this] {
+          ThreadFunctions::SendLoop(kConnectionId, client, sendPipe, sendPending);
+        });
+        ThreadFunctions::ReceiveLoop(kConnectionId, client, settings.maxMessageSize,
+                                     settings.maxBodyLength, receivePipe, settings.receiveQueueLimit);
+        break;
+    }
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Client Recv Exception: ") + e.what());
+  }
+  client.Shutdown();
+  sendPending.Interrupt();
+  if (m_SendThread.joinable()) m_SendThread.join();
+  Connecting.store(false);
+  client.Close();
+  m_Finished.store(true, std::memory_order_release);
+}
+
+}  // namespace vg::net

@@ -1,0 +1,56 @@
+#pragma once
+// One POSIX TCP socket of a connection attempt.
+//
+//   receive thread:  Connect(host, port, ...)  then Read ... ; Close() once both threads ended
+//   send thread:     Write ...
+//   any thread:      Shutdown()  ends a blocking connect, read or write at once
+//
+// Shutdown never closes the descriptor, so it can never hit a descriptor that was closed and
+// reused meanwhile; the owner of the I/O threads closes it after they have ended.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "net/tcp/NetworkStream.h"
+
+namespace vg::net {
+
+class TcpSocket final : public NetworkStream {
+ public:
+  TcpSocket();
+  ~TcpSocket() override;
+  TcpSocket(const TcpSocket&) = delete;
+  TcpSocket& operator=(const TcpSocket&) = delete;
+
+  enum class ConnectResult { Connected, Failed, ShutDown };
+  // Resolves the host (a name or an address), creates the socket for the family of the address
+  // it resolves to and connects. Failed carries the error code and text.
+  ConnectResult Connect(const std::string& host, int port, int& errorCode, std::string& reason);
+
+  void SetNoDelay(bool noDelay);
+  // Milliseconds; 0 means none.
+  void SetSendTimeout(int milliseconds);
+  void SetReceiveTimeout(int milliseconds);
+
+  int Read(std::uint8_t* buffer, int size, std::string* error = nullptr) override;
+  bool Write(const std::uint8_t* data, std::size_t size, std::string* error = nullptr) override;
+
+  // Safe from any thread, any number of times.
+  void Shutdown();
+  bool IsShutDown() const;
+  // Releases the descriptor; only once no thread reads or writes any more.
+  void Close();
+
+ private:
+  bool WaitForConnect(int fd, int& errorCode);
+  void CloseLocked();
+
+  mutable std::mutex m_Mutex;
+  int m_Fd = -1;         // guarded for Shutdown/Close; the I/O calls use it while open
+  int m_WakeFd = -1;     // eventfd that ends a connect in progress
+  bool m_ShutDown = false;
+};
+
+}  // namespace vg::net

@@ -1,0 +1,35 @@
+#include "scripting/ScriptingTypes.h"
+
+#include "core/startup/StartupBase.h"
+#include "engine/resources/TypeRegistry.h"
+#include "scripting/lua/LuaStartup.h"
+#include "scripting/lua/LuaSystem.h"
+#include "scripting/obfuscation/LuaObfuscator.h"
+#include "scripting/objects/LuaBehaviour.h"
+#include "scripting/objects/UIExpansion.h"
+#include "scripting/preload/PreloadConfigs.h"
+#include "scripting/wrap/Wraps.h"
+
+namespace vg::scripting {
+
+void RegisterScriptingTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<LuaStartup, core::SystemStartup>("LuaStartup")
+      .Attribute(core::StartupAttribute{10, false})
+      .Field("m_TickInterval", &LuaStartup::m_TickInterval)
+      .Field("m_LuaEncrypt", &LuaStartup::m_LuaEncrypt);
+  types.Register<LuaSystem, core::SystemBase>("LuaSystem");
+  types.Register<UIExpansion, engine::Component>("UIExpansion").Field("_luaBindPath", &UIExpansion::_luaBindPath);
+  types.Register<LuaBehaviour, engine::Behaviour>("LuaBehaviour").Field("m_LuaScript", &LuaBehaviour::m_LuaScript);
+  types.Register<LuaObfuscatorSettings, engine::DataObject>("LuaObfuscatorSettings")
+      .Field("m_Key", &LuaObfuscatorSettings::m_Key);
+
+  BindEngineTypes();
+  BindCoreTypes();
+  BindScriptingObjects();
+
+  // The preload store is the script source from the moment it exists.
+  PreloadConfigs::Instance();
+}
+
+}  // namespace vg::scripting

@@ -1,0 +1,269 @@
+#pragma once
+// Turns C++ functions into lua_CFunctions at compile time:
+//   - arguments are read by LuaType<T>; `T&` (non-const, not an engine object) is an in-out
+//     argument: read when given (default value when absent or nil) and returned as an extra
+//     result after the return value; LuaVarArgs takes the remaining arguments; lua_State* is
+//     passed through;
+//   - member functions take `self` as argument 1; free functions whose first parameter is an
+//     object pointer become extension methods the same way;
+//   - several functions under one name are overloads, the first whose arguments match wins;
+//   - a C++ exception becomes a Lua error at the call site, raised in one place (Protect) after
+//     the catch has finished and every C++ frame with resources has unwound.
+// Bound functions are pushed as closures whose upvalue 1 is their name, used in error messages.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "scripting/binding/LuaFunction.h"
+
+namespace vg::scripting {
+
+// Calls impl; on a C++ exception leaves "where: name: message" on the stack and returns -1.
+int InvokeGuarded(lua_State* L, int (*impl)(lua_State*)) noexcept;
+
+template <int (*Impl)(lua_State*)>
+int Protect(lua_State* L) {
+  VG_LUA_ASSERT_MAIN_THREAD();
+  const int results = InvokeGuarded(L, Impl);
+  if (results < 0) return lua_error(L);
+  return results;
+}
+
+// Lua type names of the arguments from `first` on, for "no overload" messages.
+std::string DescribeArguments(lua_State* L, int first);
+
+// The remaining arguments of a call.
+struct LuaVarArgs {
+  lua_State* L = nullptr;
+  int first = 0;
+  int count = 0;
+  template <class T>
+  T Get(int i) const { return LuaType<T>::Check(L, first + i); }
+  // tostring() of argument i, without metamethods.
+  std::string ToString(int i) const;
+};
+
+namespace detail {
+
+template <class P, class Enable = void>
+struct ArgSlot {
+  using D = std::remove_cvref_t<P>;
+  using Stored = D;
+  static constexpr int kConsumes = 1;
+  static constexpr bool kOptional = false;
+  static constexpr bool kVariadic = false;
+  static Stored Read(lua_State* L, int i) { return LuaType<D>::Check(L, i); }
+  static bool Is(lua_State* L, int i) { return LuaType<D>::Is(L, i); }
+  static const D& Pass(const Stored& v) { return v; }
+  static int PushBack(lua_State*, const Stored&) { return 0; }
+};
+
+// Non-const reference to a value: in-out.
+template <class T>
+struct ArgSlot<T&, std::enable_if_t<!std::is_const_v<T> && !std::is_base_of_v<engine::Object, T>>> {
+  using Stored = T;
+  static constexpr int kConsumes = 1;
+  static constexpr bool kOptional = true;
+  static constexpr bool kVariadic = false;
+  static Stored Read(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return T{};
+    return LuaType<T>::Check(L, i);
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || LuaType<T>::Is(L, i); }
+  static T& Pass(Stored& v) { return v; }
+  static int PushBack(lua_State* L, const Stored& v) {
+    PushValue(L, v);
+    return 1;
+  }
+};
+
+template <>
+struct ArgSlot<lua_State*> {
+  using Stored = lua_State*;
+  static constexpr int kConsumes = 0;
+  static constexpr bool kOptional = true;
+  static constexpr bool kVariadic = false;
+  static Stored Read(lua_State* L, int) { return L; }
+  static bool Is(lua_State*, int) { return true; }
+  static lua_State* Pass(Stored v) { return v; }
+  static int PushBack(lua_State*, const Stored&) { return 0; }
+};
+
+template <class P>
+struct ArgSlot<P, std::enable_if_t<std::is_same_v<std::remove_cvref_t<P>, LuaVarArgs>>> {
+  using Stored = LuaVarArgs;
+  static constexpr int kConsumes = 0;
+  static constexpr bool kOptional = true;
+  static constexpr bool kVariadic = true;
+  static Stored Read(lua_State* L, int i) {
+    const int top = lua_gettop(L);
+    return LuaVarArgs{L, i, top >= i ? top - i + 1 : 0};
+  }
+  static bool Is(lua_State*, int) { return true; }
+  static const LuaVarArgs& Pass(const Stored& v) { return v; }
+  static int PushBack(lua_State*, const Stored&) { return 0; }
+};
+
+template <class R>
+int PushResult(lua_State* L, R&& value) {
+  using D = std::remove_cvref_t<R>;
+  if constexpr (requires { std::tuple_size<D>::value; }) {
+    return std::apply([L](auto&&... v) { (PushValue(L, v), ...); return static_cast<int>(sizeof...(v)); },
+                      value);
+  } else {
+    PushValue(L, value);
+    return 1;
+  }
+}
+
+template <class Self, class R, class... A>
+struct Invoker {
+  static constexpr int kSelf = std::is_void_v<Self> ? 0 : 1;
+  static constexpr int kCount = sizeof...(A);
+  static constexpr std::array<int, kCount + 1> Positions() {
+    std::array<int, kCount + 1> pos{};
+    int next = 1 + kSelf;
+    int i = 0;
+    ((pos[i++] = next, next += ArgSlot<A>::kConsumes), ...);
+    pos[kCount] = next;
+    return pos;
+  }
+  static constexpr int kConsumed = (0 + ... + ArgSlot<A>::kConsumes);
+  static constexpr int kRequired = (0 + ... + (ArgSlot<A>::kOptional ? 0 : ArgSlot<A>::kConsumes));
+  static constexpr bool kVariadic = (false || ... || ArgSlot<A>::kVariadic);
+
+  static bool Matches(lua_State* L) {
+    const int given = lua_gettop(L) - kSelf;
+    if (given < kRequired || (!kVariadic && given > kConsumed)) return false;
+    if constexpr (kSelf == 1) {
+      if (!LuaType<Self*>::Is(L, 1) || lua_isnil(L, 1)) return false;
+    }
+    return MatchEach(L, std::index_sequence_for<A...>{});
+  }
+
+  template <std::size_t... I>
+  static bool MatchEach(lua_State* L, std::index_sequence<I...>) {
+    constexpr auto pos = Positions();
+    const int top = lua_gettop(L);
+    return ((ArgSlot<A>::kConsumes == 0 || pos[I] > top || ArgSlot<A>::Is(L, pos[I])) && ...);
+  }
+
+  template <auto Fn>
+  static int Run(lua_State* L) {
+    return RunEach<Fn>(L, std::index_sequence_for<A...>{});
+  }
+
+  template <auto Fn, std::size_t... I>
+  static int RunEach(lua_State* L, std::index_sequence<I...>) {
+    constexpr auto pos = Positions();
+    if constexpr (kSelf == 0 && !kVariadic) {
+      const int given = lua_gettop(L);
+      if (given < kRequired) {
+        throw LuaArgumentError("expected " + std::to_string(kRequired) + " argument(s), got " +
+                               std::to_string(given));
+      }
+    }
+    std::tuple<typename ArgSlot<A>::Stored...> values{ArgSlot<A>::Read(L, pos[I])...};
+    int results = 0;
+    if constexpr (kSelf == 1) {
+      Self* self = LuaType<Self*>::Check(L, 1);
+      if (self == nullptr) throw LuaArgumentError("self is nil (use ':' to call a method)");
+      if constexpr (std::is_void_v<R>) {
+        (self->*Fn)(ArgSlot<A>::Pass(std::get<I>(values))...);
+      } else {
+        results = PushResult(L, (self->*Fn)(ArgSlot<A>::Pass(std::get<I>(values))...));
+      }
+    } else {
+      if constexpr (std::is_void_v<R>) {
+        Fn(ArgSlot<A>::Pass(std::get<I>(values))...);
+      } else {
+        results = PushResult(L, Fn(ArgSlot<A>::Pass(std::get<I>(values))...));
+      }
+    }
+    ((results += ArgSlot<A>::PushBack(L, std::get<I>(values))), ...);
+    return results;
+  }
+};
+
+template <class F>
+struct InvokerOf;
+template <class R, class... A>
+struct InvokerOf<R (*)(A...)> { using Type = Invoker<void, R, A...>; };
+template <class R, class... A>
+struct InvokerOf<R (*)(A...) noexcept> { using Type = Invoker<void, R, A...>; };
+template <class C, class R, class... A>
+struct InvokerOf<R (C::*)(A...)> { using Type = Invoker<C, R, A...>; };
+template <class C, class R, class... A>
+struct InvokerOf<R (C::*)(A...) const> { using Type = Invoker<const C, R, A...>; };
+template <class C, class R, class... A>
+struct InvokerOf<R (C::*)(A...) noexcept> { using Type = Invoker<C, R, A...>; };
+template <class C, class R, class... A>
+struct InvokerOf<R (C::*)(A...) const noexcept> { using Type = Invoker<const C, R, A...>; };
+
+template <auto Fn>
+using InvokerFor = typename InvokerOf<decltype(Fn)>::Type;
+
+template <auto Fn>
+int CallOne(lua_State* L) {
+  return InvokerFor<Fn>::template Run<Fn>(L);
+}
+
+template <auto... Fns>
+int CallOverloaded(lua_State* L) {
+  int results = 0;
+  bool matched = false;
+  ((!matched && InvokerFor<Fns>::Matches(L) ? (matched = true, results = CallOne<Fns>(L), 0) : 0),
+   ...);
+  if (!matched) {
+    throw LuaArgumentError("no overload takes (" + DescribeArguments(L, 1) + ")");
+  }
+  return results;
+}
+
+// Field access through a data member pointer: get (self) and set (self, value).
+template <class M>
+struct MemberTraits;
+template <class C, class V>
+struct MemberTraits<V C::*> {
+  using Class = C;
+  using Value = V;
+};
+
+template <auto Member>
+int GetField(lua_State* L) {
+  using C = typename MemberTraits<decltype(Member)>::Class;
+  C* self = LuaType<C*>::Check(L, 1);
+  if (self == nullptr) throw LuaArgumentError("self is nil");
+  PushValue(L, self->*Member);
+  return 1;
+}
+
+template <auto Member>
+int SetField(lua_State* L) {
+  using Traits = MemberTraits<decltype(Member)>;
+  typename Traits::Class* self = LuaType<typename Traits::Class*>::Check(L, 1);
+  if (self == nullptr) throw LuaArgumentError("self is nil");
+  self->*Member = LuaType<typename Traits::Value>::Check(L, 2);
+  return 0;
+}
+
+}  // namespace detail
+
+// The lua_CFunction for one function or an overload set.
+template <auto... Fns>
+constexpr lua_CFunction BindFunction() {
+  if constexpr (sizeof...(Fns) == 1) {
+    return &Protect<&detail::CallOne<Fns...>>;
+  } else {
+    return &Protect<&detail::CallOverloaded<Fns...>>;
+  }
+}
+
+// Pushes a bound function as a closure named `name`.
+void PushBoundFunction(lua_State* L, lua_CFunction fn, std::string_view name);
+
+}  // namespace vg::scripting

@@ -1,0 +1,16 @@
+#include "scripting/binding/LuaEventBinding.h"
+
+#include "engine/log/Logger.h"
+
+namespace vg::scripting {
+
+engine::DelegateKey LuaHandlerKey(lua_State* L, int index, const void* eventTag) {
+  LuaState* state = LuaState::From(L);
+  return engine::DelegateKey::Custom(static_cast<std::uintptr_t>(state ? state->Id() : 0),
+                                     reinterpret_cast<std::uintptr_t>(lua_topointer(L, index)),
+                                     reinterpret_cast<std::uintptr_t>(eventTag));
+}
+
+void LogHandlerFailure(const std::exception& error) { engine::Logger::LogException(error); }
+
+}  // namespace vg::scripting

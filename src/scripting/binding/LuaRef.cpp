@@ -1,0 +1,107 @@
+#include "scripting/binding/LuaRef.h"
+
+#include <lua.hpp>
+
+#include "engine/threading/MainThread.h"
+#include "scripting/binding/LuaState.h"
+#include "scripting/binding/StackGuard.h"
+
+namespace vg::scripting {
+
+LuaRef::LuaRef(lua_State* L, int index) {
+  if (L == nullptr || lua_isnoneornil(L, index)) return;
+  LuaState* state = LuaState::From(L);
+  auto slot = std::make_shared<Slot>();
+  if (state != nullptr) slot->core = state->CoreForHandles();
+  lua_pushvalue(L, index);
+  slot->L = L;
+  slot->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  m_Slot = std::move(slot);
+}
+
+LuaRef::Slot::~Slot() {
+  std::shared_ptr<LuaStateCore> owner = core.lock();
+  if (!owner || owner->L == nullptr || ref < 0) return;
+  if (engine::IsMainThread()) {
+    luaL_unref(owner->L, LUA_REGISTRYINDEX, ref);
+  } else {
+    std::lock_guard lock(owner->pendingMutex);
+    owner->pendingUnrefs.push_back(ref);
+  }
+}
+
+bool LuaRef::IsValid() const { return State() != nullptr; }
+
+lua_State* LuaRef::State() const {
+  if (!m_Slot) return nullptr;
+  // expired() is enough: the core's L is cleared before the core is dropped, on this thread.
+  if (m_Slot->core.expired()) return nullptr;
+  return m_Slot->L;
+}
+
+std::uint64_t LuaRef::StateId() const {
+  if (!m_Slot) return 0;
+  auto core = m_Slot->core.lock();
+  return core ? core->id : 0;
+}
+
+void LuaRef::Push(lua_State* L) const {
+  if (State() == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Slot->ref);
+}
+
+int LuaRef::RegistryIndex() const { return m_Slot ? m_Slot->ref : LUA_NOREF; }
+
+int LuaRef::Type() const {
+  lua_State* L = State();
+  if (L == nullptr) return LUA_TNIL;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Slot->ref);
+  const int type = lua_type(L, -1);
+  lua_pop(L, 1);
+  return type;
+}
+
+bool operator==(const LuaRef& a, const LuaRef& b) {
+  lua_State* L = a.State();
+  if (L == nullptr || L != b.State()) return L == nullptr && b.State() == nullptr;
+  a.Push(L);
+  b.Push(L);
+  const bool equal = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return equal;
+}
+
+lua_State* LuaTable::PushPath(std::string_view path) const {
+  lua_State* L = m_Ref.State();
+  if (L == nullptr) return nullptr;
+  m_Ref.Push(L);
+  while (!path.empty()) {
+    const std::size_t dot = path.find('.');
+    const std::string_view segment = path.substr(0, dot);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushnil(L);
+      return L;
+    }
+    lua_pushlstring(L, segment.data(), segment.size());
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+  }
+  return L;
+}
+
+void LuaTable::SetMetatable(const LuaTable& metatable) const {
+  lua_State* L = m_Ref.State();
+  if (L == nullptr) return;
+  StackGuard guard(L);
+  m_Ref.Push(L);
+  metatable.Push(L);
+  lua_setmetatable(L, -2);
+  lua_pop(L, 1);
+}
+
+}  // namespace vg::scripting

@@ -1,0 +1,86 @@
+#pragma once
+// C++ handles to Lua values: a registry reference that keeps its value alive until the last copy
+// of the handle is dropped (released at the owning state's next Tick, or at once on the main
+// thread) or the state closes. A handle that outlives its state is empty and harmless.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lua_State;
+
+namespace vg::scripting {
+
+// What handles share with their state; L is null once the state is closed.
+struct LuaStateCore {
+  lua_State* L = nullptr;
+  std::uint64_t id = 0;
+  std::mutex pendingMutex;
+  std::vector<int> pendingUnrefs;  // dropped off the main thread, released by Tick
+};
+
+class LuaRef {
+ public:
+  LuaRef() = default;
+  // References the value at `index` of L's stack (nil gives an empty handle).
+  LuaRef(lua_State* L, int index);
+
+  // False when empty or when the state has closed.
+  bool IsValid() const;
+  explicit operator bool() const { return IsValid(); }
+  // The state, or nullptr when empty or closed.
+  lua_State* State() const;
+  std::uint64_t StateId() const;
+  // Pushes the value (nil when invalid) on L, which must be the owning state.
+  void Push(lua_State* L) const;
+  int RegistryIndex() const;
+  // Lua type (LUA_TNIL when invalid).
+  int Type() const;
+  void Reset() { m_Slot.reset(); }
+
+  friend bool operator==(const LuaRef& a, const LuaRef& b);
+
+ private:
+  struct Slot {
+    std::weak_ptr<LuaStateCore> core;
+    lua_State* L = nullptr;
+    int ref = -1;
+    ~Slot();
+  };
+  std::shared_ptr<const Slot> m_Slot;
+};
+
+// A table handle. Field access is raw (no metamethods), so it never raises.
+class LuaTable {
+ public:
+  LuaTable() = default;
+  explicit LuaTable(LuaRef ref) : m_Ref(std::move(ref)) {}
+
+  bool IsValid() const { return m_Ref.IsValid(); }
+  explicit operator bool() const { return IsValid(); }
+  const LuaRef& Ref() const { return m_Ref; }
+  void Push(lua_State* L) const { m_Ref.Push(L); }
+
+  template <class T>
+  void Set(std::string_view key, const T& value) const;
+  template <class T>
+  std::optional<T> Get(std::string_view key) const;
+  // Reads one field per segment of "a.b.c" from this table; nothing when a step is missing or
+  // not a table, or when the value does not convert to T.
+  template <class T>
+  std::optional<T> GetPath(std::string_view path) const;
+  void SetMetatable(const LuaTable& metatable) const;
+
+  void Dispose() { m_Ref.Reset(); }
+
+ private:
+  // Pushes the value at `path` (nil when absent); returns the state or nullptr.
+  lua_State* PushPath(std::string_view path) const;
+  LuaRef m_Ref;
+};
+
+}  // namespace vg::scripting

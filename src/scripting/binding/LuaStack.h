@@ -1,0 +1,262 @@
+#pragma once
+// Conversions between C++ values and the Lua stack, one LuaType<T> per kind:
+//   Push(L, value)   pushes one value
+//   Is(L, index)     whether the value at index converts (used to choose between overloads)
+//   Check(L, index)  converts or throws LuaArgumentError (never raises a Lua error)
+// Kinds: bool, integers, floats, enums (as integers), strings, byte arrays (as Lua strings),
+// engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), LuaRef, LuaTable, LuaFunction<>,
+// std::optional<T> (nil for nothing).
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/math/Vector3.h"
+#include "engine/object/Object.h"
+#include "engine/resources/TypeRegistry.h"
+#include "scripting/binding/LuaError.h"
+#include "scripting/binding/LuaRef.h"
+#include "scripting/binding/ObjectHandle.h"
+
+namespace vg::scripting {
+
+// Bytes that travel as a Lua string.
+using ByteArray = std::vector<std::uint8_t>;
+
+[[noreturn]] void ThrowArgumentError(lua_State* L, int index, const char* expected);
+
+template <class T, class Enable = void>
+struct LuaType;
+
+template <>
+struct LuaType<bool> {
+  static void Push(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
+  static bool Check(lua_State* L, int i) {
+    if (!Is(L, i) && !lua_isnoneornil(L, i)) ThrowArgumentError(L, i, "boolean");
+    return lua_toboolean(L, i) != 0;
+  }
+};
+
+template <class T>
+struct LuaType<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+  static bool Is(lua_State* L, int i) {
+    if (lua_isinteger(L, i)) return true;
+    if (lua_type(L, i) != LUA_TNUMBER) return false;
+    lua_Number n = lua_tonumber(L, i);
+    return n == static_cast<lua_Number>(static_cast<lua_Integer>(n));
+  }
+  static T Check(lua_State* L, int i) {
+    int ok = 0;
+    lua_Integer v = lua_type(L, i) == LUA_TNUMBER ? lua_tointegerx(L, i, &ok) : 0;
+    if (!ok) ThrowArgumentError(L, i, "integer");
+    if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
+      if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
+          (std::numeric_limits<T>::max() <= std::numeric_limits<lua_Integer>::max() &&
+           v > static_cast<lua_Integer>(std::numeric_limits<T>::max()))) {
+        ThrowArgumentError(L, i, "integer in range");
+      }
+    }
+    return static_cast<T>(v);
+  }
+};
+
+template <class T>
+struct LuaType<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+  static T Check(lua_State* L, int i) {
+    if (!Is(L, i)) ThrowArgumentError(L, i, "number");
+    return static_cast<T>(lua_tonumber(L, i));
+  }
+};
+
+template <class T>
+struct LuaType<T, std::enable_if_t<std::is_enum_v<T>>> {
+  using U = std::underlying_type_t<T>;
+  static void Push(lua_State* L, T v) { LuaType<U>::Push(L, static_cast<U>(v)); }
+  static bool Is(lua_State* L, int i) { return LuaType<U>::Is(L, i); }
+  static T Check(lua_State* L, int i) { return static_cast<T>(LuaType<U>::Check(L, i)); }
+};
+
+template <>
+struct LuaType<std::string_view> {
+  static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+  // The view lives as long as the Lua value stays on the stack.
+  static std::string_view Check(lua_State* L, int i) {
+    if (!Is(L, i)) ThrowArgumentError(L, i, "string");
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, i, &size);
+    return {text, size};
+  }
+};
+
+template <>
+struct LuaType<std::string> {
+  static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+  static bool Is(lua_State* L, int i) { return LuaType<std::string_view>::Is(L, i); }
+  static std::string Check(lua_State* L, int i) {
+    return std::string(LuaType<std::string_view>::Check(L, i));
+  }
+};
+
+template <>
+struct LuaType<const char*> {
+  static void Push(lua_State* L, const char* v) { lua_pushstring(L, v); }
+};
+
+template <>
+struct LuaType<ByteArray> {
+  static void Push(lua_State* L, const ByteArray& v) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+  }
+  static bool Is(lua_State* L, int i) { return LuaType<std::string_view>::Is(L, i); }
+  static ByteArray Check(lua_State* L, int i) {
+    std::string_view bytes = LuaType<std::string_view>::Check(L, i);
+    return ByteArray(bytes.begin(), bytes.end());
+  }
+};
+
+template <>
+struct LuaType<engine::Vector3> {
+  static void Push(lua_State* L, const engine::Vector3& v);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Vector3 Check(lua_State* L, int i);
+};
+
+// Engine objects by pointer: nil is nullptr; a destroyed object is refused.
+template <class T>
+struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+  static void Push(lua_State* L, T* v) { PushObject(L, const_cast<std::remove_const_t<T>*>(v)); }
+  static bool Is(lua_State* L, int i) {
+    if (lua_isnil(L, i)) return true;
+    const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
+    if (handle == nullptr) return false;
+    engine::Object* object = handle->Get();
+    return object == nullptr || dynamic_cast<T*>(object) != nullptr;
+  }
+  static T* Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return nullptr;
+    const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
+    if (handle == nullptr) ThrowArgumentError(L, i, "object");
+    engine::Object* object = handle->Get();
+    if (object == nullptr) {
+      throw LuaArgumentError("bad argument #" + std::to_string(i) +
+                             " (the object has been destroyed, instance id " +
+                             std::to_string(handle->GetInstanceID()) + ")");
+    }
+    T* cast = dynamic_cast<T*>(object);
+    if (cast == nullptr) ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
+    return cast;
+  }
+};
+
+template <class T>
+struct LuaType<engine::Ref<T>> {
+  static void Push(lua_State* L, const engine::Ref<T>& v) { PushObject(L, v.Get()); }
+  static bool Is(lua_State* L, int i) { return LuaType<T*>::Is(L, i); }
+  // Destroyed objects come through as dead references, so the callee can see IsNull itself.
+  static engine::Ref<T> Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return nullptr;
+    const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
+    if (handle == nullptr) ThrowArgumentError(L, i, "object");
+    if (!handle->IsAlive()) return nullptr;
+    return engine::Ref<T>(LuaType<T*>::Check(L, i));
+  }
+};
+
+template <>
+struct LuaType<LuaRef> {
+  static void Push(lua_State* L, const LuaRef& v) { v.Push(L); }
+  static bool Is(lua_State*, int) { return true; }
+  static LuaRef Check(lua_State* L, int i) { return LuaRef(L, i); }
+};
+
+template <>
+struct LuaType<LuaTable> {
+  static void Push(lua_State* L, const LuaTable& v) { v.Push(L); }
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnil(L, i); }
+  static LuaTable Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return LuaTable();
+    if (!lua_istable(L, i)) ThrowArgumentError(L, i, "table");
+    return LuaTable(LuaRef(L, i));
+  }
+};
+
+template <class T>
+struct LuaType<std::optional<T>> {
+  static void Push(lua_State* L, const std::optional<T>& v) {
+    if (v) LuaType<T>::Push(L, *v);
+    else lua_pushnil(L);
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
+  static std::optional<T> Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return std::nullopt;
+    return LuaType<T>::Check(L, i);
+  }
+};
+
+// Values are pushed by their decayed type; string literals and char arrays as strings.
+template <class T>
+void PushValue(lua_State* L, const T& value) {
+  using D = std::decay_t<T>;
+  if constexpr (std::is_same_v<D, char*> || std::is_same_v<D, const char*>) {
+    LuaType<const char*>::Push(L, value);
+  } else {
+    LuaType<D>::Push(L, value);
+  }
+}
+
+// LuaTable's field access, here because it needs the conversions.
+template <class T>
+void LuaTable::Set(std::string_view key, const T& value) const {
+  lua_State* L = m_Ref.State();
+  if (L == nullptr) return;
+  m_Ref.Push(L);
+  lua_pushlstring(L, key.data(), key.size());
+  PushValue(L, value);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+template <class T>
+std::optional<T> ConvertAndPop(lua_State* L) {
+  std::optional<T> result;
+  if (!lua_isnil(L, -1) && LuaType<T>::Is(L, -1)) {
+    try {
+      result = LuaType<T>::Check(L, -1);
+    } catch (const LuaError&) {
+      result.reset();
+    }
+  }
+  lua_pop(L, 1);
+  return result;
+}
+
+template <class T>
+std::optional<T> LuaTable::Get(std::string_view key) const {
+  lua_State* L = m_Ref.State();
+  if (L == nullptr) return std::nullopt;
+  m_Ref.Push(L);
+  lua_pushlstring(L, key.data(), key.size());
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+  return ConvertAndPop<T>(L);
+}
+
+template <class T>
+std::optional<T> LuaTable::GetPath(std::string_view path) const {
+  lua_State* L = PushPath(path);
+  if (L == nullptr) return std::nullopt;
+  return ConvertAndPop<T>(L);
+}
+
+}  // namespace vg::scripting

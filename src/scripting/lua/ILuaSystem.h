@@ -1,0 +1,40 @@
+#pragma once
+// What the rest of the application reaches of the script system through LuaManager.
+
+#include <string_view>
+#include <vector>
+
+#include "scripting/binding/Lua.h"
+#include "scripting/lua/LuaDispatchAction.h"
+
+namespace vg::scripting {
+
+class ILuaSystem {
+ public:
+  virtual ~ILuaSystem() = default;
+
+  virtual LuaTable global() const = 0;
+  virtual LuaTable NewTable() = 0;
+  // Runs the bytes as one chunk, in env when given; a Lua error becomes LuaError.
+  virtual std::vector<LuaRef> DoString(std::string_view chunk, std::string_view chunkName,
+                                       const LuaTable* env) = 0;
+  virtual void Dispose() = 0;
+
+  // Sends a message to "Event.dispatch", synchronously; never raises (see LuaDispatchAction).
+  template <class... Ts>
+  void DispatchMessage(std::string_view message, const Ts&... args) {
+    try {
+      LuaState* env = luaEnvOrNull();
+      if (env == nullptr) throw std::runtime_error("DispatchMessage: the Lua runtime does not exist");
+      LuaDispatchAction<Ts...>::Get(*env, dispatchList()).Invoke(message, args...);
+    } catch (const std::exception& error) {
+      engine::Logger::Log(engine::LogType::Error, error.what());
+    }
+  }
+
+ protected:
+  virtual LuaState* luaEnvOrNull() = 0;
+  virtual LuaDispatchList* dispatchList() = 0;
+};
+
+}  // namespace vg::scripting

@@ -1,0 +1,88 @@
+#pragma once
+// The cached binding of the Lua function "Event.dispatch" for one runtime and one combination of
+// argument types. It is looked up once, when the first message of the combination is sent; an
+// absent function leaves the binding empty for the life of the runtime (messages are dropped
+// silently). A Lua error inside the dispatch goes to the engine's exception log.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log/Logger.h"
+#include "scripting/binding/Lua.h"
+
+namespace vg::scripting {
+
+class ILuaDispatchAction {
+ public:
+  virtual ~ILuaDispatchAction() = default;
+  virtual void Release() = 0;
+};
+
+using LuaDispatchList = std::vector<std::shared_ptr<ILuaDispatchAction>>;
+
+class LuaDispatchBaseAction : public ILuaDispatchAction {
+ public:
+  explicit LuaDispatchBaseAction(LuaState& luaEnv) : m_LuaEnv(luaEnv.Id()) {}
+  void Release() override { m_LuaEnv = 0; }
+
+ protected:
+  std::uint64_t m_LuaEnv;  // the runtime's id: never reused, unlike its address
+};
+
+template <class... Ts>
+class LuaDispatchAction final : public LuaDispatchBaseAction {
+ public:
+  using Action = LuaFunction<void(std::string_view, Ts...)>;
+
+  explicit LuaDispatchAction(LuaState& luaEnv) : LuaDispatchBaseAction(luaEnv) {
+    m_Action = luaEnv.Global().GetPath<Action>("Event.dispatch").value_or(Action());
+  }
+
+  void Release() override {
+    std::shared_ptr<LuaDispatchAction> keepAlive;
+    auto& dictionary = Dictionary();
+    if (auto found = dictionary.find(m_LuaEnv); found != dictionary.end() && found->second.get() == this) {
+      keepAlive = found->second;
+      dictionary.erase(found);
+    }
+    m_Action.Reset();
+    LuaDispatchBaseAction::Release();
+  }
+
+  void Invoke(std::string_view message, const Ts&... args) const {
+    if (!m_Action) return;
+    try {
+      m_Action(message, args...);
+    } catch (const std::exception& error) {
+      engine::Logger::LogException(error);
+    }
+  }
+
+  // The binding of this combination for the runtime, made (and appended to `dispatches`) at
+  // the first use.
+  static LuaDispatchAction& Get(LuaState& luaEnv, LuaDispatchList* dispatches) {
+    auto& dictionary = Dictionary();
+    if (auto found = dictionary.find(luaEnv.Id()); found != dictionary.end()) return *found->second;
+    auto created = std::make_shared<LuaDispatchAction>(luaEnv);
+    dictionary.emplace(luaEnv.Id(), created);
+    if (dispatches != nullptr) dispatches->push_back(created);
+    return *created;
+  }
+
+  // For tests: how many runtimes this combination has a binding for.
+  static std::size_t CachedRuntimeCount() { return Dictionary().size(); }
+  bool HasAction() const { return static_cast<bool>(m_Action); }
+
+ private:
+  static std::unordered_map<std::uint64_t, std::shared_ptr<LuaDispatchAction>>& Dictionary() {
+    static std::unordered_map<std::uint64_t, std::shared_ptr<LuaDispatchAction>> s_DispatchActionDic;
+    return s_DispatchActionDic;
+  }
+
+  Action m_Action;
+};
+
+}  // namespace vg::scripting

@@ -1,0 +1,60 @@
+#pragma once
+// The static handle through which the application reaches the current script system: the
+// global table, new tables, running chunks, the scripts' configuration tables and messages into
+// Lua. Main thread only.
+//
+//   LuaManager::DispatchMessage("ON_FOCUS_GAME", true);
+//   LuaTable config = LuaManager::LoadConfig("hero");
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/object/Object.h"
+#include "scripting/lua/ILuaCustomLoader.h"
+#include "scripting/lua/ILuaSystem.h"
+
+namespace vg::scripting {
+
+class LuaSystem;
+
+class NullReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LuaManager {
+ public:
+  // The script source; the preload store sets itself here when it is created.
+  static inline ILuaCustomLoader* luaCustomLoader = nullptr;
+
+  // Replaces the current system; the previous one (when another) is disposed.
+  static void SetLuaSystem(LuaSystem* value);
+  static LuaSystem* CurrentLuaSystem();
+
+  // Nothing (an invalid handle) without a current system.
+  static LuaTable global();
+  static LuaTable NewTable();
+  static std::vector<LuaRef> DoString(std::string_view chunk, std::string_view chunkName,
+                                      const LuaTable* env = nullptr);
+
+  // The table "vg.loadConfigRaw" returns for the name; nothing while the function is missing
+  // (looked up again at the next call). Throws NullReferenceError without a current system and
+  // LuaError for a Lua error inside the function.
+  static LuaTable LoadConfig(const std::string& configName);
+
+  template <class... Ts>
+  static void DispatchMessage(std::string_view message, const Ts&... args) {
+    if (ILuaSystem* system = CurrentSystemInterface()) system->DispatchMessage(message, args...);
+  }
+
+  // The cached "vg.loadConfigRaw" is dropped with its runtime; the system calls this then.
+  static void ForgetLoadConfigFunction();
+  // For tests: forgets the current system without disposing it, and the loader.
+  static void ResetForTests();
+
+ private:
+  static ILuaSystem* CurrentSystemInterface();
+};
+
+}  // namespace vg::scripting

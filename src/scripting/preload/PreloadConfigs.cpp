@@ -1,0 +1,103 @@
+#include "scripting/preload/PreloadConfigs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/log/GLog.h"
+#include "core/startup/GameManager.h"
+#include "engine/storage/DataFolders.h"
+#include "scripting/lua/LuaManager.h"
+#include "scripting/obfuscation/LuaObfuscator.h"
+
+namespace vg::scripting {
+
+namespace {
+namespace fs = std::filesystem;
+
+bool IsPlainModuleName(std::string_view name) {
+  if (name.empty() || name.size() > PreloadConfigs::kMaxModuleNameLength) return false;
+  if (name.front() == '.' || name.back() == '.' || name.find("..") != std::string_view::npos) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+}  // namespace
+
+PreloadConfigs& PreloadConfigs::Instance() {
+  static PreloadConfigs s_Instance;
+  return s_Instance;
+}
+
+PreloadConfigs::PreloadConfigs() { LuaManager::luaCustomLoader = this; }
+
+std::optional<std::string> PreloadConfigs::GetLuaData(std::string_view path) {
+  return GetConfig(kLuaLabel, path);
+}
+
+void PreloadConfigs::RemoveLuaData(std::string_view path) {
+  auto label = m_Store.find(kLuaLabel);
+  if (label == m_Store.end()) return;
+  auto entry = label->second.find(path);
+  if (entry != label->second.end()) label->second.erase(entry);
+}
+
+std::optional<std::string> PreloadConfigs::GetConfig(std::string_view label, std::string_view path) {
+  if (IsIgnored(path)) return std::nullopt;
+  if (auto found = m_Store.find(label); found != m_Store.end()) {
+    if (auto entry = found->second.find(path); entry != found->second.end()) return entry->second;
+  }
+  if (label != kLuaLabel) return std::nullopt;
+  std::optional<std::string> bytes = LoadTextAsset(path);
+  if (!bytes) return std::nullopt;
+  core::GameManager* root = core::GameManager::Instance();
+  if (root != nullptr && root->IsLoadLuaBytes()) {
+    const LuaObfuscator::Bytes raw(bytes->begin(), bytes->end());
+    const LuaObfuscator::Bytes plain = LuaObfuscator::Deobfuscate(&raw, LuaObfuscatorSettings::Key());
+    bytes = std::string(plain.begin(), plain.end());
+  }
+  SetConfig(label, path, *bytes);
+  return bytes;
+}
+
+void PreloadConfigs::SetConfig(std::string_view label, std::string_view path, std::string bytes) {
+  auto& entries = m_Store[std::string(label)];
+  entries.insert_or_assign(std::string(path), std::move(bytes));
+}
+
+bool PreloadConfigs::Contains(std::string_view label, std::string_view path) const {
+  auto found = m_Store.find(label);
+  return found != m_Store.end() && found->second.find(path) != found->second.end();
+}
+
+std::optional<std::string> PreloadConfigs::LoadTextAsset(std::string_view key) {
+  if (!IsPlainModuleName(key)) {
+    core::GLog::WarningFormat("[PreloadConfigs] '{0}' is not a script module name",
+                              key.substr(0, kMaxModuleNameLength));
+    return std::nullopt;
+  }
+  std::string relative(key);
+  for (char& c : relative) {
+    if (c == '.') c = '/';
+  }
+  const fs::path file = fs::path(engine::DataFolders::ContentPath()) / "scripts" / (relative + ".lua");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  const auto size = fs::file_size(file, ec);
+  if (ec) throw std::runtime_error("cannot read " + file.string() + ": " + ec.message());
+  if (size > kMaxScriptBytes) {
+    throw std::runtime_error("script " + file.string() + " is larger than " + std::to_string(kMaxScriptBytes) +
+                             " bytes");
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    throw std::runtime_error("cannot read " + file.string());
+  }
+  return bytes;
+}
+
+}  // namespace vg::scripting

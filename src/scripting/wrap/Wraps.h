@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the script-facing classes with the binding layer, one function per area.
+// Each is idempotent (a class registered twice keeps its first registration).
+
+namespace vg::scripting {
+
+void BindEngineTypes();
+void BindCoreTypes();
+void BindScriptingObjects();
+
+}  // namespace vg::scripting

@@ -1,0 +1,54 @@
+// Script-facing members of the engine's object model: Object, Scenode, Component, Behaviour.
+#include "scripting/wrap/Wraps.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scenode.h"
+#include "scripting/binding/Lua.h"
+
+namespace vg::scripting {
+
+namespace {
+using engine::Object;
+using engine::Scenode;
+
+bool IsNullRef(engine::Ref<Object> self) { return !self; }
+void DestroyObject(Object* self) { Object::Destroy(self); }
+void SetName(Object* self, const std::string& name) { self->SetName(name); }
+std::string GetName(const Object* self) { return self->GetName(); }
+
+Scenode* ComponentNode(const engine::Component* self) { return self->node(); }
+Scenode* NodeParent(const Scenode* self) { return self->parent(); }
+Scenode* FindChild(const Scenode* self, std::string_view path) { return self->FindChild(path); }
+Scenode* GetChild(const Scenode* self, int index) { return self->GetChild(index); }
+engine::Ref<Scenode> CreateNode(const std::string& name, Scenode* parent) {
+  return Scenode::Create(name, parent);
+}
+engine::Ref<Scenode> FindNode(std::string_view path) { return Scenode::Find(path); }
+void SetParent(Scenode* self, Scenode* parent) { self->SetParent(parent); }
+}  // namespace
+
+void BindEngineTypes() {
+  BindClass<Object>("Object")
+      .Method<&IsNullRef>("IsNull")
+      .Method<&Object::GetInstanceID>("GetInstanceID")
+      .Method<&Object::TypeName>("TypeName")
+      .Property<&GetName, &SetName>("name")
+      .Static<&DestroyObject>("Destroy");
+  BindClass<engine::Component, Object>("Component").Property<&ComponentNode>("node");
+  BindClass<engine::Behaviour, engine::Component>("Behaviour")
+      .Property<&engine::Behaviour::enabled, &engine::Behaviour::SetEnabled>("enabled");
+  BindClass<Scenode, Object>("Scenode")
+      .Property<&NodeParent>("parent")
+      .Property<&Scenode::childCount>("childCount")
+      .Property<&Scenode::activeSelf>("activeSelf")
+      .Property<&Scenode::localPosition, &Scenode::SetLocalPosition>("localPosition")
+      .Property<&Scenode::localScale, &Scenode::SetLocalScale>("localScale")
+      .Method<&GetChild>("GetChild")
+      .Method<&FindChild>("FindChild")
+      .Method<&Scenode::SetActive>("SetActive")
+      .Method<&SetParent>("SetParent")
+      .Static<&CreateNode>("Create")
+      .Static<&FindNode>("Find");
+}
+
+}  // namespace vg::scripting

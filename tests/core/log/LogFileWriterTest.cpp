@@ -1,0 +1,91 @@
+#include "core/log/LogFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace vg::core {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LogFileWriterTest : public ::testing::Test {
+ protected:
+  LogFileWriter::ErrorReporter Recorder() {
+    return [this](std::string_view message) {
+      std::lock_guard lock(mutex);
+      errors.emplace_back(message);
+      if (!firstError.valid()) return;
+      firstErrorSeen.set_value();
+      firstError = {};
+    };
+  }
+  std::vector<std::string> Errors() {
+    std::lock_guard lock(mutex);
+    return errors;
+  }
+
+  test::TempDir dir;
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  std::promise<void> firstErrorSeen;
+  std::future<void> firstError = firstErrorSeen.get_future();
+};
+
+TEST_F(LogFileWriterTest, WritesMaskedLinesInOrderAndClosesOnStop) {
+  const std::string path = dir.Join("Log/20260101000000.log");  // the folder is created on demand
+  LogFileWriter writer(path, Recorder());
+  ASSERT_TRUE(writer.Start());
+  EXPECT_TRUE(writer.Enqueue({LogLevel::Debug, "one"}));
+  EXPECT_TRUE(writer.Enqueue({LogLevel::Info, "token=secret"}));
+  EXPECT_TRUE(writer.Enqueue({LogLevel::Warning, "three"}));
+  EXPECT_TRUE(writer.Stop(3000ms));
+  EXPECT_FALSE(writer.Enqueue({LogLevel::Error, "after stop"}));
+  EXPECT_EQ(dir.Read("Log/20260101000000.log"), "one\n************\nthree\n");
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(LogFileWriterTest, AFileOpenedAgainIsAppendedTo) {
+  dir.Write("run.log", "earlier\n");
+  for (const char* line : {"first", "second"}) {
+    LogFileWriter writer(dir.Join("run.log"), Recorder());
+    ASSERT_TRUE(writer.Start());
+    writer.Enqueue({LogLevel::Error, line});
+    ASSERT_TRUE(writer.Stop(3000ms));
+  }
+  EXPECT_EQ(dir.Read("run.log"), "earlier\nfirst\nsecond\n");
+}
+
+TEST_F(LogFileWriterTest, AFailingLineIsReportedAndTheNextLineReopensTheFile) {
+  const std::string path = dir.Join("blocked.log");
+  std::filesystem::create_directories(path);  // a folder where the file should be: open fails
+  LogFileWriter writer(path, Recorder());
+  ASSERT_TRUE(writer.Start());
+  writer.Enqueue({LogLevel::Error, "lost"});
+  firstError.wait();
+  std::filesystem::remove(path);
+  writer.Enqueue({LogLevel::Error, "written"});
+  ASSERT_TRUE(writer.Stop(3000ms));
+
+  EXPECT_EQ(dir.Read("blocked.log"), "written\n");
+  const std::vector<std::string> reported = Errors();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("[LogSystem] Failed to write log file: " + path), std::string::npos);
+}
+
+TEST_F(LogFileWriterTest, APersistentFailureIsReportedOnceAndTheThreadGoesOn) {
+  LogFileWriter writer("/dev/full", Recorder());  // every write fails with "no space"
+  ASSERT_TRUE(writer.Start());
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(writer.Enqueue({LogLevel::Fatal, "line"}));
+  EXPECT_TRUE(writer.Stop(3000ms));
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vg::core

@@ -1,0 +1,84 @@
+#include "core/util/SensitiveDataMaskerUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vg::core {
+namespace {
+
+std::string Stars(std::size_t count) { return std::string(count, '*'); }
+
+std::string Masked(std::string_view line) {
+  std::string out;
+  SensitiveDataMaskerUtil::MaskSensitiveInformation(line, out);
+  return out;
+}
+
+struct MaskCase {
+  const char* name;
+  std::string input;
+  std::string expected;  // without the line feed
+};
+
+TEST(SensitiveDataMaskerUtilTest, MasksCredentialsLinksAndAddressesKeepingTheLength) {
+  const MaskCase cases[] = {
+      {"key, separator and value", "token=abc123 ok", Stars(12) + " ok"},
+      {"keywords ignore case; ':' and ' ' are separators", "Token: xyz", Stars(10)},
+      {"keyword inside a word", "mytoken=abc", "my" + Stars(9)},
+      {"keyword as a prefix of the key", "author=bob", Stars(10)},
+      {"blank separator", "no secret here", "no " + Stars(11)},
+      {"no separator: the value starts after the key", "tokens.count 5", Stars(12) + " 5"},
+      {"version values stay", "version=1.2.3.4", "version=1.2.3.4"},
+      {"other version keyword", "resversion: 1.0.0.3", "resversion: 1.0.0.3"},
+      {"an unnamed version is an address", "v 1.2.3.4", "v " + Stars(7)},
+      {"link with scheme", "open https://example.com/a?b=1 now", "open " + Stars(25) + " now"},
+      {"link ends at a quote", "url=\"http://x.io/p\"", "url=\"" + Stars(13) + "\""},
+      {"link with host prefix", "see www.example.com>", "see " + Stars(15) + ">"},
+      {"capital scheme stays", "HTTPS://example.com/a", "HTTPS://example.com/a"},
+      {"address and port, path stays", "at 10.0.0.1:8080/api", "at " + Stars(13) + "/api"},
+      {"a fourth dot keeps the address", "1.2.3.4.", "1.2.3.4."},
+      {"a group above 255 ends the address", "1.2.3.456", Stars(8) + "6"},
+      {"credential rule with '#'", "#UUID = 7f-3a, next", Stars(13) + ", next"},
+      {"the value ends at a space inside quotes", "login uid=42 pwd:\"open sesame\"",
+       "login uid=42 " + Stars(9) + " sesame\""},
+      {"quoted credential value", "x,pwd='ab/c=' y", "x," + Stars(11) + " y"},
+      {"quoted value with a foreign character is not a credential", "#uuid:'a b'", "#uuid:'a b'"},
+      {"credential value up to the end", "x,session_key=", "x," + Stars(12)},
+      {"multi-byte value is masked byte for byte", "password=密", Stars(12)},
+      {"multi-byte text outside a span stays", "日志 token=1", "日志 " + Stars(7)},
+      {"short line", "ab", "ab"},
+      {"no keyword", "hello world", "hello world"},
+  };
+  for (const MaskCase& c : cases) {
+    const std::string out = Masked(c.input);
+    EXPECT_EQ(out, c.expected + "\n") << c.name;
+    EXPECT_EQ(out.size(), c.input.size() + 1) << c.name;
+  }
+}
+
+TEST(SensitiveDataMaskerUtilTest, EmptyInputWritesNothingNotEvenALineEnd) {
+  std::string out = "kept";
+  SensitiveDataMaskerUtil::MaskSensitiveInformation("", out);
+  EXPECT_EQ(out, "kept");
+  EXPECT_TRUE(SensitiveDataMaskerUtil::MaskSensitiveInformation("token=1", nullptr));
+}
+
+TEST(SensitiveDataMaskerUtilTest, RulesReportTheSpanTheyCover) {
+  const std::string text = "192.168.0.1:80 rest";
+  std::size_t span = 0;
+  EXPECT_TRUE(SensitiveDataMaskerUtil::IsMatchIpAddress(text.data(), 0, text.size(), span));
+  EXPECT_EQ(span, 14u);
+  EXPECT_FALSE(SensitiveDataMaskerUtil::IsMatchIpAddress(text.data(), 3, text.size(), span));
+
+  const std::string key = "ApiKey = x";  // "apikey" is no keyword: only "api_key" and "api-key"
+  EXPECT_EQ(SensitiveDataMaskerUtil::MatchKeyValue(key.data(), 0, key.size(), span),
+            SensitiveDataMaskerUtil::KeyValueMatchResult::None);
+  const std::string longKey = "token_abcdefghijklmnopqrstuvwxyz=1";  // the key stops at 20 characters
+  EXPECT_EQ(SensitiveDataMaskerUtil::MatchKeyValue(longKey.data(), 0, longKey.size(), span),
+            SensitiveDataMaskerUtil::KeyValueMatchResult::Sensitive);
+  EXPECT_EQ(span, longKey.size());
+}
+
+}  // namespace
+}  // namespace vg::core

@@ -1,0 +1,324 @@
+// Web requests against a loopback server: methods, headers and bodies, error kinds, time-outs on
+// the fake clock, abort and teardown, downloads to files, and when completion becomes visible.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestDriver.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scenode.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TraceBehaviour.h"
+#include "support/WebRequestTestUtil.h"
+
+namespace vg::engine {
+namespace {
+
+using test::LoopbackHttpServer;
+using test::RunUntilDone;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class WebRequestTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto reply = [this](const httplib::Request& req, httplib::Response& res) {
+      http.Record(req);
+      res.set_header("X-Reply", "yes");
+      res.set_content(req.method == "POST" ? "echo:" + req.body : std::string("hello"), "text/plain");
+    };
+    http.server().Get("/echo", reply);
+    http.server().Post("/echo", reply);
+    http.server().Get("/status/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("error page", "text/plain");
+    });
+    http.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      http.WaitUntilReleased();
+      res.set_content("late", "text/plain");
+    });
+    http.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/echo");
+    });
+    http.Start();
+  }
+
+  void TearDown() override {
+    http.Release();
+    EngineTest::TearDown();
+  }
+
+  LoopbackHttpServer http;
+};
+
+TEST_F(WebRequestTest, MethodsCarryHeadersAndBodiesBothWays) {
+  struct Case {
+    const char* method;
+    std::string body;
+    std::string expectedText;
+  };
+  const Case cases[] = {
+      {"GET", "", "hello"},
+      {"HEAD", "", ""},
+      {"POST", "payload \x01\x02 bytes", "echo:payload \x01\x02 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string url = http.Url("/echo");
+    std::shared_ptr<WebRequest> request =
+        c.method == std::string("GET")    ? WebRequest::Get(url)
+        : c.method == std::string("HEAD") ? WebRequest::Head(url)
+                                          : WebRequest::Post(url, c.body, "text/plain");
+    request->SetRequestHeader("X-Custom", "value 1");
+    int completions = 0;
+    request->OnCompleted([&](WebRequest& done) {
+      ++completions;
+      EXPECT_TRUE(done.IsDone());
+    });
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(clock, request));
+    Frames(2);
+
+    EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->downloadedText(), c.expectedText);
+    EXPECT_EQ(request->GetResponseHeader("x-REPLY"), "yes");
+    EXPECT_EQ(request->GetResponseHeader("X-Absent"), "");
+    EXPECT_EQ(request->downloadedBytes(), c.expectedText.size());
+    EXPECT_EQ(request->uploadedBytes(), c.body.size());
+    EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(request->uploadProgress(), 1.0f);
+    EXPECT_EQ(completions, 1);
+
+    const auto seen = http.Requests();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().method, c.method);
+    EXPECT_EQ(seen.back().Header("X-Custom"), "value 1");
+    EXPECT_EQ(seen.back().body, c.body);
+    EXPECT_FALSE(seen.back().HasHeader("Expect"));
+    if (std::string(c.method) == "POST") {
+      EXPECT_EQ(seen.back().Header("Content-Type"), "text/plain");
+    }
+  }
+}
+
+TEST_F(WebRequestTest, ErrorStatusIsProtocolErrorWithStatusLine) {
+  struct Case {
+    int status;
+    const char* error;
+  };
+  for (const Case c : {Case{404, "HTTP/1.1 404 Not Found"}, Case{500, "HTTP/1.1 500 Internal Server Error"}}) {
+    auto request = WebRequest::Get(http.Url("/status/" + std::to_string(c.status)));
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(clock, request));
+    EXPECT_EQ(request->result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(request->responseCode(), c.status);
+    EXPECT_EQ(request->error(), c.error);
+  }
+}
+
+TEST_F(WebRequestTest, RefusedPortIsConnectionError) {
+  test::RefusingPort refusing;
+  auto request = WebRequest::Get(refusing.Url("/"));
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(clock, request));
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->error(), "Cannot connect to destination host");
+  EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST_F(WebRequestTest, StalledResponseTimesOutOnTheEngineClock) {
+  auto request = WebRequest::Get(http.Url("/stall"));
+  request->SetTimeout(2.0);
+  int completions = 0;
+  request->OnCompleted([&](WebRequest&) { ++completions; });
+  request->Send();
+  Step(1.0);
+  Step(0.9);
+  EXPECT_FALSE(request->IsDone()) << "1.9 s of engine time have passed";
+  Step(0.2);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->error(), "Request timeout");
+  EXPECT_EQ(completions, 1);
+  Frames(3);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(WebRequestTest, AbortEndsAtOnceAndCallsBackInTheNextFrame) {
+  auto request = WebRequest::Get(http.Url("/stall"));
+  int completions = 0;
+  request->OnCompleted([&](WebRequest&) { ++completions; });
+  request->Send();
+  Frames(2);
+  request->Abort();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->error(), "Request aborted");
+  EXPECT_EQ(completions, 0) << "never from inside Abort";
+  Frames(2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(runtime().Extension<WebRequestDriver>().RunningCount(), 0u);
+}
+
+TEST_F(WebRequestTest, DroppedOrOutlivingRequestsAreAbortedWithoutCallback) {
+  int completions = 0;
+  {
+    auto dropped = WebRequest::Get(http.Url("/stall"));
+    dropped->OnCompleted([&](WebRequest&) { ++completions; });
+    dropped->Send();
+    Frames(2);
+  }
+  EXPECT_EQ(runtime().Extension<WebRequestDriver>().RunningCount(), 0u);
+  Frames(2);
+
+  auto outliving = WebRequest::Get(http.Url("/stall"));
+  outliving->OnCompleted([&](WebRequest&) { ++completions; });
+  outliving->Send();
+  Frames(2);
+  ShutDownRuntime();
+  EXPECT_EQ(outliving->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(outliving->error(), "Request aborted");
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(WebRequestTest, DownloadsToFilesAppendOrReplaceAndFailuresKeepTheOldContent) {
+  struct Case {
+    const char* label;
+    std::string path;  // relative to the test's data folder unless absolute
+    const char* route;
+    bool append;
+    WebRequestResult result;
+    std::string expected;  // file content afterwards
+  };
+  const Case cases[] = {
+      {"append", "file.bin", "/echo", true, WebRequestResult::Success, "old-hello"},
+      {"replace", "file.bin", "/echo", false, WebRequestResult::Success, "hello"},
+      {"append, error status", "file.bin", "/status/404", true, WebRequestResult::ProtocolError, "old-"},
+      {"replace, error status", "file.bin", "/status/500", false, WebRequestResult::ProtocolError, "old-"},
+      {"missing folder", "missing/file.bin", "/echo", true, WebRequestResult::DataProcessingError, ""},
+      {"device full", "/dev/full", "/echo", true, WebRequestResult::DataProcessingError, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const bool absolute = c.path.front() == '/';
+    const std::string path = absolute ? c.path : data.Join(c.path);
+    if (!absolute && c.path.find('/') == std::string::npos) WriteFile(path, "old-");
+    auto request = WebRequest::Get(http.Url(c.route));
+    request->SetDownloadFile(path, c.append);
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(clock, request));
+    EXPECT_EQ(request->result(), c.result) << request->error();
+    EXPECT_EQ(request->downloadedText(), "");
+    if (!absolute) {
+      EXPECT_EQ(ReadFile(path), c.expected);
+    }
+    if (c.result == WebRequestResult::DataProcessingError) {
+      EXPECT_NE(request->error().find("download file"), std::string::npos) << request->error();
+    }
+  }
+  EXPECT_FALSE(std::ifstream(data.Join("file.bin.tmp")).good()) << "no temporary file is left";
+}
+
+TEST_F(WebRequestTest, BodyAboveTheCapIsDataProcessingError) {
+  auto request = WebRequest::Get(http.Url("/echo"));
+  request->SetMaxBodyBytes(4);
+  request->Send();
+  ASSERT_TRUE(RunUntilDone(clock, request));
+  EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(request->downloadedText(), "");
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWhenAsked) {
+  for (const bool follow : {false, true}) {
+    auto request = WebRequest::Get(http.Url("/moved"));
+    request->SetFollowRedirects(follow);
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(clock, request));
+    EXPECT_EQ(request->result(), WebRequestResult::Success);
+    EXPECT_EQ(request->responseCode(), follow ? 200 : 302);
+    EXPECT_EQ(request->downloadedText(), follow ? "hello" : "");
+  }
+}
+
+TEST_F(WebRequestTest, OutcomeKnownInTheFrameOfSendShowsOnlyInALaterFrame) {
+  // A download file that cannot be opened fails inside Send already; it must still not show
+  // before a later frame.
+  test::Trace trace;
+  std::shared_ptr<WebRequest> request;
+  std::int64_t sentFrame = -1;
+  std::vector<std::int64_t> doneSeenInFrame;
+  trace.onHook = [&](test::TraceBehaviour&, std::string_view hook) {
+    if (hook == "Update" && !request) {
+      request = WebRequest::Get(http.Url("/echo"));
+      request->SetDownloadFile(data.Join("missing/file.bin"));
+      request->Send();
+      sentFrame = Time::frameCount();
+    }
+    if (hook == "LateUpdate" && request && request->IsDone()) doneSeenInFrame.push_back(Time::frameCount());
+  };
+  Scenode::Create("host")->AddComponent<test::TraceBehaviour>(&trace);
+  Step();
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(request->IsDone()) << "not even after the frame of Send has ended";
+  Frames(2);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+  ASSERT_FALSE(doneSeenInFrame.empty());
+  EXPECT_GT(doneSeenInFrame.front(), sentFrame);
+}
+
+Routine FetchAndRecord(test::TraceBehaviour* host, std::string url) {
+  auto request = WebRequest::Get(std::move(url));
+  request->Send();
+  host->Record("sent");
+  co_await request;
+  host->Record("done " + request->downloadedText());
+}
+
+TEST_F(WebRequestTest, RoutineAwaitsTheRequest) {
+  test::Trace trace;
+  Ref<test::TraceBehaviour> host = Scenode::Create("host")->AddComponent<test::TraceBehaviour>(&trace);
+  Step();
+  trace.Take();
+  host->StartRoutine(FetchAndRecord(host.Get(), http.Url("/echo")));
+  std::vector<std::string> routineLines;
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] {
+    for (auto& line : trace.Take()) {
+      if (line.rfind("sent", 0) == 0 || line.rfind("done", 0) == 0) routineLines.push_back(line);
+    }
+    return routineLines.size() == 2;
+  }));
+  EXPECT_EQ(routineLines, (std::vector<std::string>{"sent", "done hello"}));
+}
+
+TEST_F(WebRequestTest, DriverAddsOnePhasePerRuntime) {
+  WebRequest::Get(http.Url("/echo"))->Send();
+  WebRequest::Get(http.Url("/echo"))->Send();
+  int phases = 0;
+  for (const std::string& name : runtime().Loop().PhaseNames()) phases += name == "WebRequests";
+  EXPECT_EQ(phases, 1);
+  EXPECT_EQ(runtime().Loop().PhaseNames().back(), "WebRequests");
+}
+
+}  // namespace
+}  // namespace vg::engine
