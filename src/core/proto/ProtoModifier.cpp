@@ -108,6 +108,8 @@ void ProtoModifier::Send() {
     std::shared_ptr<ProtoTable> table = root;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
       if (table == nullptr) break;
+      // Elements of a top-level array are listed as ".1.x"; the empty part names the root.
+      if (parts[i].empty()) continue;
       std::int64_t number = 0;
       const char* end = parts[i].data() + parts[i].size();
       const auto [ptr, error] = std::from_chars(parts[i].data(), end, number);

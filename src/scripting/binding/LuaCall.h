@@ -159,7 +159,7 @@ struct Invoker {
 
   template <auto Fn, std::size_t... I>
   static int RunEach(lua_State* L, std::index_sequence<I...>) {
-    constexpr auto pos = Positions();
+    [[maybe_unused]] constexpr auto pos = Positions();
     if constexpr (kSelf == 0 && !kVariadic) {
       const int given = lua_gettop(L);
       if (given < kRequired) {

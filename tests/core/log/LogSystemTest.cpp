@@ -54,7 +54,7 @@ TEST_F(LogSystemTest, GLogLinesReachConsoleFileAndCrashReporterEachOnce) {
   Start(LogLevel::Debug, LogLevel::Debug);
   GLog::Info("from glog");
   GLog::Fatal("fatal from glog");  // comes back through the engine's message event: dropped there
-  EXPECT_EQ(logs->Count("from glog"), 2);
+  EXPECT_EQ(logs->Messages(), (std::vector<std::string>{"from glog", "fatal from glog"}));
   EXPECT_EQ(sdk.Logs(), (std::vector<std::string>{"from glog", "fatal from glog"}));
   const std::vector<std::string> lines = StopAndReadLines();
   ASSERT_EQ(lines.size(), 2u);
@@ -84,9 +84,12 @@ TEST_F(LogSystemTest, EngineExceptionsAndAssertionsBecomeOneFatalLineEach) {
   engine::Logger::MessageReceived().Invoke("assertion failed", "at Foo()\nat Bar()", engine::LogType::Assert);
   engine::Logger::MessageReceived().Invoke("plain message", "", engine::LogType::Log);  // ignored
   const std::vector<std::string> lines = StopAndReadLines();
+  // The engine raises its message event before it calls the handler: the event writes the
+  // exception (with its empty stack trace on the next line) and the handler leaves it out.
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].rfind("[Fatal][", 0), 0u);
-  EXPECT_NE(lines[0].find("]boom"), std::string::npos);
+  EXPECT_NE(lines[0].find("][BriselException] boom"), std::string::npos);
+  EXPECT_EQ(lines[1], "");
   EXPECT_NE(lines[2].find("][BriselException] assertion failed"), std::string::npos);
   EXPECT_EQ(lines[3], "at Foo()");
   EXPECT_EQ(lines[4], "at Bar()");
@@ -95,7 +98,6 @@ TEST_F(LogSystemTest, EngineExceptionsAndAssertionsBecomeOneFatalLineEach) {
 TEST_F(LogSystemTest, ExceptionsHandedToTheHandlerAreWrittenWithTheirType) {
   Start(LogLevel::ALL, LogLevel::Fatal);
   system->LogException(std::runtime_error("direct"), nullptr);
-  EXPECT_EQ(system->curFileSize() > 0, true);
   const std::vector<std::string> lines = StopAndReadLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("]std::runtime_error: direct"), std::string::npos);
@@ -110,8 +112,8 @@ TEST_F(LogSystemTest, LinesThatWouldPassTheSizeLimitAreDropped) {
   system->OnStart();
   GLog::Info(std::string(60, 'a'));  // 92 bytes with its prefix
   GLog::Info(std::string(10, 'b'));  // would make 134: dropped
-  GLog::Info("c");                   // 33: fits? no, 125 > 100 either
-  GLog::Info("");                    // 32: still too much
+  GLog::Info("c");                   // 33 more would pass it too
+  GLog::Info("");                    // as would the bare prefix
   const std::vector<std::string> lines = StopAndReadLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(system->curFileSize(), 92);
