@@ -13,6 +13,7 @@
 
 #include "core/CoreTypes.h"
 #include "core/log/GLog.h"
+#include "core/messaging/Messenger.h"
 #include "device/FlexModeMgr.h"
 #include "engine/app/Application.h"
 #include "engine/loop/Runtime.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
+#include "scripting/ScriptingTypes.h"
 
 namespace {
 
@@ -117,6 +119,26 @@ std::optional<std::string> CheckContent(const std::string& content) {
   return std::nullopt;
 }
 
+// The script system's start and end of its runtime build are bus broadcasts; show them.
+void LogLuaInitMessages() {
+  core::Messenger::MarkAsPermanent("ON_LUA_INIT_START");
+  core::Messenger::MarkAsPermanent("ON_LUA_INIT_END");
+  core::Messenger::AddListener<>("ON_LUA_INIT_START", [] { core::GLog::Info("[vgclient] ON_LUA_INIT_START"); });
+  core::Messenger::AddListener<std::exception_ptr>("ON_LUA_INIT_END", [](const std::exception_ptr& failure) {
+    if (!failure) {
+      core::GLog::Info("[vgclient] ON_LUA_INIT_END");
+      return;
+    }
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      core::GLog::ErrorFormat("[vgclient] ON_LUA_INIT_END with {0}", error.what());
+    } catch (...) {
+      core::GLog::Error("[vgclient] ON_LUA_INIT_END with an unknown exception");
+    }
+  });
+}
+
 volatile std::sig_atomic_t s_Interrupted = 0;
 void OnSignal(int) { s_Interrupted = 1; }
 
@@ -143,6 +165,8 @@ int main(int argc, char** argv) {
 
   core::RegisterCoreTypes();
   device::RegisterDeviceServices();
+  scripting::RegisterScriptingTypes();
+  LogLuaInitMessages();
   // Until the log system configures the logger, everything the logger sees is shown.
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
 

@@ -27,6 +27,7 @@ void RegisterScriptingTypes() {
   BindEngineTypes();
   BindCoreTypes();
   BindScriptingObjects();
+  BindNetTypes();
 
   // The preload store is the script source from the moment it exists.
   PreloadConfigs::Instance();

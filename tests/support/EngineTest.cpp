@@ -7,6 +7,8 @@
 #include "engine/device/SystemInfo.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"
+#include "scripting/ScriptingTypes.h"
+#include "scripting/lua/LuaManager.h"
 
 namespace vg::test {
 
@@ -18,6 +20,7 @@ void ResetProcessState() {
   core::GameManager::SetStartupFinisher(nullptr);
   engine::StoredSettings::ResetForTests();
   engine::SystemInfo::ResetOverrides();
+  scripting::LuaManager::ResetForTests();
 }
 }  // namespace
 
@@ -29,6 +32,7 @@ void EngineTest::SetUp() {
   engine::DataFolders::SetTemporaryCachePath(data.Join("cache"));
   ResetProcessState();
   core::RegisterCoreTypes();
+  scripting::RegisterScriptingTypes();
   m_Runtime = std::make_unique<engine::Runtime>();
 }
 

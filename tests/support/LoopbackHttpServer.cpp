@@ -39,8 +39,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 void LoopbackHttpServer::Start() {
   m_Port = m_Server.bind_to_any_port("127.0.0.1");
   if (m_Port <= 0) throw std::runtime_error("cannot bind a loopback port");
-  // Connections made before the accept loop runs wait in the listen backlog.
   m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+  // stop() only reaches a server whose accept loop runs, so the destructor must not come first.
+  while (!m_Server.is_running()) std::this_thread::yield();
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {

@@ -21,13 +21,13 @@ void Wipe(std::string& text) {
 }  // namespace
 
 BundleDecryptor::~BundleDecryptor() {
-  if (_masterKey) Wipe(*_masterKey);
-  if (_ivMaterKey) Wipe(*_ivMaterKey);
+  if (m_MasterKey) Wipe(*m_MasterKey);
+  if (m_IvMaterKey) Wipe(*m_IvMaterKey);
 }
 
 void BundleDecryptor::EnsureKeys() {
-  if (HasKeys() || !_keyBuilder) return;
-  auto [keyText, ivText] = _keyBuilder();
+  if (HasKeys() || !m_KeyBuilder) return;
+  auto [keyText, ivText] = m_KeyBuilder();
   // The builder hands its material out only once, so a text that fails to decode is gone; the
   // copies are wiped either way.
   try {
@@ -35,8 +35,8 @@ void BundleDecryptor::EnsureKeys() {
     std::optional<std::vector<std::uint8_t>> ivMaster;
     if (!keyText.empty()) key = DecodeBase64(keyText);
     if (!ivText.empty()) ivMaster = DecodeBase64(ivText);
-    if (key) _masterKey = std::move(key);
-    if (ivMaster) _ivMaterKey = std::move(ivMaster);
+    if (key) m_MasterKey = std::move(key);
+    if (ivMaster) m_IvMaterKey = std::move(ivMaster);
   } catch (...) {
     Wipe(keyText);
     Wipe(ivText);
@@ -48,10 +48,10 @@ void BundleDecryptor::EnsureKeys() {
 
 std::unique_ptr<BundleSource> BundleDecryptor::OpenBundle(const DecryptFileInfo& file) {
   EnsureKeys();
-  if (!HasKeys()) return BundleSource::PlainFile(file.FileLoadPath);
-  auto stream = std::make_unique<FileReadStream>(file.FileLoadPath);
-  const auto iv = AESUtils::DeriveDeterministicIV(*_ivMaterKey, file.BundleName);
-  return BundleSource::Container(file.FileLoadPath, std::move(stream), *_masterKey, iv);
+  if (!HasKeys()) return BundleSource::PlainFile(file.fileLoadPath);
+  auto stream = std::make_unique<FileReadStream>(file.fileLoadPath);
+  const auto iv = AESUtils::DeriveDeterministicIV(*m_IvMaterKey, file.bundleName);
+  return BundleSource::Container(file.fileLoadPath, std::move(stream), *m_MasterKey, iv);
 }
 
 std::unique_ptr<BundleSource> BundleDecryptor::LoadAssetBundle(const DecryptFileInfo& file) {

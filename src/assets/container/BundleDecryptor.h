@@ -24,9 +24,9 @@ namespace vg::assets {
 
 // The package's description of one file.
 struct DecryptFileInfo {
-  std::string BundleName;    // the package's bundle name, from which the IV is derived
-  std::string FileLoadPath;  // where the file is on disk
-  std::uint32_t FileLoadCRC = 0;  // not used by this service
+  std::string bundleName;    // the package's bundle name, from which the IV is derived
+  std::string fileLoadPath;  // where the file is on disk
+  std::uint32_t fileLoadCrc = 0;  // not used by this service
 };
 
 class BundleDecryptor {
@@ -34,7 +34,7 @@ class BundleDecryptor {
   // Returns (bundle key text, IV master text), both Base64; empty strings while it has none.
   using KeyBuilder = std::function<std::pair<std::string, std::string>()>;
 
-  explicit BundleDecryptor(KeyBuilder keyBuilder) : _keyBuilder(std::move(keyBuilder)) {}
+  explicit BundleDecryptor(KeyBuilder keyBuilder) : m_KeyBuilder(std::move(keyBuilder)) {}
   ~BundleDecryptor();
   BundleDecryptor(const BundleDecryptor&) = delete;
   BundleDecryptor& operator=(const BundleDecryptor&) = delete;
@@ -49,15 +49,15 @@ class BundleDecryptor {
   std::vector<std::uint8_t> ReadFileData(const DecryptFileInfo& file);
   std::string ReadFileText(const DecryptFileInfo& file);
 
-  bool HasKeys() const { return _masterKey && _ivMaterKey; }
+  bool HasKeys() const { return m_MasterKey && m_IvMaterKey; }
 
  private:
   void EnsureKeys();
   std::unique_ptr<BundleSource> OpenBundle(const DecryptFileInfo& file);
 
-  KeyBuilder _keyBuilder;
-  std::optional<std::vector<std::uint8_t>> _masterKey;
-  std::optional<std::vector<std::uint8_t>> _ivMaterKey;
+  KeyBuilder m_KeyBuilder;
+  std::optional<std::vector<std::uint8_t>> m_MasterKey;
+  std::optional<std::vector<std::uint8_t>> m_IvMaterKey;
 };
 
 }  // namespace vg::assets

@@ -5,10 +5,7 @@
 #include "core/log/LogStartup.h"
 #include "core/log/LogSystemSink.h"
 #include "core/log/LogTime.h"
-#if __has_include("core/log/UploadLocalLogFilesToServer.h")
 #include "core/log/UploadLocalLogFilesToServer.h"
-#define VG_TMP_HAS_UPLOADER 1
-#endif
 #include "core/startup/GameManager.h"
 #include "core/util/PathUtility.h"
 #include "core/util/SensitiveDataMaskerUtil.h"
@@ -63,9 +60,7 @@ void LogSystem::Init(const LogStartup& startup) {
   m_LogFilePath = PathUtility::GetPersistentDataPath(startup.m_LogFilePath);
   m_TotalAmount = startup.m_TotalAmount;
   m_ExpireDays = startup.m_ExpireDays;
-#ifdef VG_TMP_HAS_UPLOADER
   UploadLocalLogFilesToServer::Instance().logFilePath = m_LogFilePath;
-#endif
 }
 
 void LogSystem::OnEnabled() {

@@ -47,6 +47,24 @@ bool HasPrefix(const char* buffer, std::size_t start, std::size_t end, std::stri
   return end - start >= prefix.size() && std::string_view(buffer + start, prefix.size()) == prefix;
 }
 
+// Which lower-cased bytes can start a keyword of the lists, so most positions are ruled out by
+// one table look-up instead of a comparison with every keyword.
+template <std::size_t N>
+constexpr void MarkFirstBytes(std::array<bool, 256>& table, const std::array<std::string_view, N>& keywords) {
+  for (std::string_view keyword : keywords) table[Byte(keyword[0])] = true;
+}
+constexpr std::array<bool, 256> kKeyValueFirstBytes = [] {
+  std::array<bool, 256> table{};
+  MarkFirstBytes(table, kVersionKeywords);
+  MarkFirstBytes(table, kCredentialKeywords);
+  return table;
+}();
+constexpr std::array<bool, 256> kCredentialFirstBytes = [] {
+  std::array<bool, 256> table{};
+  MarkFirstBytes(table, kCredentialKeywords);
+  return table;
+}();
+
 // Each thread that masks keeps one scratch line; it only grows.
 thread_local std::string t_Scratch;
 
@@ -117,18 +135,8 @@ SensitiveDataMaskerUtil::KeyValueMatchResult SensitiveDataMaskerUtil::MatchKeyVa
   const std::size_t keyEnd = pos;
   if (keyEnd - start < 3) return Result::None;
 
-  std::size_t separators = 0;
-  while (pos < length && separators < kMaxSeparators && IsSeparator(buffer[pos])) {
-    ++pos;
-    ++separators;
-  }
-  if (pos >= length) return Result::None;
-  while (pos < length && IsBlank(buffer[pos])) ++pos;
-  if (pos >= length) return Result::None;
-  const std::size_t valueStart = pos;
-  while (pos < length && !IsValueEnd(buffer[pos])) ++pos;
-  if (pos == valueStart) return Result::None;
-
+  // The keyword decides the result; the separators and the value only give the span.
+  if (!kKeyValueFirstBytes[Byte(Lower(buffer[start]))]) return Result::None;
   Result result = Result::None;
   for (auto it = kVersionKeywords.rbegin(); it != kVersionKeywords.rend(); ++it) {
     if (IsKeywordMatch(buffer, start, keyEnd, *it)) {
@@ -144,6 +152,20 @@ SensitiveDataMaskerUtil::KeyValueMatchResult SensitiveDataMaskerUtil::MatchKeyVa
       }
     }
   }
+  if (result == Result::None) return Result::None;
+
+  std::size_t separators = 0;
+  while (pos < length && separators < kMaxSeparators && IsSeparator(buffer[pos])) {
+    ++pos;
+    ++separators;
+  }
+  if (pos >= length) return Result::None;
+  while (pos < length && IsBlank(buffer[pos])) ++pos;
+  if (pos >= length) return Result::None;
+  const std::size_t valueStart = pos;
+  while (pos < length && !IsValueEnd(buffer[pos])) ++pos;
+  if (pos == valueStart) return Result::None;
+
   if (result != Result::None) matchLength = pos - start;
   return result;
 }
@@ -205,6 +227,7 @@ bool SensitiveDataMaskerUtil::IsMatchIpAddress(const char* buffer, std::size_t s
 bool SensitiveDataMaskerUtil::IsMatchCredential(const char* buffer, std::size_t start,
                                                 std::size_t length, std::size_t& matchLength) {
   matchLength = 0;
+  if (!kCredentialFirstBytes[Byte(Lower(buffer[start]))]) return false;
   bool keywordFound = false;
   for (std::string_view keyword : kCredentialKeywords) {
     if (IsKeywordMatch(buffer, start, length, keyword)) {

@@ -106,6 +106,13 @@ class ClassBuilder {
     }
     return *this;
   }
+  // A static event whose Add and Remove are written by hand (`Cls.name:Add(fn)`); both are
+  // wrapped in Protect here.
+  template <int (*Add)(lua_State*), int (*Remove)(lua_State*)>
+  ClassBuilder& CustomStaticEvent(std::string name) {
+    if (m_Def) m_Def->events.push_back({std::move(name), &Protect<Add>, &Protect<Remove>});
+    return *this;
+  }
   ClassBuilder& Constant(std::string name, lua_Integer value) {
     if (m_Def) m_Def->constants.emplace_back(std::move(name), value);
     return *this;
@@ -127,7 +134,9 @@ ClassBuilder<T> BindClass(std::string name) {
   if (def != nullptr && std::is_base_of_v<engine::Object, T>) {
     def->isObject = true;
     def->isInstance = [](const engine::Object& object) {
-      if constexpr (std::is_base_of_v<engine::Object, T>) {
+      if constexpr (std::is_same_v<engine::Object, T>) {
+        return true;
+      } else if constexpr (std::is_base_of_v<engine::Object, T>) {
         return dynamic_cast<const T*>(&object) != nullptr;
       } else {
         return false;

@@ -147,7 +147,7 @@ struct Invoker {
 
   template <std::size_t... I>
   static bool MatchEach(lua_State* L, std::index_sequence<I...>) {
-    constexpr auto pos = Positions();
+    [[maybe_unused]] constexpr auto pos = Positions();
     const int top = lua_gettop(L);
     return ((ArgSlot<A>::kConsumes == 0 || pos[I] > top || ArgSlot<A>::Is(L, pos[I])) && ...);
   }

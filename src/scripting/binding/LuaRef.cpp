@@ -21,12 +21,13 @@ LuaRef::LuaRef(lua_State* L, int index) {
 
 LuaRef::Slot::~Slot() {
   std::shared_ptr<LuaStateCore> owner = core.lock();
-  if (!owner || owner->L == nullptr || ref < 0) return;
+  if (!owner || ref < 0) return;
   if (engine::IsMainThread()) {
-    luaL_unref(owner->L, LUA_REGISTRYINDEX, ref);
+    // Only the main thread clears L, so it may read it without the lock.
+    if (owner->L != nullptr) luaL_unref(owner->L, LUA_REGISTRYINDEX, ref);
   } else {
     std::lock_guard lock(owner->pendingMutex);
-    owner->pendingUnrefs.push_back(ref);
+    if (owner->L != nullptr) owner->pendingUnrefs.push_back(ref);
   }
 }
 

@@ -48,6 +48,7 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
       keepAlive = found->second;
       dictionary.erase(found);
     }
+    if (LastUsed().action == this) LastUsed() = {};
     m_Action.Reset();
     LuaDispatchBaseAction::Release();
   }
@@ -64,12 +65,21 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
   // The binding of this combination for the runtime, made (and appended to `dispatches`) at
   // the first use.
   static LuaDispatchAction& Get(LuaState& luaEnv, LuaDispatchList* dispatches) {
+    // Nearly every message goes to the one runtime there is: remember the last binding.
+    Last& last = LastUsed();
+    if (last.action != nullptr && last.env == luaEnv.Id()) return *last.action;
     auto& dictionary = Dictionary();
-    if (auto found = dictionary.find(luaEnv.Id()); found != dictionary.end()) return *found->second;
-    auto created = std::make_shared<LuaDispatchAction>(luaEnv);
-    dictionary.emplace(luaEnv.Id(), created);
-    if (dispatches != nullptr) dispatches->push_back(created);
-    return *created;
+    LuaDispatchAction* action = nullptr;
+    if (auto found = dictionary.find(luaEnv.Id()); found != dictionary.end()) {
+      action = found->second.get();
+    } else {
+      auto created = std::make_shared<LuaDispatchAction>(luaEnv);
+      dictionary.emplace(luaEnv.Id(), created);
+      if (dispatches != nullptr) dispatches->push_back(created);
+      action = created.get();
+    }
+    last = {luaEnv.Id(), action};
+    return *action;
   }
 
   // For tests: how many runtimes this combination has a binding for.
@@ -77,6 +87,14 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
   bool HasAction() const { return static_cast<bool>(m_Action); }
 
  private:
+  struct Last {
+    std::uint64_t env = 0;
+    LuaDispatchAction* action = nullptr;
+  };
+  static Last& LastUsed() {
+    static Last s_Last;
+    return s_Last;
+  }
   static std::unordered_map<std::uint64_t, std::shared_ptr<LuaDispatchAction>>& Dictionary() {
     static std::unordered_map<std::uint64_t, std::shared_ptr<LuaDispatchAction>> s_DispatchActionDic;
     return s_DispatchActionDic;

@@ -7,5 +7,6 @@ namespace vg::scripting {
 void BindEngineTypes();
 void BindCoreTypes();
 void BindScriptingObjects();
+void BindNetTypes();
 
 }  // namespace vg::scripting

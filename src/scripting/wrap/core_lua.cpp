@@ -1,5 +1,6 @@
 // Script-facing members of the application core: GameManager, GLog, Messenger, TimeUtility.
 #include "core/log/GLog.h"
+#include "core/log/MainThreadLogListener.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "core/util/TimeUtility.h"
@@ -58,7 +59,38 @@ void SetConsoleLogLevel(LogLevel level) { GLog::SetConsoleLogLevel(level); }
 void SetFileLogLevel(LogLevel level) { GLog::SetFileLogLevel(level); }
 LogLevel LogLevelToLua() { return GLog::LogLevelToLua(); }
 bool IsLogEnabled() { return GLog::IsEnable(); }
-GLog::LogEmittedEvent& LogEmitted() { return GLog::OnLogEmitted(); }
+// GLog lines may be logged on any thread: Lua listeners go through the main-thread hand-over,
+// owned by the state so a call posted after it closed is dropped.
+const char kLogEmittedTag = 0;
+
+int AddLogListener(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  LuaState* state = LuaState::From(L);
+  if (state == nullptr) throw LuaError("events need a LuaState");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kLogEmittedTag);
+  LuaFunction<void(LogLevel, std::string)> fn{LuaRef(L, 2)};
+  auto listener = GLog::LogEmittedEvent::Handler::WithKey(
+      [fn](LogLevel level, std::string_view line) {
+        try {
+          fn(level, std::string(line));
+        } catch (const std::exception& error) {
+          LogHandlerFailure(error);
+        }
+      },
+      key);
+  GLog::OnLogEmitted().Add(core::MainThreadLogListener::ForLogEmitted(
+      listener, std::weak_ptr<const void>(state->CoreForHandles())));
+  state->TrackSubscription(key, [listener] { GLog::OnLogEmitted().Remove(listener); });
+  return 0;
+}
+
+int RemoveLogListener(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kLogEmittedTag);
+  GLog::OnLogEmitted().Remove(GLog::LogEmittedEvent::Handler::WithKey([](LogLevel, std::string_view) {}, key));
+  if (LuaState* state = LuaState::From(L)) state->UntrackSubscription(key);
+  return 0;
+}
 
 // Messenger with zero-argument Lua listeners.
 const char kMessengerTag = 0;
@@ -113,7 +145,7 @@ void BindCoreTypes() {
       .Static<&SetFileLogLevel>("SetFileLogLevel")
       .Static<&LogLevelToLua>("LogLevelToLua")
       .Static<&IsLogEnabled>("IsEnable")
-      .StaticEvent<&LogEmitted>("OnLogEmitted");
+      .CustomStaticEvent<&AddLogListener, &RemoveLogListener>("OnLogEmitted");
 
   BindClass<Messenger>("Messenger")
       .Static<&AddListener>("AddListener")

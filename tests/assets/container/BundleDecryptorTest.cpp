@@ -72,7 +72,7 @@ TEST_F(BundleDecryptorTest, BeforeTheKeysArriveBundlesArePlainAndTheBuilderIsAsk
   for (int load = 1; load <= 2; ++load) {
     const auto source = decryptor.LoadAssetBundle(file);
     EXPECT_FALSE(source->IsEncrypted());
-    EXPECT_EQ(source->FilePath(), file.FileLoadPath);
+    EXPECT_EQ(source->FilePath(), file.fileLoadPath);
     EXPECT_EQ(keys.calls, load);
   }
   keys.key = kKeyText;
@@ -87,15 +87,15 @@ TEST_F(BundleDecryptorTest, BeforeTheKeysArriveBundlesArePlainAndTheBuilderIsAsk
 TEST_F(BundleDecryptorTest, TheIvFollowsTheNormalisedBundleName) {
   keys = {kKeyText, kIvMasterText};
   DecryptFileInfo file = WriteContainer("b.bundle", "ui/main", plain);
-  file.BundleName = "./UI\\Main";
+  file.bundleName = "./UI\\Main";
   EXPECT_EQ(ReadAll(*decryptor.LoadAssetBundle(file)), plain);
-  file.BundleName = "ui/other";
+  file.bundleName = "ui/other";
   EXPECT_NE(ReadAll(*decryptor.LoadAssetBundle(file)), plain);
 }
 
 TEST_F(BundleDecryptorTest, WithTheKeysAPlainBundleIsAnInvalidHeader) {
   keys = {kKeyText, kIvMasterText};
-  dir.Write("plain.bundle", "UnityFS....");
+  dir.Write("plain.bundle", "PLAIN-BUNDLE-BYTES");
   try {
     decryptor.LoadAssetBundle({"plain", dir.Join("plain.bundle"), 0});
     FAIL() << "a plain bundle was accepted";

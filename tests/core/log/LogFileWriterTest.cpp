@@ -21,9 +21,9 @@ class LogFileWriterTest : public ::testing::Test {
     return [this](std::string_view message) {
       std::lock_guard lock(mutex);
       errors.emplace_back(message);
-      if (!firstError.valid()) return;
+      if (signalled) return;
+      signalled = true;
       firstErrorSeen.set_value();
-      firstError = {};
     };
   }
   std::vector<std::string> Errors() {
@@ -34,6 +34,7 @@ class LogFileWriterTest : public ::testing::Test {
   test::TempDir dir;
   std::mutex mutex;
   std::vector<std::string> errors;
+  bool signalled = false;  // guarded by mutex
   std::promise<void> firstErrorSeen;
   std::future<void> firstError = firstErrorSeen.get_future();
 };

@@ -67,6 +67,7 @@ class WebRequestTest : public test::EngineTest {
   }
 
   LoopbackHttpServer http;
+  test::Trace trace;  // outlives the runtime, whose shutdown still reaches the behaviours
 };
 
 TEST_F(WebRequestTest, MethodsCarryHeadersAndBodiesBothWays) {
@@ -263,7 +264,6 @@ TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWhenAsked) {
 TEST_F(WebRequestTest, OutcomeKnownInTheFrameOfSendShowsOnlyInALaterFrame) {
   // A download file that cannot be opened fails inside Send already; it must still not show
   // before a later frame.
-  test::Trace trace;
   std::shared_ptr<WebRequest> request;
   std::int64_t sentFrame = -1;
   std::vector<std::int64_t> doneSeenInFrame;
@@ -285,6 +285,7 @@ TEST_F(WebRequestTest, OutcomeKnownInTheFrameOfSendShowsOnlyInALaterFrame) {
   EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
   ASSERT_FALSE(doneSeenInFrame.empty());
   EXPECT_GT(doneSeenInFrame.front(), sentFrame);
+  trace.onHook = nullptr;
 }
 
 Routine FetchAndRecord(test::TraceBehaviour* host, std::string url) {
@@ -296,7 +297,6 @@ Routine FetchAndRecord(test::TraceBehaviour* host, std::string url) {
 }
 
 TEST_F(WebRequestTest, RoutineAwaitsTheRequest) {
-  test::Trace trace;
   Ref<test::TraceBehaviour> host = Scenode::Create("host")->AddComponent<test::TraceBehaviour>(&trace);
   Step();
   trace.Take();

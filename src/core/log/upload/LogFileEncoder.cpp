@@ -80,7 +80,7 @@ std::optional<std::string> LogFileEncoder::ReadAndEncode(const std::string& path
             m_Sleep(delay);
             continue;
           }
-          throw std::system_error(read.errorCode, std::generic_category(), read.error);
+          throw std::system_error(read.errorCode, std::generic_category(), path);
       }
       if (read.content.empty()) {
         GLog::Warning("[ReadFile] 空文件: " + path);

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the log uploader, a settings asset in the built-in resources:
-//   resources/Settings/LogUploadSettings.json
+//   resources/LogUploadSettings.json
 //   { "type": "LogUploadSettings", "m_TestUploadUrl": "http://host:port/path" }
 
 #include <string>
@@ -11,7 +11,7 @@ namespace vg::core {
 
 class LogUploadSettings : public engine::DataObject {
  public:
-  static constexpr const char* kAssetPath = "Settings/LogUploadSettings";
+  static constexpr const char* kAssetPath = "LogUploadSettings";
 
   // Where the scripts' test upload goes: a collection endpoint on the local network. Empty (the
   // default) uploads nothing.

@@ -1,0 +1,54 @@
+// Masking throughput on long log lines, in bytes per second, beside a plain copy of the same line
+// into the same reused buffer (the floor of what the writer thread does per line).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/util/SensitiveDataMaskerUtil.h"
+
+namespace {
+
+using vg::core::SensitiveDataMaskerUtil;
+
+std::string LongLine(bool sensitive) {
+  std::string line = "[Info][2026-01-01 08:00:00:1234]";
+  const std::string plain =
+      "[Net] reply 1103 for player 1234567 took 87 ms, queue depth 3, region eu-west, retry 0; ";
+  const std::string secret =
+      "[Login] token=AbC123xYz/== user=42 server 10.20.30.40:8080 via https://api.example.com/v1 ";
+  while (line.size() < 4096) line += sensitive ? secret : plain;
+  return line;
+}
+
+void BM_Mask(benchmark::State& state) {
+  const std::string line = LongLine(state.range(0) != 0);
+  std::string out;
+  out.reserve(line.size() + 1);
+  for (auto _ : state) {
+    out.clear();
+    SensitiveDataMaskerUtil::MaskSensitiveInformation(line, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+  const std::string line = LongLine(false);
+  std::string out;
+  out.reserve(line.size() + 1);
+  for (auto _ : state) {
+    out.clear();
+    out.append(line);
+    out.push_back('\n');
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+
+BENCHMARK(BM_Mask)->Arg(0)->ArgName("sensitive");
+BENCHMARK(BM_Mask)->Arg(1)->ArgName("sensitive");
+BENCHMARK(BM_PlainCopy);
+
+}  // namespace

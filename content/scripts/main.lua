@@ -1,0 +1,10 @@
+-- Entry module of the demo scripts: sets up the tables the host calls into.
+GLog.Info("[main] require 'main' running")
+
+LoopManager = require 'LoopManager'
+Event = require 'Event'
+App = require 'App'
+vg = require 'vg'
+
+GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABLE_QUORLIN={2})",
+  ENABLE_APPSFLYER, ENABLE_PROBOSDK, ENABLE_QUORLIN)

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vg::scripting {
+
+// Registers the UI event components (the engine's button, input field and event system, the
+// window and page-swiper stand-ins, the Lua event forwarders and triggers) and the protocol
+// hold-back tool with the TypeRegistry, so scene data can name them. Call after
+// core::RegisterCoreTypes; idempotent.
+void RegisterScriptingEventTypes();
+
+}  // namespace vg::scripting

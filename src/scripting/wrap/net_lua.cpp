@@ -1,0 +1,57 @@
+// Script-facing members of the game-server connection: LZ4Utils on byte strings and NetHandler's
+// operations and events (reached through its singleton).
+#include "net/NetHandler.h"
+#include "net/frame/LZ4Utils.h"
+#include "scripting/binding/Lua.h"
+#include "scripting/wrap/Wraps.h"
+
+namespace vg::scripting {
+
+namespace {
+using net::NetHandler;
+
+ByteArray Compress(const ByteArray& bytes) { return net::LZ4Utils::Compress(bytes); }
+ByteArray Decompress(const ByteArray& bytes) { return net::LZ4Utils::Decompress(bytes); }
+ByteArray DecompressBounded(const ByteArray& bytes, std::int32_t maxRawLength) {
+  return net::LZ4Utils::Decompress(bytes, maxRawLength);
+}
+
+NetHandler& Net() { return NetHandler::Instance(); }
+void Connect(const std::string& host, int port) { Net().Connect(host, port); }
+void DisConnect(bool userDisconnect) { Net().DisConnect(userDisconnect); }
+bool IsConnected() { return Net().IsConnected(); }
+bool IsConnecting() { return Net().IsConnecting(); }
+// nil is "no data" (refused by the handler); a string is the body.
+void Request(const std::optional<ByteArray>& body, std::int16_t clientSerial, std::int16_t cmdId) {
+  NetHandler::Body data;
+  if (body) data = std::span<const std::uint8_t>(*body);
+  Net().Request(data, clientSerial, cmdId);
+}
+void SetTokenSuccess(bool flag) { Net().SetTokenSuccess(flag); }
+void SetFramePacketProcessCount(int count) { Net().SetFramePacketProcessCount(count); }
+
+auto& OnConnect() { return Net().OnConnect_Lua; }
+auto& OnDisconnect() { return Net().OnDisconnect_Lua; }
+auto& OnReceiveProto() { return Net().OnReceiveProto_Lua; }
+auto& SetShowWaitingPanel() { return Net().SetShowWaitingPanel_Lua; }
+}  // namespace
+
+void BindNetTypes() {
+  BindClass<net::LZ4Utils>("LZ4Utils")
+      .Static<&Compress>("Compress")
+      .Static<&Decompress, &DecompressBounded>("Decompress");
+  BindClass<NetHandler>("NetHandler")
+      .Static<&Connect>("Connect")
+      .Static<&DisConnect>("DisConnect")
+      .Static<&IsConnected>("IsConnected")
+      .Static<&IsConnecting>("IsConnecting")
+      .Static<&Request>("Request")
+      .Static<&SetTokenSuccess>("SetTokenSuccess")
+      .Static<&SetFramePacketProcessCount>("SetFramePacketProcessCount")
+      .StaticEvent<&OnConnect>("OnConnect_Lua")
+      .StaticEvent<&OnDisconnect>("OnDisconnect_Lua")
+      .StaticEvent<&OnReceiveProto>("OnReceiveProto_Lua")
+      .StaticEvent<&SetShowWaitingPanel>("SetShowWaitingPanel_Lua");
+}
+
+}  // namespace vg::scripting

@@ -1,0 +1,168 @@
+// Runs lua/binding_selftest.lua against a probe class that uses every binding feature.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/threading/MainThread.h"
+
+#include "ScriptingTest.h"
+#include "engine/scene/DataObject.h"
+
+namespace vg::test {
+namespace {
+
+using scripting::ByteArray;
+using scripting::LuaFunction;
+using scripting::LuaVarArgs;
+
+enum class ProbeColor : int { Red = 1, Green = 2, Blue = 3 };
+
+class BindingProbe final : public engine::DataObject {
+ public:
+  static engine::Event<int, std::string_view>& Changed() {
+    static engine::Event<int, std::string_view> s_Changed;
+    return s_Changed;
+  }
+
+  int value = 0;
+  const std::string& label() const { return m_Label; }
+  void SetLabel(std::string label) { m_Label = std::move(label); }
+
+  void Divide(int a, int b, int& quotient, int& remainder) const {
+    if (b == 0) throw std::domain_error("division by zero");
+    quotient = a / b;
+    remainder = a % b;
+  }
+
+ private:
+  std::string m_Label;
+};
+
+std::string DescribeInt(BindingProbe*, long long v) { return "int:" + std::to_string(v); }
+std::string DescribeNumber(BindingProbe*, double v) { return "number:" + std::to_string(static_cast<int>(v * 10)); }
+std::string DescribeString(BindingProbe*, const std::string& v) { return "string:" + v; }
+std::string DescribeObject(BindingProbe*, BindingProbe* other) { return "object:" + (other ? other->GetName() : std::string("nil")); }
+int Doubled(BindingProbe* self) { return self->value * 2; }
+
+engine::Ref<BindingProbe> CreateProbe(const std::string& name) {
+  auto probe = engine::Object::Create<BindingProbe>();
+  probe->SetName(name);
+  return probe;
+}
+void DestroyProbe(engine::Object* object) { engine::Object::DestroyImmediate(object); }
+std::string Join(const std::string& separator, const LuaVarArgs& args) {
+  std::string text;
+  for (int i = 0; i < args.count; ++i) text += (i ? separator : "") + args.ToString(i);
+  return text;
+}
+int CountArgs(const LuaVarArgs& args) { return args.count; }
+ProbeColor NextColor(ProbeColor color) { return static_cast<ProbeColor>(static_cast<int>(color) % 3 + 1); }
+ByteArray Reverse(const ByteArray& bytes) { return ByteArray(bytes.rbegin(), bytes.rend()); }
+void Fail(const std::string& message) { throw std::runtime_error(message); }
+int CallTwice(LuaFunction<int(int)> fn, int x) { return fn(fn(x)); }
+std::string CallCatching(LuaFunction<void()> fn) {
+  try {
+    fn();
+  } catch (const scripting::LuaError& error) {
+    return std::string("caught: ") + error.what();
+  }
+  return "no error";
+}
+void Raise(int v) { BindingProbe::Changed().Invoke(v, "raised"); }
+int HandlerCount() { return static_cast<int>(BindingProbe::Changed().Count()); }
+
+void BindProbe() {
+  scripting::BindEnum<ProbeColor>("ProbeColor", {{"Red", ProbeColor::Red}, {"Green", ProbeColor::Green},
+                                                 {"Blue", ProbeColor::Blue}});
+  scripting::BindClass<BindingProbe, engine::Object>("BindingProbe")
+      .Field<&BindingProbe::value>("value")
+      .Property<&BindingProbe::label, &BindingProbe::SetLabel>("label")
+      .Method<&BindingProbe::Divide>("Divide")
+      .Method<&DescribeInt, &DescribeNumber, &DescribeString, &DescribeObject>("Describe")
+      .Method<&Doubled>("Doubled")
+      .Static<&CreateProbe>("Create")
+      .Static<&DestroyProbe>("DestroyImmediate")
+      .Static<&Join>("Join")
+      .Static<&CountArgs>("CountArgs")
+      .Static<&NextColor>("NextColor")
+      .Static<&Reverse>("Reverse")
+      .Static<&Fail>("Fail")
+      .Static<&CallTwice>("CallTwice")
+      .Static<&CallCatching>("CallCatching")
+      .Static<&Raise>("Raise")
+      .Static<&HandlerCount>("HandlerCount")
+      .StaticEvent<&BindingProbe::Changed>("Changed");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class BindingSelfTest : public ScriptingTest {
+ protected:
+  void SetUp() override {
+    ScriptingTest::SetUp();
+    BindProbe();
+  }
+};
+
+TEST_F(BindingSelfTest, EveryFeatureBehavesAsTheScriptExpects) {
+  scripting::LuaState lua;
+  const auto script = std::filesystem::path(__FILE__).parent_path() / "lua" / "binding_selftest.lua";
+  const std::string source = ReadFile(script);
+  ASSERT_FALSE(source.empty()) << script;
+  std::vector<scripting::LuaRef> results = lua.DoString(source, "@binding_selftest.lua");
+  ASSERT_EQ(results.size(), 1u);
+  results[0].Push(lua.L());
+  const std::string failures = lua_tostring(lua.L(), -1);
+  lua_pop(lua.L(), 1);
+  EXPECT_EQ(failures, "") << failures;
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, ClosingTheStateRemovesItsEventHandlersAndDisarmsCallables) {
+  LuaFunction<int(int)> kept;
+  {
+    scripting::LuaState lua;
+    lua.DoString("BindingProbe.Changed:Add(function() end) function inc(x) return x + 1 end", "setup");
+    ASSERT_EQ(BindingProbe::Changed().Count(), 1u);
+    kept = *lua.Global().Get<LuaFunction<int(int)>>("inc");
+    EXPECT_EQ(kept(1), 2);
+  }
+  EXPECT_EQ(BindingProbe::Changed().Count(), 0u);
+  EXPECT_FALSE(kept.IsValid());
+  EXPECT_EQ(kept(1), 0);  // harmless after the state closed
+}
+
+TEST_F(BindingSelfTest, AnEventRaisedOffTheMainThreadReachesLuaOnTheNextFrame) {
+  engine::SetMainThread();
+  scripting::LuaState lua;
+  lua.DoString("seen = {} BindingProbe.Changed:Add(function(v, s) seen[#seen + 1] = v .. s end)", "setup");
+  std::thread([] { BindingProbe::Changed().Invoke(7, "late"); }).join();
+  EXPECT_EQ(Eval(lua, "#seen"), "0");
+  Step();
+  EXPECT_EQ(Eval(lua, "seen[1]"), "7late");
+}
+
+TEST_F(BindingSelfTest, TenThousandCallbackCyclesLeaveTheHeapAtItsBaseline) {
+  scripting::LuaState lua;
+  lua.DoString("function f(x) return x end function g() end", "setup");
+  lua.FullGc();
+  const double baseline = lua.MemoryKB();
+  for (int i = 0; i < 10000; ++i) {
+    LuaFunction<int(int)> fn = *lua.Global().Get<LuaFunction<int(int)>>("f");
+    ASSERT_EQ(fn(i), i);
+    lua.DoString("local h = function() end BindingProbe.Changed:Add(h) BindingProbe.Changed:Remove(h)", "cycle");
+  }
+  lua.Tick();
+  lua.FullGc();
+  EXPECT_EQ(BindingProbe::Changed().Count(), 0u);
+  EXPECT_LE(lua.MemoryKB(), baseline + 1.0);
+}
+
+}  // namespace
+}  // namespace vg::test

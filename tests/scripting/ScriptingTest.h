@@ -1,0 +1,28 @@
+#pragma once
+// Fixture for the scripting tests: the engine fixture plus scripts in the test's content folder
+// (content/scripts/<module>.lua), a clean preload store and GLog lines on the engine's log.
+
+#include <string>
+
+#include "scripting/binding/Lua.h"
+#include "scripting/lua/LuaSystem.h"
+#include "support/EngineTest.h"
+
+namespace vg::test {
+
+class ScriptingTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes content/scripts/<module with dots as slashes>.lua.
+  void WriteScript(const std::string& module, const std::string& source);
+  // Creates a script system and runs its OnStart (which may throw).
+  scripting::LuaSystem& StartSystem();
+  // Runs `return <expression>` in the state and gives the result as text ("nil" for none).
+  static std::string Eval(scripting::LuaState& lua, const std::string& expression);
+
+  engine::Ref<scripting::LuaSystem> system;
+};
+
+}  // namespace vg::test
