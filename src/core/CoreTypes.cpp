@@ -2,6 +2,7 @@
 
 #include "core/config/BuiltinConfig.h"
 #include "core/log/LogTypes.h"
+#include "core/log/upload/LogUploadSettings.h"
 #include "core/save/SaveTypes.h"
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
@@ -38,6 +39,7 @@ void RegisterCoreTypes() {
 
   RegisterLogTypes();
   RegisterSaveTypes();
+  RegisterLogUploadTypes();
 }
 
 }  // namespace vg::core

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/log/GLog.h"
 #include "engine/threading/MainThread.h"
 
 #include "ScriptingTest.h"
@@ -146,6 +147,16 @@ TEST_F(BindingSelfTest, AnEventRaisedOffTheMainThreadReachesLuaOnTheNextFrame) {
   EXPECT_EQ(Eval(lua, "#seen"), "0");
   Step();
   EXPECT_EQ(Eval(lua, "seen[1]"), "7late");
+}
+
+TEST_F(BindingSelfTest, AGLogLineFromAnotherThreadReachesLuaListenersOnTheNextFrame) {
+  engine::SetMainThread();
+  scripting::LuaState lua;
+  lua.DoString("seen = {} GLog.OnLogEmitted:Add(function(level, line) seen[#seen + 1] = line end)", "setup");
+  std::thread([] { core::GLog::Error("from the worker"); }).join();
+  EXPECT_EQ(Eval(lua, "#seen"), "0");
+  Step();
+  EXPECT_EQ(Eval(lua, "seen[1]"), "from the worker");
 }
 
 TEST_F(BindingSelfTest, TenThousandCallbackCyclesLeaveTheHeapAtItsBaseline) {
