@@ -24,11 +24,7 @@ std::size_t MemoryReadStream::Read(std::span<std::uint8_t> buffer) {
 
 std::int64_t MemoryReadStream::Seek(std::int64_t offset, SeekOrigin origin) {
   ThrowIfClosed();
-  std::int64_t target = 0;
-  if (!ResolveSeekTarget(offset, origin, m_Position, Length(), target) || target < 0) {
-    throw IoError("Seek out of range");
-  }
-  m_Position = target;
+  m_Position = SeekTarget(offset, origin, m_Position, Length());
   return m_Position;
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "assets/container/ContainerErrors.h"
+
 namespace vg::assets {
 
 bool ResolveSeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position,
@@ -15,6 +17,15 @@ bool ResolveSeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t posi
   }
   // Offsets come from the engine and from data; an overflowing sum must not wrap into range.
   return !__builtin_add_overflow(base, offset, &target);
+}
+
+std::int64_t SeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position,
+                        std::int64_t length) {
+  std::int64_t target = 0;
+  if (!ResolveSeekTarget(offset, origin, position, length, target) || target < 0) {
+    throw IoError("Seek out of range");
+  }
+  return target;
 }
 
 }  // namespace vg::assets

@@ -33,4 +33,9 @@ class ReadStream {
 bool ResolveSeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position,
                        std::int64_t length, std::int64_t& target);
 
+// The target of a plain stream's seek; throws IoError "Seek out of range" when it overflows or
+// lies before the start.
+std::int64_t SeekTarget(std::int64_t offset, SeekOrigin origin, std::int64_t position,
+                        std::int64_t length);
+
 }  // namespace vg::assets

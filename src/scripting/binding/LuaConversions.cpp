@@ -52,7 +52,10 @@ std::string ErrorMessageAt(lua_State* L, int index) {
 int InvokeGuarded(lua_State* L, int (*impl)(lua_State*)) noexcept {
   std::string message;
   try {
-    return impl(L);
+    const int results = impl(L);
+    // Stack balance: the results sit on top of what the function was given.
+    assert(results >= 0 && lua_gettop(L) >= results && "bound function returned more results than it pushed");
+    return results;
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {
