@@ -159,7 +159,11 @@ int main(int argc, char** argv) {
   if (!options.data.empty()) engine::DataFolders::SetPersistentDataPath(options.data);
 
   // With a fixed step the clock moves only by that step, so a run is the same every time.
+  // The wall clock starts at the real time, so each run still gets its own log file.
   engine::FakeClock simulated;
+  const engine::SystemClock system;
+  simulated.SetUnixMicros(system.UnixMicros());
+  simulated.SetLocalOffsetSeconds(system.LocalOffsetSeconds(system.UnixMicros() / 1000000));
   std::optional<engine::ScopedClock> clock;
   if (options.dt) clock.emplace(simulated);
 
