@@ -7,6 +7,7 @@
 #include <rapidjson/reader.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,9 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
     return Integer(static_cast<lua_Integer>(u));
   }
   bool Double(double d) {
+    // RapidJSON 1.1 turns literals below the smallest subnormal (e.g. 7e-325) into NaN; JSON
+    // has no NaN literal, so such a value can only be that underflow, whose value is zero.
+    if (std::isnan(d)) d = 0.0;
     lua_pushnumber(m_L, d);
     return Store();
   }

@@ -30,6 +30,8 @@ TEST_F(RapidJsonModuleTest, DecodesEveryKindOfValue) {
     assert(json.decode("12") == 12 and json.decode('"x"') == "x" and json.decode("null") == json.null)
     -- above the Lua integer range only a float can hold it
     assert(math.type(json.decode("18446744073709551615")) == "float")
+    -- below the smallest subnormal the value is zero, and it encodes again
+    assert(json.decode("7e-325") == 0 and json.encode(json.decode("[7e-325]")) == "[0.0]")
   )");
 }
 
