@@ -8,6 +8,7 @@
 #include "scripting/objects/LuaBehaviour.h"
 #include "scripting/objects/UIExpansion.h"
 #include "scripting/preload/PreloadConfigs.h"
+#include "scripting/ui/ScriptingEventTypes.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {
@@ -23,11 +24,14 @@ void RegisterScriptingTypes() {
   types.Register<LuaBehaviour, engine::Behaviour>("LuaBehaviour").Field("m_LuaScript", &LuaBehaviour::m_LuaScript);
   types.Register<LuaObfuscatorSettings, engine::DataObject>("LuaObfuscatorSettings")
       .Field("m_Key", &LuaObfuscatorSettings::m_Key);
+  RegisterScriptingEventTypes();
 
   BindEngineTypes();
   BindCoreTypes();
   BindScriptingObjects();
   BindNetTypes();
+  BindProtoTypes();
+  BindUiTypes();
 
   // The preload store is the script source from the moment it exists.
   PreloadConfigs::Instance();

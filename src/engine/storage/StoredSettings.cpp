@@ -1,8 +1,5 @@
 #include "engine/storage/StoredSettings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +17,7 @@
 
 #include "engine/log/Logger.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/FileUtil.h"
 
 namespace vg::engine {
 
@@ -225,42 +223,6 @@ void Set(std::string_view key, Value value) {
   store.dirty = true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  const char* next = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, next, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Writes `data` to path + ".tmp", flushes it to the disk and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& data, std::string& failure) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    failure = "cannot open " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  const int writeErrno = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    failure = "cannot write " + temp + ": " + std::strerror(written ? errno : writeErrno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    failure = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) { return Get(key, defaultValue); }
@@ -320,7 +282,7 @@ bool StoredSettings::Save() {
   const std::string folder = std::filesystem::path(store.filePath).parent_path().string();
   if (!folder.empty() && !DataFolders::EnsureExists(folder)) return false;
   std::string failure;
-  if (!ReplaceFile(store.filePath, ToJson(store).dump(1), failure)) {
+  if (!FileUtil::WriteFileAtomically(store.filePath, ToJson(store).dump(1), &failure)) {
     Debug::LogWarning("[StoredSettings] save failed: " + failure);
     return false;
   }

@@ -4,8 +4,10 @@
 #include "engine/resources/EngineTypes.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "scripting/ui/LuaButtonEventHandler.h"
 #include "scripting/ui/LuaEventTrigger.h"
 #include "scripting/ui/LuaEventTriggerV2.h"
@@ -24,6 +26,8 @@ void RegisterScriptingEventTypes() {
   types.Register<engine::EventSystem, Behaviour>("EventSystem");
   types.Register<engine::Button, Behaviour>("Button");
   types.Register<engine::InputField, Behaviour>("InputField");
+  types.Register<engine::Canvas, engine::Component>("Canvas");
+  types.Register<engine::RectTransform, engine::Component>("RectTransform");
   types.Register<UIView, Behaviour>("UIView");
   types.Register<PageSwiper, Behaviour>("PageSwiper");
 

@@ -8,5 +8,7 @@ void BindEngineTypes();
 void BindCoreTypes();
 void BindScriptingObjects();
 void BindNetTypes();
+void BindProtoTypes();
+void BindUiTypes();
 
 }  // namespace vg::scripting

@@ -13,7 +13,7 @@ TEST(ScriptingEventTypesTest, SceneDataCanNameTheForwardersAndFillTheClickGap) {
   scripting::RegisterScriptingEventTypes();  // idempotent
   auto& types = engine::TypeRegistry::Instance();
   for (const char* name : {"LuaButtonEventHandler", "LuaEventTriggerV2", "LuaEventTrigger", "UIView",
-                           "PageSwiper", "Button", "InputField", "EventSystem", "ProtoModifier"}) {
+                           "PageSwiper", "Button", "InputField", "EventSystem", "ProtoModifier", "Canvas", "RectTransform"}) {
     EXPECT_NE(types.Find(name), nullptr) << name;
   }
   const engine::TypeInfo* info = types.Find("LuaButtonEventHandler");

@@ -1,0 +1,137 @@
+#include "scripting/ui/LuaEventData.h"
+
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "engine/scene/Scenode.h"
+#include "scripting/binding/LuaCall.h"
+#include "scripting/binding/StackGuard.h"
+#include "scripting/ui/support/PinchHandlers.h"
+
+namespace vg::scripting {
+
+namespace {
+using Slot = ScopedLuaEventData::Slot;
+constexpr const char* kMetatableName = "vg.EventData";
+
+std::shared_ptr<Slot>* ToSlot(lua_State* L, int index) {
+  return static_cast<std::shared_ptr<Slot>*>(luaL_testudata(L, index, kMetatableName));
+}
+
+engine::BaseEventData& LiveData(lua_State* L, int index) {
+  std::shared_ptr<Slot>* slot = ToSlot(L, index);
+  if (slot == nullptr) ThrowArgumentError(L, index, "event data");
+  if (*slot == nullptr || (*slot)->data == nullptr) {
+    throw LuaArgumentError("event data is no longer valid: its event has been delivered");
+  }
+  return *(*slot)->data;
+}
+
+void PushVector(lua_State* L, const engine::Vector2& v) {
+  lua_createtable(L, 0, 2);
+  lua_pushnumber(L, v.x);
+  lua_setfield(L, -2, "x");
+  lua_pushnumber(L, v.y);
+  lua_setfield(L, -2, "y");
+}
+
+int Use(lua_State* L) {
+  LiveData(L, 1).Use();
+  return 0;
+}
+
+bool PushPointerMember(lua_State* L, const engine::PointerEventData& d, std::string_view key) {
+  if (key == "pointerId") PushValue(L, d.pointerId);
+  else if (key == "position") PushVector(L, d.position);
+  else if (key == "delta") PushVector(L, d.delta);
+  else if (key == "pressPosition") PushVector(L, d.pressPosition);
+  else if (key == "scrollDelta") PushVector(L, d.scrollDelta);
+  else if (key == "button") PushValue(L, d.button);
+  else if (key == "clickCount") PushValue(L, d.clickCount);
+  else if (key == "clickTime") PushValue(L, d.clickTime);
+  else if (key == "dragging") PushValue(L, d.dragging);
+  else if (key == "pointerPress") PushObject(L, d.pointerPress);
+  else if (key == "pointerEnter") PushObject(L, d.pointerEnter);
+  else return false;
+  return true;
+}
+
+bool PushKindMember(lua_State* L, engine::BaseEventData& data, std::string_view key) {
+  if (const auto* pointer = dynamic_cast<const engine::PointerEventData*>(&data)) {
+    return PushPointerMember(L, *pointer, key);
+  }
+  if (const auto* axis = dynamic_cast<const engine::AxisEventData*>(&data)) {
+    if (key == "moveVector") PushVector(L, axis->moveVector);
+    else if (key == "moveDir") PushValue(L, axis->moveDir);
+    else return false;
+    return true;
+  }
+  if (const auto* pinch = dynamic_cast<const PinchEventData*>(&data)) {
+    if (key == "center") PushVector(L, pinch->center);
+    else if (key == "distance") PushValue(L, pinch->distance);
+    else if (key == "distanceDelta") PushValue(L, pinch->distanceDelta);
+    else if (key == "scale") PushValue(L, pinch->scale);
+    else return false;
+    return true;
+  }
+  return false;
+}
+
+// __index: (data, key). Unknown keys give nil, as for any Lua object.
+int Index(lua_State* L) {
+  engine::BaseEventData& data = LiveData(L, 1);
+  if (lua_type(L, 2) != LUA_TSTRING) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const std::string_view key = LuaType<std::string_view>::Check(L, 2);
+  if (key == "used") PushValue(L, data.used());
+  else if (key == "Use") PushBoundFunction(L, &Protect<&Use>, "EventData.Use");
+  else if (key == "selectedObject") PushObject(L, data.selectedObject());
+  else if (!PushKindMember(L, data, key)) lua_pushnil(L);
+  return 1;
+}
+
+int Collect(lua_State* L) {
+  if (std::shared_ptr<Slot>* slot = ToSlot(L, 1)) slot->~shared_ptr<Slot>();
+  return 0;
+}
+
+void PushMetatable(lua_State* L) {
+  if (luaL_newmetatable(L, kMetatableName) != 0) {
+    PushBoundFunction(L, &Protect<&Index>, "EventData");
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, &Collect);
+    lua_setfield(L, -2, "__gc");
+  }
+}
+}  // namespace
+
+ScopedLuaEventData::ScopedLuaEventData(lua_State* L, engine::BaseEventData* data) {
+  StackGuard guard(L, 1);
+  if (data == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  m_Slot = std::make_shared<Slot>(Slot{data});
+  void* memory = lua_newuserdatauv(L, sizeof(std::shared_ptr<Slot>), 0);
+  new (memory) std::shared_ptr<Slot>(m_Slot);
+  PushMetatable(L);
+  lua_setmetatable(L, -2);
+}
+
+ScopedLuaEventData::~ScopedLuaEventData() {
+  if (m_Slot) m_Slot->data = nullptr;
+}
+
+bool LuaType<engine::BaseEventData*>::Is(lua_State* L, int i) {
+  return lua_isnil(L, i) || ToSlot(L, i) != nullptr;
+}
+
+engine::BaseEventData* CheckLuaEventData(lua_State* L, int index) {
+  if (lua_isnoneornil(L, index)) return nullptr;
+  return &LiveData(L, index);
+}
+
+}  // namespace vg::scripting

@@ -1,0 +1,47 @@
+#pragma once
+// UI event data in Lua. Event data lives only while its event is delivered (the event system
+// owns it on its stack), so a script gets a checked handle: ScopedLuaEventData pushes it and
+// invalidates it when the delivery ends. Reading a kept handle afterwards is a Lua error
+// ("event data is no longer valid"), never a read of freed memory.
+//
+// Members, by the data's kind (all read-only; positions are tables {x, y}):
+//   every kind: used, Use(), selectedObject
+//   pointer:    pointerId, position, delta, pressPosition, scrollDelta, button, clickCount,
+//               clickTime, dragging, pointerPress, pointerEnter
+//   axis:       moveVector, moveDir
+//   pinch:      center, distance, distanceDelta, scale
+
+#include <memory>
+
+#include "engine/ui/EventData.h"
+#include "scripting/binding/LuaStack.h"
+
+namespace vg::scripting {
+
+class ScopedLuaEventData {
+ public:
+  // Pushes a handle to `data` (nil for nullptr) on L.
+  ScopedLuaEventData(lua_State* L, engine::BaseEventData* data);
+  ~ScopedLuaEventData();
+  ScopedLuaEventData(const ScopedLuaEventData&) = delete;
+  ScopedLuaEventData& operator=(const ScopedLuaEventData&) = delete;
+
+  struct Slot {
+    engine::BaseEventData* data = nullptr;
+  };
+
+ private:
+  std::shared_ptr<Slot> m_Slot;
+};
+
+// The event data at `index`: nullptr for nil; throws LuaArgumentError for other values and for
+// handles whose delivery has ended.
+engine::BaseEventData* CheckLuaEventData(lua_State* L, int index);
+
+template <>
+struct LuaType<engine::BaseEventData*> {
+  static bool Is(lua_State* L, int i);
+  static engine::BaseEventData* Check(lua_State* L, int i) { return CheckLuaEventData(L, i); }
+};
+
+}  // namespace vg::scripting
