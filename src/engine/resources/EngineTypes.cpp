@@ -1,5 +1,6 @@
 #include "engine/resources/EngineTypes.h"
 
+#include "engine/packages/PackageAssets.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
   types.Register<Component, Object>("Component");
   types.Register<Behaviour, Component>("Behaviour");
   types.Register<Scenode, Object>("Scenode");
+  RegisterPackageTypes();
 }
 
 }  // namespace vg::engine

@@ -4,13 +4,14 @@
 //   { "nodes": [ { "name": "Root", "active": true, "layer": 0,
 //                  "components": [ { "type": "GameManager", "m_SettingsPath": "Settings" } ],
 //                  "children": [ ... ] } ] }
-// A component's fields are filled before it joins its node, so its creation hook sees them.
+// Each node is built by NodeBuilder (node templates use the same builder).
 
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/scene/NodeBuilder.h"
 #include "engine/scene/Scene.h"
 
 namespace vg::engine {
@@ -18,7 +19,7 @@ namespace vg::engine {
 class SceneFile {
  public:
   static constexpr std::size_t kMaxBytes = 16u << 20;
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = NodeBuilder::kMaxDepth;
 
   // Registers a scene whose builder reads `path` (a file) when the scene loads.
   static void Register(SceneManager& scenes, std::string name, std::string path);

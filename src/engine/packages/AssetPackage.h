@@ -1,0 +1,128 @@
+#pragma once
+// One package of bundles, addressed by location. Its files live in the content folder under
+// packages/<name>/ (manifest.json and the bundle files) and, once downloaded, under Qex/<name>/
+// in the persistent data folder; a persistent copy of a file wins over the built-in one.
+//
+//   auto package = PackageSystem::Get().CreatePackage("DefaultPackage");
+//   package->InitializeAsync();                       // reads the manifest, done at once
+//   auto op = package->LoadAssetAsync<TextAsset>("firstpkg/config/a");
+//   op->OnCompleted([op] { Use(op->AssetAs<TextAsset>()); });
+//   ...
+//   op->Release();                                    // the bundle may now be unloaded
+//   package->UnloadUnusedAssetsAsync(1);              // frees one unused bundle per loop
+// Load calls return a started operation; on a package that is not initialised, or for an
+// unknown location, the operation fails at once. Main thread only.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/packages/BundleStream.h"
+#include "engine/packages/LoadOperations.h"
+#include "engine/packages/PackageManifest.h"
+#include "engine/resources/TypeRegistry.h"
+
+namespace vg::engine {
+
+// A bundle that load operations use. Its payloads are read on the first completed load.
+struct LoadedBundle {
+  BundleRecord record;
+  std::string filePath;
+  bool read = false;
+  nlohmann::json payloads;  // location -> payload (JSON bundles)
+  std::string rawBytes;     // raw-file bundles
+  int users = 0;            // operations not yet released
+  std::map<std::string, Ref<Object>, std::less<>> objects;
+  std::map<std::string, std::vector<Ref<Object>>, std::less<>> subAssets;
+};
+
+class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
+ public:
+  static constexpr std::size_t kMaxBundleBytes = 64u << 20;
+  static constexpr const char* kManifestFile = "manifest.json";
+
+  explicit AssetPackage(std::string name);
+  ~AssetPackage();
+  AssetPackage(const AssetPackage&) = delete;
+  AssetPackage& operator=(const AssetPackage&) = delete;
+
+  const std::string& Name() const { return m_Name; }
+  // The package's initialisation; later calls return the same operation.
+  std::shared_ptr<AsyncOperation> InitializeAsync();
+  OperationStatus InitializeStatus() const;
+  // Initialised with a manifest.
+  bool IsValid() const { return m_Manifest.has_value(); }
+  const PackageManifest* Manifest() const { return m_Manifest ? &*m_Manifest : nullptr; }
+
+  // Encrypted bundles are read through this service; without one their loads fail.
+  void SetDecryptionService(std::shared_ptr<IBundleDecryptionService> service);
+
+  bool CheckLocationValid(std::string_view location) const;
+  // The patch group of the bundle that holds the location; "" for base content and unknown ones.
+  std::string GetGroupName(std::string_view location) const;
+  // Overrides the manifest's knob of one location.
+  void SetLoadKnob(std::string location, LoadKnob knob);
+
+  std::shared_ptr<AssetLoadOperation> LoadAssetAsync(std::string location, const TypeInfo* type,
+                                                     int priority = 0);
+  template <class T>
+  std::shared_ptr<AssetLoadOperation> LoadAssetAsync(std::string location, int priority = 0) {
+    return LoadAssetAsync(std::move(location), TypeRegistry::Instance().Find<T>(), priority);
+  }
+  std::shared_ptr<SubAssetsLoadOperation> LoadSubAssetsAsync(std::string location,
+                                                             const TypeInfo* type = nullptr,
+                                                             int priority = 0);
+  std::shared_ptr<AllAssetsLoadOperation> LoadAllAssetsAsync(std::string location,
+                                                             const TypeInfo* type,
+                                                             int priority = 0);
+  std::shared_ptr<RawFileLoadOperation> LoadRawFileAsync(std::string location, int priority = 0);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string location,
+                                                     LoadSceneMode mode = LoadSceneMode::Single,
+                                                     int priority = 100);
+  // Unloads unused bundles, one per loop and one loop per frame (the first at once); ends after
+  // `loopCount` loops or when no unused bundle is left.
+  std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync(int loopCount);
+
+  int LoadedBundleCount() const { return static_cast<int>(m_Bundles.size()); }
+  bool IsBundleLoaded(std::string_view bundle) const { return m_Bundles.count(std::string(bundle)) > 0; }
+
+  // Folders of the package's files.
+  std::string BuiltinFolder() const;
+  std::string PersistentFolder() const;
+
+ private:
+  friend class PackageLoadOperation;
+  friend class AssetLoadOperation;
+  friend class SubAssetsLoadOperation;
+  friend class AllAssetsLoadOperation;
+  friend class InitializeOperation;
+  friend class UnloadUnusedOperation;
+
+  template <class Op>
+  std::shared_ptr<Op> Begin(std::shared_ptr<Op> operation, int priority);
+  bool ReadManifest(std::string& error);
+  std::string FilePath(std::string_view file) const;
+  LoadKnob KnobOf(const AssetRecord& record) const;
+  std::shared_ptr<LoadedBundle> AcquireBundle(const std::string& name);
+  std::string ReadBundle(LoadedBundle& bundle);
+  std::string ReadBundleBytes(LoadedBundle& bundle, std::string& bytes);
+  // The object of a location in its read bundle, created on first use.
+  Ref<Object> ObjectOf(LoadedBundle& bundle, const AssetRecord& record, std::string& error);
+  std::string SubAssetsOf(LoadedBundle& bundle, const AssetRecord& record,
+                          std::vector<Ref<Object>>*& out);
+  bool UnloadOneUnusedBundle();
+
+  std::string m_Name;
+  std::optional<PackageManifest> m_Manifest;
+  bool m_ManifestFromPersistent = false;
+  std::shared_ptr<AsyncOperation> m_Initialize;
+  std::shared_ptr<IBundleDecryptionService> m_Decryption;
+  std::map<std::string, LoadKnob, std::less<>> m_Knobs;
+  std::map<std::string, std::shared_ptr<LoadedBundle>> m_Bundles;  // in name order
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,72 @@
+#pragma once
+// The asset kinds a package delivers, as small data objects filled from their bundle payloads
+// (the payload's members are the serialized fields):
+//   TextAsset        { "m_Text": "..." }
+//   Sprite           an image record: { "m_Texture": "atlas.png", "m_X": 0, "m_Y": 0,
+//                                       "m_Width": 32, "m_Height": 32 }
+//   Material         { "m_Shader": "UI/Default", "m_Color": "#FFFFFFFF",
+//                      "m_Textures": { "_BaseMap": "..." } }
+//   ScenodeTemplate  a node description (see NodeBuilder); Instantiate builds a new node tree
+// Any other registered data-object type can be delivered the same way.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/DataObject.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::engine {
+
+class TextAsset final : public DataObject {
+ public:
+  const std::string& text() const { return m_Text; }
+  std::string m_Text;
+};
+
+class Sprite final : public DataObject {
+ public:
+  std::string m_Texture;
+  int m_X = 0;
+  int m_Y = 0;
+  int m_Width = 0;
+  int m_Height = 0;
+};
+
+class Material final : public DataObject {
+ public:
+  std::string m_Shader;
+  std::string m_Color = "#FFFFFFFF";
+  std::map<std::string, std::string> m_Textures;
+};
+
+// A node template (prefab). The engine has no object cloning, so an instance is built afresh
+// from the template's description; every instance carries the template's memory size.
+class ScenodeTemplate final : public DataObject {
+ public:
+  void SetDescription(nlohmann::json description) { m_Description = std::move(description); }
+  const nlohmann::json& Description() const { return m_Description; }
+  // A new node tree under `parent` (a root of the active scene without one); null when the
+  // description is not a node.
+  Ref<Scenode> Instantiate(Scenode* parent = nullptr) const;
+
+ private:
+  nlohmann::json m_Description;
+};
+
+// The runtime memory size of loaded objects: the size their manifest entry declares, so that
+// what pools count is exact and the same on every run.
+class RuntimeMemory {
+ public:
+  static void Record(const Object& object, std::int64_t bytes);
+  // 0 for objects that were not loaded from a package and for destroyed ones.
+  static std::int64_t SizeOf(const Object* object);
+  static void Forget(const Object& object);
+};
+
+// Registers the package asset types with the TypeRegistry. Idempotent.
+void RegisterPackageTypes();
+
+}  // namespace vg::engine

@@ -1,0 +1,40 @@
+#include "engine/packages/PackageSystem.h"
+
+#include "engine/log/Logger.h"
+#include "engine/packages/OperationRunner.h"
+#include "engine/storage/DataFolders.h"
+
+namespace vg::engine {
+
+PackageSystem::PackageSystem(Runtime& runtime) {
+  // Created first, so it outlives the packages (extensions go newest first).
+  runtime.Extension<OperationRunner>();
+}
+
+PackageSystem::~PackageSystem() = default;
+
+PackageSystem& PackageSystem::Get() { return Runtime::Current().Extension<PackageSystem>(); }
+
+std::string PackageSystem::BundleFolder() {
+  return DataFolders::PersistentDataPath() + "/" + kBundleFolderName;
+}
+
+std::shared_ptr<AssetPackage> PackageSystem::CreatePackage(std::string_view name) {
+  if (auto existing = GetPackage(name)) return existing;
+  if (name.find('/') != std::string_view::npos || !PackageManifest::IsSafeBundleName(name)) {
+    Debug::LogError("[PackageSystem] Invalid package name: " +
+                    std::string(name.substr(0, PackageManifest::kMaxNameLength)));
+    return nullptr;
+  }
+  m_Packages.push_back(std::make_shared<AssetPackage>(std::string(name)));
+  return m_Packages.back();
+}
+
+std::shared_ptr<AssetPackage> PackageSystem::GetPackage(std::string_view name) const {
+  for (const auto& package : m_Packages) {
+    if (package->Name() == name) return package;
+  }
+  return nullptr;
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,172 @@
+#include "assets/patch/ZipUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "assets/patch/ZipErrors.h"
+#include "assets/patch/support/ZipFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace vg::assets {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BuildZip;
+using test::ZipFixtureEntry;
+using Kind = ZipFixtureEntry::Kind;
+
+class ZipUtilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.Write("target/old.txt", "previous");
+    root.Write("target/good.txt", "old good");
+  }
+
+  std::string WriteZip(const std::vector<ZipFixtureEntry>& entries) {
+    input.Write("patch.zip", BuildZip(entries));
+    return input.Join("patch.zip");
+  }
+  std::string Target() const { return root.Join("target"); }
+
+  // Every path below the root folder, relative to it.
+  std::set<std::string> Tree() const {
+    std::set<std::string> paths;
+    for (const auto& item : fs::recursive_directory_iterator(root.path())) {
+      paths.insert(item.path().lexically_relative(root.path()).generic_string());
+    }
+    return paths;
+  }
+
+  void ExpectPreviousContentOnly() {
+    EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/good.txt", "target/old.txt"}));
+    EXPECT_EQ(root.Read("target/good.txt"), "old good");
+    EXPECT_EQ(root.Read("target/old.txt"), "previous");
+  }
+
+  test::TempDir root;   // holds the target folder and nothing else
+  test::TempDir input;  // holds the archive
+  test::LogCapture logs;
+};
+
+TEST_F(ZipUtilityTest, GoodArchiveExtractsFoldersAndNestedFilesAndReplacesExisting) {
+  const std::string big = test::RandomBytes(3 * ZipUtility::BufferSize + 17, 1);
+  ZipUtility::ExtractZip(WriteZip({{"empty/", "", Kind::Folder},
+                                   {"sub/", "", Kind::Folder},
+                                   {"sub/deep/file.bin", big},
+                                   {"good.txt", "new good"}}),
+                         Target(), "", true);
+
+  EXPECT_EQ(root.Read("target/sub/deep/file.bin"), big);
+  EXPECT_EQ(root.Read("target/good.txt"), "new good");
+  EXPECT_EQ(root.Read("target/old.txt"), "previous");
+  EXPECT_TRUE(fs::is_directory(root.Join("target/empty")));
+  // The staging folder is gone: the root holds the target only.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ZipUtilityTest, ExistingFileIsKeptWithoutOverwrite) {
+  ZipUtility::ExtractZip(WriteZip({{"good.txt", "new good"}, {"added.txt", "added"}}), Target(), "", false);
+
+  EXPECT_EQ(root.Read("target/good.txt"), "old good");
+  EXPECT_EQ(root.Read("target/added.txt"), "added");
+  EXPECT_TRUE(logs.Contains(Target() + "/good.txt ready exists and overwrite is false. Skipping."));
+}
+
+struct RefusedArchive {
+  const char* label;
+  std::vector<ZipFixtureEntry> entries;
+  ZipExtractLimits limits;
+  const char* cause;  // part of the inner error's message
+};
+
+class ZipUtilityRefusalTest : public ZipUtilityTest, public ::testing::WithParamInterface<RefusedArchive> {};
+
+// Each archive first holds a harmless entry, so a refusal must also undo what came before it.
+TEST_P(ZipUtilityRefusalTest, FailsAndLeavesThePreviousContentAlone) {
+  std::vector<ZipFixtureEntry> entries{{"good.txt", "new good"}, {"fresh/new.txt", "new"}};
+  entries.insert(entries.end(), GetParam().entries.begin(), GetParam().entries.end());
+  const std::string zip = WriteZip(entries);
+
+  try {
+    ZipUtility::ExtractZip(zip, Target(), "", true, engine::CancellationToken(), GetParam().limits);
+    FAIL() << "extraction succeeded";
+  } catch (const ZipError& error) {
+    EXPECT_STREQ(error.what(), "解压失败");
+    EXPECT_NE(error.innerMessage().find(GetParam().cause), std::string::npos) << error.innerMessage();
+  }
+  ExpectPreviousContentOnly();
+  EXPECT_FALSE(fs::exists(fs::path(root.path()).parent_path() / "abs"));
+  EXPECT_FALSE(fs::exists("/abs"));
+}
+
+ZipExtractLimits Limits(std::uint64_t entries, std::uint64_t bytes) { return {entries, bytes}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, ZipUtilityRefusalTest,
+    ::testing::Values(
+        RefusedArchive{"ParentSegment", {{"../evil", "x"}}, {}, "leads outside"},
+        RefusedArchive{"NestedParentSegment", {{"a/../../evil", "x"}}, {}, "leads outside"},
+        RefusedArchive{"AbsoluteName", {{"/abs", "x"}}, {}, "leads outside"},
+        RefusedArchive{"ParentFolderEntry", {{"../evildir/", "", Kind::Folder}}, {}, "leads outside"},
+        RefusedArchive{"Symlink", {{"link", "/etc", Kind::Symlink}, {"link/passwd", "x"}}, {}, "symbolic links"},
+        RefusedArchive{"TooManyEntries", {{"c.txt", "c"}}, Limits(2, 1 << 20), "entries, more than 2"},
+        RefusedArchive{"TooManyBytes", {{"c.txt", std::string(5000, 'c')}}, Limits(100, 4096), "unpacks to more than 4096"},
+        RefusedArchive{"FileWhereTargetHasFolder", {{"fresh", "clash"}}, {}, "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ZipUtilityTest, FileOverAnExistingFolderRollsBackEarlierMoves) {
+  root.Write("target/dir/inside.txt", "inside");
+  try {
+    ZipUtility::ExtractZip(WriteZip({{"good.txt", "new good"}, {"dir", "a file"}}), Target(), "", true);
+    FAIL() << "extraction succeeded";
+  } catch (const ZipError&) {
+  }
+  EXPECT_EQ(root.Read("target/good.txt"), "old good");
+  EXPECT_EQ(root.Read("target/dir/inside.txt"), "inside");
+}
+
+TEST_F(ZipUtilityTest, CancellationPassesThroughUnwrappedAndWritesNothing) {
+  engine::CancellationTokenSource source;
+  source.Cancel();
+  EXPECT_THROW(ZipUtility::ExtractZip(WriteZip({{"good.txt", "new good"}}), Target(), "", true, source.Token()),
+               OperationCanceledError);
+  ExpectPreviousContentOnly();
+}
+
+TEST_F(ZipUtilityTest, BrokenOrMissingArchiveFailsWithItsCause) {
+  input.Write("broken.zip", "PK\x03\x04 this is not an archive");
+  const struct {
+    std::string path;
+    std::string inner;
+  } cases[] = {{input.Join("missing.zip"), "ZIP文件不存在: " + input.Join("missing.zip")},
+               {input.Join("broken.zip"), "Cannot open zip archive"}};
+  for (const auto& c : cases) {
+    try {
+      ZipUtility::ExtractZip(c.path, Target(), "", true);
+      ADD_FAILURE() << c.path;
+    } catch (const ZipError& error) {
+      EXPECT_NE(error.innerMessage().find(c.inner), std::string::npos) << error.innerMessage();
+    }
+    EXPECT_TRUE(logs.Contains("HandleException message: 解压失败, exception: "));
+  }
+  ExpectPreviousContentOnly();
+}
+
+TEST_F(ZipUtilityTest, CreatedArchiveExtractsToTheSameTree) {
+  input.Write("src/a.txt", "alpha");
+  input.Write("src/nested/b.bin", test::RandomBytes(10000, 2));
+  fs::create_directories(input.Join("src/empty"));
+  ZipUtility::CreateZip(input.Join("src"), input.Join("made.zip"), 6);
+
+  ZipUtility::ExtractZip(input.Join("made.zip"), root.Join("copy"), "", true);
+  EXPECT_EQ(root.Read("copy/a.txt"), "alpha");
+  EXPECT_EQ(root.Read("copy/nested/b.bin"), input.Read("src/nested/b.bin"));
+  EXPECT_TRUE(fs::is_directory(root.Join("copy/empty")));
+  EXPECT_THROW(ZipUtility::CreateZip(input.Join("nope"), input.Join("x.zip"), 6), FileNotFoundError);
+}
+
+}  // namespace
+}  // namespace vg::assets
