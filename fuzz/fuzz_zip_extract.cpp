@@ -61,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& item : fs::directory_iterator(sandbox.root)) {
     if (item.path().filename() != "target") __builtin_trap();  // staging left behind
   }
-  for (const auto& item : fs::recursive_directory_iterator(sandbox.target)) {
-    if (item.is_symlink()) __builtin_trap();
-  }
   std::error_code ignored;
+  if (fs::exists(sandbox.target, ignored)) {
+    for (const auto& item : fs::recursive_directory_iterator(sandbox.target)) {
+      if (item.is_symlink()) __builtin_trap();
+    }
+  }
   fs::remove_all(sandbox.target, ignored);
   return 0;
 }
