@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr long kOk = 200;
 constexpr long kPartialContent = 206;
 
 std::optional<std::int64_t> FileLength(const std::string& path) {
@@ -158,7 +159,8 @@ void DLZipFileOperation::StartRequest(std::int64_t resumeAt) {
   engine::Debug::Log("[DLZipFileOperation] CreateWebRequest local file size " +
                      std::to_string(resumeAt >= 1 ? resumeAt : -1) + ", total file size " +
                      std::to_string(_downloaderConfig.FileSize));
-  _webRequest->SetDownloadFile(_tempFilePath, true);
+  // What arrived before an abort or a time-out stays, so the retry resumes behind it.
+  _webRequest->SetDownloadFile(_tempFilePath, true, /*keepPartialOnFailure=*/true);
   _webRequest->Send();
 }
 
@@ -195,6 +197,13 @@ bool DLZipFileOperation::CheckRequest() {
   bool succeeded = _webRequest->result() == engine::WebRequestResult::Success;
   if (!succeeded) {
     SetError(m_Oversized ? "Download larger than the expected size" : _webRequest->error());
+    if (WroteOtherThanTheArchiveTail()) {
+      // The part this request kept is not the archive from the resume point on.
+      engine::Debug::LogWarning("Unexpected status " + std::to_string(HttpCode) +
+                                " for an interrupted download, deleting the temp file : " +
+                                _requestURL);
+      DeleteTempFile();
+    }
   } else if (_fileOriginLength > 0 && HttpCode != kPartialContent) {
     // The server ignored the range and sent the whole archive behind the part we had.
     engine::Debug::LogWarning("Resume not honoured (status " + std::to_string(HttpCode) +
@@ -206,6 +215,12 @@ bool DLZipFileOperation::CheckRequest() {
   _steps = succeeded ? ESteps::VerifyTempFile : ESteps::TryAgain;
   _webRequest.reset();
   return true;
+}
+
+bool DLZipFileOperation::WroteOtherThanTheArchiveTail() const {
+  // Error answers write nothing; any other answer but the expected one may have.
+  if (HttpCode <= 0 || HttpCode >= 400) return false;
+  return HttpCode != (_fileOriginLength > 0 ? kPartialContent : kOk);
 }
 
 bool DLZipFileOperation::VerifyTempFile() {

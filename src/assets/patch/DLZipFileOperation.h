@@ -8,8 +8,8 @@
 //   every frame on the main thread: operation.Update();   until operation.IsDone()
 //
 // The check and the extraction run on worker tasks; their results are polled in the updates.
-// The temp file outlives a failed or aborted operation, so the next one for the same file name
-// resumes it with "Range: bytes=N-".
+// A request that is aborted or times out keeps the bytes it received, so the retry, or the next
+// operation for the same file name, resumes with "Range: bytes=N-" from the temp file's length.
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +75,9 @@ class DLZipFileOperation final : public PatchOperation {
   bool TryAgain();
 
   void StartRequest(std::int64_t resumeAt);
+  // For a finished request: its status says the bytes it appended may not continue the archive
+  // at `_fileOriginLength` (e.g. a 200 answer to a Range request).
+  bool WroteOtherThanTheArchiveTail() const;
   void FailWithoutRetry(std::string error);
   void ReportError();
   void CallFinish();

@@ -75,10 +75,11 @@ void WebRequest::SetUploadData(std::string body) {
   if (!m_Sent) m_Upload = std::move(body);
 }
 
-void WebRequest::SetDownloadFile(std::string path, bool append) {
+void WebRequest::SetDownloadFile(std::string path, bool append, bool keepPartialOnFailure) {
   if (m_Sent) return;
   m_DownloadPath = std::move(path);
   m_AppendDownload = append;
+  m_KeepPartialDownload = keepPartialOnFailure;
 }
 
 void WebRequest::SetTimeout(double seconds) {

@@ -49,8 +49,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void SetRequestHeader(std::string name, std::string value);
   void SetUploadData(std::string body);
   // Writes the body to a file (created when missing; appended to when `append`) instead of
-  // keeping it in memory.
-  void SetDownloadFile(std::string path, bool append = true);
+  // keeping it in memory. A failed appending download is cut back to the file's earlier length,
+  // unless `keepPartialOnFailure`: then the bytes received before an abort, a time-out or a lost
+  // connection stay, so a later request can resume with a Range header. An error status still
+  // writes nothing, and a failed write still restores the earlier length. A replacing download
+  // keeps the old file on any failure.
+  void SetDownloadFile(std::string path, bool append = true, bool keepPartialOnFailure = false);
   // Seconds on the engine clock from Send to completion; 0 means none.
   void SetTimeout(double seconds);
   // A body kept in memory that grows past this ends the request as a DataProcessingError.
@@ -95,6 +99,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string m_Upload;
   std::string m_DownloadPath;
   bool m_AppendDownload = true;
+  bool m_KeepPartialDownload = false;
   double m_Timeout = 0.0;
   std::uint64_t m_MaxBodyBytes = kDefaultMaxBodyBytes;
   bool m_FollowRedirects = false;

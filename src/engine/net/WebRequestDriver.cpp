@@ -106,19 +106,38 @@ std::size_t WebRequestDriver::OnBody(char* data, std::size_t size, std::size_t c
 // ---- Transfer ----
 
 WebRequest::Transfer::~Transfer() {
+  // Reached unfinished only when the request is dropped or the runtime ends: an abort.
   std::string ignored;
-  FinishFile(false, ignored);
+  FinishFile(FileOutcome::Interrupted, ignored);
   if (easy != nullptr) curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
 }
 
-bool WebRequest::Transfer::FinishFile(bool keep, std::string& error) {
+WebRequest::Transfer::FileOutcome WebRequest::Transfer::OutcomeOf(WebRequestResult result) {
+  switch (result) {
+    case WebRequestResult::Success:
+      return FileOutcome::Complete;
+    case WebRequestResult::ConnectionError:
+      return FileOutcome::Interrupted;
+    default:
+      return FileOutcome::Failed;
+  }
+}
+
+bool WebRequest::Transfer::FinishFile(FileOutcome outcome, std::string& error) {
   if (!toFile || fileFinished) return true;
   fileFinished = true;
   bool ok = file.Close();
   if (!ok) error = "Cannot write download file: " + file.lastError();
+  const bool keep = outcome == FileOutcome::Complete;
   if (appendMode) {
-    if (!keep || !ok) (void)::truncate(writePath.c_str(), static_cast<off_t>(appendStartSize));
+    // After a failed write the file's tail is unknown, so only a cleanly written file keeps a
+    // partial body.
+    const bool keepPartialBody =
+        keepPartial && outcome == FileOutcome::Interrupted && !storeFailure;
+    if (!ok || !(keep || keepPartialBody)) {
+      (void)::truncate(writePath.c_str(), static_cast<off_t>(appendStartSize));
+    }
     return ok;
   }
   if (keep && ok && ::rename(writePath.c_str(), targetPath.c_str()) != 0) {
@@ -168,6 +187,7 @@ void WebRequestDriver::Start(WebRequest& request) {
   if (!request.m_DownloadPath.empty()) {
     t.toFile = true;
     t.appendMode = request.m_AppendDownload;
+    t.keepPartial = request.m_KeepPartialDownload;
     t.targetPath = request.m_DownloadPath;
     t.writePath = t.appendMode ? t.targetPath : t.targetPath + ".tmp";
     if (!t.appendMode) ::unlink(t.writePath.c_str());
@@ -301,7 +321,7 @@ void WebRequestDriver::Finish(WebRequest& request, WebRequestResult result, std:
   request.m_ResponseHeaders = std::move(t.responseHeaders);
   if (!t.toFile) request.m_Body = std::move(t.body);
   std::string fileError;
-  if (!t.FinishFile(result == WebRequestResult::Success, fileError) &&
+  if (!t.FinishFile(WebRequest::Transfer::OutcomeOf(result), fileError) &&
       result == WebRequestResult::Success) {
     result = WebRequestResult::DataProcessingError;
     error = std::move(fileError);

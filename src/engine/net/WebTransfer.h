@@ -47,6 +47,7 @@ struct WebRequest::Transfer {
   std::string targetPath;
   std::string writePath;
   bool appendMode = false;
+  bool keepPartial = false;           // an interrupted appending download keeps what it wrote
   std::uint64_t appendStartSize = 0;  // restored when an appending download fails
   bool fileFinished = false;
   AppendFileWriter file;
@@ -54,9 +55,16 @@ struct WebRequest::Transfer {
   // Set by a callback that refused data; ends the request as a DataProcessingError.
   std::optional<std::string> storeFailure;
 
-  // Closes a file download; renames the ".tmp" file into place when `keep`, removes it
-  // otherwise. False (with `error`) when the file could not be finished.
-  bool FinishFile(bool keep, std::string& error);
+  enum class FileOutcome {
+    Complete,     // the whole body arrived
+    Interrupted,  // aborted, timed out, dropped or the connection was lost
+    Failed,       // an error status or the body could not be stored
+  };
+  static FileOutcome OutcomeOf(WebRequestResult result);
+  // Closes a file download; renames the ".tmp" file into place when complete, removes it (or
+  // cuts the appended file back) otherwise, except for an interrupted download that keeps its
+  // partial body. False (with `error`) when the file could not be finished.
+  bool FinishFile(FileOutcome outcome, std::string& error);
 };
 
 }  // namespace vg::engine

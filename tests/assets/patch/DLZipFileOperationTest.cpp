@@ -18,8 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Serves one archive at "/patch.zip"; the server library answers "Range: bytes=N-" with 206 and
-// the rest of the archive. Request number `stallRequest` (0-based) sends its body up to
-// `stallAt` and then hangs until the server is released.
+// the rest of the archive, unless `ignoreRange`: then every answer is a 200 with the whole
+// archive. Request number `stallRequest` (0-based) sends the archive up to offset `stallAt` and
+// then hangs until the server is released.
 class DLZipFileOperationTest : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -33,15 +34,22 @@ class DLZipFileOperationTest : public test::EngineTest {
       http.Record(request);
       const int number = requestCount++;
       const std::size_t stop = number == stallRequest ? stallAt : archive.size();
-      response.set_content_provider(
-          archive.size(), "application/zip",
-          [this, stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            if (offset >= stop) {
-              http.WaitUntilReleased();
-              return false;
-            }
-            const std::size_t chunk = std::min({length, stop - offset, std::size_t{4096}});
-            sink.write(archive.data() + offset, chunk);
+      auto provide = [this, stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (offset >= stop) {
+          http.WaitUntilReleased();
+          return false;
+        }
+        const std::size_t chunk = std::min({length, stop - offset, std::size_t{4096}});
+        sink.write(archive.data() + offset, chunk);
+        return true;
+      };
+      if (!ignoreRange) return response.set_content_provider(archive.size(), "application/zip", provide);
+      // A chunked body is left alone by the server library's range handling.
+      response.status = 200;
+      response.set_chunked_content_provider(
+          "application/zip", [this, provide](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < archive.size()) return provide(offset, archive.size() - offset, sink);
+            sink.done();
             return true;
           });
     });
@@ -86,33 +94,42 @@ class DLZipFileOperationTest : public test::EngineTest {
   std::string SavePath() const { return data.Join("save/patch"); }
   std::string TempPath() const { return data.Join("persistent/loadTemp/patch.zip"); }
 
-  test::LoopbackHttpServer http;
   test::TempDir scratch;
   std::string payload;
   std::string archive;
   std::atomic<int> requestCount{0};
+  bool ignoreRange = false;
   int stallRequest = -1;
   std::size_t stallAt = 0;
   std::vector<DownloadFinishRecord> finishes;
   std::vector<DownloadErrorRecord> errors;
+  // Declared last so it stops (and its threads stop reading the archive) before the data goes.
+  test::LoopbackHttpServer http;
 };
 
-TEST_F(DLZipFileOperationTest, StalledResumeIsAbortedAndResumedFromTheTempFileLength) {
-  const std::size_t resumeAt = archive.size() / 2;
-  data.Write("persistent/loadTemp/patch.zip", archive.substr(0, resumeAt));  // an interrupted run
+// The parameter is the temp-file length an earlier run left behind (0: none).
+class DLZipFileOperationResumeTest : public DLZipFileOperationTest,
+                                     public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DLZipFileOperationResumeTest, TimedOutRequestKeepsItsBytesAndTheRetryResumesBehindThem) {
+  const std::size_t startAt = GetParam();
+  if (startAt > 0) data.Write("persistent/loadTemp/patch.zip", archive.substr(0, startAt));
   stallRequest = 0;
-  stallAt = resumeAt + 32 * 1024;
+  stallAt = startAt + 32 * 1024 + 123;  // off the server's chunk size
   auto operation = Make(Config());
 
-  ASSERT_TRUE(RunUntil(*operation, [&] { return operation->DownloadedBytes() > std::int64_t(resumeAt); }));
+  // In short frames the whole prefix arrives long before the inactivity timeout.
+  ASSERT_TRUE(RunUntil(*operation, [&] { return operation->DownloadedBytes() == std::int64_t(stallAt); }));
   ASSERT_TRUE(RunToEnd(*operation, 0.5));
 
   EXPECT_EQ(operation->status(), EOperationStatus::Succeed) << operation->error();
   const auto requests = http.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  for (const auto& request : requests) EXPECT_EQ(request.Header("Range"), "bytes=" + std::to_string(resumeAt) + "-");
+  EXPECT_EQ(requests[0].Header("Range"), startAt > 0 ? "bytes=" + std::to_string(startAt) + "-" : "");
+  EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(stallAt) + "-");
   EXPECT_TRUE(logs->Contains("Download request timeout : " + http.Url("/patch.zip")));
-  EXPECT_TRUE(logs->Contains("[DLZipFileOperation] CreateWebRequest local file size " + std::to_string(resumeAt)));
+  EXPECT_TRUE(logs->Contains("[DLZipFileOperation] CreateWebRequest local file size " +
+                             std::to_string(stallAt)));
   EXPECT_EQ(data.Read("save/patch/assets/payload.bin"), payload);  // whole, or the MD5 had failed
   EXPECT_EQ(data.Read("save/patch/version.txt"), "3");
   EXPECT_FALSE(fs::exists(TempPath()));
@@ -120,6 +137,43 @@ TEST_F(DLZipFileOperationTest, StalledResumeIsAbortedAndResumedFromTheTempFileLe
   EXPECT_TRUE(finishes[0].succeeded);
   EXPECT_EQ(finishes[0].fileName, "final.zip");
   EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FreshOrResumed, DLZipFileOperationResumeTest, testing::Values(0u, 100u * 1024u));
+
+TEST_F(DLZipFileOperationTest, WholeArchiveAnswerToARangeRequestRestartsFromScratch) {
+  struct Case {
+    const char* label;
+    int stallRequest;
+    const char* log;  // null: the answer may also be cut short as larger than the archive
+  };
+  const Case cases[] = {
+      {"complete answer", -1, nullptr},
+      {"interrupted answer", 0,
+       "Unexpected status 200 for an interrupted download, deleting the temp file : "},
+  };
+  ignoreRange = true;
+  stallAt = 32 * 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::size_t seen = http.Requests().size();
+    data.Write("persistent/loadTemp/patch.zip", archive.substr(0, 1000));
+    finishes.clear();
+    requestCount = 0;
+    stallRequest = c.stallRequest;
+    auto operation = Make(Config());
+    ASSERT_TRUE(RunToEnd(*operation, 0.5));
+
+    EXPECT_EQ(operation->status(), EOperationStatus::Succeed) << operation->error();
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size(), seen + 2);
+    EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-");
+    EXPECT_FALSE(requests[seen + 1].HasHeader("Range"));
+    if (c.log != nullptr) EXPECT_TRUE(logs->Contains(c.log + http.Url("/patch.zip")));
+    EXPECT_EQ(data.Read("save/patch/assets/payload.bin"), payload);
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_TRUE(finishes[0].succeeded);
+  }
 }
 
 TEST_F(DLZipFileOperationTest, CompleteTempFileIsVerifiedWithoutARequest) {
@@ -177,19 +231,21 @@ TEST_F(DLZipFileOperationTest, ZipSlipArchiveFailsAtExtractionAndKeepsThePreviou
   EXPECT_TRUE(logs->Contains("Extract zip failed: 解压失败, Refused zip entry"));
 }
 
-TEST_F(DLZipFileOperationTest, AbortDuringDownloadEndsTheOperationAndKeepsTheTempFile) {
+TEST_F(DLZipFileOperationTest, AbortDuringDownloadEndsTheOperationAndKeepsTheReceivedBytes) {
   data.Write("persistent/loadTemp/patch.zip", archive.substr(0, 1000));
   stallRequest = 0;
   stallAt = 50 * 1024;
   auto operation = Make(Config());
   ASSERT_TRUE(RunUntil(*operation, [&] { return operation->DownloadedBytes() > 1000; }));
 
+  const std::int64_t received = operation->DownloadedBytes();
   operation->Abort();
   EXPECT_EQ(operation->status(), EOperationStatus::Failed);
   EXPECT_EQ(operation->steps(), DLZipFileOperation::ESteps::Done);
   Frames(3);
   operation->Update();
-  EXPECT_EQ(fs::file_size(TempPath()), 1000u);  // a later operation resumes from here
+  // Everything received stays, so a later operation resumes from here.
+  EXPECT_EQ(data.Read("persistent/loadTemp/patch.zip"), archive.substr(0, static_cast<std::size_t>(received)));
   EXPECT_TRUE(finishes.empty());
   EXPECT_EQ(data.Read("save/patch/version.txt"), "2");
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -36,6 +37,12 @@ void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+std::string MakePattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7) % 26);
+  return bytes;
+}
+
 class WebRequestTest : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -55,6 +62,22 @@ class WebRequestTest : public test::EngineTest {
       http.WaitUntilReleased();
       res.set_content("late", "text/plain");
     });
+    // The first half of a body, then a stall ("/partial") or a closed connection ("/cut").
+    for (const char* route : {"/partial", "/cut"}) {
+      const bool stall = route == std::string("/partial");
+      http.server().Get(route, [this, stall](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            kPartialBody.size(), "application/octet-stream",
+            [this, stall](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+              if (offset >= kPartialBody.size() / 2) {
+                if (stall) http.WaitUntilReleased();
+                return false;
+              }
+              sink.write(kPartialBody.data() + offset, std::min(length, kPartialBody.size() / 2 - offset));
+              return true;
+            });
+      });
+    }
     http.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/echo");
     });
@@ -66,6 +89,7 @@ class WebRequestTest : public test::EngineTest {
     EngineTest::TearDown();
   }
 
+  const std::string kPartialBody = MakePattern(20000);
   LoopbackHttpServer http;
   test::Trace trace;  // outlives the runtime, whose shutdown still reaches the behaviours
 };
@@ -238,6 +262,53 @@ TEST_F(WebRequestTest, DownloadsToFilesAppendOrReplaceAndFailuresKeepTheOldConte
     }
   }
   EXPECT_FALSE(std::ifstream(data.Join("file.bin.tmp")).good()) << "no temporary file is left";
+}
+
+TEST_F(WebRequestTest, InterruptedAppendKeepsTheReceivedPrefixOnlyWhenAsked) {
+  enum class End { Abort, TimeOut, Drop, ByItself };
+  struct Case {
+    const char* label;
+    const char* route;
+    bool keepPartial;
+    End end;
+    WebRequestResult result;
+    bool keepsPrefix;
+  };
+  const Case cases[] = {
+      {"abort", "/partial", true, End::Abort, WebRequestResult::ConnectionError, true},
+      {"time-out", "/partial", true, End::TimeOut, WebRequestResult::ConnectionError, true},
+      {"dropped request", "/partial", true, End::Drop, WebRequestResult::InProgress, true},
+      {"connection closed", "/cut", true, End::ByItself, WebRequestResult::ConnectionError, true},
+      {"error status", "/status/503", true, End::ByItself, WebRequestResult::ProtocolError, false},
+      {"abort, not asked", "/partial", false, End::Abort, WebRequestResult::ConnectionError, false},
+      {"connection closed, not asked", "/cut", false, End::ByItself, WebRequestResult::ConnectionError, false},
+  };
+  const std::string prefix = kPartialBody.substr(0, kPartialBody.size() / 2);
+  const std::string path = data.Join("resume.bin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(path, "old-");
+    auto request = WebRequest::Get(http.Url(c.route));
+    request->SetDownloadFile(path, true, c.keepPartial);
+    request->SetTimeout(c.end == End::TimeOut ? 2.0 : 0.0);
+    request->Send();
+    if (c.end == End::ByItself) {
+      ASSERT_TRUE(RunUntilDone(clock, request));
+    } else {
+      // The clock stands still until the whole prefix has arrived, so the time-out cannot come first.
+      ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return request->downloadedBytes() == prefix.size(); },
+                                       test::kDefaultMaxFrames, 0.0));
+      ASSERT_FALSE(request->IsDone());
+      if (c.end == End::Abort) request->Abort();
+      if (c.end == End::TimeOut) Step(2.1);
+      if (c.end == End::Drop) request.reset();
+    }
+    if (request) {
+      ASSERT_TRUE(request->IsDone());
+      EXPECT_EQ(request->result(), c.result) << request->error();
+    }
+    EXPECT_EQ(ReadFile(path), c.keepsPrefix ? "old-" + prefix : "old-");
+  }
 }
 
 TEST_F(WebRequestTest, BodyAboveTheCapIsDataProcessingError) {

@@ -88,9 +88,10 @@ class UploadLocalLogFilesToServerTest : public test::EngineTest {
     return false;
   }
 
-  test::LoopbackHttpServer http;
   std::atomic<int> status{200};
   std::string logFolder;
+  // Declared last so its threads stop before the fields they read go away.
+  test::LoopbackHttpServer http;
 };
 
 TEST_F(UploadLocalLogFilesToServerTest, TenNewestOfTodaysFilesAreSentOnceADay) {
