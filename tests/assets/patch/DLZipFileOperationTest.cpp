@@ -169,7 +169,9 @@ TEST_F(DLZipFileOperationTest, WholeArchiveAnswerToARangeRequestRestartsFromScra
     ASSERT_EQ(requests.size(), seen + 2);
     EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-");
     EXPECT_FALSE(requests[seen + 1].HasHeader("Range"));
-    if (c.log != nullptr) EXPECT_TRUE(logs->Contains(c.log + http.Url("/patch.zip")));
+    if (c.log != nullptr) {
+      EXPECT_TRUE(logs->Contains(c.log + http.Url("/patch.zip")));
+    }
     EXPECT_EQ(data.Read("save/patch/assets/payload.bin"), payload);
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_TRUE(finishes[0].succeeded);

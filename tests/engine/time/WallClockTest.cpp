@@ -21,7 +21,9 @@ TEST(WallClockTest, CalendarReadingsRoundTrip) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WallClock::FromUnixMillis(c.millis, c.offset), c.expected) << c.millis;
-    if (c.offset == 0) EXPECT_EQ(WallClock::ToUnixMillis(c.expected), c.millis);
+    if (c.offset == 0) {
+      EXPECT_EQ(WallClock::ToUnixMillis(c.expected), c.millis);
+    }
   }
 }
 

@@ -108,7 +108,9 @@ TEST_F(LuaProtoModifierTest, AValueThatDoesNotConvertFailsSendInTheScript) {
   EXPECT_EQ(Run("ok"), "false");
   EXPECT_NE(Run("err").find("not a valid 64-bit integer"), std::string::npos) << Run("err");
   // Fields after the bad one are not applied.
-  if (aFirst) EXPECT_EQ(Run("req.b"), "2");
+  if (aFirst) {
+    EXPECT_EQ(Run("req.b"), "2");
+  }
   EXPECT_EQ(Run("req.a"), "1");
 }
 
