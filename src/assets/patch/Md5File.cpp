@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/patch/ZipErrors.h"
+#include "engine/base/HexText.h"
 
 namespace vg::assets {
 
@@ -27,14 +28,7 @@ std::optional<std::string> Md5HexOfFile(const std::string& path,
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0x0f]);
-  }
-  return hex;
+  return engine::LowerHex(digest, length);
 }
 
 }  // namespace vg::assets

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/base/HexText.h"
+
 namespace vg::engine {
 
 std::string Sha256Hex(std::string_view data) {
@@ -12,14 +14,7 @@ std::string Sha256Hex(std::string_view data) {
   if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 digest failed");
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0x0f]);
-  }
-  return hex;
+  return LowerHex(digest, length);
 }
 
 }  // namespace vg::engine
