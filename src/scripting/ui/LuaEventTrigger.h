@@ -11,28 +11,18 @@
 
 namespace vg::scripting {
 
-class LuaEventTrigger final : public LuaEventTriggerHandlers {
+class LuaEventTriggerEntry {
  public:
-  class Entry {
-   public:
-    LuaEventTriggerType eventID = LuaEventTriggerType::PointerClick;
-    std::shared_ptr<LuaEvent<engine::BaseEventData*>> callback =
-        std::make_shared<LuaEvent<engine::BaseEventData*>>();
-  };
+  LuaEventTriggerType eventID = LuaEventTriggerType::PointerClick;
+  std::shared_ptr<LuaEvent<engine::BaseEventData*>> callback =
+      std::make_shared<LuaEvent<engine::BaseEventData*>>();
+};
 
-  std::vector<std::shared_ptr<Entry>>& Triggers() { return m_Delegates; }
-  void SetTriggers(std::vector<std::shared_ptr<Entry>> triggers) { m_Delegates = std::move(triggers); }
+class LuaEventTrigger final : public LuaEventTriggerEntries<LuaEventTriggerEntry> {
+ public:
+  using Entry = LuaEventTriggerEntry;
 
   void Execute(LuaEventTriggerType id, engine::BaseEventData* eventData) override;
-  bool HasTrigger(LuaEventTriggerType id) const override;
-
-  static const TriggerTypeMappings s_TriggerTypeMappings;
-
- protected:
-  const TriggerTypeMappings& Mappings() const override { return s_TriggerTypeMappings; }
-
- private:
-  std::vector<std::shared_ptr<Entry>> m_Delegates;
 };
 
 }  // namespace vg::scripting

@@ -29,8 +29,10 @@ TriggerTypeMappings MakeTriggerTypeMappings() {
   };
 }
 
+const TriggerTypeMappings LuaEventTriggerHandlers::s_TriggerTypeMappings = MakeTriggerTypeMappings();
+
 bool LuaEventTriggerHandlers::CanIgnore(const std::type_info& handlerKind) const {
-  const TriggerTypeMappings& mappings = Mappings();
+  const TriggerTypeMappings& mappings = s_TriggerTypeMappings;
   const auto found = mappings.find(std::type_index(handlerKind));
   if (found == mappings.end()) return true;
   return !HasTrigger(found->second);

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <memory>
+#include <vector>
 // What both event triggers share: every handler interface of the event system and the input
 // module, each forwarding to Execute with the id of its name, and CanIgnore, which lets events
 // without an entry pass on to the next handler up the hierarchy.
@@ -63,9 +66,29 @@ class LuaEventTriggerHandlers : public engine::Behaviour,
   void OnSubmit(engine::BaseEventData& d) override { Execute(LuaEventTriggerType::Submit, &d); }
   void OnUpdateSelected(engine::BaseEventData& d) override { Execute(LuaEventTriggerType::UpdateSelected, &d); }
 
+  // Each handler interface and the trigger id of the same name.
+  static const TriggerTypeMappings s_TriggerTypeMappings;
+};
+
+// The entries of a trigger, in the order they were listed or added. The first entry of an id
+// gets that id's events.
+template <class Entry>
+class LuaEventTriggerEntries : public LuaEventTriggerHandlers {
+ public:
+  std::vector<std::shared_ptr<Entry>>& Triggers() { return m_Delegates; }
+  void SetTriggers(std::vector<std::shared_ptr<Entry>> triggers) { m_Delegates = std::move(triggers); }
+
+  bool HasTrigger(LuaEventTriggerType id) const override { return Find(id) != nullptr; }
+
  protected:
-  // Each trigger class keeps its own copy of the mapping.
-  virtual const TriggerTypeMappings& Mappings() const = 0;
+  const Entry* Find(LuaEventTriggerType id) const {
+    for (const auto& entry : m_Delegates) {
+      if (entry && entry->eventID == id) return entry.get();
+    }
+    return nullptr;
+  }
+
+  std::vector<std::shared_ptr<Entry>> m_Delegates;
 };
 
 }  // namespace vg::scripting

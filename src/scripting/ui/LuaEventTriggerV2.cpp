@@ -6,8 +6,6 @@
 
 namespace vg::scripting {
 
-const TriggerTypeMappings LuaEventTriggerV2::s_TriggerTypeMappings = MakeTriggerTypeMappings();
-
 void LuaEventTriggerV2::AddEntry(int eventID, Callback callback) {
   if (eventID < 0 || eventID >= kLuaEventTriggerTypeCount) {
     engine::Debug::LogError("Invalid enum value " + std::to_string(eventID));
@@ -20,22 +18,11 @@ void LuaEventTriggerV2::AddEntry(int eventID, Callback callback) {
 }
 
 void LuaEventTriggerV2::Execute(LuaEventTriggerType id, engine::BaseEventData* eventData) {
-  Callback callback;
-  for (const auto& entry : m_Delegates) {
-    if (entry && entry->eventID == id) {
-      callback = entry->callback;
-      break;
-    }
-  }
-  // Called after the walk: the callback may change the list.
+  const Entry* entry = Find(id);
+  if (entry == nullptr) return;
+  // Called from a copy: the callback may change the list.
+  Callback callback = entry->callback;
   if (callback) callback(eventData);
-}
-
-bool LuaEventTriggerV2::HasTrigger(LuaEventTriggerType id) const {
-  for (const auto& entry : m_Delegates) {
-    if (entry && entry->eventID == id) return true;
-  }
-  return false;
 }
 
 }  // namespace vg::scripting

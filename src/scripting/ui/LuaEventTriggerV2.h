@@ -12,33 +12,22 @@
 
 namespace vg::scripting {
 
-class LuaEventTriggerV2 final : public LuaEventTriggerHandlers {
+class LuaEventTriggerV2Entry {
  public:
-  using Callback = engine::Delegate<void(engine::BaseEventData*)>;
+  LuaEventTriggerType eventID = LuaEventTriggerType::PointerClick;
+  engine::Delegate<void(engine::BaseEventData*)> callback;
+};
 
-  class Entry {
-   public:
-    LuaEventTriggerType eventID = LuaEventTriggerType::PointerClick;
-    Callback callback;
-  };
+class LuaEventTriggerV2 final : public LuaEventTriggerEntries<LuaEventTriggerV2Entry> {
+ public:
+  using Entry = LuaEventTriggerV2Entry;
+  using Callback = engine::Delegate<void(engine::BaseEventData*)>;
 
   // Logs "Invalid enum value {0}" and adds nothing for an id outside 0..20.
   void AddEntry(int eventID, Callback callback);
   void RemoveAllListeners() { m_Delegates.clear(); }
 
-  std::vector<std::shared_ptr<Entry>>& Triggers() { return m_Delegates; }
-  void SetTriggers(std::vector<std::shared_ptr<Entry>> triggers) { m_Delegates = std::move(triggers); }
-
   void Execute(LuaEventTriggerType id, engine::BaseEventData* eventData) override;
-  bool HasTrigger(LuaEventTriggerType id) const override;
-
-  static const TriggerTypeMappings s_TriggerTypeMappings;
-
- protected:
-  const TriggerTypeMappings& Mappings() const override { return s_TriggerTypeMappings; }
-
- private:
-  std::vector<std::shared_ptr<Entry>> m_Delegates;
 };
 
 }  // namespace vg::scripting
