@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/DeveloperConsole.h"
 #include "engine/log/Guarded.h"
+#include "engine/packages/PackageSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
 
@@ -240,7 +241,13 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::OnDestroy() {
-  // The package back end's "DefaultPackage" unload joins here once asset loading exists.
+  if (engine::PackageSystem* packages = engine::PackageSystem::TryGet()) {
+    try {
+      if (auto package = packages->GetPackage("DefaultPackage")) package->UnloadAllAssetsAsync();
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  }
   for (std::size_t i = 0; i < m_Systems.size(); ++i) {
     if (SystemBase* system = m_Systems[i].Get()) engine::GuardedCall(system, [&] { system->Dispose(); });
   }

@@ -110,6 +110,14 @@ class Runtime {
     m_Extensions.emplace_back(std::type_index(typeid(T)), std::move(created));
     return ref;
   }
+  // The extension of type T when it has been created; null otherwise.
+  template <class T>
+  T* FindExtension() {
+    for (auto& [type, extension] : m_Extensions) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(extension.get());
+    }
+    return nullptr;
+  }
 
  private:
   void BeginFrame();

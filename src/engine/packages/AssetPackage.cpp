@@ -47,6 +47,21 @@ class UnloadUnusedOperation final : public AsyncOperation {
   int m_LoopsLeft;
 };
 
+class UnloadAllOperation final : public AsyncOperation {
+ public:
+  explicit UnloadAllOperation(std::weak_ptr<AssetPackage> package) : m_Package(std::move(package)) {}
+
+ private:
+  void OnStart() override {
+    auto package = m_Package.lock();
+    if (!package) return Fail("the package is gone");
+    for (auto& [name, bundle] : package->m_Bundles) AssetPackage::DestroyObjectsOf(*bundle);
+    package->m_Bundles.clear();
+    Succeed();
+  }
+  std::weak_ptr<AssetPackage> m_Package;
+};
+
 AssetPackage::AssetPackage(std::string name) : m_Name(std::move(name)) {}
 AssetPackage::~AssetPackage() = default;
 
@@ -178,22 +193,32 @@ std::shared_ptr<LoadedBundle> AssetPackage::AcquireBundle(const std::string& nam
   return bundle;
 }
 
+void AssetPackage::DestroyObjectsOf(LoadedBundle& bundle) {
+  for (auto& [location, object] : bundle.objects) {
+    if (Object* alive = object.Get()) Object::Destroy(alive);
+  }
+  for (auto& [location, objects] : bundle.subAssets) {
+    for (auto& object : objects) {
+      if (Object* alive = object.Get()) Object::Destroy(alive);
+    }
+  }
+}
+
 bool AssetPackage::UnloadOneUnusedBundle() {
   for (auto it = m_Bundles.begin(); it != m_Bundles.end(); ++it) {
     LoadedBundle& bundle = *it->second;
     if (bundle.users > 0) continue;
-    for (auto& [location, object] : bundle.objects) {
-      if (Object* alive = object.Get()) Object::Destroy(alive);
-    }
-    for (auto& [location, objects] : bundle.subAssets) {
-      for (auto& object : objects) {
-        if (Object* alive = object.Get()) Object::Destroy(alive);
-      }
-    }
+    DestroyObjectsOf(bundle);
     m_Bundles.erase(it);
     return true;
   }
   return false;
+}
+
+std::shared_ptr<AsyncOperation> AssetPackage::UnloadAllAssetsAsync() {
+  auto operation = std::make_shared<UnloadAllOperation>(weak_from_this());
+  OperationRunner::Get().Start(operation);
+  return operation;
 }
 
 std::string AssetPackage::ReadBundleBytes(LoadedBundle& bundle, std::string& bytes) {

@@ -86,6 +86,9 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   // Unloads unused bundles, one per loop and one loop per frame (the first at once); ends after
   // `loopCount` loops or when no unused bundle is left.
   std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync(int loopCount);
+  // Unloads every bundle, used or not, and destroys the objects read from them (teardown).
+  // Operations that still hold a bundle keep their own reference to its record.
+  std::shared_ptr<AsyncOperation> UnloadAllAssetsAsync();
 
   int LoadedBundleCount() const { return static_cast<int>(m_Bundles.size()); }
   bool IsBundleLoaded(std::string_view bundle) const { return m_Bundles.count(std::string(bundle)) > 0; }
@@ -101,6 +104,7 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   friend class AllAssetsLoadOperation;
   friend class InitializeOperation;
   friend class UnloadUnusedOperation;
+  friend class UnloadAllOperation;
 
   template <class Op>
   std::shared_ptr<Op> Begin(std::shared_ptr<Op> operation, int priority);
@@ -115,6 +119,7 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::string SubAssetsOf(LoadedBundle& bundle, const AssetRecord& record,
                           std::vector<Ref<Object>>*& out);
   bool UnloadOneUnusedBundle();
+  static void DestroyObjectsOf(LoadedBundle& bundle);
 
   std::string m_Name;
   std::optional<PackageManifest> m_Manifest;

@@ -15,6 +15,11 @@ PackageSystem::~PackageSystem() = default;
 
 PackageSystem& PackageSystem::Get() { return Runtime::Current().Extension<PackageSystem>(); }
 
+PackageSystem* PackageSystem::TryGet() {
+  Runtime* runtime = Runtime::TryCurrent();
+  return runtime ? runtime->FindExtension<PackageSystem>() : nullptr;
+}
+
 std::string PackageSystem::BundleFolder() {
   return DataFolders::PersistentDataPath() + "/" + kBundleFolderName;
 }

@@ -21,6 +21,8 @@ class PackageSystem final : public RuntimeExtension {
   ~PackageSystem() override;
 
   static PackageSystem& Get();
+  // The current runtime's package system when something has used it; null otherwise.
+  static PackageSystem* TryGet();
   // The persistent data folder's "Qex".
   static std::string BundleFolder();
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/packages/PackageAssets.h"
+#include "engine/packages/PackageSystem.h"
 #include "StartupFixtures.h"
 #include "engine/app/Application.h"
 #include "engine/device/SystemInfo.h"
@@ -247,6 +249,25 @@ TEST_F(StartupTest, DestroyingTheRootDisposesEverySystem) {
   Step();
   EXPECT_THAT(Lifecycle(), ElementsAre("A.OnDisabled", "A.OnDestroyed", "B.OnDisabled", "B.OnDestroyed"));
   EXPECT_EQ(GameManager::Instance(), nullptr);
+}
+
+TEST_F(StartupTest, DestroyingTheRootUnloadsTheDefaultPackage) {
+  content.Write("packages/DefaultPackage/manifest.json", R"({"bundles": [{"name": "t.bundle"}],
+    "assets": [{"location": "t/a", "bundle": "t.bundle", "type": "TextAsset"}]})");
+  content.Write("packages/DefaultPackage/t.bundle", R"({"assets": {"t/a": {"m_Text": "a"}}})");
+  auto package = engine::PackageSystem::Get().CreatePackage("DefaultPackage");
+  package->InitializeAsync();
+  auto load = package->LoadAssetAsync<engine::TextAsset>("t/a");
+  load->WaitForAsyncComplete();
+  engine::Ref<engine::Object> asset = load->Asset();
+  GameManager* root = Boot();
+  RunUntilGameReady();
+
+  engine::Object::Destroy(root->node());
+  Step();
+  EXPECT_EQ(package->LoadedBundleCount(), 0);
+  Step();
+  EXPECT_FALSE(asset);
 }
 
 // ---- configuration ----

@@ -292,6 +292,23 @@ TEST_F(AssetPackageTest, UnusedBundlesUnloadOnePerLoopOnceReleased) {
   EXPECT_TRUE(package->IsBundleLoaded("text.bundle"));
 }
 
+TEST_F(AssetPackageTest, UnloadingAllAssetsDropsBundlesStillInUse) {
+  auto package = Package();
+  auto text = package->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  text->WaitForAsyncComplete();
+  Ref<Object> hello = text->Asset();
+
+  auto unload = package->UnloadAllAssetsAsync();
+  EXPECT_EQ(unload->Status(), OperationStatus::Succeeded);
+  EXPECT_EQ(package->LoadedBundleCount(), 0);
+  Step();
+  EXPECT_FALSE(hello);
+  text->Release();  // the operation's own bundle reference outlived the unload
+  auto again = package->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  again->WaitForAsyncComplete();
+  EXPECT_EQ(again->AssetAs<TextAsset>()->text(), "hello");  // read afresh
+}
+
 TEST_F(AssetPackageTest, PersistentCopiesOverrideTheBuiltInFiles) {
   WritePersistentFile("text.bundle", R"({"assets": {"firstpkg/text/hello": {"m_Text": "patched"}}})");
   auto package = Package();
