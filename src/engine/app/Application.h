@@ -9,6 +9,10 @@
 
 namespace vg::engine {
 
+// Priority of the background threads that load assets and scenes; the higher it is, the more
+// of each frame loading may take.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
 class Application {
  public:
   static bool isDevelopmentBuild();
@@ -22,6 +26,10 @@ class Application {
   static bool isQuitting();
   // Asks the application to quit; the frame loop stops after the current frame.
   static void Quit();
+  // Loading priority of the current runtime (BelowNormal at start); kept with the quality
+  // settings, see QualitySettings.h. Data only: the headless loader does not read it.
+  static ThreadPriority backgroundLoadingPriority();
+  static void SetBackgroundLoadingPriority(ThreadPriority priority);
 
   // Process-wide events, raised after the behaviours have heard of the change.
   static Event<bool>& focusChanged();

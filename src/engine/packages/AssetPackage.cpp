@@ -41,6 +41,7 @@ class UnloadUnusedOperation final : public AsyncOperation {
   void Loop() {
     auto package = m_Package.lock();
     if (!package) return Fail("the package is gone");
+    if (package->m_UnloadUnusedHeld) return;
     if (m_LoopsLeft <= 0 || !package->UnloadOneUnusedBundle() || --m_LoopsLeft == 0) Succeed();
   }
   std::weak_ptr<AssetPackage> m_Package;

@@ -86,6 +86,10 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   // Unloads unused bundles, one per loop and one loop per frame (the first at once); ends after
   // `loopCount` loops or when no unused bundle is left.
   std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync(int loopCount);
+  // Test knob: while held, this package's unload-unused operations stay running and unload
+  // nothing; released, they go on at their next update.
+  void SetUnloadUnusedHeld(bool held) { m_UnloadUnusedHeld = held; }
+  bool IsUnloadUnusedHeld() const { return m_UnloadUnusedHeld; }
   // Unloads every bundle, used or not, and destroys the objects read from them (teardown).
   // Operations that still hold a bundle keep their own reference to its record.
   std::shared_ptr<AsyncOperation> UnloadAllAssetsAsync();
@@ -128,6 +132,7 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::shared_ptr<IBundleDecryptionService> m_Decryption;
   std::map<std::string, LoadKnob, std::less<>> m_Knobs;
   std::map<std::string, std::shared_ptr<LoadedBundle>> m_Bundles;  // in name order
+  bool m_UnloadUnusedHeld = false;
 };
 
 }  // namespace vg::engine

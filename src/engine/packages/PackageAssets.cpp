@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/resources/MediaAssetTypes.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/NodeBuilder.h"
 
@@ -22,6 +23,27 @@ Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const {
   Ref<Scenode> node = NodeBuilder::Build(m_Description, parent, "template " + GetName());
   if (node) RuntimeMemory::Record(*node, RuntimeMemory::SizeOf(this));
   return node;
+}
+
+void Material::SetTexture(const std::string& name, Ref<Object> texture) {
+  if (!HasProperty(name)) return;
+  if (texture) {
+    m_TextureObjects[name] = std::move(texture);
+  } else {
+    m_TextureObjects.erase(name);
+  }
+}
+
+Ref<Object> Material::GetTexture(const std::string& name) const {
+  auto it = m_TextureObjects.find(name);
+  return it == m_TextureObjects.end() ? Ref<Object>() : it->second;
+}
+
+void Material::CopyPropertiesFrom(const Material& other) {
+  m_Shader = other.m_Shader;
+  m_Color = other.m_Color;
+  m_Textures = other.m_Textures;
+  m_TextureObjects = other.m_TextureObjects;
 }
 
 void RuntimeMemory::Record(const Object& object, std::int64_t bytes) {
@@ -50,12 +72,14 @@ void RegisterPackageTypes() {
       .Field("m_X", &Sprite::m_X)
       .Field("m_Y", &Sprite::m_Y)
       .Field("m_Width", &Sprite::m_Width)
-      .Field("m_Height", &Sprite::m_Height);
+      .Field("m_Height", &Sprite::m_Height)
+      .Field("m_VertexCount", &Sprite::m_VertexCount);
   types.Register<Material, DataObject>("Material")
       .Field("m_Shader", &Material::m_Shader)
       .Field("m_Color", &Material::m_Color)
       .Field("m_Textures", &Material::m_Textures);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate");
+  RegisterMediaAssetTypes();
 }
 
 }  // namespace vg::engine

@@ -3,7 +3,7 @@
 // (the payload's members are the serialized fields):
 //   TextAsset        { "m_Text": "..." }
 //   Sprite           an image record: { "m_Texture": "atlas.png", "m_X": 0, "m_Y": 0,
-//                                       "m_Width": 32, "m_Height": 32 }
+//                                       "m_Width": 32, "m_Height": 32, "m_VertexCount": 4 }
 //   Material         { "m_Shader": "UI/Default", "m_Color": "#FFFFFFFF",
 //                      "m_Textures": { "_BaseMap": "..." } }
 //   ScenodeTemplate  a node description (see NodeBuilder); Instantiate builds a new node tree
@@ -33,13 +33,26 @@ class Sprite final : public DataObject {
   int m_Y = 0;
   int m_Width = 0;
   int m_Height = 0;
+  // Vertices of the sprite's mesh: 4 for a plain rectangle, more for a tight outline.
+  int m_VertexCount = 4;
 };
 
 class Material final : public DataObject {
  public:
+  // The texture properties are the names in m_Textures (the shader's texture slots).
+  bool HasProperty(const std::string& name) const { return m_Textures.count(name) != 0; }
+  // Sets the texture of a property the material has (none clears it); ignored for others.
+  void SetTexture(const std::string& name, Ref<Object> texture);
+  Ref<Object> GetTexture(const std::string& name) const;
+  // Shader, colour, texture slots and textures, as a material instance starts out.
+  void CopyPropertiesFrom(const Material& other);
+
   std::string m_Shader;
   std::string m_Color = "#FFFFFFFF";
   std::map<std::string, std::string> m_Textures;
+
+ private:
+  std::map<std::string, Ref<Object>> m_TextureObjects;
 };
 
 // A node template (prefab). The engine has no object cloning, so an instance is built afresh

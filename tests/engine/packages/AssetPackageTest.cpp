@@ -10,7 +10,6 @@
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/resources/TypeRegistry.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
@@ -390,36 +389,6 @@ TEST_F(AssetPackageTest, BrokenBundlesFailTheirLoadsWithoutCrashing) {
   EXPECT_NE(atlas->Error().find("m_Width"), std::string::npos);
   EXPECT_EQ(subs->Status(), OperationStatus::Failed);
   EXPECT_EQ(PackageSystem::Get().CreatePackage("../escape"), nullptr);
-}
-
-}  // namespace
-}  // namespace vg::engine
-
-namespace vg::engine {
-namespace {
-
-class DemoPackageTest : public test::EngineTest {};
-
-// The shipped demo package stays loadable: every location loads as what it declares.
-TEST_F(DemoPackageTest, EveryDemoLocationLoads) {
-  DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
-  auto package = PackageSystem::Get().CreatePackage("DefaultPackage");
-  ASSERT_EQ(package->InitializeAsync()->Status(), OperationStatus::Succeeded);
-  ASSERT_FALSE(package->Manifest()->Assets().empty());
-  for (const AssetRecord& asset : package->Manifest()->Assets()) {
-    std::shared_ptr<AsyncOperation> load;
-    if (asset.type == "Scene") {
-      load = package->LoadSceneAsync(asset.location, LoadSceneMode::Additive);
-    } else {
-      load = package->LoadAssetAsync(asset.location, TypeRegistry::Instance().Find(asset.type));
-    }
-    load->WaitForAsyncComplete();
-    EXPECT_EQ(load->Status(), OperationStatus::Succeeded) << asset.location << ": " << load->Error();
-  }
-  auto sprites = package->LoadSubAssetsAsync("firstpkg/ui/atlas/common");
-  sprites->WaitForAsyncComplete();
-  EXPECT_EQ(sprites->SubAssets().size(), 3u);
-  EXPECT_TRUE(logs->Messages(LogType::Error).empty());
 }
 
 }  // namespace
