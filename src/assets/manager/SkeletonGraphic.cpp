@@ -1,0 +1,17 @@
+#include "assets/manager/SkeletonGraphic.h"
+
+namespace vg::assets {
+
+const SkeletonData* SkeletonDataAsset::GetSkeletonData(bool quiet) {
+  if (!m_HasSkeletonData) return nullptr;
+  if (!m_Data) m_Data = SkeletonData{m_DefaultSkinName};
+  return &*m_Data;
+}
+
+void SkeletonGraphic::Initialize(bool overwrite) { ++m_InitializeCount; }
+
+void SkeletonGraphic::UpdateWorldTransform(bool physics) { ++m_WorldTransformCount; }
+
+void SkeletonGraphic::UpdateMesh() { ++m_MeshRebuildCount; }
+
+}  // namespace vg::assets

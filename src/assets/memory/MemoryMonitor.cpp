@@ -1,0 +1,154 @@
+#include "assets/memory/MemoryMonitor.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "core/log/GLog.h"
+#include "core/util/MemoryUnitConverter.h"
+#include "core/util/PathUtility.h"
+#include "engine/loop/Time.h"
+#include "engine/memory/MemoryCounters.h"
+#include "engine/time/WallClock.h"
+
+namespace vg::assets {
+
+namespace {
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+// "yyyyMMdd_HHmmss"
+std::string FileTimeText(const engine::DateTime& t) {
+  return std::to_string(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + "_" + TwoDigits(t.hour) +
+         TwoDigits(t.minute) + TwoDigits(t.second);
+}
+
+// "yyyy-MM-dd HH:mm:ss"
+std::string RowTimeText(const engine::DateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+// Writes `data` to `path` ("wb" replaces the file, "ab" appends); false with `error` set.
+bool WriteToFile(const std::string& path, std::string_view data, const char* mode,
+                 std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (file == nullptr) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MemoryMonitor::GetSystemMemoryInfo() {
+  // The figures come from java.lang.Runtime (getRuntime(), totalMemory(), freeMemory()) on
+  // Android; this build has no Java runtime.
+  return "N/A,N/A";
+}
+
+void MemoryMonitor::Start() {
+  _initialTime = FileTimeText(engine::WallClock::LocalNow());
+  // fileName comes from content: joined so that it cannot leave the persistent folder.
+  std::optional<std::string> path = core::PathUtility::SafeJoin(
+      core::PathUtility::GetPersistentDataPath(), _initialTime + "_" + fileName);
+  _filePath = path.value_or(std::string());
+  core::GLog::Debug("[MemoryMonitor] 内存日志将保存至: " + _filePath);
+  core::GLog::Debug("[MemoryMonitor] " + GetSystemMemoryInfo());
+  CreateLogFile();
+}
+
+void MemoryMonitor::CreateLogFile() {
+  std::string error;
+  if (_filePath.empty()) {
+    error = "file name \"" + fileName + "\" does not name a file in the persistent data folder";
+  } else {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(_filePath).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      error = "cannot create " + folder.string() + ": " + ec.message();
+    } else {
+      WriteToFile(_filePath, std::string(kHeader) + "\n", "wb", error);
+    }
+  }
+  if (error.empty()) return;
+  core::GLog::Error("[MemoryMonitor] 初始化日志文件失败: " + error);
+  _loggingActive = false;
+}
+
+void MemoryMonitor::Update() {
+  if (!_loggingActive) return;
+  _timer += engine::Time::deltaTime();
+  if (_timer < logInterval) return;
+  _timer = 0.0f;
+  AppendSnapshot();
+}
+
+void MemoryMonitor::AppendSnapshot() {
+  try {
+    using core::MemoryUnitConverter;
+    using engine::MemoryCounters;
+    std::string row = RowTimeText(engine::WallClock::LocalNow());
+    for (std::int64_t bytes :
+         {MemoryCounters::TotalAllocatedMemory(), MemoryCounters::TotalReservedMemory(),
+          MemoryCounters::ScriptHeapUsedSize(), MemoryCounters::ScriptHeapSize(),
+          MemoryCounters::GraphicsDriverMemory()}) {
+      row += ',';
+      row += MemoryUnitConverter::FormatSize(bytes);
+    }
+    row += '\n';
+    _logBuffer += row;
+  } catch (const std::exception& e) {
+    core::GLog::Error(std::string("[MemoryMonitor] 记录内存快照失败: ") + e.what());
+  }
+}
+
+void MemoryMonitor::WriteLogToFile() {
+  if (_logBuffer.empty() || !_loggingActive) return;
+  std::string error;
+  if (!WriteToFile(_filePath, _logBuffer, "ab", error)) {
+    // The rows stay for the next write point.
+    core::GLog::Error("[MemoryMonitor] 写入日志文件失败: " + error);
+    return;
+  }
+  _logBuffer.clear();
+  core::GLog::Debug("[MemoryMonitor] 成功写入内存日志，文件位置: " + _filePath);
+}
+
+void MemoryMonitor::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  core::GLog::Debug("[MemoryMonitor] 应用暂停，强制写入内存日志");
+  WriteLogToFile();
+}
+
+void MemoryMonitor::OnApplicationQuit() {
+  core::GLog::Debug("[MemoryMonitor] 应用退出，写入剩余内存日志");
+  WriteLogToFile();
+}
+
+void MemoryMonitor::OnDestroy() {
+  core::GLog::Debug("[MemoryMonitor] 日志记录器销毁，写入剩余数据");
+  WriteLogToFile();
+}
+
+}  // namespace vg::assets

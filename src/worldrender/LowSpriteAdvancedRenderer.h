@@ -1,0 +1,10 @@
+#pragma once
+// The sprite renderer of low-quality devices; it draws like SpriteAdvancedRenderer.
+
+#include "worldrender/SpriteAdvancedRenderer.h"
+
+namespace vg::worldrender {
+
+class LowSpriteAdvancedRenderer final : public SpriteAdvancedRenderer {};
+
+}  // namespace vg::worldrender

@@ -1,0 +1,20 @@
+#include "worldrender/WorldRenderServices.h"
+
+#include "assets/loaders/AssetLoaderMgr.h"
+#include "worldrender/LineAdvanceRendererLoaderMgr.h"
+#include "worldrender/LowSpriteAdvancedRendererLoaderMgr.h"
+#include "worldrender/QuadMeshSpriteLoaderMgr.h"
+
+namespace vg::worldrender {
+
+void RegisterWorldRenderServices() {
+  using assets::AssetLoaderMgr;
+  AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
+                                [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
+  AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,
+                                [] { return &LowSpriteAdvancedRendererLoaderMgr::Ins(); });
+  AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LineAdvanceRenderer,
+                                [] { return &LineAdvanceRendererLoaderMgr::Ins(); });
+}
+
+}  // namespace vg::worldrender

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vg::worldrender {
+
+// Installs the world-render loader managers in the loader-manager registry's slots (quad-mesh
+// sprite, low sprite advanced renderer, line advance renderer). Called once by the client
+// program at start-up; calling it again changes nothing.
+void RegisterWorldRenderServices();
+
+}  // namespace vg::worldrender
