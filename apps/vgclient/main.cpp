@@ -11,17 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/CoreTypes.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
-#include "device/FlexModeMgr.h"
 #include "engine/app/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
-#include "scripting/ScriptingTypes.h"
+#include "startup/ClientServices.h"
 
 namespace {
 
@@ -167,9 +165,7 @@ int main(int argc, char** argv) {
   std::optional<engine::ScopedClock> clock;
   if (options.dt) clock.emplace(simulated);
 
-  core::RegisterCoreTypes();
-  device::RegisterDeviceServices();
-  scripting::RegisterScriptingTypes();
+  startup::RegisterClientServices();
   LogLuaInitMessages();
   // Until the log system configures the logger, everything the logger sees is shown.
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);

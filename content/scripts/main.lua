@@ -8,3 +8,6 @@ vg = require 'vg'
 
 GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABLE_QUORLIN={2})",
   ENABLE_APPSFLYER, ENABLE_PROBOSDK, ENABLE_QUORLIN)
+
+AssetDemo = require 'AssetDemo'
+AssetDemo.Start()

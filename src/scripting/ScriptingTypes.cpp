@@ -1,7 +1,10 @@
 #include "scripting/ScriptingTypes.h"
 
 #include "core/startup/StartupBase.h"
+#include "engine/memory/MemoryCounters.h"
 #include "engine/resources/TypeRegistry.h"
+#include "scripting/binding/LuaState.h"
+#include "scripting/lua/LuaManager.h"
 #include "scripting/lua/LuaStartup.h"
 #include "scripting/lua/LuaSystem.h"
 #include "scripting/obfuscation/LuaObfuscator.h"
@@ -32,6 +35,19 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindAssetTypes();
+  InstallCanvasTypeProbe();
+
+  // The script heap of the memory statistics is the current Lua runtime's (Lua reports one
+  // figure, so used and total are the same).
+  engine::MemoryCounters::SetScriptHeapProvider([] {
+    engine::MemoryCounters::ScriptHeap heap;
+    LuaSystem* system = LuaManager::CurrentLuaSystem();
+    if (LuaState* env = system ? system->luaEnv() : nullptr) {
+      heap.usedBytes = heap.heapBytes = static_cast<std::int64_t>(env->MemoryKB() * 1024.0);
+    }
+    return heap;
+  });
 
   // The preload store is the script source from the moment it exists.
   PreloadConfigs::Instance();

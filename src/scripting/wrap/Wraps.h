@@ -10,5 +10,9 @@ void BindScriptingObjects();
 void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
+void BindAssetTypes();
+
+// Lets the asset manager read the canvas type of a window component (which lives here).
+void InstallCanvasTypeProbe();
 
 }  // namespace vg::scripting

@@ -1,0 +1,759 @@
+// Script-facing members of the asset loading: AssetManager, the handles it gives out, the scene
+// loading, BundleDefine.BUNDLE_DIR and the loader-manager registry.
+//
+// Handles are not engine objects, so each kind is its own userdata holding a std::shared_ptr
+// (never a raw pointer): PoolAssetHandle (every pooled load), UnmanagedScenodeHandle, AssetHandle
+// (the loader's handles; a scene load's also has RegistCompleteHandle and coreHandle),
+// SceneLoadOperation (a scene handle's coreHandle) and AssetException (what failure callbacks
+// receive; AssetManager.TryOpenDownloadCenter takes it back). Members are read as properties
+// (handle.Result, handle.IsDone) or called as methods (handle:Recycle()).
+//
+// Static members that are properties in the asset classes are functions here, as for the other
+// classes of the binding layer: AssetManager.IsInitialized(), SceneManager.progress(),
+// BundleDefine.BUNDLE_DIR() and BundleDefine.SetBUNDLE_DIR(folder).
+//
+// Lua callbacks run guarded: a Lua error is written to the engine's exception log and the load
+// goes on (a pool delivering to several handles must reach all of them).
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/loader/BundleDefine.h"
+#include "assets/loader/PatchNotPreparedException.h"
+#include "assets/loader/QexLoadHandles.h"
+#include "assets/loaders/AssetLoaderMgr.h"
+#include "assets/manager/AssetManager.h"
+#include "assets/manager/SkeletonGraphic.h"
+#include "assets/manager/TrimPools.h"
+#include "assets/scenes/SceneManager.h"
+#include "engine/packages/PackageAssets.h"
+#include "scripting/binding/Lua.h"
+#include "scripting/ui/support/UIView.h"
+#include "scripting/wrap/Wraps.h"
+
+namespace vg::scripting {
+
+using assets::AssetManager;
+using assets::IAssetHandle;
+using assets::PoolAssetHandleBase;
+using assets::UnmanagedScenodeHandle;
+using engine::Scenode;
+using PoolHandle = std::shared_ptr<PoolAssetHandleBase>;
+using UnmanagedHandle = std::shared_ptr<UnmanagedScenodeHandle>;
+using AssetHandle = std::shared_ptr<IAssetHandle>;
+using SceneOperation = std::shared_ptr<engine::SceneLoadOperation>;
+
+// ---- Userdata that hold a shared handle ----
+
+namespace {
+
+// __index: (self, key). Getters first, then methods; raw C, so a Lua error from a getter unwinds
+// no C++ frame with resources.
+int IndexMembers(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) {
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+  }
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  return 1;
+}
+
+int NewIndexMembers(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) {
+    return luaL_error(L, "%s has no writable member '%s'", lua_tostring(L, lua_upvalueindex(2)),
+                      luaL_tolstring(L, 2, nullptr));
+  }
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 3);
+  lua_call(L, 2, 0);
+  return 0;
+}
+
+struct Member {
+  const char* name;
+  lua_CFunction fn;
+};
+
+struct MemberTable {
+  std::vector<Member> getters;
+  std::vector<Member> methods;
+  std::vector<Member> setters;
+};
+
+void FillTable(lua_State* L, const std::vector<Member>& members, const char* owner) {
+  lua_createtable(L, 0, static_cast<int>(members.size()));
+  for (const Member& member : members) {
+    PushBoundFunction(L, member.fn, std::string(owner) + "." + member.name);
+    lua_setfield(L, -2, member.name);
+  }
+}
+
+}  // namespace
+
+// Failures reach Lua as an AssetException userdata holding the exception.
+struct ExceptionBox {
+  std::exception_ptr exception;
+};
+
+// The registry of the loader managers: a token that reaches the current runtime's registry on
+// every call, so a script that keeps it never holds a registry that has gone.
+struct LoaderMgrToken {};
+
+// The userdata kinds: a metatable name and the members, defined further down.
+template <class H>
+struct HandleKind;
+#define VG_HANDLE_KIND(Type, Name)                 \
+  template <>                                      \
+  struct HandleKind<Type> {                        \
+    static constexpr const char* kName = Name;     \
+    static const MemberTable& Members();           \
+  }
+VG_HANDLE_KIND(PoolAssetHandleBase, "PoolAssetHandle");
+VG_HANDLE_KIND(UnmanagedScenodeHandle, "UnmanagedScenodeHandle");
+VG_HANDLE_KIND(IAssetHandle, "AssetHandle");
+VG_HANDLE_KIND(engine::SceneLoadOperation, "SceneLoadOperation");
+VG_HANDLE_KIND(ExceptionBox, "AssetException");
+VG_HANDLE_KIND(LoaderMgrToken, "AssetLoaderMgr");
+#undef VG_HANDLE_KIND
+
+// A userdata holding std::shared_ptr<H>; its metatable is made in each state on first push.
+template <class H>
+struct SharedUserdata {
+  using Ptr = std::shared_ptr<H>;
+  static constexpr const char* kName = HandleKind<H>::kName;
+
+  static void Push(lua_State* L, Ptr value) {
+    if (!value) {
+      lua_pushnil(L);
+      return;
+    }
+    void* memory = lua_newuserdatauv(L, sizeof(Ptr), 0);
+    new (memory) Ptr(std::move(value));
+    PushMetatable(L);
+    lua_setmetatable(L, -2);
+  }
+  static Ptr* To(lua_State* L, int index) {
+    return static_cast<Ptr*>(luaL_testudata(L, index, kName));
+  }
+  static bool Is(lua_State* L, int index) { return lua_isnil(L, index) || To(L, index) != nullptr; }
+  static Ptr Check(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return nullptr;
+    Ptr* slot = To(L, index);
+    if (slot == nullptr) ThrowArgumentError(L, index, kName);
+    return *slot;
+  }
+
+ private:
+  static int Collect(lua_State* L) {
+    if (Ptr* slot = To(L, 1)) slot->~Ptr();
+    return 0;
+  }
+  static int Equal(lua_State* L) {
+    Ptr* a = To(L, 1);
+    Ptr* b = To(L, 2);
+    lua_pushboolean(L, a != nullptr && b != nullptr && a->get() == b->get());
+    return 1;
+  }
+  static int ToString(lua_State* L) {
+    Ptr* slot = To(L, 1);
+    lua_pushfstring(L, "%s: %p", kName, slot ? static_cast<const void*>(slot->get()) : nullptr);
+    return 1;
+  }
+  static void PushMetatable(lua_State* L) {
+    if (luaL_newmetatable(L, kName) == 0) return;
+    const MemberTable& members = HandleKind<H>::Members();
+    FillTable(L, members.getters, kName);
+    FillTable(L, members.methods, kName);
+    lua_pushcclosure(L, &IndexMembers, 2);
+    lua_setfield(L, -2, "__index");
+    FillTable(L, members.setters, kName);
+    lua_pushstring(L, kName);
+    lua_pushcclosure(L, &NewIndexMembers, 2);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushcfunction(L, &Collect);
+    lua_setfield(L, -2, "__gc");
+    lua_pushcfunction(L, &Equal);
+    lua_setfield(L, -2, "__eq");
+    lua_pushcfunction(L, &ToString);
+    lua_setfield(L, -2, "__tostring");
+  }
+};
+
+template <class H>
+struct LuaType<std::shared_ptr<H>, std::enable_if_t<requires { HandleKind<H>::kName; }>> {
+  static void Push(lua_State* L, const std::shared_ptr<H>& v) { SharedUserdata<H>::Push(L, v); }
+  static bool Is(lua_State* L, int i) { return SharedUserdata<H>::Is(L, i); }
+  static std::shared_ptr<H> Check(lua_State* L, int i) { return SharedUserdata<H>::Check(L, i); }
+};
+
+template <>
+struct LuaType<std::exception_ptr> {
+  static void Push(lua_State* L, const std::exception_ptr& v) {
+    if (!v) {
+      lua_pushnil(L);
+      return;
+    }
+    SharedUserdata<ExceptionBox>::Push(L, std::make_shared<ExceptionBox>(ExceptionBox{v}));
+  }
+  static bool Is(lua_State* L, int i) { return SharedUserdata<ExceptionBox>::Is(L, i); }
+  static std::exception_ptr Check(lua_State* L, int i) {
+    auto box = SharedUserdata<ExceptionBox>::Check(L, i);
+    return box ? box->exception : nullptr;
+  }
+};
+
+// A trailing argument that scripts may leave out (or pass as nil).
+template <class T>
+struct Opt {
+  std::optional<T> value;
+  T get() const { return value ? *value : T{}; }
+};
+
+namespace detail {
+template <class T>
+struct ArgSlot<Opt<T>> {
+  using Stored = Opt<T>;
+  static constexpr int kConsumes = 1;
+  static constexpr bool kOptional = true;
+  static constexpr bool kVariadic = false;
+  static Stored Read(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return {};
+    return Stored{LuaType<T>::Check(L, i)};
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
+  static const Stored& Pass(const Stored& v) { return v; }
+  static int PushBack(lua_State*, const Stored&) { return 0; }
+};
+}  // namespace detail
+
+// ---- Guarded Lua callbacks ----
+
+namespace {
+
+template <class Fn>
+void CallGuarded(const Fn& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    LogHandlerFailure(error);
+  }
+}
+
+// The object behind a handle's `self`; a method taken from a handle and called without one is an
+// argument error.
+template <class P>
+auto& Live(const P& self) {
+  if (!self) throw LuaArgumentError("self is nil (use ':' to call a method)");
+  return *self;
+}
+
+template <class T>
+AssetManager::GetCallback<T> OnGet(LuaFunction<void(PoolHandle)> fn) {
+  if (!fn) return {};
+  return [fn](const std::shared_ptr<assets::PoolAssetHandle<T>>& handle) {
+    CallGuarded([&] { fn(handle); });
+  };
+}
+
+assets::FailedCallback OnFailed(LuaFunction<void(std::exception_ptr)> fn) {
+  if (!fn) return {};
+  return [fn](std::exception_ptr exception) { CallGuarded([&] { fn(exception); }); };
+}
+
+std::function<void()> OnDone(LuaFunction<void()> fn) {
+  if (!fn) return {};
+  return [fn] { CallGuarded([&] { fn(); }); };
+}
+
+AssetManager::UnmanagedCallback OnHandle(LuaFunction<void(AssetHandle)> fn) {
+  if (!fn) return {};
+  return [fn](const AssetHandle& handle) { CallGuarded([&] { fn(handle); }); };
+}
+
+// ---- PoolAssetHandle ----
+
+void Recycle(const PoolHandle& self) {
+  if (self) self->Recycle();
+}
+void RecycleWith(const PoolHandle& self, LuaFunction<void(engine::Ref<engine::Object>)> onRecycled) {
+  if (!self) return;
+  if (!onRecycled) {
+    self->Recycle();
+    return;
+  }
+  self->Recycle([&onRecycled](const engine::Ref<engine::Object>& object) {
+    CallGuarded([&] { onRecycled(object); });
+  });
+}
+engine::Ref<engine::Object> PoolResult(const PoolHandle& self) { return Live(self).ResultObject(); }
+bool PoolIsDone(const PoolHandle& self) { return Live(self).IsDone(); }
+int PoolStatus(const PoolHandle& self) { return static_cast<int>(Live(self).Status()); }
+std::string PoolSubAssetKey(const PoolHandle& self) { return Live(self).subAssetKey; }
+void SetPoolSubAssetKey(const PoolHandle& self, const std::string& key) { Live(self).subAssetKey = key; }
+// _onFailed reads as a function that calls the handle's failure callback (nil without one), and
+// takes a Lua function or nil.
+int InvokeOnFailed(lua_State* L) {
+  PoolHandle self = SharedUserdata<PoolAssetHandleBase>::Check(L, lua_upvalueindex(1));
+  std::exception_ptr exception = LuaType<std::exception_ptr>::Check(L, 1);
+  // Failure callbacks may rethrow what they get; they never get nothing.
+  if (!exception) exception = std::make_exception_ptr(std::runtime_error("failure raised by a script"));
+  if (self && self->_onFailed) self->_onFailed(exception);
+  return 0;
+}
+int PoolOnFailed(lua_State* L) {
+  const PoolAssetHandleBase& self = Live(SharedUserdata<PoolAssetHandleBase>::Check(L, 1));
+  if (!self._onFailed) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushvalue(L, 1);
+  lua_pushcclosure(L, &Protect<&InvokeOnFailed>, 1);
+  return 1;
+}
+void SetPoolOnFailed(const PoolHandle& self, LuaFunction<void(std::exception_ptr)> onFailed) {
+  Live(self)._onFailed = OnFailed(std::move(onFailed));
+}
+
+// ---- UnmanagedScenodeHandle ----
+
+void UnmanagedRelease(const UnmanagedHandle& self) {
+  if (self) self->Release();
+}
+engine::Ref<Scenode> UnmanagedResult(const UnmanagedHandle& self) { return Live(self).Result(); }
+bool UnmanagedIsDone(const UnmanagedHandle& self) { return Live(self).IsDone(); }
+
+// ---- AssetHandle (the loader's handles) ----
+
+bool HandleIsValid(const AssetHandle& self) { return Live(self).IsValid(); }
+bool HandleIsDone(const AssetHandle& self) { return Live(self).IsDone(); }
+int HandleStatus(const AssetHandle& self) { return static_cast<int>(Live(self).Status()); }
+void HandleRelease(const AssetHandle& self) {
+  if (self) self->Release();
+}
+engine::Ref<engine::Object> HandleAsset(const AssetHandle& self) { return Live(self).GetAssetObject(); }
+engine::Ref<Scenode> HandleScenode(const AssetHandle& self) { return Live(self).GetScenode(); }
+float HandlePercentComplete(const AssetHandle& self) {
+  auto* qex = dynamic_cast<assets::QexBaseLoadHandle*>(&Live(self));
+  return qex ? qex->PercentComplete() : (self->IsDone() ? 1.0f : 0.0f);
+}
+void HandleRegistCompleteHandle(const AssetHandle& self, LuaFunction<void()> complete) {
+  Live(self).RegistCompleteHandle(OnDone(std::move(complete)));
+}
+// A scene handle's package operation; nil for other handles.
+SceneOperation HandleCoreHandle(const AssetHandle& self) {
+  auto* scene = dynamic_cast<assets::QexSceneLoadHandle*>(&Live(self));
+  return scene ? scene->coreHandle() : nullptr;
+}
+
+// ---- SceneLoadOperation ----
+
+std::string OperationSceneName(const SceneOperation& self) { return Live(self).SceneName(); }
+bool OperationIsDone(const SceneOperation& self) { return Live(self).IsDone(); }
+bool OperationIsValid(const SceneOperation& self) { return Live(self).IsValid(); }
+float OperationProgress(const SceneOperation& self) { return Live(self).Progress(); }
+std::string OperationError(const SceneOperation& self) { return Live(self).Error(); }
+bool OperationUnloadScene(const SceneOperation& self) { return Live(self).UnloadScene(); }
+void OperationRelease(const SceneOperation& self) { Live(self).Release(); }
+
+// ---- AssetException ----
+
+std::string ExceptionMessage(const std::shared_ptr<ExceptionBox>& self) {
+  try {
+    std::rethrow_exception(Live(self).exception);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "unknown exception";
+}
+template <const std::string& (assets::PatchNotPreparedException::*Field)() const>
+std::optional<std::string> PatchField(const std::shared_ptr<ExceptionBox>& self) {
+  try {
+    std::rethrow_exception(Live(self).exception);
+  } catch (const assets::PatchNotPreparedException& e) {
+    return (e.*Field)();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+bool IsPatchNotPrepared(const std::shared_ptr<ExceptionBox>& self) {
+  return PatchField<&assets::PatchNotPreparedException::PatchName>(self).has_value();
+}
+
+// ---- AssetLoaderMgr ----
+
+std::shared_ptr<LoaderMgrToken> LoaderMgrIns() { return std::make_shared<LoaderMgrToken>(); }
+void LoaderMgrRegist(const std::shared_ptr<LoaderMgrToken>&) { assets::AssetLoaderMgr::Ins().Regist(); }
+void LoaderMgrUnloadUnusedAssets(const std::shared_ptr<LoaderMgrToken>&) {
+  assets::AssetLoaderMgr::Ins().UnloadUnusedAssets();
+}
+void LoaderMgrCalculate(const std::shared_ptr<LoaderMgrToken>&) {
+  assets::AssetLoaderMgr::Ins().CalculateTotalAssetsMemorySize();
+}
+
+}  // namespace
+
+const MemberTable& HandleKind<PoolAssetHandleBase>::Members() {
+  static const MemberTable members{
+      {{"Result", BindFunction<&PoolResult>()},
+       {"IsDone", BindFunction<&PoolIsDone>()},
+       {"Status", BindFunction<&PoolStatus>()},
+       {"subAssetKey", BindFunction<&PoolSubAssetKey>()},
+       {"_onFailed", &Protect<&PoolOnFailed>}},
+      {{"Recycle", BindFunction<&RecycleWith, &Recycle>()}},
+      {{"subAssetKey", BindFunction<&SetPoolSubAssetKey>()},
+       {"_onFailed", BindFunction<&SetPoolOnFailed>()}}};
+  return members;
+}
+
+const MemberTable& HandleKind<UnmanagedScenodeHandle>::Members() {
+  static const MemberTable members{{{"Result", BindFunction<&UnmanagedResult>()},
+                                    {"IsDone", BindFunction<&UnmanagedIsDone>()}},
+                                   {{"Release", BindFunction<&UnmanagedRelease>()}},
+                                   {}};
+  return members;
+}
+
+const MemberTable& HandleKind<IAssetHandle>::Members() {
+  static const MemberTable members{
+      {{"IsValid", BindFunction<&HandleIsValid>()},
+       {"IsDone", BindFunction<&HandleIsDone>()},
+       {"Status", BindFunction<&HandleStatus>()},
+       {"PercentComplete", BindFunction<&HandlePercentComplete>()},
+       {"coreHandle", BindFunction<&HandleCoreHandle>()}},
+      {{"Release", BindFunction<&HandleRelease>()},
+       {"GetAssetObject", BindFunction<&HandleAsset>()},
+       {"GetScenode", BindFunction<&HandleScenode>()},
+       {"RegistCompleteHandle", BindFunction<&HandleRegistCompleteHandle>()}},
+      {}};
+  return members;
+}
+
+const MemberTable& HandleKind<engine::SceneLoadOperation>::Members() {
+  static const MemberTable members{{{"SceneName", BindFunction<&OperationSceneName>()},
+                                    {"IsDone", BindFunction<&OperationIsDone>()},
+                                    {"IsValid", BindFunction<&OperationIsValid>()},
+                                    {"Progress", BindFunction<&OperationProgress>()},
+                                    {"Error", BindFunction<&OperationError>()}},
+                                   {{"UnloadScene", BindFunction<&OperationUnloadScene>()},
+                                    {"Release", BindFunction<&OperationRelease>()}},
+                                   {}};
+  return members;
+}
+
+const MemberTable& HandleKind<ExceptionBox>::Members() {
+  static const MemberTable members{
+      {{"Message", BindFunction<&ExceptionMessage>()},
+       {"IsPatchNotPrepared", BindFunction<&IsPatchNotPrepared>()},
+       {"PatchName", BindFunction<&PatchField<&assets::PatchNotPreparedException::PatchName>>()},
+       {"AssetKey", BindFunction<&PatchField<&assets::PatchNotPreparedException::AssetKey>>()}},
+      {},
+      {}};
+  return members;
+}
+
+const MemberTable& HandleKind<LoaderMgrToken>::Members() {
+  static const MemberTable members{
+      {},
+      {{"Regist", BindFunction<&LoaderMgrRegist>()},
+       {"UnloadUnusedAssets", BindFunction<&LoaderMgrUnloadUnusedAssets>()},
+       {"CalculateTotalAssetsMemorySize", BindFunction<&LoaderMgrCalculate>()}},
+      {}};
+  return members;
+}
+
+// ---- AssetManager's static members ----
+
+namespace {
+
+void Init(int type) { AssetManager::Init(static_cast<assets::AssetManagerLoaderType>(type)); }
+bool TryGetPoolCount(const std::string& poolKey, std::int32_t& useCount, std::int32_t& totalCount) {
+  return AssetManager::TryGetPoolCount(poolKey, useCount, totalCount);
+}
+
+PoolHandle GetPoolScenode(const std::string& assetKey, Opt<LuaFunction<void(PoolHandle)>> onGet,
+                          Opt<LuaFunction<void(std::exception_ptr)>> onFailed,
+                          Opt<bool> useQualityKey) {
+  return AssetManager::GetPoolScenode(assetKey, OnGet<Scenode>(onGet.get()),
+                                      OnFailed(onFailed.get()), useQualityKey.get());
+}
+PoolHandle GetPoolScenodeUnder(const std::string& assetKey, Scenode* parent,
+                               Opt<LuaFunction<void(PoolHandle)>> onGet,
+                               Opt<LuaFunction<void(std::exception_ptr)>> onFailed,
+                               Opt<bool> useQualityKey) {
+  return AssetManager::GetPoolScenode(assetKey, parent, OnGet<Scenode>(onGet.get()),
+                                      OnFailed(onFailed.get()), useQualityKey.get());
+}
+
+PoolHandle LoadRawAssetAsync(const std::string& assetKey, Opt<LuaFunction<void(PoolHandle)>> onGet,
+                             Opt<LuaFunction<void(std::exception_ptr)>> onFailed) {
+  return AssetManager::LoadRawAssetAsync(assetKey, OnGet<assets::RawObject>(onGet.get()),
+                                         OnFailed(onFailed.get()));
+}
+
+AssetHandle InstantiateAsync(const std::string& assetKey, Scenode* parent,
+                             Opt<LuaFunction<void(AssetHandle)>> onSucceed, Opt<LuaFunction<void()>> onFailed,
+                             Opt<bool> useQualityKey) {
+  return AssetManager::InstantiateAsync(assetKey, parent, OnHandle(onSucceed.get()),
+                                        OnDone(onFailed.get()), useQualityKey.get());
+}
+
+AssetHandle LoadSceneAssetAsync(const std::string& scene, int loadMode,
+                                Opt<LuaFunction<void(AssetHandle)>> onSucceed,
+                                Opt<LuaFunction<void()>> onFailed) {
+  const auto mode = loadMode == static_cast<int>(engine::LoadSceneMode::Additive)
+                        ? engine::LoadSceneMode::Additive
+                        : engine::LoadSceneMode::Single;
+  return AssetManager::LoadSceneAssetAsync(scene, mode, OnHandle(onSucceed.get()),
+                                           OnDone(onFailed.get()));
+}
+
+UnmanagedScenodeHandle::GetCallback OnUnmanagedGet(LuaFunction<void(engine::Ref<Scenode>)> fn) {
+  if (!fn) return {};
+  return [fn](const engine::Ref<Scenode>& node) { CallGuarded([&] { fn(node); }); };
+}
+UnmanagedHandle GetUnmanagedScenode(const std::string& assetKey,
+                                    Opt<LuaFunction<void(engine::Ref<Scenode>)>> onGet,
+                                    Opt<LuaFunction<void(std::exception_ptr)>> onFailed,
+                                    Opt<bool> useQualityKey) {
+  return AssetManager::GetUnmanagedScenode(assetKey, OnUnmanagedGet(onGet.get()),
+                                           OnFailed(onFailed.get()),
+                                           useQualityKey.get());
+}
+UnmanagedHandle GetUnmanagedScenodeUnder(const std::string& assetKey, Scenode* parent,
+                                         Opt<LuaFunction<void(engine::Ref<Scenode>)>> onGet,
+                                         Opt<LuaFunction<void(std::exception_ptr)>> onFailed,
+                                         Opt<bool> useQualityKey) {
+  return AssetManager::GetUnmanagedScenode(assetKey, parent, OnUnmanagedGet(onGet.get()),
+                                           OnFailed(onFailed.get()),
+                                           useQualityKey.get());
+}
+
+// TrimPools(targetBytes, maxUnknownSizePoolReleaseCount) -> table of the result's counters.
+LuaTable TrimPools(lua_State* L, std::int64_t targetBytes, std::int32_t maxUnknownSizePoolReleaseCount) {
+  const assets::PoolTrimResult result =
+      AssetManager::TrimPools(assets::PoolTrimRequest(targetBytes, maxUnknownSizePoolReleaseCount));
+  lua_newtable(L);
+  LuaTable table(LuaRef(L, -1));
+  lua_pop(L, 1);
+  table.Set("RequestedBytes", result.RequestedBytes);
+  table.Set("EstimatedReleasedBytes", result.EstimatedReleasedBytes);
+  table.Set("ScannedPoolCount", result.ScannedPoolCount);
+  table.Set("CandidatePoolCount", result.CandidatePoolCount);
+  table.Set("ShrunkPoolCount", result.ShrunkPoolCount);
+  table.Set("ReleasedPoolCount", result.ReleasedPoolCount);
+  table.Set("UnknownSizeReleasedPoolCount", result.UnknownSizeReleasedPoolCount);
+  table.Set("SkippedUnknownSizePoolCount", result.SkippedUnknownSizePoolCount);
+  table.Set("FailedPoolCount", result.FailedPoolCount);
+  table.Set("TargetMet", result.TargetMet());
+  table.Set("HasAnyRelease", result.HasAnyRelease());
+  return table;
+}
+bool ShrinkPool(std::int64_t needFreeMemoSize) { return AssetManager::ShrinkPool(needFreeMemoSize); }
+
+bool CheckLocationValid(const std::string& location) { return AssetManager::CheckLocationValid(location); }
+bool IsPackageReady(const std::string& name) { return AssetManager::IsPackageReady(name); }
+std::int32_t GetScenodePoolCount(const std::string& key) { return AssetManager::GetScenodePoolCount(key); }
+bool CheckPatchPrepared(const std::string& key) { return AssetManager::CheckPatchPrepared(key); }
+std::string QueryPkgGroupName(const std::string& key) { return AssetManager::QueryPkgGroupName(key); }
+bool IsPatchBelongToApp(const std::string& name) { return AssetManager::IsPatchBelongToApp(name); }
+void TryOpenDownloadCenter(std::exception_ptr exception) { AssetManager::TryOpenDownloadCenter(exception); }
+
+PoolHandle LoadAsynUIScenode(const std::string& key, Scenode* parent,
+                             Opt<LuaFunction<void(engine::Ref<Scenode>, int)>> callback,
+                             Opt<LuaFunction<void(int, std::string, std::string)>> errorCallback) {
+  AssetManager::UiScenodeCallback onLoaded;
+  if (auto fn = callback.get()) {
+    onLoaded = [fn](const engine::Ref<Scenode>& node, int canvasType) {
+      CallGuarded([&] { fn(node, canvasType); });
+    };
+  }
+  AssetManager::UiErrorCallback onError;
+  if (auto fn = errorCallback.get()) {
+    onError = [fn](int code, const std::string& patch, const std::string& assetKey) {
+      CallGuarded([&] { fn(code, patch, assetKey); });
+    };
+  }
+  return AssetManager::LoadAsynUIScenode(key, parent, std::move(onLoaded), std::move(onError));
+}
+
+PoolHandle LoadSkelvaneAsync(assets::SkeletonGraphic* target, const std::string& address,
+                             bool isReset, Opt<LuaFunction<void()>> onComplete,
+                             Opt<LuaFunction<void(std::exception_ptr)>> onError) {
+  return AssetManager::LoadSkelvaneAsync(target, address, isReset, OnDone(onComplete.get()),
+                                         OnFailed(onError.get()));
+}
+PoolHandle LoadMaterialAsync(const std::string& address, Opt<LuaFunction<void(PoolHandle)>> onComplete,
+                             Opt<LuaFunction<void(std::exception_ptr)>> onError) {
+  return AssetManager::LoadMaterialAsync(address, OnGet<engine::Material>(onComplete.get()),
+                                         OnFailed(onError.get()));
+}
+PoolHandle LoadWaterSettingsAndSetupAsync(const std::string& address,
+                                          Opt<LuaFunction<void(PoolHandle)>> onComplete,
+                                          Opt<LuaFunction<void(std::exception_ptr)>> onError) {
+  return AssetManager::LoadWaterSettingsAndSetupAsync(
+      address, OnGet<engine::Object>(onComplete.get()), OnFailed(onError.get()));
+}
+PoolHandle LoadTextAssetAsync(const std::string& address, Opt<LuaFunction<void(PoolHandle)>> onComplete) {
+  return AssetManager::LoadTextAssetAsync(address, OnGet<engine::TextAsset>(onComplete.get()));
+}
+
+PoolHandle GetUiPoolScenode(const std::string& assetKey, Opt<LuaFunction<void(PoolHandle)>> onGet,
+                            Opt<LuaFunction<void(std::exception_ptr)>> onFailed) {
+  return AssetManager::GetUiPoolScenode(assetKey, OnGet<Scenode>(onGet.get()),
+                                        OnFailed(onFailed.get()));
+}
+PoolHandle GetUiPoolScenodeUnder(const std::string& assetKey, Scenode* parent,
+                                 Opt<LuaFunction<void(PoolHandle)>> onGet,
+                                 Opt<LuaFunction<void(std::exception_ptr)>> onFailed) {
+  return AssetManager::GetUiPoolScenode(assetKey, parent, OnGet<Scenode>(onGet.get()),
+                                        OnFailed(onFailed.get()));
+}
+bool HasUiPool(const std::string& key) { return AssetManager::HasUiPool(key); }
+bool TryGetUiPoolDiagnostics(const std::string& key, std::int32_t& useCount, std::int32_t& totalCount,
+                             std::int32_t& idleCount, std::int64_t& singleInstanceBytes) {
+  return AssetManager::TryGetUiPoolDiagnostics(key, useCount, totalCount, idleCount,
+                                               singleInstanceBytes);
+}
+// The UI pools as a table: asset key -> {UseCount, TotalCount, IdleCount, SingleInstanceBytes}.
+LuaTable GetUiScenodePoolsInternal(lua_State* L) {
+  lua_newtable(L);
+  LuaTable pools(LuaRef(L, -1));
+  lua_pop(L, 1);
+  for (const auto& entry : AssetManager::GetUiScenodePoolsInternal()) {
+    const std::string& key = entry.first;
+    std::int32_t use = 0, total = 0, idle = 0;
+    std::int64_t bytes = 0;
+    if (!AssetManager::TryGetUiPoolDiagnostics(key, use, total, idle, bytes)) continue;
+    lua_newtable(L);
+    LuaTable row(LuaRef(L, -1));
+    lua_pop(L, 1);
+    row.Set("UseCount", use);
+    row.Set("TotalCount", total);
+    row.Set("IdleCount", idle);
+    row.Set("SingleInstanceBytes", bytes);
+    pools.Set(key, row);
+  }
+  return pools;
+}
+
+// ---- SceneManager ----
+
+// PreloadScenes(paths, callback): paths is a list of strings (nil for none).
+void PreloadScenes(lua_State* L, Opt<LuaTable> pathList, Opt<LuaFunction<void()>> callback) {
+  std::vector<std::string> list;
+  if (LuaTable paths = pathList.get()) {
+    paths.Push(L);
+    const lua_Unsigned count = lua_rawlen(L, -1);
+    for (lua_Unsigned i = 1; i <= count; ++i) {
+      if (lua_rawgeti(L, -1, static_cast<lua_Integer>(i)) != LUA_TSTRING) {
+        lua_pop(L, 2);
+        throw LuaArgumentError("bad argument #1 (list of strings expected, entry " +
+                               std::to_string(i) + " is not a string)");
+      }
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      list.emplace_back(text, size);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+  assets::SceneManager::PreloadScenes(list, OnDone(callback.get()));
+}
+bool SwitchScene(const std::string& key, const std::string& sceneName, Opt<LuaFunction<void()>> callback) {
+  return assets::SceneManager::SwitchScene(key, sceneName, OnDone(callback.get()));
+}
+
+// ---- BundleDefine ----
+
+std::string BundleDir() { return assets::BundleDefine::BUNDLE_DIR(); }
+void SetBundleDir(const std::string& folder) { assets::BundleDefine::SetBUNDLE_DIR(folder); }
+
+std::string TextOf(const engine::TextAsset* self) { return self->text(); }
+
+}  // namespace
+
+void BindAssetTypes() {
+  BindEnum<assets::AssetManagerLoaderType>(
+      "AssetManagerLoaderType", {{"Addressable", assets::AssetManagerLoaderType::Addressable},
+                                 {"QexAsset", assets::AssetManagerLoaderType::QexAsset}});
+  BindEnum<AssetManager::ELoadErrorCode>(
+      "ELoadErrorCode", {{"PkgGroupNotFound", AssetManager::ELoadErrorCode::PkgGroupNotFound},
+                         {"Other", AssetManager::ELoadErrorCode::Other}});
+  BindEnum<assets::AssetLoadStatus>("AssetLoadStatus",
+                                    {{"None", assets::AssetLoadStatus::None},
+                                     {"Succeeded", assets::AssetLoadStatus::Succeeded},
+                                     {"Failed", assets::AssetLoadStatus::Failed}});
+  BindEnum<engine::LoadSceneMode>("LoadSceneMode", {{"Single", engine::LoadSceneMode::Single},
+                                                    {"Additive", engine::LoadSceneMode::Additive}});
+
+  BindClass<AssetManager>("AssetManager")
+      .Static<&Init>("Init")
+      .Static<&AssetManager::DebugString>("DebugString")
+      .Static<&TryGetPoolCount>("TryGetPoolCount")
+      .Static<&AssetManager::Clear>("Clear")
+      .Static<&GetPoolScenode, &GetPoolScenodeUnder>("GetPoolScenode")
+      .Static<&LoadRawAssetAsync>("LoadRawAssetAsync")
+      .Static<&InstantiateAsync>("InstantiateAsync")
+      .Static<&LoadSceneAssetAsync>("LoadSceneAssetAsync")
+      .Static<&GetUnmanagedScenode, &GetUnmanagedScenodeUnder>("GetUnmanagedScenode")
+      .Static<&TrimPools>("TrimPools")
+      .Static<&ShrinkPool>("ShrinkPool")
+      .Static<&AssetManager::UnloadUnusedAssets>("UnloadUnusedAssets")
+      .Static<&CheckLocationValid>("CheckLocationValid")
+      .Static<&IsPackageReady>("IsPackageReady")
+      .Static<&GetScenodePoolCount>("GetScenodePoolCount")
+      .Static<&CheckPatchPrepared>("CheckPatchPrepared")
+      .Static<&QueryPkgGroupName>("QueryPkgGroupName")
+      .Static<&IsPatchBelongToApp>("IsPatchBelongToApp")
+      .Static<&TryOpenDownloadCenter>("TryOpenDownloadCenter")
+      .Static<&LoadAsynUIScenode>("LoadAsynUIScenode")
+      .Static<&LoadSkelvaneAsync>("LoadSkelvaneAsync")
+      .Static<&LoadMaterialAsync>("LoadMaterialAsync")
+      .Static<&LoadWaterSettingsAndSetupAsync>("LoadWaterSettingsAndSetupAsync")
+      .Static<&LoadTextAssetAsync>("LoadTextAssetAsync")
+      .Static<&GetUiPoolScenode, &GetUiPoolScenodeUnder>("GetUiPoolScenode")
+      .Static<&AssetManager::GetUiPoolCount>("GetUiPoolCount")
+      .Static<&AssetManager::GetCrossDomainSameAssetKeyCount>("GetCrossDomainSameAssetKeyCount")
+      .Static<&HasUiPool>("HasUiPool")
+      .Static<&TryGetUiPoolDiagnostics>("TryGetUiPoolDiagnostics")
+      .Static<&AssetManager::UnloadUnusedUiPools>("UnloadUnusedUiPools")
+      .Static<&GetUiScenodePoolsInternal>("GetUiScenodePoolsInternal")
+      .Static<&AssetManager::IsInitialized>("IsInitialized");
+
+  BindClass<assets::SceneManager>("SceneManager")
+      .Static<&PreloadScenes>("PreloadScenes")
+      .Static<&SwitchScene>("SwitchScene")
+      .Static<&assets::SceneManager::CurenetSceneName>("CurenetSceneName")
+      .Static<&assets::SceneManager::isPreloading>("isPreloading")
+      .Static<&assets::SceneManager::progress>("progress")
+      .StaticEvent<&assets::SceneManager::activeSceneChanged>("activeSceneChanged");
+
+  BindClass<assets::BundleDefine>("BundleDefine")
+      .Static<&BundleDir>("BUNDLE_DIR")
+      .Static<&SetBundleDir>("SetBUNDLE_DIR");
+
+  BindClass<assets::AssetLoaderMgr>("AssetLoaderMgr").Static<&LoaderMgrIns>("Ins");
+
+  // What text loads deliver.
+  BindClass<engine::TextAsset, engine::Object>("TextAsset").Property<&TextOf>("text");
+}
+
+void InstallCanvasTypeProbe() {
+  AssetManager::SetCanvasTypeProbe([](Scenode& node) -> std::optional<int> {
+    if (const UIView* view = node.GetComponent<UIView>()) return static_cast<int>(view->CanvasType());
+    return std::nullopt;
+  });
+}
+
+}  // namespace vg::scripting

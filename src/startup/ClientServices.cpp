@@ -1,0 +1,27 @@
+#include "startup/ClientServices.h"
+
+#include "assets/AssetTypes.h"
+#include "core/CoreTypes.h"
+#include "device/FlexModeMgr.h"
+#include "island/IslandServices.h"
+#include "media/ImageServiceManager.h"
+#include "scripting/ScriptingTypes.h"
+#include "startup/StartupTypes.h"
+#include "widgets/WidgetServices.h"
+#include "worldrender/WorldRenderServices.h"
+
+namespace vg::startup {
+
+void RegisterClientServices() {
+  core::RegisterCoreTypes();
+  device::RegisterDeviceServices();
+  assets::RegisterAssetTypes();
+  worldrender::RegisterWorldRenderServices();
+  widgets::RegisterWidgetServices();
+  island::RegisterIslandServices();
+  media::RegisterMediaServices();
+  scripting::RegisterScriptingTypes();
+  RegisterStartupTypes();
+}
+
+}  // namespace vg::startup

@@ -1,0 +1,16 @@
+#include "startup/StartupTypes.h"
+
+#include "core/startup/SystemStartup.h"
+#include "engine/resources/TypeRegistry.h"
+#include "startup/QexAssetProcedure.h"
+
+namespace vg::startup {
+
+void RegisterStartupTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
+      .Attribute(core::StartupAttribute{1, false})
+      .Field("m_Packages", &QexAssetProcedure::m_Packages);
+}
+
+}  // namespace vg::startup
