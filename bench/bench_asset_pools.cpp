@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -18,21 +20,6 @@
 #include "engine/loop/Runtime.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/storage/DataFolders.h"
-
-namespace {
-std::atomic<long long> g_Allocations{0};
-}  // namespace
-
-// Counts every allocation of the process; the replaced new and delete are a matching pair, which
-// GCC's mismatch warning cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,13 +73,13 @@ class Fixture {
 
 void ReportAllocations(benchmark::State& state, long long before) {
   state.counters["allocs_per_iter"] = benchmark::Counter(
-      static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(vg::bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_GetPoolScenodeRecycleWarm(benchmark::State& state) {
   Fixture fixture;
   for (int i = 0; i < 16; ++i) AssetManager::GetPoolScenode(kNodeKey)->Recycle();
-  const long long before = g_Allocations.load();
+  const long long before = vg::bench::Allocations();
   for (auto _ : state) {
     auto handle = AssetManager::GetPoolScenode(kNodeKey);
     benchmark::DoNotOptimize(handle.get());
@@ -108,7 +95,7 @@ void BM_LoadTextAssetResident(benchmark::State& state) {
   auto resident = AssetManager::LoadAssetAsync<vg::engine::TextAsset>(kTextKey);
   for (int i = 0; i < 16; ++i) AssetManager::LoadAssetAsync<vg::engine::TextAsset>(kTextKey)->Recycle();
   std::size_t length = 0;
-  const long long before = g_Allocations.load();
+  const long long before = vg::bench::Allocations();
   for (auto _ : state) {
     auto handle = AssetManager::LoadAssetAsync<vg::engine::TextAsset>(
         kTextKey, [&length](const auto& h) { length += h->Result()->text().size(); });

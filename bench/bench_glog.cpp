@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,20 +11,6 @@
 
 #include "core/log/GLog.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}  // namespace
-
-// Counts every allocation of the process; the replaced new and delete are a matching pair, which
-// GCC's mismatch warning cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,13 +25,13 @@ void DisableDebug() {
 
 void ReportAllocations(benchmark::State& state, long long before) {
   state.counters["allocs_per_iter"] = benchmark::Counter(
-      static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(vg::bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_GLogDebugDisabled(benchmark::State& state) {
   DisableDebug();
   const std::string name = "a long enough name to defeat the small string buffer";
-  const long long before = g_Allocations.load();
+  const long long before = vg::bench::Allocations();
   for (auto _ : state) GLog::Debug(name);
   ReportAllocations(state, before);
 }
@@ -53,7 +41,7 @@ void BM_GLogDebugFormatDisabled(benchmark::State& state) {
   DisableDebug();
   const std::string name = "a long enough name to defeat the small string buffer";
   int frame = 0;
-  const long long before = g_Allocations.load();
+  const long long before = vg::bench::Allocations();
   for (auto _ : state) {
     GLog::DebugFormat("[Frame] {0} {1} took {2:F2} ms", ++frame, name, 16.6);
     benchmark::DoNotOptimize(frame);

@@ -6,6 +6,37 @@
 
 namespace vg::engine {
 
+namespace {
+
+// A copy of a list on a per-thread stack, popped when the span goes out of scope. Index it
+// rather than keeping pointers: nested spans may grow the stack and move it.
+template <class T>
+class ScratchSpan {
+ public:
+  explicit ScratchSpan(const std::vector<T>& items)
+      : m_Stack(Stack()), m_Base(m_Stack.size()), m_Size(items.size()) {
+    m_Stack.insert(m_Stack.end(), items.begin(), items.end());
+  }
+  ~ScratchSpan() { m_Stack.resize(m_Base); }
+  ScratchSpan(const ScratchSpan&) = delete;
+  ScratchSpan& operator=(const ScratchSpan&) = delete;
+
+  std::size_t size() const { return m_Size; }
+  T operator[](std::size_t i) const { return m_Stack[m_Base + i]; }
+
+ private:
+  static std::vector<T>& Stack() {
+    thread_local std::vector<T> stack;
+    return stack;
+  }
+  std::vector<T>& m_Stack;
+  std::size_t m_Base;
+  std::size_t m_Size;
+};
+
+}  // namespace
+
+
 Scenode::Scenode() = default;
 
 Ref<Scenode> Scenode::Create(std::string name, Scenode* parent) {
@@ -190,13 +221,18 @@ void Scenode::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && m_ActiveSelf;
   if (now == m_ActiveInHierarchy || IsDestroyed()) return;
   m_ActiveInHierarchy = now;
-  // Hooks may add or remove components and children: walk copies.
-  std::vector<Component*> components = m_Components;
-  for (Component* c : components) {
-    if (!c->IsDestroyed() && c->m_Node == this) c->NodeActivityChanged(now);
+  // Hooks may add or remove components and children: walk copies, kept on one scratch stack per
+  // thread so that toggling a warm node allocates nothing (nested calls push above this one).
+  {
+    ScratchSpan<Component*> components(m_Components);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
+      if (!c->IsDestroyed() && c->m_Node == this) c->NodeActivityChanged(now);
+    }
   }
-  std::vector<Scenode*> children = m_Children;
-  for (Scenode* child : children) {
+  ScratchSpan<Scenode*> children(m_Children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Scenode* child = children[i];
     if (!child->IsDestroyed() && child->m_Parent == this) child->RefreshActiveInHierarchy(now);
   }
 }
