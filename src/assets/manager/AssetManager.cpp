@@ -355,12 +355,11 @@ void AssetManager::AttachLoadCallback(const std::shared_ptr<IAssetHandle>& handl
                                       UnmanagedCallback onSucceed,
                                       std::function<void()> onFailed) {
   if (!handle || (!onSucceed && !onFailed)) return;
-  // Weak: the operation keeps this callback; the caller keeps the handle.
-  std::weak_ptr<IAssetHandle> weak = handle;
+  // The callback holds the handle, so a caller that keeps no handle (a fire-and-forget
+  // instantiate) still hears of the end. The cycle ends when the operation finishes or is
+  // released: either way it drops its subscribers.
   handle->RegistCompleteHandle(
-      [weak, onSucceed = std::move(onSucceed), onFailed = std::move(onFailed)] {
-        std::shared_ptr<IAssetHandle> finished = weak.lock();
-        if (!finished) return;
+      [finished = handle, onSucceed = std::move(onSucceed), onFailed = std::move(onFailed)] {
         switch (finished->Status()) {
           case AssetLoadStatus::Succeeded:
             if (onSucceed) onSucceed(finished);

@@ -5,6 +5,18 @@
 #include "engine/packages/PackageAssets.h"
 
 namespace vg::assets {
+namespace {
+
+const char* StatusName(AssetLoadStatus status) {
+  switch (status) {
+    case AssetLoadStatus::None: return "None";
+    case AssetLoadStatus::Succeeded: return "Succeeded";
+    case AssetLoadStatus::Failed: return "Failed";
+  }
+  return "None";
+}
+
+}  // namespace
 
 using CompleteFn = void (AssetPoolBase::*)(const std::shared_ptr<IAssetHandle>&,
                                            const std::shared_ptr<PoolGetRequest>&);
@@ -112,7 +124,7 @@ engine::Ref<engine::Object> ScenodePool::GetSync() {
   if (!operation->IsDone()) operation->WaitForCompletion();
   if (operation->Status() != AssetLoadStatus::Succeeded) {
     engine::Debug::LogError(core::FormatText("[ScenodePool]-GetSync: key: {0} Status is {1}",
-                                             _assetKey, static_cast<int>(operation->Status())));
+                                             _assetKey, StatusName(operation->Status())));
     return nullptr;
   }
   engine::Ref<engine::Scenode> clone = Clone(operation->GetAssetObject());

@@ -18,15 +18,22 @@ void SpriteAtlasPoolBase::Get(const std::shared_ptr<PoolGetRequest>& request) {
   IncreaseUseCount();
   UpdateLastUseTime();
   if (!_handle || !_handle->IsValid()) {
-    std::lock_guard lock(obj);
-    if (!_handle || !_handle->IsValid()) {
-      try {
-        _handle = _loader->LoadSpriteAtlasAsync(_assetKey);
-      } catch (...) {
-        DecreaseUseCount();
-        if (request) request->Fail(std::current_exception());
-        return;
+    std::exception_ptr failure;
+    {
+      std::lock_guard lock(obj);
+      if (!_handle || !_handle->IsValid()) {
+        try {
+          _handle = _loader->LoadSpriteAtlasAsync(_assetKey);
+        } catch (...) {
+          failure = std::current_exception();
+        }
       }
+    }
+    // Failed outside the lock: the callback may ask for this atlas again.
+    if (failure) {
+      DecreaseUseCount();
+      if (request) request->Fail(failure);
+      return;
     }
   }
   WhenDone(request, static_cast<CompleteFn>(&SpriteAtlasPoolBase::CompleteAtlas));

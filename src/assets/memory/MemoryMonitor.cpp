@@ -99,7 +99,8 @@ void MemoryMonitor::CreateLogFile() {
 void MemoryMonitor::Update() {
   if (!_loggingActive) return;
   _timer += engine::Time::deltaTime();
-  if (_timer < logInterval) return;
+  // Written as the sampling condition itself, so an interval that is not a number never fires.
+  if (!(_timer >= logInterval)) return;
   _timer = 0.0f;
   AppendSnapshot();
 }

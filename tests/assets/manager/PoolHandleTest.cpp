@@ -267,6 +267,24 @@ TEST_F(PoolHandleTest, UnknownOrEmptySpriteNameFallsBackToTheFirstSprite) {
   EXPECT_TRUE(none);
 }
 
+// A failure callback that retries the same atlas must not find the pool's lock still taken.
+TEST_F(PoolHandleTest, AtlasFailureCallbackCanRetryTheSameAtlas) {
+  loader->throwOnLoad = true;
+  std::vector<std::string> failures;
+  AssetManager::LoadSpriteAtlasAsync<engine::Sprite>(
+      "base/ui/atlas", "gold", {}, [&](std::exception_ptr e) {
+        failures.push_back(test::MessageOf(e));
+        loader->throwOnLoad = false;
+        std::string name;
+        AssetManager::LoadSpriteAtlasAsync<engine::Sprite>(
+            "base/ui/atlas", "gem", [&](const auto& h) { name = h->Result()->GetName(); })
+            ->Recycle();
+        failures.push_back("retry:" + name);
+      });
+  EXPECT_EQ(failures, (std::vector<std::string>{"loader broke", "retry:gem"}));
+  EXPECT_EQ(UseCountOf("base/ui/atlassprite"), 0);
+}
+
 TEST_F(PoolHandleTest, SpriteAtlasLookups) {
   Ref<SpriteAtlas> atlas = engine::Object::Create<SpriteAtlas>();
   EXPECT_FALSE(atlas->GetSprite("a"));  // never enabled
@@ -329,6 +347,15 @@ TEST_F(PoolHandleTest, TemplateThatMakesNoNodeDeliversNoneWithTheCloneError) {
   EXPECT_TRUE(logs->Contains("[ScenodePool]-Clone: obj is null,cant not Instantiate"));
   handle->Recycle();
   EXPECT_EQ(UseCountOf("base/ui/brokenScenode"), 0);
+}
+
+TEST_F(PoolHandleTest, BlockingGetOfAFailedTemplateNamesTheStatus) {
+  defaultPackage->SetLoadKnob("base/ui/gem", LoadKnob::Failing("gone"));
+  auto pool = std::dynamic_pointer_cast<ScenodePool>(
+      AssetManager::GetOrCreateAssetPool<Scenode>("base/ui/gem"));
+  ASSERT_TRUE(pool);
+  EXPECT_FALSE(pool->GetSync());
+  EXPECT_TRUE(logs->Contains("[ScenodePool]-GetSync: key: base/ui/gem Status is Failed"));
 }
 
 TEST_F(PoolHandleTest, LoaderThatRaisesFailsTheGetThroughItsCallback) {

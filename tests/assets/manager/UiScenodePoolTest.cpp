@@ -189,7 +189,9 @@ TEST_F(UiScenodePoolTest, FailedTemplateLoadGivesBackExactlyOneUse) {
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(Pool(c.key)->UseCount(), 0);
     EXPECT_EQ(Pool(c.key)->Status(), AssetLoadStatus::None);  // the next get loads again
-    if (*c.warning) EXPECT_TRUE(logs->Contains(c.warning));
+    if (*c.warning) {
+      EXPECT_TRUE(logs->Contains(c.warning));
+    }
     held->Recycle();
   }
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -147,6 +148,14 @@ TEST_F(MemoryMonitorTest, AFailedWriteKeepsItsRowsForTheNextWritePoint) {
   runtime().SetPause(true);
   EXPECT_EQ(logs->Count(kWritten + path), 1);
   EXPECT_EQ(LinesOf(ReadFile(path)).size(), 3u) << "the kept rows and the new one";
+}
+
+TEST_F(MemoryMonitorTest, AnIntervalThatIsNotANumberIsNeverReached) {
+  MemoryMonitor* monitor = Place();
+  monitor->logInterval = std::numeric_limits<float>::quiet_NaN();
+  Frames(20, kQuarter);
+  EXPECT_TRUE(monitor->IsLoggingActive());
+  EXPECT_TRUE(monitor->PendingRows().empty()) << "no row on every frame";
 }
 
 TEST_F(MemoryMonitorTest, AnUnwritablePersistentFolderLogsOneErrorAndStopsSampling) {

@@ -143,6 +143,19 @@ TEST_F(MemorySystemTest, BootCreatesTheConfiguredComponentUnderTheRootObject) {
   EXPECT_EQ(logs->Count("[MemorySystem] HotUpdateConfig deferred load started"), 1);
 }
 
+TEST_F(MemorySystemTest, ConfigureEndsWithTheStricterRuntimeValidation) {
+  // Valid for the start-up asset (non-negative), out of range for the component.
+  WriteStartUp(R"("qexAssetOperationTimeoutSeconds": 0, "resumeCleanupGraceSeconds": 500)");
+  Boot();
+  EXPECT_EQ(Mono()->_qexAssetOperationTimeoutSeconds, 1.0f);
+  EXPECT_EQ(Mono()->_resumeCleanupGraceSeconds, 300.0f);
+  EXPECT_EQ(logs->Messages(engine::LogType::Warning),
+            std::vector<std::string>{
+                "[MemorySystem] Invalid hot-update memory config normalized: "
+                "before=2|60|60|0|30|500|1|1.3|1.5|3|10|15|30|5|16384|524288|8388608|5|1|10, "
+                "after=2|60|60|1|30|300|1|1.3|1.5|3|10|15|30|5|16384|524288|8388608|5|1|10"});
+}
+
 TEST_F(MemorySystemTest, TheCheckRunsEveryCheckIntervalOfGameTime) {
   WriteStartUp(R"("checkIntervalTime": 10)");
   Boot();
