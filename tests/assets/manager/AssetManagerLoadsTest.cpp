@@ -248,6 +248,17 @@ TEST_F(AssetManagerLoadsTest, InstantiateHandleMakesAnInstanceOnEveryCall) {
   handle->Release();
 }
 
+TEST_F(AssetManagerLoadsTest, ACallerThatKeepsNoHandleStillHearsOfTheEnd) {
+  defaultPackage->SetLoadKnob("base/ui/coin", LoadKnob::AfterFrames(1));
+  Ref<Scenode> made;
+  AssetManager::InstantiateAsync("base/ui/coin", nullptr, [&](const auto& handle) {
+    made = handle->GetScenode();
+    handle->Release();
+  });
+  Frames(2);
+  EXPECT_TRUE(made);
+}
+
 TEST_F(AssetManagerLoadsTest, SceneLoadCallsBackWithTheSceneHandle) {
   defaultPackage->SetLoadKnob("base/scenes/Main", LoadKnob::AfterFrames(1));
   std::shared_ptr<IAssetHandle> seen;
