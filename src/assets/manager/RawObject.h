@@ -21,6 +21,9 @@ class RawObject final : public engine::DataObject {
   const std::string& FilePath() const { return m_FilePath; }
   const std::string& FileText() const;
   const Bytes& FileBytes() const;
+  // The estimate of what the holder costs: strings count two bytes a character (UTF-16 units),
+  // bytes one each.
+  std::int64_t GetRawObjectSize() const;
 
  private:
   std::string m_FilePath;

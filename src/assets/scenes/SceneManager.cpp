@@ -166,6 +166,7 @@ bool SceneManager::SwitchScene(const std::string& key, const std::string& sceneN
 }
 
 std::string SceneManager::CurenetSceneName() {
+  SceneLoadingState::Get();  // a use like any other: later additive loads are announced
   return engine::Runtime::Current().Scenes().GetActiveScene().name();
 }
 
@@ -177,6 +178,8 @@ float SceneManager::progress() {
 }
 
 engine::Event<std::string, std::string>& SceneManager::activeSceneChanged() {
+  // A use like any other while a runtime runs.
+  if (engine::Runtime::TryCurrent() != nullptr) SceneLoadingState::Get();
   // Process-wide, like the other events scripts subscribe to: a script state that closes after
   // its runtime has gone still finds the event to unsubscribe from.
   static engine::Event<std::string, std::string> event;

@@ -226,6 +226,16 @@ TEST_F(PoolHandleTest, RawFilesShareTheLoadedBytesAndReuseIdleHolders) {
   EXPECT_EQ(loader->made.size(), 1u);
 }
 
+TEST_F(PoolHandleTest, ARawHolderCountsTwoBytesACharacterOfItsStrings) {
+  Ref<RawObject> holder = engine::Object::Create<RawObject>();
+  EXPECT_EQ(holder->GetRawObjectSize(), 0);  // nothing set: every member counts 0
+  // "日本" is 2 characters in 6 bytes; the emoji is one character outside the basic plane, so
+  // 2 UTF-16 units.
+  holder->Set("raw/\xF0\x9F\x98\x80", std::make_shared<const std::string>("\xE6\x97\xA5\xE6\x9C\xAC"),
+              std::make_shared<const RawObject::Bytes>(RawObject::Bytes(5)));
+  EXPECT_EQ(holder->GetRawObjectSize(), 2 * 6 + 5 + 2 * 2);
+}
+
 class NoRawPackageTest : public test::AssetManagerTest {
   bool WithRawPackage() const override { return false; }
 };

@@ -250,6 +250,28 @@ TEST_F(SceneManagerTest, EveryAdditiveLoadIsAnnouncedWhoeverStartedItSingleLoads
   EXPECT_THAT(announced, ElementsAre("Island", "Plain"));
 }
 
+// Reading the active scene's name, or subscribing to activeSceneChanged, is a use of the class
+// like any other: additive loads that follow are announced.
+TEST_F(SceneManagerTest, EveryMemberCountsAsFirstUse) {
+  struct Case {
+    const char* name;
+    void (*use)();
+  };
+  const Case cases[] = {
+      {"CurenetSceneName", [] { SceneManager::CurenetSceneName(); }},
+      {"activeSceneChanged", [] { SceneManager::activeSceneChanged(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime fresh;  // nothing of the class has been used in it yet
+    announced.clear();
+    c.use();
+    fresh.Scenes().RegisterScene("Plain", [](engine::Scene) {});
+    fresh.Scenes().LoadScene("Plain", LoadSceneMode::Additive);
+    EXPECT_THAT(announced, ElementsAre("Plain"));
+  }
+}
+
 TEST_F(SceneManagerTest, FirstUseRegistersOneResetRoutine) {
   const std::size_t before = core::GameManager::ResetCallbackCount();
   SceneManager::progress();
