@@ -1,6 +1,7 @@
 // The four cleans frame by frame over two packages: which stage runs in which frame, with which
 // size, target, clean name and loop count; and how a failing stage or unload changes the trace.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,34 @@ TEST_F(RuntimeMemoryTest, HardCleanCatchesItsLoaderSweepButNormalCleanEndsThroug
   EXPECT_EQ(CountCalls("GC 1"), 2);  // the Full clean's two passes, none from the Normal clean
   EXPECT_FALSE(mono->IsFullCleanPending());
   EXPECT_EQ(CountCalls("EngineUnload FullClean pass="), 2);
+}
+
+TEST_F(RuntimeMemoryTest, PackageListThatThrowsEndsBothCleansWithTheirResets) {
+  // The package list is read outside any stage: it ends the routine clean through its runner,
+  // and the Full clean (which has no runner) through its own end-of-clean reset.
+  auto services = RecordingServices();
+  services.packages = []() -> std::vector<std::shared_ptr<engine::AssetPackage>> {
+    throw std::runtime_error("package list broken");
+  };
+  mono->SetServices(std::move(services));
+  StartManager();
+  mono->ForceDoLightClean();
+  mono->OnLowMemory();  // waits for the Light clean
+  ASSERT_TRUE(mono->IsFullCleanPending());
+  RunUntilIdle();
+
+  EXPECT_TRUE(logs->Contains("[RuntimeMemorySystemMono] RoutineClean 异常: package list broken"));
+  EXPECT_EQ(CountCalls("GC 0"), 0);           // the Light clean ended at its sweep
+  EXPECT_EQ(CountCalls("LuaGc 0"), 1);        // the Full clean started, then ended at its sweep
+  EXPECT_EQ(CountCalls("EngineUnload"), 0);
+  EXPECT_EQ(logs->Count("package list broken"), 2);  // the runner's warning and the engine's
+  EXPECT_FALSE(mono->IsRoutineCleaning());
+  EXPECT_FALSE(mono->IsFullCleaning());
+  EXPECT_FALSE(mono->IsFullCleanPending());
+  EXPECT_FALSE(mono->IsFullCleanAllowedInBattle());
+  EXPECT_FALSE(mono->HasActiveCleanupRoutine());
+  mono->ForceDoNormalClean();  // nothing left blocked
+  EXPECT_TRUE(mono->IsRoutineCleaning());
 }
 
 TEST_F(RuntimeMemoryTest, PackageUnloadThatCannotStartOrFailsEndsOnlyThatChunk) {

@@ -150,7 +150,9 @@ TEST_F(RuntimeMemorySimulationTest, CleansFollowTheCurveTheCooldownsAndTheOneAct
         << "check at " << check.now << " s reading " << check.reading / kMiB << " MiB";
     ++seen[static_cast<int>(check.outcome)];
     if (check.reading > 921 * kMiB && check.outcome == Outcome::None) ++hardHeldBack;
-    if (check.now >= 480.0f) EXPECT_EQ(check.outcome, Outcome::None);
+    if (check.now >= 480.0f) {
+      EXPECT_EQ(check.outcome, Outcome::None);
+    }
   }
   EXPECT_GE(seen[static_cast<int>(Outcome::Light)], 4);   // rising and falling
   EXPECT_GE(seen[static_cast<int>(Outcome::Normal)], 2);

@@ -64,6 +64,26 @@ TEST_F(RuntimeMemoryTimeoutTest, PackageUnloadThatNeverCompletesIsolatesItselfUn
   EXPECT_FALSE(mono->IsContinuousQexUnloading());
 }
 
+TEST_F(RuntimeMemoryTimeoutTest, ContinuousUnloadEndsAtAPackageTimeOutAndWaitsForItToDrain) {
+  pkgA->SetUnloadUnusedHeld(true);
+  mono->_continuousQexUnloadEnabled = true;
+  Step();
+  ASSERT_TRUE(mono->IsContinuousQexUnloading());
+  Seconds(11);
+  EXPECT_TRUE(logs->Contains("[MemoryCleanupStage] clean=ContinuousQexUnload QexAsset package=PkgA "
+                             "timed out after 10s; operation remains isolated until IsDone"));
+  EXPECT_FALSE(mono->IsContinuousQexUnloading());
+  EXPECT_TRUE(mono->IsDrainingExternalOperation());
+  EXPECT_EQ(CountCalls("Unload ContinuousQexUnload"), 1);  // PkgB never got its step
+  Seconds(10);  // due again twice over, but draining
+  EXPECT_EQ(CountCalls("Unload ContinuousQexUnload"), 1);
+
+  pkgA->SetUnloadUnusedHeld(false);
+  Frames(3);
+  EXPECT_FALSE(mono->IsDrainingExternalOperation());
+  EXPECT_TRUE(mono->IsContinuousQexUnloading());
+}
+
 TEST_F(RuntimeMemoryTimeoutTest, EngineWideUnloadTimesOutAfterItsOwnLimit) {
   engine::UnusedAssetsUnloader::SetHeld(true);
   mono->ForceDoLightClean();
