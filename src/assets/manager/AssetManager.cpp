@@ -17,6 +17,7 @@
 #include "core/util/PathUtility.h"
 #include "device/PerformanceSuggestion.h"
 #include "engine/app/Application.h"
+#include "engine/log/Logger.h"
 #include "engine/storage/FileUtil.h"
 
 namespace vg::assets {
@@ -41,15 +42,6 @@ void MarkScenodePoolShuttingDown() {
   }
 }
 
-std::string WhatOf(const std::exception_ptr& exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
 
 // Moves a delivered node under `parent`, keeping its local values, before the caller's callback.
 AssetManager::GetCallback<engine::Scenode> ReparentThen(
@@ -305,7 +297,7 @@ AssetManager::HandlePtr<engine::Scenode> AssetManager::LoadAsynUIScenode(
       return;
     } catch (...) {
     }
-    core::GLog::ErrorFormat("Load UI Scenode Failed!! key: {0}, exp: {1}", key, WhatOf(exception));
+    core::GLog::ErrorFormat("Load UI Scenode Failed!! key: {0}, exp: {1}", key, engine::DescribeException(exception));
     if (errorCallback) errorCallback(static_cast<int>(ELoadErrorCode::Other), "", "");
   };
   return GetUiPoolScenode(key, std::move(onGet), std::move(onFailed));

@@ -4,6 +4,7 @@
 
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
+#include "engine/log/Logger.h"
 #include "engine/loop/Time.h"
 #include "engine/packages/PackageAssets.h"
 
@@ -14,16 +15,6 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 
 using CompleteFn = void (AssetPoolBase::*)(const std::shared_ptr<IAssetHandle>&,
                                            const std::shared_ptr<PoolGetRequest>&);
-
-std::string WhatOf(const std::exception_ptr& exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
 
 }  // namespace
 
@@ -71,7 +62,7 @@ void UiScenodePool::Instantiate(const std::shared_ptr<PoolGetRequest>& request) 
       } catch (...) {
         std::exception_ptr exception = std::current_exception();
         core::GLog::WarningFormat("[UiScenodePool] LoadAssetAsync threw: {0}: {1}", _assetKey,
-                                  WhatOf(exception));
+                                  engine::DescribeException(exception));
         DecreaseUseCount();
         if (request) request->Fail(exception);
         return;
@@ -93,7 +84,7 @@ void UiScenodePool::CompleteUi(const std::shared_ptr<IAssetHandle>& operation,
         copy = nodeTemplate->Instantiate();
       } catch (...) {
         core::GLog::WarningFormat("[UiScenodePool] Instantiate threw: {0}: {1}", _assetKey,
-                                  WhatOf(std::current_exception()));
+                                  engine::DescribeException(std::current_exception()));
         HandleOnFailed(operation, request);
         return;
       }

@@ -9,32 +9,6 @@ namespace vg::scripting {
 namespace {
 const char kClassTablesKey = 0;
 
-// __index of object userdata: (object, key). Properties first, then methods; raw C, so a Lua
-// error from a getter unwinds no C++ frame with resources.
-int IndexObject(lua_State* L) {
-  lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) {
-    lua_pushvalue(L, 1);
-    lua_call(L, 1, 1);
-    return 1;
-  }
-  lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  return 1;
-}
-
-int NewIndexObject(lua_State* L) {
-  lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) {
-    return luaL_error(L, "%s has no writable member '%s'", lua_tostring(L, lua_upvalueindex(2)),
-                      luaL_tolstring(L, 2, nullptr));
-  }
-  lua_pushvalue(L, 1);
-  lua_pushvalue(L, 3);
-  lua_call(L, 2, 0);
-  return 0;
-}
 
 int ObjectToString(lua_State* L) {
   const engine::Ref<engine::Object>* handle = ToObjectHandle(L, 1);
@@ -75,6 +49,31 @@ void PushStaticTable(lua_State* L, const ClassDef& def) {
   lua_remove(L, -2);
 }
 }  // namespace
+
+int IndexObject(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) {
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+  }
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  return 1;
+}
+
+int NewIndexObject(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) {
+    return luaL_error(L, "%s has no writable member '%s'", lua_tostring(L, lua_upvalueindex(2)),
+                      luaL_tolstring(L, 2, nullptr));
+  }
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 3);
+  lua_call(L, 2, 0);
+  return 0;
+}
 
 ClassRegistry& ClassRegistry::Instance() {
   static ClassRegistry registry;

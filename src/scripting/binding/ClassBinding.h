@@ -70,6 +70,14 @@ class ClassRegistry {
 
 // Opens the class in L (its global table and, for objects, its metatable); returns its id.
 int OpenClass(lua_State* L, const ClassDef& def);
+
+// The __index and __newindex closures of object userdata. __index: (object, key) with the
+// upvalues (getters, methods): a getter is called with the object, else the method is returned.
+// __newindex: (object, key, value) with the upvalues (setters, class name): a setter is called,
+// else a Lua error names the class. Raw C functions, so a Lua error from a getter unwinds no C++
+// frame that owns resources.
+int IndexObject(lua_State* L);
+int NewIndexObject(lua_State* L);
 // Pushes the instance metatable of the class (opening it when needed).
 void PushClassMetatable(lua_State* L, const ClassDef& def);
 

@@ -52,33 +52,6 @@ using SceneOperation = std::shared_ptr<engine::SceneLoadOperation>;
 
 namespace {
 
-// __index: (self, key). Getters first, then methods; raw C, so a Lua error from a getter unwinds
-// no C++ frame with resources.
-int IndexMembers(lua_State* L) {
-  lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) {
-    lua_pushvalue(L, 1);
-    lua_call(L, 1, 1);
-    return 1;
-  }
-  lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  return 1;
-}
-
-int NewIndexMembers(lua_State* L) {
-  lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) {
-    return luaL_error(L, "%s has no writable member '%s'", lua_tostring(L, lua_upvalueindex(2)),
-                      luaL_tolstring(L, 2, nullptr));
-  }
-  lua_pushvalue(L, 1);
-  lua_pushvalue(L, 3);
-  lua_call(L, 2, 0);
-  return 0;
-}
-
 struct Member {
   const char* name;
   lua_CFunction fn;
@@ -174,11 +147,11 @@ struct SharedUserdata {
     const MemberTable& members = HandleKind<H>::Members();
     FillTable(L, members.getters, kName);
     FillTable(L, members.methods, kName);
-    lua_pushcclosure(L, &IndexMembers, 2);
+    lua_pushcclosure(L, &IndexObject, 2);
     lua_setfield(L, -2, "__index");
     FillTable(L, members.setters, kName);
     lua_pushstring(L, kName);
-    lua_pushcclosure(L, &NewIndexMembers, 2);
+    lua_pushcclosure(L, &NewIndexObject, 2);
     lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, &Collect);
     lua_setfield(L, -2, "__gc");
