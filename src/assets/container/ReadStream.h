@@ -8,20 +8,16 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/packages/BundleStream.h"
+
 namespace vg::assets {
 
-enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
+using SeekOrigin = engine::BundleSeekOrigin;
 
-class ReadStream {
+// The container's streams are the streams the package loads bundles from, with a position and an
+// explicit close added.
+class ReadStream : public engine::IBundleReadStream {
  public:
-  virtual ~ReadStream() = default;
-
-  // Reads up to buffer.size() bytes at the current position; returns how many arrived (0 at the
-  // end).
-  virtual std::size_t Read(std::span<std::uint8_t> buffer) = 0;
-  // Returns the new position.
-  virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
-  virtual std::int64_t Length() const = 0;
   virtual std::int64_t Position() const = 0;
   void SetPosition(std::int64_t position) { Seek(position, SeekOrigin::Begin); }
   virtual void Close() = 0;

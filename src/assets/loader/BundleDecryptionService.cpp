@@ -5,19 +5,6 @@
 #include "assets/container/FileReadStream.h"
 
 namespace vg::assets {
-namespace {
-
-SeekOrigin ToContainerOrigin(engine::BundleSeekOrigin origin) {
-  switch (origin) {
-    case engine::BundleSeekOrigin::Begin: return SeekOrigin::Begin;
-    case engine::BundleSeekOrigin::Current: return SeekOrigin::Current;
-    case engine::BundleSeekOrigin::End: return SeekOrigin::End;
-  }
-  throw std::out_of_range("origin");
-}
-
-}  // namespace
-
 BundleSourceReadStream::BundleSourceReadStream(std::unique_ptr<BundleSource> source)
     : m_Source(std::move(source)) {
   if (!m_Source) throw std::invalid_argument("source");
@@ -38,7 +25,7 @@ std::size_t BundleSourceReadStream::Read(std::span<std::uint8_t> buffer) {
 }
 
 std::int64_t BundleSourceReadStream::Seek(std::int64_t offset, engine::BundleSeekOrigin origin) {
-  return m_Stream->Seek(offset, ToContainerOrigin(origin));
+  return m_Stream->Seek(offset, origin);
 }
 
 std::int64_t BundleSourceReadStream::Length() const { return m_Stream->Length(); }
