@@ -5,21 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <new>
 #include <string>
 
-#include "assets/AssetTypes.h"
 #include "assets/manager/AssetManager.h"
-#include "core/CoreTypes.h"
-#include "engine/loop/Runtime.h"
-#include "engine/packages/PackageSystem.h"
-#include "engine/storage/DataFolders.h"
+#include "support/AllocationCounter.h"
+#include "support/AssetBenchRuntime.h"
 
 namespace {
 
@@ -29,46 +19,24 @@ using vg::assets::AssetManager;
 constexpr const char* kNodeKey = "bench/ui/windows/inventory_slot_item";
 constexpr const char* kTextKey = "bench/config/localisation_table_text";
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 // A runtime with one default package holding the two assets, every load finishing at once.
 class Fixture {
  public:
-  Fixture() {
-    m_Dir = std::filesystem::temp_directory_path() /
-            ("vg_bench_asset_pools_" + std::to_string(::getpid()));
-    const auto package = m_Dir / "content/packages/DefaultPackage";
-    Write(package / "manifest.json", std::string(R"({"version": "1",
+  Fixture()
+      : m_Assets("asset_pools",
+                 std::string(R"({"version": "1",
       "bundles": [{"name": "bench.bundle", "group": ""}],
       "assets": [
         {"location": ")") + kNodeKey + R"(", "bundle": "bench.bundle", "type": "ScenodeTemplate",
          "memorySize": 4096, "test": {"frames": 0}},
         {"location": ")" + kTextKey + R"(", "bundle": "bench.bundle", "type": "TextAsset",
-         "memorySize": 512, "test": {"frames": 0}}]})");
-    Write(package / "bench.bundle", std::string(R"({"assets": {")") + kNodeKey +
-                                        R"(": {"name": "Slot", "children": [{"name": "Icon"}]}, ")" +
-                                        kTextKey + R"(": {"m_Text": "hello"}}})");
-    vg::engine::DataFolders::SetContentPath((m_Dir / "content").string());
-    vg::engine::DataFolders::SetPersistentDataPath((m_Dir / "data").string());
-    vg::core::RegisterCoreTypes();
-    vg::assets::RegisterAssetTypes();
-    m_Runtime = std::make_unique<vg::engine::Runtime>();
-    vg::engine::PackageSystem::Get().CreatePackage("DefaultPackage")->InitializeAsync();
-    AssetManager::Init();
-  }
-  ~Fixture() {
-    AssetManager::Clear();
-    m_Runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Dir, ignored);
-  }
+         "memorySize": 512, "test": {"frames": 0}}]})",
+                 std::string(R"({"assets": {")") + kNodeKey +
+                     R"(": {"name": "Slot", "children": [{"name": "Icon"}]}, ")" + kTextKey +
+                     R"(": {"m_Text": "hello"}}})") {}
 
  private:
-  std::filesystem::path m_Dir;
-  std::unique_ptr<vg::engine::Runtime> m_Runtime;
+  vg::bench::AssetBenchRuntime m_Assets;
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {

@@ -6,22 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "assets/AssetTypes.h"
 #include "assets/manager/AssetManager.h"
 #include "assets/manager/TrimPools.h"
-#include "core/CoreTypes.h"
-#include "engine/loop/Runtime.h"
-#include "engine/packages/PackageSystem.h"
-#include "engine/storage/DataFolders.h"
+#include "support/AssetBenchRuntime.h"
 
 namespace {
 
@@ -39,66 +29,50 @@ constexpr std::int64_t kAllBytes =
 std::string TextKey(int i) { return "bench/config/localisation_table_" + std::to_string(i); }
 std::string NodeKey(int i) { return "bench/ui/windows/inventory_slot_" + std::to_string(i); }
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 // A runtime with one default package of 1 000 text assets and 1 000 node templates, every load
 // finishing at once.
 class Fixture {
  public:
-  Fixture() {
-    m_Dir = std::filesystem::temp_directory_path() /
-            ("vg_bench_trim_pools_" + std::to_string(::getpid()));
-    std::string manifest = R"({"version": "1", "bundles": [{"name": "bench.bundle", "group": ""}],
-      "assets": [)";
-    std::string bundle = R"({"assets": {)";
-    for (int i = 0; i < kPoolCount / 2; ++i) {
-      const char* comma = i == 0 ? "" : ",";
-      manifest += std::string(comma) + R"({"location": ")" + TextKey(i) +
-                  R"(", "bundle": "bench.bundle", "type": "TextAsset", "memorySize": )" +
-                  std::to_string(kTextBytes) + R"(, "test": {"frames": 0}},)" +
-                  R"({"location": ")" + NodeKey(i) +
-                  R"(", "bundle": "bench.bundle", "type": "ScenodeTemplate", "memorySize": )" +
-                  std::to_string(kNodeBytes) + R"(, "test": {"frames": 0}})";
-      bundle += std::string(comma) + "\"" + TextKey(i) + R"(": {"m_Text": "t"}, ")" + NodeKey(i) +
-                R"(": {"name": "Slot"})";
-    }
-    Write(m_Dir / "content/packages/DefaultPackage/manifest.json", manifest + "]}");
-    Write(m_Dir / "content/packages/DefaultPackage/bench.bundle", bundle + "}}");
-    vg::engine::DataFolders::SetContentPath((m_Dir / "content").string());
-    vg::engine::DataFolders::SetPersistentDataPath((m_Dir / "data").string());
-    vg::core::RegisterCoreTypes();
-    vg::assets::RegisterAssetTypes();
-    m_Runtime = std::make_unique<vg::engine::Runtime>();
-    vg::engine::PackageSystem::Get().CreatePackage("DefaultPackage")->InitializeAsync();
-    AssetManager::Init();
-  }
-  ~Fixture() {
-    AssetManager::Clear();
-    m_Runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Dir, ignored);
-  }
+  Fixture() : m_Assets("trim_pools", Manifest(), Bundle()) {}
 
   // Brings every pool back to its idle state (pools the trim released are made again), with the
   // last uses spread over 20 frames; then a frame carries out the destructions of the last trim.
   void Rebuild() {
     for (int i = 0; i < kPoolCount / 2; ++i) {
-      if (i % 100 == 0) m_Runtime->RunFrame();
+      if (i % 100 == 0) m_Assets.runtime().RunFrame();
       AssetManager::LoadAssetAsync<vg::engine::TextAsset>(TextKey(i))->Recycle();
       auto first = AssetManager::GetPoolScenode(NodeKey(i));
       auto second = AssetManager::GetPoolScenode(NodeKey(i));
       first->Recycle();
       second->Recycle();
     }
-    m_Runtime->RunFrame();
+    m_Assets.runtime().RunFrame();
   }
 
  private:
-  std::filesystem::path m_Dir;
-  std::unique_ptr<vg::engine::Runtime> m_Runtime;
+  static std::string Manifest() {
+    std::string manifest = R"({"version": "1", "bundles": [{"name": "bench.bundle", "group": ""}],
+      "assets": [)";
+    for (int i = 0; i < kPoolCount / 2; ++i) {
+      manifest += std::string(i == 0 ? "" : ",") + R"({"location": ")" + TextKey(i) +
+                  R"(", "bundle": "bench.bundle", "type": "TextAsset", "memorySize": )" +
+                  std::to_string(kTextBytes) + R"(, "test": {"frames": 0}},)" +
+                  R"({"location": ")" + NodeKey(i) +
+                  R"(", "bundle": "bench.bundle", "type": "ScenodeTemplate", "memorySize": )" +
+                  std::to_string(kNodeBytes) + R"(, "test": {"frames": 0}})";
+    }
+    return manifest + "]}";
+  }
+  static std::string Bundle() {
+    std::string bundle = R"({"assets": {)";
+    for (int i = 0; i < kPoolCount / 2; ++i) {
+      bundle += std::string(i == 0 ? "" : ",") + "\"" + TextKey(i) + R"(": {"m_Text": "t"}, ")" +
+                NodeKey(i) + R"(": {"name": "Slot"})";
+    }
+    return bundle + "}}";
+  }
+
+  vg::bench::AssetBenchRuntime m_Assets;
 };
 
 void BM_TrimPools(benchmark::State& state) {
