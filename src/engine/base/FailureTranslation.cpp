@@ -64,6 +64,7 @@ const ErrnoRow kErrnoTable[] = {
     {EACCES, std::nullopt, Kind::AccessDenied, 0},
     {EPERM, std::nullopt, Kind::AccessDenied, 0},
     {EROFS, std::nullopt, Kind::AccessDenied, 0},
+    {EISDIR, std::nullopt, Kind::AccessDenied, 0},  // a folder where a file was meant
 };
 
 std::string MessageOf(std::string_view what, std::string_view detail) {
@@ -93,7 +94,11 @@ std::exception_ptr Web(const std::string& message, WebStatus status) {
 }  // namespace
 
 std::exception_ptr FailureFromErrno(int errorNumber, std::string_view what, SystemOperation operation) {
-  const std::string message = MessageOf(what, errorNumber != 0 ? std::strerror(errorNumber) : "");
+  return FailureFromErrnoMessage(errorNumber, MessageOf(what, errorNumber != 0 ? std::strerror(errorNumber) : ""),
+                                 operation);
+}
+
+std::exception_ptr FailureFromErrnoMessage(int errorNumber, std::string message, SystemOperation operation) {
   for (const ErrnoRow& row : kErrnoTable) {
     if (row.errorNumber != errorNumber) continue;
     if (row.only && *row.only != operation) continue;
@@ -120,16 +125,17 @@ std::exception_ptr FailureFromCurl(int curlCode, int osErrno, std::string_view m
     case CURLE_COULDNT_RESOLVE_PROXY:
       return Make(Kind::Socket, static_cast<int>(SocketError::HostNotFound), text);
     case CURLE_COULDNT_CONNECT:
-      if (osErrno != 0) return FailureFromErrno(osErrno, text, SystemOperation::Socket);
+      if (osErrno != 0) return FailureFromErrnoMessage(osErrno, text, SystemOperation::Socket);
       return Make(Kind::Socket, static_cast<int>(SocketError::ConnectionRefused), text);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-      if (osErrno != 0) return FailureFromErrno(osErrno, text, SystemOperation::Socket);
+      if (osErrno != 0) return FailureFromErrnoMessage(osErrno, text, SystemOperation::Socket);
       return Make(Kind::Socket, static_cast<int>(SocketError::ConnectionReset), text);
     case CURLE_OPERATION_TIMEDOUT:
       return Make(Kind::Timeout, 0, text);
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
+      // File failures keep the system's text: it is what tells a full disk from a locked file.
       return FailureFromErrno(osErrno, text, SystemOperation::File);
     case CURLE_FILE_COULDNT_READ_FILE:
       return FailureFromErrno(osErrno != 0 ? osErrno : ENOENT, text, SystemOperation::File);

@@ -27,6 +27,10 @@ enum class SystemOperation {
 std::exception_ptr FailureFromErrno(int errorNumber, std::string_view what,
                                     SystemOperation operation = SystemOperation::File);
 
+// The same, with `message` taken as the whole message (it already names the system's text).
+std::exception_ptr FailureFromErrnoMessage(int errorNumber, std::string message,
+                                           SystemOperation operation = SystemOperation::File);
+
 // The failure for a libcurl result: `osErrno` is what curl saw from the system (its
 // CURLINFO_OS_ERRNO, or the errno of our own body writer for a write error), `message` curl's
 // text. CURLE_OK gives no failure.

@@ -315,7 +315,7 @@ void WebRequestDriver::Complete(WebRequest& request, const Entry& entry) {
   }
   if (t.storeFailure) {
     std::exception_ptr failure =
-        t.storeErrno != 0 ? FailureFromErrno(t.storeErrno, *t.storeFailure)
+        t.storeErrno != 0 ? FailureFromErrnoMessage(t.storeErrno, *t.storeFailure)
                           : std::make_exception_ptr(
                                 WebFailure(*t.storeFailure, WebStatus::MessageLengthLimitExceeded));
     return Finish(request, WebRequestResult::DataProcessingError, *t.storeFailure, std::move(failure));
@@ -356,7 +356,7 @@ void WebRequestDriver::Finish(WebRequest& request, WebRequestResult result, std:
       result == WebRequestResult::Success) {
     result = WebRequestResult::DataProcessingError;
     error = std::move(fileError);
-    failure = FailureFromErrno(t.fileErrno, error);
+    failure = FailureFromErrnoMessage(t.fileErrno, error);
   }
   request.m_Result = result;
   request.m_Error = std::move(error);

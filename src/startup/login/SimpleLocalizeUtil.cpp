@@ -107,8 +107,13 @@ std::string SimpleLocalizeUtil::GetLocalizeString(int languageId) const {
 }
 
 void SimpleLocalizeUtil::CopyLocalizeFileToPersistentDataPath() {
-  std::shared_ptr<assets::IAssetHandle> handle =
-      assets::AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(LOCALIZE_ADDRESS);
+  std::shared_ptr<assets::IAssetHandle> handle;
+  try {
+    handle = assets::AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(LOCALIZE_ADDRESS);
+  } catch (const std::exception& error) {
+    LogError(std::string("Failed to load Simple_Localize.txt from address: ") + LOCALIZE_ADDRESS + ": " + error.what());
+    return;
+  }
   if (!handle) {
     LogError(std::string("Failed to load Simple_Localize.txt from address: ") + LOCALIZE_ADDRESS);
     return;

@@ -15,7 +15,9 @@ using namespace engine;
 
 // The inner cause of a failure: ours, or a standard nested exception.
 std::exception_ptr InnerOf(const std::exception& failure) {
-  if (const auto* ours = dynamic_cast<const Failure*>(&failure)) return ours->inner();
+  if (const auto* ours = dynamic_cast<const Failure*>(&failure); ours != nullptr && ours->inner()) {
+    return ours->inner();
+  }
   if (const auto* nested = dynamic_cast<const std::nested_exception*>(&failure)) return nested->nested_ptr();
   return nullptr;
 }
