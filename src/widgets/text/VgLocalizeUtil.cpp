@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "core/log/GLog.h"
+#include "core/text/CompositeFormat.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/storage/StoredSettings.h"
 
 namespace vg::widgets {
 
@@ -11,6 +14,11 @@ namespace {
 std::function<std::string()>& Provider() {
   static std::function<std::string()> s_Provider;
   return s_Provider;
+}
+
+std::unordered_map<int, std::string>& Table() {
+  static std::unordered_map<int, std::string> s_Table;
+  return s_Table;
 }
 
 std::string Lower(std::string_view text) {
@@ -54,6 +62,27 @@ std::string VgLocalizeUtil::ResolveDeviceLanguageCode() {
   std::string code = CodeForSystemLanguage(engine::SystemInfo::SystemLanguage());
   return code.empty() ? std::string(kDefaultCode) : code;
 }
+
+std::string VgLocalizeUtil::GetCurCode() {
+  std::string stored = engine::StoredSettings::GetString(kCodeKey, "");
+  return stored.empty() ? ResolveDeviceLanguageCode() : stored;
+}
+
+std::string VgLocalizeUtil::GetLocalizeString(int id, std::span<const core::FormatArg> args) {
+  const auto found = Table().find(id);
+  if (found == Table().end()) return {};
+  if (args.empty()) return found->second;
+  try {
+    std::string text;
+    core::Format(text, found->second, args);
+    return text;
+  } catch (const core::FormatError& error) {
+    core::GLog::Error(std::string("GetLocalizeString format error: ") + error.what());
+    return found->second;
+  }
+}
+
+void VgLocalizeUtil::SetLocalizeTable(std::unordered_map<int, std::string> table) { Table() = std::move(table); }
 
 void VgLocalizeUtil::SetDeviceLanguageProvider(std::function<std::string()> provider) {
   Provider() = std::move(provider);

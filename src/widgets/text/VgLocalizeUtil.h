@@ -7,8 +7,12 @@
 // provider with SetDeviceLanguageProvider. Main thread.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "core/text/FormatArg.h"
 
 namespace vg::widgets {
 
@@ -27,6 +31,17 @@ class VgLocalizeUtil {
 
   // A provider that answers empty is passed over. None removes it.
   static void SetDeviceLanguageProvider(std::function<std::string()> provider);
+
+  // The player's stored choice, else the device's language code (not stored here: the
+  // localisation configuration that decides which codes exist stores it when it is ready).
+  static std::string GetCurCode();
+
+  // The text of an id in the current language; with arguments, formatted with them (on a
+  // format error the raw text, after logging "GetLocalizeString format error: " + the reason).
+  // Empty for an id the table does not have.
+  static std::string GetLocalizeString(int id, std::span<const core::FormatArg> args = {});
+  // The table of the current language, as the localisation manager loads it.
+  static void SetLocalizeTable(std::unordered_map<int, std::string> table);
 };
 
 }  // namespace vg::widgets

@@ -144,6 +144,18 @@ TEST(VgLocalizeUtilTest, SystemLocalesMapToTheClientsCodes) {
   for (const auto& [locale, code] : cases) EXPECT_EQ(widgets::VgLocalizeUtil::CodeForSystemLanguage(locale), code) << locale;
 }
 
+TEST_F(SimpleLocalizeUtilTest, MainTableTextsAreFormattedWithTheirArguments) {
+  widgets::VgLocalizeUtil::SetLocalizeTable({{33605, "Connection failed ({0}): {1}"}, {33610, "Download {0"}});
+  const core::FormatArg args[] = {core::FormatArg(404), core::FormatArg("Not Found")};
+  EXPECT_EQ(widgets::VgLocalizeUtil::GetLocalizeString(33605, args), "Connection failed (404): Not Found");
+  EXPECT_EQ(widgets::VgLocalizeUtil::GetLocalizeString(33605), "Connection failed ({0}): {1}");
+  EXPECT_EQ(widgets::VgLocalizeUtil::GetLocalizeString(33610, args), "Download {0");  // malformed: raw text
+  EXPECT_EQ(widgets::VgLocalizeUtil::GetLocalizeString(1), "");
+  widgets::VgLocalizeUtil::SetLocalizeTable({});
+  engine::StoredSettings::SetString(widgets::VgLocalizeUtil::kCodeKey, "ko");
+  EXPECT_EQ(widgets::VgLocalizeUtil::GetCurCode(), "ko");
+}
+
 TEST(SimpleLanguageConfigTest, ClientCodesMapToServerCodes) {
   const auto& languages = SimpleLanguageConfig::serverLanguages();
   EXPECT_EQ(languages.size(), 18u);
