@@ -23,8 +23,8 @@ struct ErrnoRow {
   int number;  // the socket error code or the system error number
 };
 
-constexpr int kSharingViolation = 32;  // the file is in use by another
-constexpr int kDiskFull = 39;
+constexpr int kSharingViolation = 32;  // the file is in use by another (a lock held elsewhere)
+constexpr int kDiskFull = 39;          // not enough disk space
 
 const ErrnoRow kErrnoTable[] = {
     // sockets

@@ -11,10 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "core/startup/GameManager.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scenode.h"
 #include "engine/storage/StoredSettings.h"
+#include "startup/QexAssetProcedure.h"
+#include "startup/StartupTypes.h"
 #include "startup/login/SimpleLanguageConfig.h"
 #include "support/EngineTest.h"
 #include "widgets/text/VgLocalizeUtil.h"
@@ -142,6 +146,33 @@ TEST(VgLocalizeUtilTest, SystemLocalesMapToTheClientsCodes) {
       {"nl_NL", ""}, {"", ""},
   };
   for (const auto& [locale, code] : cases) EXPECT_EQ(widgets::VgLocalizeUtil::CodeForSystemLanguage(locale), code) << locale;
+}
+
+TEST_F(SimpleLocalizeUtilTest, TheFirstPackagesCopyReplacesThePersistentOne) {
+  // Without an initialised asset manager the copy is logged and the old file stays.
+  data.Write("persistent/Simple_Localize.txt", "old");
+  SimpleLocalizeUtil::CopyLocalizeFileToPersistentDataPath();
+  EXPECT_EQ(data.Read("persistent/Simple_Localize.txt"), "old");
+  EXPECT_TRUE(logs->Contains("[SimpleLocalizeUtil] Failed to load Simple_Localize.txt from address: "
+                             "firstpkg/localization/simple_localize.txt"));
+
+  content.Write("packages/DefaultPackage/manifest.json", R"({"version": "1",
+    "bundles": [{"name": "loc.bundle", "group": ""}],
+    "assets": [{"location": "firstpkg/localization/simple_localize.txt", "bundle": "loc.bundle", "type": "TextAsset"}]})");
+  nlohmann::json bundle = {{"assets", {{"firstpkg/localization/simple_localize.txt", {{"m_Text", kPersistentFile}}}}}};
+  content.Write("packages/DefaultPackage/loc.bundle", bundle.dump());
+  engine::Ref<core::GameManager> root(engine::Scenode::Create("Root")->AddComponent<core::GameManager>("NoSettings"));
+  QexAssetProcedure procedure;
+  procedure.m_Packages = {"DefaultPackage"};
+  engine::RoutineHandle run = root->StartRoutine(procedure.Execute(*root));
+  for (int i = 0; i < 100 && run.IsRunning(); ++i) Step();
+  ASSERT_FALSE(run.IsRunning());
+
+  SimpleLocalizeUtil::CopyLocalizeFileToPersistentDataPath();
+  EXPECT_EQ(data.Read("persistent/Simple_Localize.txt"), kPersistentFile);
+  EXPECT_FALSE(std::filesystem::exists(data.Join("persistent/Simple_Localize.txt.tmp")));
+  EXPECT_TRUE(logs->Contains("[SimpleLocalizeUtil] Copied Simple_Localize.txt to PersistentDataPath: "));
+  QexAssetProcedure::ResetStaticsForTests();
 }
 
 TEST_F(SimpleLocalizeUtilTest, MainTableTextsAreFormattedWithTheirArguments) {
