@@ -3,6 +3,7 @@
 #include "core/startup/SystemStartup.h"
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
+#include "startup/version/version_lua.h"
 
 namespace vg::startup {
 
@@ -11,6 +12,7 @@ void RegisterStartupTypes() {
   types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
+  BindVersionTypes();
 }
 
 }  // namespace vg::startup

@@ -25,6 +25,9 @@
 #include "engine/scene/Scenode.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/StoredSettings.h"
+#include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaState.h"
+#include "startup/StartupTypes.h"
 #include "startup/version/VersionUtil.h"
 #include "support/EngineTest.h"
 #include "support/TraceBehaviour.h"
@@ -227,6 +230,29 @@ TEST_F(VersionInfoMgrTest, ASaveThatCannotBeSwappedInFallsBackAndReportsTheFailu
   EXPECT_TRUE(logs->Contains("[VERSIONINFOMGR] SaveVersionFile atomic write failed: "));
   EXPECT_TRUE(logs->Contains(", fallback to direct write."));
   EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp"));
+}
+
+// The scripts reach the installed versions through the same members.
+TEST_F(VersionInfoMgrTest, ScriptsReadAndRecordVersions) {
+  RegisterStartupTypes();
+  WritePersistent(R"({"Version":"1.0.0.5","PackageNames":[],"PkgVersionMap":{"patchA":"1.0.0.5"}})");
+  RunInitVersion();
+  scripting::LuaState lua;
+  const auto eval = [&](const std::string& expression) {
+    std::vector<scripting::LuaRef> results = lua.DoString("return tostring(" + expression + ")", "eval");
+    lua_State* L = lua.L();
+    results.at(0).Push(L);
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  };
+  EXPECT_EQ(eval("VersionInfoMgr.ResVersion()"), "1.0.0.5");
+  EXPECT_EQ(eval("VersionInfoMgr.Version()"), VersionInfoMgr::Version());
+  lua.DoString("VersionInfoMgr.UpdateVersion('1.2.0', 'patchA', '1.0.0.9') VersionInfoMgr.SetIsReview(true)", "t");
+  EXPECT_EQ(eval("VersionInfoMgr.GetPkgVersion('patchA')"), "1.0.0.9");
+  EXPECT_EQ(eval("VersionInfoMgr.IsReview()"), "true");
+  EXPECT_EQ(eval("VersionUtil.Compare('1.2.10', '1.2.9')"), "1");
+  EXPECT_EQ(ReadFile(FilePath()), R"({"Version":"1.0.0.9","PackageNames":[],"PkgVersionMap":{"patchA":"1.0.0.9"}})");
 }
 
 TEST(VersionUtilTest, CompareTable) {
