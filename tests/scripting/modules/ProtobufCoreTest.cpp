@@ -235,6 +235,10 @@ TEST_F(ProtobufCoreTest, DecodeFollowsTheWire) {
     assert(ok and #t.counts == 1)
     local entry = select(2, decode("vgtest.Holder.CountsEntry", t.counts[1]))
     assert(entry.key == "k" and entry.value == 3)
+    -- a group's body is handed over like a sub-message's bytes
+    ok, t = decode("vgtest.Holder", "\43\8\7\44\24\1")
+    assert(ok and t.bag == "\8\7" and t.number == 1)
+    assert(c._env_type(env, "vgtest.Holder", "bag") == 6)
   )");
 }
 

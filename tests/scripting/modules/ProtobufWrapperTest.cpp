@@ -93,7 +93,9 @@ TEST_F(ProtobufWrapperTest, EveryFieldKindRoundTrips) {
     -- maps are arrays of entries; extensions use their full names; oneof members are fields
     local h = assert(pb.decode("vgtest.Holder", pb.encode("vgtest.Holder", {
       counts = { { key = "x", value = 1 } }, ["vgtest.tag"] = 5, ["vgtest.Ext.note"] = "n", number = 0,
+      bag = { n = 9 },
     })))
+    assert(h.bag.n == 9)
     assert(h.counts[1].key == "x" and h.counts[1].value == 1)
     assert(h["vgtest.tag"] == 5 and h["vgtest.Ext.note"] == "n")
     assert(rawget(h, "number") == 0)  -- a oneof member keeps its explicit zero
