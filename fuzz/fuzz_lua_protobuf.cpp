@@ -37,7 +37,7 @@ constexpr const char* kSetUp = R"lua(
         if t == "TYPE_MESSAGE" or t == "TYPE_GROUP" then c._wmessage_string(f, "type_name", ".fuzz.All") end
         if t == "TYPE_ENUM" then c._wmessage_string(f, "type_name", ".fuzz.E") end
         if repeated and i <= 8 then
-          c._wmessage_message(f, "options")
+          c._wmessage_int(c._wmessage_message(f, "options"), "packed", 1)
         end
       end
     end
