@@ -187,21 +187,26 @@ std::string Write(lua_State* L, int index, const EncodeOptions& options) {
 EncodeOptions ReadEncodeOptions(lua_State* L, int index) {
   EncodeOptions options;
   if (lua_isnoneornil(L, index)) return options;
+  index = lua_absindex(L, index);
   if (lua_type(L, index) != LUA_TTABLE) {
     throw ModuleError("bad argument #" + std::to_string(index) + " (table expected, got " +
                       luaL_typename(L, index) + ")");
   }
-  modules::EnsureStack(L, 2);
-  lua_getfield(L, index, "pretty");
+  modules::EnsureStack(L, 4);
+  // Raw reads: a metamethod must not raise a Lua error through these frames.
+  const auto field = [L, index](const char* name) {
+    lua_pushstring(L, name);
+    return lua_rawget(L, index);
+  };
+  field("pretty");
   options.pretty = lua_toboolean(L, -1) != 0;
-  lua_getfield(L, index, "sort_keys");
+  field("sort_keys");
   options.sortKeys = lua_toboolean(L, -1) != 0;
-  lua_getfield(L, index, "empty_table_as_array");
+  field("empty_table_as_array");
   options.emptyTableAsArray = lua_toboolean(L, -1) != 0;
-  lua_getfield(L, index, "max_depth");
-  if (lua_type(L, -1) == LUA_TNUMBER) {
+  if (field("max_depth") == LUA_TNUMBER) {
     const lua_Number depth = lua_tonumber(L, -1);
-    options.maxDepth = depth >= kMaxDepth ? kMaxDepth : depth <= 0 ? 0 : static_cast<int>(depth);
+    options.maxDepth = !(depth > 0) ? 0 : depth >= kMaxDepth ? kMaxDepth : static_cast<int>(depth);
   }
   lua_pop(L, 4);
   return options;

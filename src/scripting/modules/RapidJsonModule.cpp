@@ -87,8 +87,9 @@ int Mark(lua_State* L, const char* meta, const char* type) {
                       std::string(luaL_typename(L, 1)) + ")");
   }
   if (lua_getmetatable(L, -1)) {
+    lua_pushliteral(L, "__jsontype");
     lua_pushstring(L, type);
-    lua_setfield(L, -2, "__jsontype");
+    lua_rawset(L, -3);
     lua_pop(L, 1);
   } else {
     luaL_setmetatable(L, meta);
