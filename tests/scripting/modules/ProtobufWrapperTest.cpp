@@ -200,5 +200,23 @@ TEST_F(ProtobufWrapperTest, ManyMessagesUnderCollectionsKeepWorking) {
   )");
 }
 
+// The shipped demo script, with GLog replaced by a recorder.
+TEST_F(ProtobufTest, DemoScriptEncodesAndDecodesTheAddressBook) {
+  Run(R"(
+    local lines = {}
+    GLog = {
+      Error = function(text) lines[#lines + 1] = "error " .. text end,
+      InfoFormat = function(format, ...)
+        local args = table.pack(...)
+        lines[#lines + 1] = (format:gsub("{(%d)}", function(i) return tostring(args[i + 1]) end))
+      end,
+    }
+    require("ProtoDemo").Start()
+    assert(#lines == 1, lines[1])
+    assert(lines[1] == "[ProtoDemo] 49 bytes: Ada <ada@example.com> 555-0100 WORK; Lin phone type HOME",
+           lines[1])
+  )");
+}
+
 }  // namespace
 }  // namespace vg::test
