@@ -43,6 +43,8 @@ class BuiltinConfig : public engine::DataObject {
   const std::string& StoreUrl() const { return m_StoreUrl; }
   const std::string& PackageDownloadUrl() const { return m_PackageDownloadUrl; }
   core::DomainEnv DomainEnv() const { return ParseDomainEnv(m_DomainEnv); }
+  // The environment of the build's asset (Instance().DomainEnv()).
+  static core::DomainEnv GetDomainEnv() { return Instance().DomainEnv(); }
 
   // The name parsed case-insensitively against the environment names, or as the decimal number
   // of one. Release for an empty name, one that does not parse, a number outside the

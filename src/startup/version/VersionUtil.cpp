@@ -126,7 +126,8 @@ std::optional<ResVersionInfo> VersionUtil::GetPkgVersionMap() {
       if (read.status != engine::ReadFileStatus::Ok) {
         throw std::runtime_error(read.status == engine::ReadFileStatus::TooLarge
                                      ? "the file is larger than " + std::to_string(kMaxVersionFileBytes) + " bytes"
-                                     : read.error);
+                                 : read.error.empty() ? std::string("the file cannot be read")
+                                                      : read.error);
       }
       std::optional<ResVersionInfo> record = ResVersionInfo::DeserializeValid(read.content);
       if (record) return record;
