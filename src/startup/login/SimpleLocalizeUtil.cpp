@@ -33,7 +33,12 @@ std::string PersistentFilePath() {
 
 std::optional<std::map<std::string, std::vector<SimpleLocalizeUtil::LocalizeData>>> SimpleLocalizeUtil::ParseFile(
     std::string_view text) {
-  nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   std::map<std::string, std::vector<LocalizeData>> data;
   for (const auto& [id, entries] : document.items()) {

@@ -127,6 +127,9 @@ Json ParseJson(std::string_view text) {
   } catch (const Json::parse_error& error) {
     // The parser's own text quotes the input around the error, so only its position is kept.
     throw VersionReplyError("the reply is not valid JSON (error at byte " + std::to_string(error.byte) + ")");
+  } catch (const Json::exception&) {
+    // A number out of range, for one: its text quotes the number too.
+    throw VersionReplyError("the reply is not valid JSON (a value is out of range)");
   }
 }
 

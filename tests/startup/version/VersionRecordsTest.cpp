@@ -106,6 +106,8 @@ TEST(VersionReplyTest, UnreadableRepliesAreRefusedWithoutQuotingThem) {
       R"({"code": 1, "data": {"context": {"MasterKey": ")" + secret + R"("}}})",
       R"(["MasterKey:)" + secret + R"("])",
       R"({"code": 99999999999, "msg": ")" + secret + R"("})",
+      R"({"code": 1, "data": {"context": "MasterKey:)" + secret + R"(", "quality": 7e777777777)" + secret.substr(0, 3) + "}}",
+      R"({"code": 1, "data": {"context": "MasterKey:)" + secret + R"(", "quality": 1e99999}})",
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
