@@ -8,6 +8,7 @@
 #include "engine/log/Logger.h"
 #include "engine/scene/NodeBuilder.h"
 #include "engine/scene/Scenode.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -37,12 +38,13 @@ bool SceneFile::BuildFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-  if (document.is_discarded()) {
-    SceneError(path, "is not valid JSON");
+  std::string problem;
+  std::optional<nlohmann::json> document = ParseJsonText(text.str(), problem);
+  if (!document) {
+    SceneError(path, "is not valid JSON (" + problem + ")");
     return false;
   }
-  return Build(document, path);
+  return Build(*document, path);
 }
 
 bool SceneFile::Build(const nlohmann::json& document, std::string_view origin) {

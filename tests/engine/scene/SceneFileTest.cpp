@@ -121,7 +121,7 @@ TEST_F(SceneFileTest, RegisteredFileBuildsWhenTheSceneLoads) {
 
   runtime().Scenes().LoadScene("Broken", LoadSceneMode::Additive);
   runtime().Scenes().LoadScene("Missing", LoadSceneMode::Additive);
-  EXPECT_EQ(logs->Count("is not valid JSON"), 1);
+  EXPECT_EQ(logs->Count("Broken.json: is not valid JSON (line 1, column "), 1);
   EXPECT_EQ(logs->Count("cannot be read"), 1);
 }
 
