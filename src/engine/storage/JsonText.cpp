@@ -1,6 +1,7 @@
 #include "engine/storage/JsonText.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vg::engine {
 
@@ -42,10 +43,18 @@ std::string Reason(const PositionRecorder& recorder) {
   }
   const std::size_t lastRead = text.find("; last read: ");
   if (lastRead == std::string::npos) return text;
-  // What follows the quoted text ("; expected ':'") names a token kind, not content.
+  // What may follow the quoted text ("; expected ':'") names a token kind, not content; only
+  // the library's own names are kept, so quoted text that looks alike never passes.
+  static constexpr const char* kTokenKinds[] = {
+      "true literal", "false literal", "null literal", "string literal", "number literal",
+      "'['", "'{'", "']'", "'}'", "':'", "','", "end of input", "'[', '{', or a literal"};
   std::string expected;
-  if (const std::size_t tail = text.rfind("; expected "); tail != std::string::npos && tail > lastRead) {
-    expected = text.substr(tail);
+  constexpr std::string_view kExpected = "; expected ";
+  if (const std::size_t tail = text.rfind(kExpected); tail != std::string::npos && tail > lastRead) {
+    const std::string kind = text.substr(tail + kExpected.size());
+    for (const char* known : kTokenKinds) {
+      if (kind == known) expected = std::string(kExpected) + kind;
+    }
   }
   return text.substr(0, lastRead) + expected;
 }

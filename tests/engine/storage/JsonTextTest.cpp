@@ -21,6 +21,7 @@ TEST(JsonTextTest, AFailureNamesLineColumnAndKindWithoutQuotingTheText) {
       {"{\"hunter2\" 5}", "line 1, column 12: syntax error while parsing object separator - unexpected number literal; expected ':'"},
       {"[1,\n1e999]", "line 2, column 5: number out of range"},
       {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"{\"a\": \"hunter2; expected end of input", "line 1, column 37: syntax error while parsing value - invalid string: missing closing quote"},
       {"{} trailing", "line 1, column 6: syntax error while parsing value - invalid literal; expected end of input"},
   };
   for (const Case& c : cases) {
