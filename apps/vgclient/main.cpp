@@ -138,11 +138,18 @@ std::optional<std::string> CheckDataFolder(const fs::path& folder) {
   return std::nullopt;
 }
 
+// A file's name relative to the content folder, for messages.
+std::string NameIn(const fs::path& content, const fs::path& file) {
+  std::error_code ec;
+  fs::path relative = fs::relative(file, content, ec);
+  return ec || relative.empty() ? file.string() : relative.string();
+}
+
 // Reads and parses one JSON file of the content folder; the problem names the file (relative to
 // the content folder) and the reason.
 std::optional<nlohmann::json> ReadContentJson(const fs::path& content, const fs::path& file,
                                               std::size_t maxBytes, std::string& problem) {
-  const std::string name = fs::relative(file, content).string();
+  const std::string name = NameIn(content, file);
   engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(file.string(), maxBytes);
   if (read.status != engine::ReadFileStatus::Ok) {
     problem = name + " cannot be read: " + read.error;
@@ -186,13 +193,13 @@ std::optional<std::string> CheckContent(const std::string& contentText) {
   }
 
   const fs::path settings = content / "resources" / SettingsPathOf(*scene);
-  if (!fs::is_directory(settings, ec)) return fs::relative(settings, content).string() + " is not a folder";
+  if (!fs::is_directory(settings, ec)) return NameIn(content, settings) + " is not a folder";
   for (fs::recursive_directory_iterator it(settings, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     std::optional<nlohmann::json> asset =
         ReadContentJson(content, it->path(), engine::Resources::kMaxAssetBytes, problem);
     if (!asset) return problem;
-    const std::string name = fs::relative(it->path(), content).string();
+    const std::string name = NameIn(content, it->path());
     auto type = asset->is_object() ? asset->find("type") : asset->end();
     if (!asset->is_object() || type == asset->end() || !type->is_string()) {
       return name + " names no \"type\"";
@@ -201,7 +208,7 @@ std::optional<std::string> CheckContent(const std::string& contentText) {
       return name + " has the unknown type " + type->get<std::string>();
     }
   }
-  if (ec) return fs::relative(settings, content).string() + " cannot be listed: " + ec.message();
+  if (ec) return NameIn(content, settings) + " cannot be listed: " + ec.message();
   return std::nullopt;
 }
 
