@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/storage/JsonText.h"
+
 namespace vg::startup {
 
 namespace {
@@ -126,7 +128,8 @@ Json ParseJson(std::string_view text) {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& error) {
     // The parser's own text quotes the input around the error, so only its position is kept.
-    throw VersionReplyError("the reply is not valid JSON (error at byte " + std::to_string(error.byte) + ")");
+    throw VersionReplyError("the reply is not valid JSON (" +
+                            engine::JsonTextPosition(text, error.byte) + ")");
   } catch (const Json::exception&) {
     // A number out of range, for one: its text quotes the number too.
     throw VersionReplyError("the reply is not valid JSON (a value is out of range)");
@@ -299,7 +302,15 @@ std::string ResVersionInfo::Serialize() const {
 std::optional<ResVersionInfo> ResVersionInfo::DeserializeValid(std::string_view text) {
   // Blank text reads as no record, like a JSON null.
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
-  const Json document = Json::parse(text.begin(), text.end());  // throws on malformed text
+  Json document;
+  try {
+    document = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& error) {
+    // Described by position only, as every JSON error of the client.
+    throw std::runtime_error("not valid JSON at " + engine::JsonTextPosition(text, error.byte));
+  } catch (const Json::exception&) {
+    throw std::runtime_error("not valid JSON: a value is out of range");
+  }
   if (document.is_null()) return std::nullopt;
   if (!document.is_object()) throw std::runtime_error("the version record is not a JSON object");
   auto map = document.find("PkgVersionMap");
