@@ -175,5 +175,79 @@ TEST_F(BindingSelfTest, TenThousandCallbackCyclesLeaveTheHeapAtItsBaseline) {
   EXPECT_LE(lua.MemoryKB(), baseline + 1.0);
 }
 
+// Handlers stored from a coroutine must not keep the coroutine: it may be suspended or collected
+// when the event is raised.
+TEST_F(BindingSelfTest, HandlersAddedInsideCoroutinesRunOnTheMainThread) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    seen = {}
+    local function handler(tag)
+      return function(v)
+        local _, isMain = coroutine.running()
+        seen[#seen + 1] = tag .. v .. (isMain and ":main" or ":coroutine")
+      end
+    end
+    suspended = coroutine.create(function()
+      BindingProbe.Changed:Add(handler("suspended"))
+      coroutine.yield()
+    end)
+    coroutine.resume(suspended)
+    coroutine.wrap(function() BindingProbe.Changed:Add(handler("finished")) end)()
+    kept = { fn = nil }
+    coroutine.wrap(function() kept.fn = function() return select(2, coroutine.running()) end end)()
+  )", "setup");
+  lua.FullGc();
+  lua.FullGc();
+  Raise(1);
+  lua.FullGc();
+  Raise(2);
+  EXPECT_EQ(Eval(lua, "table.concat(seen, ' ')"),
+            "suspended1:main finished1:main suspended2:main finished2:main");
+  auto kept = lua.Global().GetPath<LuaFunction<bool()>>("kept.fn");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Ref().State(), lua.L());
+  EXPECT_TRUE((*kept)());
+  EXPECT_EQ(Eval(lua, "coroutine.status(suspended)"), "suspended");
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+int LeavesAnExtraValue(lua_State* L) {
+  lua_pushinteger(L, 1);
+  lua_pushinteger(L, 2);
+  return 1;
+}
+int ThrowsWithTemporaries(lua_State* L) {
+  lua_pushinteger(L, 1);
+  std::string owned(200, 'x');
+  throw std::runtime_error("broken " + owned.substr(0, 3));
+}
+int GuardedExtra(lua_State* L) { return scripting::GuardedLuaCall(L, "probe.extra", &LeavesAnExtraValue); }
+int GuardedThrow(lua_State* L) { return scripting::GuardedLuaCall(L, "probe.throw", &ThrowsWithTemporaries); }
+
+TEST_F(BindingSelfTest, TheFunnelRefusesAnUnbalancedStackAndRaisesExceptionsAsLuaErrors) {
+  scripting::LuaState lua;
+  lua_register(lua.L(), "extra", &GuardedExtra);
+  lua_register(lua.L(), "throws", &GuardedThrow);
+  lua.DoString(R"(
+    ok1, e1 = pcall(extra, "arg")
+    ok2, e2 = pcall(throws)
+  )", "funnel");
+  EXPECT_EQ(Eval(lua, "ok1"), "false");
+  EXPECT_EQ(Eval(lua, "e1"), "probe.extra: stack unbalanced: 2 values left for 1 results");
+  EXPECT_EQ(Eval(lua, "ok2"), "false");
+  EXPECT_EQ(Eval(lua, "e2"), "probe.throw: broken xxx");
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, AStackGuardReportsAndRepairsALeakInEveryBuild) {
+  scripting::LuaState lua;
+  {
+    scripting::StackGuard guard(lua.L(), 0, "leaky binding");
+    lua_pushinteger(lua.L(), 3);
+  }
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+  EXPECT_EQ(logs->Count("Lua stack unbalanced in leaky binding"), 1);
+}
+
 }  // namespace
 }  // namespace vg::test

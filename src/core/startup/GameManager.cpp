@@ -205,11 +205,7 @@ void GameManager::Update() {
   if (width != m_lastScreenWidth || height != m_lastScreenHeight) {
     m_lastScreenWidth = width;
     m_lastScreenHeight = height;
-    try {
-      onResolutionChanged().Invoke(width, height);
-    } catch (const std::exception& e) {
-      Debug::LogError(FormatText("[GameManager] onResolutionChanged handler error: {0}", e));
-    }
+    onResolutionChanged().InvokeGuarded("[GameManager] onResolutionChanged", width, height);
   }
 }
 
@@ -226,18 +222,18 @@ void GameManager::OnGUI() {
 void GameManager::OnApplicationFocus(bool hasFocus) {
   if (!m_AwakeStateDone) return;
   ForEachSystem([&](SystemBase& s) { s.OnFocus(hasFocus); });
-  onApplicationFocus().Invoke(hasFocus);
+  onApplicationFocus().InvokeGuarded("[GameManager] onApplicationFocus", hasFocus);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
   if (!m_AwakeStateDone) return;
   ForEachSystem([&](SystemBase& s) { s.OnPause(paused); });
-  onApplicationPause().Invoke(paused);
+  onApplicationPause().InvokeGuarded("[GameManager] onApplicationPause", paused);
 }
 
 void GameManager::OnApplicationQuit() {
   ForEachSystem([](SystemBase& s) { s.OnQuit(); });
-  onApplicationQuit().Invoke();
+  onApplicationQuit().InvokeGuarded("[GameManager] onApplicationQuit");
 }
 
 void GameManager::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "scripting/binding/LuaError.h"
 #include "scripting/binding/LuaEventBinding.h"
 #include "scripting/binding/LuaFunction.h"
+#include "scripting/binding/LuaGuard.h"
 #include "scripting/binding/LuaRef.h"
 #include "scripting/binding/LuaStack.h"
 #include "scripting/binding/LuaState.h"

@@ -7,8 +7,8 @@
 //   - member functions take `self` as argument 1; free functions whose first parameter is an
 //     object pointer become extension methods the same way;
 //   - several functions under one name are overloads, the first whose arguments match wins;
-//   - a C++ exception becomes a Lua error at the call site, raised in one place (Protect) after
-//     the catch has finished and every C++ frame with resources has unwound.
+//   - a C++ exception becomes a Lua error at the call site, raised in one place (GuardedLuaCall,
+//     LuaGuard.h) after the catch has finished and every C++ frame with resources has unwound.
 // Bound functions are pushed as closures whose upvalue 1 is their name, used in error messages.
 
 #include <array>
@@ -19,18 +19,14 @@
 #include <utility>
 
 #include "scripting/binding/LuaFunction.h"
+#include "scripting/binding/LuaGuard.h"
 
 namespace vg::scripting {
-
-// Calls impl; on a C++ exception leaves "where: name: message" on the stack and returns -1.
-int InvokeGuarded(lua_State* L, int (*impl)(lua_State*)) noexcept;
 
 template <int (*Impl)(lua_State*)>
 int Protect(lua_State* L) {
   VG_LUA_ASSERT_MAIN_THREAD();
-  const int results = InvokeGuarded(L, Impl);
-  if (results < 0) return lua_error(L);
-  return results;
+  return GuardedLuaCall(L, BoundFunctionName(L), Impl);
 }
 
 // Lua type names of the arguments from `first` on, for "no overload" messages.
