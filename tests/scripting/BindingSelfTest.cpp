@@ -73,7 +73,23 @@ std::string CallCatching(LuaFunction<void()> fn) {
 void Raise(int v) { BindingProbe::Changed().Invoke(v, "raised"); }
 int HandlerCount() { return static_cast<int>(BindingProbe::Changed().Count()); }
 
+struct ProbeTicket {
+  int number = 0;
+};
+std::shared_ptr<ProbeTicket> NewTicket(int number) { return std::make_shared<ProbeTicket>(ProbeTicket{number}); }
+std::shared_ptr<ProbeTicket> SameTicket(const std::shared_ptr<ProbeTicket>& ticket) { return ticket; }
+int TicketNumber(const std::shared_ptr<ProbeTicket>& ticket) { return ticket->number; }
+void SetTicketNumber(const std::shared_ptr<ProbeTicket>& ticket, int number) { ticket->number = number; }
+int s_ProbeLevel = 0;
+int ProbeLevel() { return s_ProbeLevel; }
+void SetProbeLevel(int level) { s_ProbeLevel = level; }
+bool ProbeReady() { return true; }
+
 void BindProbe() {
+  scripting::BindSharedHandle<ProbeTicket>("ProbeTicket")
+      .Property<&TicketNumber, &SetTicketNumber>("number")
+      .Method<&SameTicket>("Same")
+      .Static<&NewTicket>("New");
   scripting::BindEnum<ProbeColor>("ProbeColor", {{"Red", ProbeColor::Red}, {"Green", ProbeColor::Green},
                                                  {"Blue", ProbeColor::Blue}});
   scripting::BindClass<BindingProbe, engine::Object>("BindingProbe")
@@ -93,6 +109,8 @@ void BindProbe() {
       .Static<&CallCatching>("CallCatching")
       .Static<&Raise>("Raise")
       .Static<&HandlerCount>("HandlerCount")
+      .StaticProperty<&ProbeLevel, &SetProbeLevel>("level")
+      .StaticProperty<&ProbeReady>("ready")
       .StaticEvent<&BindingProbe::Changed>("Changed");
 }
 
@@ -209,6 +227,38 @@ TEST_F(BindingSelfTest, HandlersAddedInsideCoroutinesRunOnTheMainThread) {
   EXPECT_TRUE((*kept)());
   EXPECT_EQ(Eval(lua, "coroutine.status(suspended)"), "suspended");
   EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, SharedHandlesAndStaticPropertiesUseTheOneClassBuilder) {
+  scripting::LuaState lua;
+  s_ProbeLevel = 0;
+  lua.DoString(R"(
+    t = ProbeTicket.New(3)
+    first = t.number
+    t.number = 5
+    same = t:Same() == t and t ~= ProbeTicket.New(5)
+    text = tostring(t):match("^ProbeTicket: ") ~= nil
+    okObject, errObject = pcall(BindingProbe.Describe, t, 1)
+    okTicket, errTicket = pcall(t.Same, {})
+    BindingProbe.level = 4
+    level, ready = BindingProbe.level, BindingProbe.ready
+    okReadOnly, errReadOnly = pcall(function() BindingProbe.ready = false end)
+    BindingProbe.scriptField = "kept"
+  )", "handles");
+  EXPECT_EQ(Eval(lua, "first"), "3");
+  EXPECT_EQ(Eval(lua, "t.number"), "5");
+  EXPECT_EQ(Eval(lua, "same"), "true");
+  EXPECT_EQ(Eval(lua, "text"), "true");
+  EXPECT_EQ(Eval(lua, "okObject"), "false");
+  EXPECT_EQ(Eval(lua, "errTicket:match('bad argument #1 %(ProbeTicket expected') ~= nil"), "true");
+  EXPECT_EQ(s_ProbeLevel, 4);
+  EXPECT_EQ(Eval(lua, "level"), "4");
+  EXPECT_EQ(Eval(lua, "ready"), "true");
+  EXPECT_EQ(Eval(lua, "BindingProbe.scriptField"), "kept");
+  EXPECT_EQ(Eval(lua, "okReadOnly"), "false");
+  EXPECT_EQ(Eval(lua, "errReadOnly:match('BindingProbe.ready is read%-only') ~= nil"), "true");
+  EXPECT_EQ(Eval(lua, "BindingProbe.ready"), "true");
+  EXPECT_EQ(Eval(lua, "type(ProbeTicket.New)"), "function");
 }
 
 int LeavesAnExtraValue(lua_State* L) {

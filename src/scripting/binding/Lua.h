@@ -11,4 +11,5 @@
 #include "scripting/binding/LuaStack.h"
 #include "scripting/binding/LuaState.h"
 #include "scripting/binding/ObjectHandle.h"
+#include "scripting/binding/SharedHandle.h"
 #include "scripting/binding/StackGuard.h"
