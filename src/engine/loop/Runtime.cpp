@@ -18,7 +18,6 @@ Runtime* s_Current = nullptr;
 Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Previous = s_Current;
   s_Current = this;
-  m_PreviousRegistry = &ObjectRegistry::Current();
   ObjectRegistry::SetCurrent(&m_Objects);
   m_Objects.SetDeferDestroys(true);
   SceneManager::SetCurrent(&m_Scenes);

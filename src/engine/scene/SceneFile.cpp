@@ -8,6 +8,7 @@
 #include "engine/log/Logger.h"
 #include "engine/scene/NodeBuilder.h"
 #include "engine/scene/Scenode.h"
+#include "engine/storage/FileUtil.h"
 
 namespace vg::engine {
 
@@ -24,20 +25,16 @@ void SceneFile::Register(SceneManager& scenes, std::string name, std::string pat
 }
 
 bool SceneFile::BuildFromFile(const std::string& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    SceneError(path, "cannot be read");
-    return false;
-  }
-  if (size > kMaxBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(path, kMaxBytes);
+  if (read.status == ReadFileStatus::TooLarge) {
     SceneError(path, "is larger than the scene limit");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+  if (read.status != ReadFileStatus::Ok) {
+    SceneError(path, "cannot be read");
+    return false;
+  }
+  nlohmann::json document = nlohmann::json::parse(read.content, nullptr, false);
   if (document.is_discarded()) {
     SceneError(path, "is not valid JSON");
     return false;
