@@ -254,6 +254,12 @@ class RuntimeMemorySystemMono : public engine::Behaviour {
 
   // The clean stages (RuntimeMemorySystemMonoCleans.cpp).
   engine::Routine RunRoutineClean(engine::Routine cleanRoutine);
+  struct CleanLevel;
+  static const CleanLevel kLightClean;
+  static const CleanLevel kNormalClean;
+  static const CleanLevel kHardClean;
+  // The Light, Normal and Hard cleans: one list of stages run with a level's numbers.
+  engine::Routine LevelClean(const CleanLevel& level);
   engine::Routine LightClean();
   engine::Routine NormalClean();
   engine::Routine HardClean();
