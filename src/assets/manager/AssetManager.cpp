@@ -19,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Logger.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::assets {
 namespace {
@@ -62,7 +63,10 @@ void ReadAppGroups(AssetManagerState& state) {
       throw std::runtime_error("file of more than " + std::to_string(kMaxAppGroupFileBytes) + " bytes is too large");
     }
     if (read.status != engine::ReadFileStatus::Ok) throw std::runtime_error("cannot open " + path + ": " + read.error);
-    const nlohmann::json document = nlohmann::json::parse(read.content);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(read.content, problem);
+    if (!parsed) throw std::runtime_error("not valid JSON: " + problem);
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) throw std::runtime_error("not a JSON object");
     std::map<std::string, std::vector<std::string>, std::less<>> groups;
     for (const auto& [group, members] : document.items()) {

@@ -10,6 +10,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -53,8 +54,14 @@ Ref<Object> LoadFile(const std::string& key, const fs::path& file, const TypeInf
     return nullptr;
   }
   if (read.status != ReadFileStatus::Ok) return nullptr;
-  nlohmann::json data = nlohmann::json::parse(read.content, nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
+  std::string problem;
+  std::optional<nlohmann::json> parsed = ParseJsonText(read.content, problem);
+  if (!parsed) {
+    LoadError(key, "not valid JSON (" + problem + ")");
+    return nullptr;
+  }
+  nlohmann::json& data = *parsed;
+  if (!data.is_object()) {
     LoadError(key, "not a JSON object");
     return nullptr;
   }
