@@ -84,6 +84,11 @@ std::string VgLocalizeUtil::GetLocalizeString(int id, std::span<const core::Form
 
 void VgLocalizeUtil::SetLocalizeTable(std::unordered_map<int, std::string> table) { Table() = std::move(table); }
 
+void VgLocalizeUtil::ResetForTests() {
+  Provider() = nullptr;
+  Table().clear();
+}
+
 void VgLocalizeUtil::SetDeviceLanguageProvider(std::function<std::string()> provider) {
   Provider() = std::move(provider);
 }

@@ -42,6 +42,9 @@ class VgLocalizeUtil {
   static std::string GetLocalizeString(int id, std::span<const core::FormatArg> args = {});
   // The table of the current language, as the localisation manager loads it.
   static void SetLocalizeTable(std::unordered_map<int, std::string> table);
+
+  // Forgets the provider and the table.
+  static void ResetForTests();
 };
 
 }  // namespace vg::widgets
