@@ -61,11 +61,24 @@ void WriteCounterBlocks(std::uint8_t* out, std::size_t blocks, std::uint64_t& hi
   }
 }
 
-// out ^= keystream over `count` bytes, 32 bytes per step (two SSE registers, or one AVX2
-// register in the build chosen at load time where the processor has it).
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
+// The AVX2 build of a function next to the default one, chosen at load time by the processor.
+// Not under the sanitizers: the load-time choice runs before ThreadSanitizer is ready.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VG_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VG_SANITIZED_BUILD 1
 #endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VG_SANITIZED_BUILD)
+#define VG_WITH_AVX2_BUILD __attribute__((target_clones("avx2", "default")))
+#else
+#define VG_WITH_AVX2_BUILD
+#endif
+
+// out ^= keystream over `count` bytes, 32 bytes per step (two SSE registers, or one AVX2
+// register in the AVX2 build).
+VG_WITH_AVX2_BUILD
 void XorInto(std::uint8_t* out, const std::uint8_t* keystream, std::size_t count) {
   typedef std::uint8_t Word __attribute__((vector_size(32)));
   std::size_t i = 0;
