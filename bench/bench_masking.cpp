@@ -2,8 +2,9 @@
 // rule-by-rule scan that does the same work the simple way (every rule tried at every position,
 // each keyword of both lists compared in a loop, no regular expressions), and beside a plain copy
 // of the line into the same reused buffer (the floor of what the writer thread does per line).
-// The masker's allocs_per_iter counter stays at 0 (millionths at most). "sensitive:0" lines hold nothing to mask; "sensitive:1" lines hold a token, an address with a
-// port and a link in every 90 bytes.
+// The masker's allocs_per_iter counter stays at 0 (millionths at most). "sensitive:0" lines
+// hold nothing to mask; "sensitive:1" lines hold a token, an address with a port and a link in
+// every 90 bytes.
 
 #include <benchmark/benchmark.h>
 
