@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@
 #endif
 #endif
 #ifdef VG_TEST_SANITIZED_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (its header is not installed with GCC).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include "engine/memory/MemoryCounters.h"
 #endif
