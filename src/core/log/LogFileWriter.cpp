@@ -32,6 +32,7 @@ struct LogFileWriter::Shared {
   bool writerWaiting = false;  // guarded by queueMutex
   bool urgentQueued = false;   // guarded by queueMutex
   std::vector<std::string> spareLines;  // written lines for the producers; guarded by queueMutex
+  std::vector<std::string> recycled;    // writer thread: the last batch's lines, cleared
 
   bool Push(LogItem item, std::string* spare);
   // Writer thread: one line (masked, appended, flushed by the batching rule) and a failure.
@@ -63,10 +64,10 @@ bool FlushesAtOnce(LogLevel level) {
 }
 
 // Lines that can wait are gathered until this many are queued, or for this long at most.
-constexpr std::size_t kWakeBatch = 64;
+constexpr std::size_t kWakeBatch = 1024;
 constexpr std::chrono::milliseconds kGatherTime(5);
-// Written lines kept for reuse, and the longest kept.
-constexpr std::size_t kMaxSpareLines = 256;
+// Written lines kept for reuse (about a batch), and the longest kept.
+constexpr std::size_t kMaxSpareLines = 1024;
 constexpr std::size_t kMaxSpareLineBytes = 1024;
 
 }  // namespace
@@ -90,14 +91,24 @@ bool LogFileWriter::Shared::Push(LogItem item, std::string* spare) {
 }
 
 bool LogFileWriter::Shared::TakeBatch(std::vector<LogItem>& batch) {
-  std::unique_lock lock(queueMutex);
+  // The written lines are sorted out before the lock is taken, so producers seldom wait for it.
   for (LogItem& written : batch) {
-    if (spareLines.size() >= kMaxSpareLines) break;
+    if (recycled.size() >= kMaxSpareLines) break;
     if (written.Content.capacity() > kMaxSpareLineBytes) continue;
     written.Content.clear();
-    spareLines.push_back(std::move(written.Content));
+    recycled.push_back(std::move(written.Content));
   }
   batch.clear();
+  std::unique_lock lock(queueMutex);
+  if (spareLines.empty()) {
+    spareLines.swap(recycled);
+  } else {
+    while (!recycled.empty() && spareLines.size() < kMaxSpareLines) {
+      spareLines.push_back(std::move(recycled.back()));
+      recycled.pop_back();
+    }
+  }
+  recycled.clear();
   writerWaiting = true;
   queueReady.wait(lock, [this] { return closed || !queue.empty(); });
   if (!closed && !urgentQueued && queue.size() < kWakeBatch) {
