@@ -68,20 +68,27 @@ void BM_ExtractZip(benchmark::State& state) {
   Fixture& fixture = Shared();
   const std::string target = fixture.root + "/target";
   for (auto _ : state) {
+    // Both sides write new files into an empty folder (removing the last run's is not timed).
+    state.PauseTiming();
+    fs::remove_all(target);
+    state.ResumeTiming();
     vg::assets::ZipUtility::ExtractZip(fixture.zipPath, target, "", true);
   }
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileBytes));
 }
 BENCHMARK(BM_ExtractZip)->Unit(benchmark::kMillisecond);
 
-// Every entry written straight to its file in the target (replaced in place), no staging, no
-// checks: what extraction costs at the least.
+// Every entry written straight to a new file in the target, no staging, no checks: what
+// extraction costs at the least.
 void BM_LibzipWriteFiles(benchmark::State& state) {
   Fixture& fixture = Shared();
   const std::string target = fixture.root + "/bare";
-  fs::create_directories(target + "/assets");
   std::vector<char> buffer(vg::assets::ZipUtility::BufferSize);
   for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(target);
+    fs::create_directories(target + "/assets");
+    state.ResumeTiming();
     int code = 0;
     zip_t* archive = zip_open(fixture.zipPath.c_str(), ZIP_RDONLY, &code);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
