@@ -62,6 +62,7 @@ engine::Routine HttpDownloader::DownloadFile(DownloadInfo info, DownloaderCfg cf
     }
     _allDownloadInfos[info.Url] = {info, cfg};
     generation = m_NextGeneration++;
+    m_LatestGeneration[info.Url] = generation;
     auto source = std::make_shared<engine::CancellationTokenSource>();
     token = source->Token();
     _activeDownloads[info.Url] = Active{generation, source};
@@ -91,10 +92,11 @@ void HttpDownloader::CancelAllDownloads() {
   _allDownloadInfos.clear();
 }
 
+// A report of a download older than the latest one started for its URL.
 bool HttpDownloader::IsSuperseded(const std::string& url, std::uint64_t generation) const {
   std::lock_guard lock(m_Mutex);
-  const auto found = _activeDownloads.find(url);
-  return found != _activeDownloads.end() && found->second.generation != generation;
+  const auto found = m_LatestGeneration.find(url);
+  return found != m_LatestGeneration.end() && found->second != generation;
 }
 
 void HttpDownloader::Post(Shared& shared, engine::Ref<HttpDownloader> owner, Report report) {

@@ -122,6 +122,7 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   mutable std::mutex m_Mutex;
   std::map<std::string, Active> _activeDownloads;                               // guarded by m_Mutex
   std::map<std::string, std::pair<DownloadInfo, DownloaderCfg>> _allDownloadInfos;  // guarded by m_Mutex
+  std::map<std::string, std::uint64_t> m_LatestGeneration;                     // guarded by m_Mutex
   std::uint64_t m_NextGeneration = 1;
   std::shared_ptr<Shared> m_Shared = std::make_shared<Shared>();
 };

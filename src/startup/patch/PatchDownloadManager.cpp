@@ -15,9 +15,29 @@ bool s_concurrentDownloadLimitEnabled = true;
 constexpr const char* kPrefix = "[PATCH] [PackageDownloadManger] ";
 }  // namespace
 
-void PatchDownloadManager::ActionQueue::Push(std::function<void()> action) {
-  std::lock_guard lock(mutex);
-  actions.push_back(std::move(action));
+void MainThreadActionQueue::Push(std::function<void()> action) {
+  std::lock_guard lock(m_Mutex);
+  m_Actions.push_back(std::move(action));
+}
+
+std::size_t MainThreadActionQueue::Drain() {
+  std::size_t ran = 0;
+  for (;;) {
+    m_Batch.clear();
+    {
+      std::lock_guard lock(m_Mutex);
+      if (m_Actions.empty()) return ran;
+      m_Batch.swap(m_Actions);
+    }
+    for (auto& action : m_Batch) {
+      ++ran;
+      try {
+        action();
+      } catch (const std::exception& failure) {
+        GLog::Error(std::string("MainThread action error: ") + failure.what() + "\n");
+      }
+    }
+  }
 }
 
 void PatchDownloadManager::SetConcurrentDownloadLimitEnabled(bool enabled) {
@@ -224,23 +244,7 @@ void PatchDownloadManager::CancelDownloadPatch(const std::string& taskTag) {
   GLog::Error(kPrefix + std::string("Download task ") + taskTag + " is cancelled.");
 }
 
-void PatchDownloadManager::Update() {
-  for (;;) {
-    std::vector<std::function<void()>> batch;
-    {
-      std::lock_guard lock(_actions->mutex);
-      batch.swap(_actions->actions);
-    }
-    if (batch.empty()) return;
-    for (auto& action : batch) {
-      try {
-        action();
-      } catch (const std::exception& failure) {
-        GLog::Error(std::string("MainThread action error: ") + failure.what() + "\n");
-      }
-    }
-  }
-}
+void PatchDownloadManager::Update() { _actions->Drain(); }
 
 void PatchDownloadManager::OnDestroy() {
   for (auto& [tag, context] : _downloadDict) {

@@ -70,6 +70,21 @@ class PatchDownloadResult {
   std::string ErrorMsg;
 };
 
+// Actions for the main thread, pushed from any thread. Drain runs them oldest first until the
+// queue is empty, actions pushed meanwhile included; one that throws is logged ("MainThread
+// action error: ...") and the next one runs.
+class MainThreadActionQueue {
+ public:
+  void Push(std::function<void()> action);
+  // Returns how many ran.
+  std::size_t Drain();
+
+ private:
+  std::mutex m_Mutex;
+  std::vector<std::function<void()>> m_Actions;  // guarded by m_Mutex
+  std::vector<std::function<void()>> m_Batch;    // the draining thread's
+};
+
 class PatchDownloadManager : public engine::Behaviour {
  public:
   static constexpr int MAX_CONCURRENT_DOWNLOAD_COUNT = 3;
@@ -118,12 +133,7 @@ class PatchDownloadManager : public engine::Behaviour {
 
   // Worker threads hand actions to the main thread here; the steps' callbacks hold it, so it
   // outlives a runner destroyed while a step still reports.
-  struct ActionQueue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> actions;  // guarded by mutex
-    void Push(std::function<void()> action);
-  };
-  std::shared_ptr<ActionQueue> _actions = std::make_shared<ActionQueue>();
+  std::shared_ptr<MainThreadActionQueue> _actions = std::make_shared<MainThreadActionQueue>();
   std::map<std::string, ContextPtr> _downloadDict;
   std::map<std::string, std::shared_ptr<PatchDownloadResult>> _resultDict;
   int _activeDownloadCount = 0;

@@ -137,7 +137,9 @@ TEST_F(DownloadManagerTest, LateReportOfACancelledDownloadLeavesTheNewerOneAlone
   EXPECT_EQ(downloader->ActiveDownloadCount(), 1u);
   EXPECT_FALSE(downloader->Finished());
   downloader->CancelDownload(http.Url("/app.apk"));
-  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return errors == 1; }));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return errors > 0; }));
+  Frames(5);
+  EXPECT_EQ(errors, 1);
   EXPECT_TRUE(downloader->Finished());
 }
 

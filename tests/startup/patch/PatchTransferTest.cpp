@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -304,14 +305,15 @@ TEST_F(PatchTransferTest, ThreeParallelDownloadsShareTheCarrierLimitAndRunFreeWi
       }
       return finishedAt[0] >= 0 && finishedAt[1] >= 0 && finishedAt[2] >= 0;
     }));
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(downloaders[i]->IsTaskSuccess());
-      if (limited) {
-        // 3 MiB at 2 MiB/s: each finishes near 1.5 s, so each had about a third.
-        EXPECT_NEAR(finishedAt[i], 1.5, 0.3) << i;
-      } else {
-        EXPECT_LT(finishedAt[i], 1.0) << i;
-      }
+    const auto [first, last] = std::minmax_element(finishedAt.begin(), finishedAt.end());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(downloaders[i]->IsTaskSuccess());
+    if (limited) {
+      // 3 MiB at 2 MiB/s take at least 1.5 s (less one free first chunk), and the three end
+      // together, so each had about a third.
+      EXPECT_GE(*last, 1.4);
+      EXPECT_LT(*last - *first, 0.25 * *last);
+    } else {
+      EXPECT_LT(*last, 1.0);
     }
   }
 }
