@@ -321,10 +321,10 @@ std::shared_ptr<HttpResponse> HttpClient::Send(const std::string& url, const Htt
   state->requestHeaders = headers;
   {
     std::lock_guard lock(m_Mutex);
-    for (const auto& [name, value] : m_DefaultHeaders) {
+    for (const auto& header : m_DefaultHeaders) {
       const bool named = std::any_of(headers.begin(), headers.end(),
-                                     [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
-      if (!named) state->requestHeaders.emplace_back(name, value);
+                                     [&](const auto& h) { return EqualsIgnoreCase(h.first, header.first); });
+      if (!named) state->requestHeaders.push_back(header);
     }
   }
   state->thread = std::thread([raw = state.get()] { raw->Run(); });

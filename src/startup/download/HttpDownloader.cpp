@@ -17,6 +17,12 @@ namespace vg::startup {
 namespace fs = std::filesystem;
 using core::GLog;
 
+namespace {
+std::atomic<int> s_runningTransfers{0};
+}
+
+int HttpDownloader::RunningTransfersTotal() { return s_runningTransfers.load(); }
+
 void HttpDownloader::Awake() { OnAwake(); }
 
 void HttpDownloader::OnAwake() {
@@ -68,9 +74,11 @@ engine::Routine HttpDownloader::DownloadFile(DownloadInfo info, DownloaderCfg cf
     _activeDownloads[info.Url] = Active{generation, source};
   }
   m_Finished = false;
+  ++s_runningTransfers;
   engine::TaskPool::Shared().Run([shared = m_Shared, owner = engine::Ref<HttpDownloader>(this), info, generation,
                                   token](const engine::CancellationToken&) {
     Transfer(shared, owner, info, generation, token);
+    --s_runningTransfers;
   });
   const engine::WaitUntil finished{[this] { return m_Finished; }};
   co_await finished;

@@ -74,6 +74,8 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   void CancelAllDownloads() override;
   void CancelDownload(const std::string& url) override;
   std::size_t ActiveDownloadCount() const;
+  // Transfers of every downloader of the process still on a worker (for orderly shutdowns).
+  static int RunningTransfersTotal();
 
   // (code, text) of a failed transfer.
   static std::pair<int, std::string> ParseExceptionToError(const std::exception_ptr& failure);

@@ -28,6 +28,7 @@ using core::GLog;
 namespace {
 
 std::atomic<bool> s_globalDownloadSpeedLimitEnabled{true};
+std::atomic<int> s_runningTransfers{0};
 
 int OrDefault(int value, int fallback) { return value > 0 ? value : fallback; }
 
@@ -132,6 +133,8 @@ void PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(bool enabled) {
   GLog::InfoFormat("[PATCH] [PatchDownloader] Global download speed limit enabled: {0}", enabled ? "True" : "False");
 }
 
+int PatchDownloader::RunningTransfersTotal() { return s_runningTransfers.load(); }
+
 bool PatchDownloader::IsGlobalDownloadSpeedLimitEnabled() { return s_globalDownloadSpeedLimitEnabled.load(); }
 
 std::shared_ptr<DownloadResult2> PatchDownloader::BuildResult(bool success, const std::string& url,
@@ -224,9 +227,11 @@ void PatchDownloader::NextAttempt() {
       SetActiveFileStream(file);
       auto self = shared_from_this();
       ++m_RunningTransfers;
+      ++s_runningTransfers;
       engine::TaskPool::Shared().Run([self, temp, resume, file, token](const engine::CancellationToken&) {
         auto result = self->Transfer(temp, resume, file, token);
         --self->m_RunningTransfers;
+        --s_runningTransfers;
         engine::MainThreadDispatcher::Main().Post([self, result] { self->OnAttemptEnded(result); });
       });
       return;

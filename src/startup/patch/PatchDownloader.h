@@ -112,6 +112,8 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   int AttemptCounter() const { return m_RetryCount; }
   // Attempts whose transfer is running on a worker right now (0 or 1).
   int RunningTransfers() const { return m_RunningTransfers.load(); }
+  // Transfers of every downloader of the process still on a worker (for orderly shutdowns).
+  static int RunningTransfersTotal();
 
  protected:
   void WaitInternal() override;

@@ -11,6 +11,7 @@
 #include "core/log/GLog.h"
 #include "engine/scene/Scenode.h"
 #include "platform/android/FakeJavaBridge.h"
+#include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -28,7 +29,9 @@ class DownloadManagerTest : public test::EngineTest {
     body = std::make_shared<const std::string>(test::RandomBytes(200 * 1024, 5));
   }
   void TearDown() override {
+    DownloadManager::Instance()->Downloader()->CancelAllDownloads();
     http.ReleaseStall();
+    test::WaitForTransfersToEnd();
     core::GLog::ResetForTests();
     EngineTest::TearDown();
   }

@@ -10,6 +10,7 @@
 #include "assets/patch/support/ZipFixture.h"
 #include "core/log/GLog.h"
 #include "engine/scene/Scenode.h"
+#include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -31,7 +32,9 @@ class PatchDownloadManagerTest : public test::EngineTest {
     runner = engine::Scenode::Create("MultiPatchManager")->AddComponent<PatchDownloadManager>();
   }
   void TearDown() override {
+    for (const char* tag : {"t0", "t1", "t2", "t3", "t4", "only", "gone"}) runner->CancelDownloadPatch(tag);
     http.ReleaseStall();
+    test::WaitForTransfersToEnd();
     PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(true);
     PatchDownloadManager::SetConcurrentDownloadLimitEnabled(true);
     core::GLog::ResetForTests();

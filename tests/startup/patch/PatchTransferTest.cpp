@@ -20,6 +20,7 @@
 #include "startup/patch/MD5Verifier.h"
 #include "startup/patch/PatchDownloader.h"
 #include "startup/patch/ZipExtractor.h"
+#include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -53,6 +54,8 @@ class PatchTransferTest : public test::EngineTest {
     PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(false);
   }
   void TearDown() override {
+    http.ReleaseStall();
+    test::WaitForTransfersToEnd();
     PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(true);
     core::GLog::ResetForTests();
     EngineTest::TearDown();
