@@ -91,7 +91,8 @@ std::pair<int, std::string> ExceptionParseUtil::ParseExceptionError(const std::e
 }
 
 std::pair<int, std::string> ExceptionParseUtil::ParseExceptionError(const std::exception& failure) {
-  auto [code, text] = Classify(failure);
+  auto classified = Classify(failure);
+  std::string& text = classified.second;  // a plain reference: clang cannot capture a binding
   // The innermost cause: follow the chain until a cause has none (bounded against a cycle).
   std::exception_ptr innermost;
   std::exception_ptr next = InnerOf(failure);
@@ -104,7 +105,7 @@ std::pair<int, std::string> ExceptionParseUtil::ParseExceptionError(const std::e
   WithException(innermost, [&](const std::exception& cause) {
     text += " | InnerException: [" + FailureKindName(cause) + "] " + cause.what();
   });
-  return {code, std::move(text)};
+  return classified;
 }
 
 int ExceptionParseUtil::TryParseHttpStatusCodeFromMessage(std::string_view message) {
