@@ -94,7 +94,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime) {
-  if (m_State == State::Paused) return;
+  if (m_State == State::Paused || node() == nullptr || !node()->activeInHierarchy()) return;
   if (m_State == State::Stopped && m_Particles.empty()) return;
   const float dt = (main.useUnscaledTime ? unscaledDeltaTime : deltaTime) *
                    std::max(0.0f, main.simulationSpeed);
@@ -105,7 +105,8 @@ void ParticleSystem::Step(float dt) {
   // Ageing first, so particles born in this step start at age 0.
   for (Particle& p : m_Particles) p.age += dt;
   std::erase_if(m_Particles, [](const Particle& p) { return p.age >= p.lifetime; });
-
+  // A finished non-looping system stops once its last particle died.
+  if (!m_Emitting && m_Particles.empty() && m_State == State::Playing) m_State = State::Stopped;
   if (m_State != State::Playing || !m_Emitting) return;
   if (m_DelayLeft > 0.0f) {
     const float used = std::min(m_DelayLeft, dt);
@@ -141,8 +142,6 @@ void ParticleSystem::Step(float dt) {
     }
     if (until <= 0.0f) break;
   }
-  // A finished non-looping system stops once its last particle died.
-  if (!m_Emitting && m_Particles.empty() && m_State == State::Playing) m_State = State::Stopped;
 }
 
 Color ParticleSystem::GetParticleColor(int index) const {
