@@ -36,6 +36,7 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindAssetTypes();
+  BindWorldTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one
