@@ -227,10 +227,13 @@ void BM_IdleFrameWithoutWorld(benchmark::State& state) {
   engine::FakeClock clock;
   engine::ScopedClock scoped(clock);
   engine::Runtime runtime;
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     clock.Advance(1e-6);
     runtime.RunFrame();
   }
+  state.counters["allocs_per_iter"] = benchmark::Counter(
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_IdleFrameWithoutWorld);
 

@@ -26,7 +26,8 @@ void MeshFilter::DestroyNow() {
 }
 
 Bounds MeshRenderer::localBounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!m_Filter) m_Filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = m_Filter.Get();
   const Mesh* mesh = filter ? filter->sharedMesh().Get() : nullptr;
   return mesh ? mesh->bounds() : Bounds();
 }

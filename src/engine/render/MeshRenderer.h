@@ -33,6 +33,10 @@ class MeshRenderer final : public Renderer {
  public:
   // The mesh filter's mesh bounds (a zero box without one).
   Bounds localBounds() const override;
+
+ private:
+  // The node's filter, looked up again once it is gone (culling asks every frame).
+  mutable Ref<MeshFilter> m_Filter;
 };
 
 class SkinnedMeshRenderer final : public Renderer {

@@ -26,10 +26,13 @@ void ScriptableRenderer::RenderCamera(ScriptableRenderContext& context, Renderin
     if (!feature->isActive()) continue;
     GuardedCall(nullptr, [&] { feature->AddRenderPasses(*this, data); });
   }
-  std::stable_sort(m_Passes.begin(), m_Passes.end(),
-                   [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-                     return a->renderPassEvent < b->renderPassEvent;
-                   });
+  // Stable by injection point, without the heap buffer of std::stable_sort.
+  for (std::size_t i = 1; i < m_Passes.size(); ++i) {
+    ScriptableRenderPass* moving = m_Passes[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->renderPassEvent < m_Passes[j - 1]->renderPassEvent; --j) m_Passes[j] = m_Passes[j - 1];
+    m_Passes[j] = moving;
+  }
   for (ScriptableRenderPass* pass : m_Passes) {
     GuardedCall(nullptr, [&] { pass->Execute(context, data); });
   }

@@ -101,8 +101,13 @@ void RenderWorld::RenderFrame() {
       m_BaseCameras.push_back(camera);
     }
   }
-  std::stable_sort(m_BaseCameras.begin(), m_BaseCameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Stable by depth; an insertion sort, as std::stable_sort takes a buffer from the heap.
+  for (std::size_t i = 1; i < m_BaseCameras.size(); ++i) {
+    Camera* moving = m_BaseCameras[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->depth() < m_BaseCameras[j - 1]->depth(); --j) m_BaseCameras[j] = m_BaseCameras[j - 1];
+    m_BaseCameras[j] = moving;
+  }
 
   m_FramesUsed = 0;
   m_RenderedCameras.clear();
