@@ -1,13 +1,21 @@
 #include "device/FlexModeMgr.h"
 
 #include "core/startup/GameManager.h"
+#include "device/performance/PerformanceSuggestion.h"
+#include "device/settings/GameSettingSystem.h"
+#include "device/info/FrameRateCounter.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace vg::device {
 
 void RegisterDeviceServices() {
   engine::TypeRegistry::Instance().Register<FlexModeMgr, engine::Behaviour>("FlexModeMgr");
-  core::GameManager::SetStartupFinisher([](core::GameManager&) { FlexModeMgr::Instance()->Initialize(); });
+  RegisterSettingTypes();
+  RegisterFrameRateCounterTypes();
+  core::GameManager::SetStartupFinisher([](core::GameManager&) {
+    PerformanceSuggestion::Initialize();
+    FlexModeMgr::Instance()->Initialize();
+  });
 }
 
 }  // namespace vg::device
