@@ -37,6 +37,7 @@ void RegisterScriptingTypes() {
   BindUiTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindDeviceTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

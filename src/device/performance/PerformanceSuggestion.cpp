@@ -154,7 +154,9 @@ Level PerformanceSuggestion::GetPerformanceLevel() {
   auto& state = runtime->Extension<PerformanceState>();
   if (state.level != Level::Unknown) return state.level;
   if (const auto& detector = Detector()) {
+    // A test's detector may answer Unknown: passed on, not cached.
     state.level = detector();
+    return state.level;
   } else {
     LogDeviceReport(engine::SystemInfo::Profile());
     state.level = ComputeLevel();

@@ -45,7 +45,8 @@ class PerformanceSuggestion {
   // The render scale that covers the level's target size on a camera of that pixel size.
   static float RenderScaleFor(PerformanceLevel level, int pixelWidth, int pixelHeight);
 
-  // For tests: replaces the rules (empty: the rules again); returns the previous detector. The
+  // For tests: replaces the rules (empty: the rules again; its answer is used as given, an
+  // Unknown one uncached); returns the previous detector. The
   // cached level of the current runtime is dropped, so the next read computes again.
   static LevelDetector SetLevelDetector(LevelDetector detector);
 

@@ -12,6 +12,7 @@ void BindProtoTypes();
 void BindUiTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+void BindDeviceTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
 void InstallCanvasTypeProbe();
