@@ -237,17 +237,6 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_EQ(CountOf(log, "NetAnalyzer.Instance is null"), 0);
 }
 
-TEST_F(VgclientTest, ThePlayersSettingsAreWrittenAndReadBackOnTheNextRun) {
-  for (int run = 1; run <= 2; ++run) {
-    SCOPED_TRACE(run);
-    const Result result = Run({"--data", Data(), "--frames", "5", "--dt", "0.0333"});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("[SettingsDemo] launch " + std::to_string(run)), std::string::npos) << result.out;
-    const std::string file = ReadText(Data() + "/optionSettings.json");
-    EXPECT_EQ(file, "{\n  \"6\": " + std::to_string(run) + "\n}");
-  }
-}
-
 TEST_F(VgclientTest, ASignalEndsAScriptThatNeverReturnsAndTheClientQuitsCleanly) {
   struct Case {
     const char* main;

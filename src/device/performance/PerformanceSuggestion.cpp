@@ -224,6 +224,11 @@ PerformanceSuggestion::LevelDetector PerformanceSuggestion::SetLevelDetector(
   return previous;
 }
 
+void PerformanceSuggestion::ResetForTests() {
+  Detector() = nullptr;
+  OnPerformanceLevelChanged().Clear();
+}
+
 std::string_view PerformanceLevelName(Level level) {
   switch (level) {
     case Level::Low: return "Low";

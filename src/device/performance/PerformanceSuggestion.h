@@ -49,6 +49,8 @@ class PerformanceSuggestion {
   // Unknown one uncached); returns the previous detector. The
   // cached level of the current runtime is dropped, so the next read computes again.
   static LevelDetector SetLevelDetector(LevelDetector detector);
+  // Back to the rules, without subscribers (between tests).
+  static void ResetForTests();
 
   PerformanceSuggestion() = delete;
 };
