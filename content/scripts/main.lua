@@ -14,3 +14,6 @@ AssetDemo.Start()
 
 ProtoDemo = require 'ProtoDemo'
 ProtoDemo.Start()
+
+SettingsDemo = require 'SettingsDemo'
+SettingsDemo.Start()

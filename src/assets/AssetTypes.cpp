@@ -1,9 +1,13 @@
 #include "assets/AssetTypes.h"
 
+#include <stdexcept>
+
 #include "assets/manager/RawObject.h"
 #include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
 #include "assets/memory/MemoryStartUp.h"
+#include "assets/manager/AssetManager.h"
+#include "device/settings/QualitySetting.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -19,6 +23,20 @@ void RegisterAssetTypes() {
       .Field("m_HasSkeletonData", &SkeletonDataAsset::m_HasSkeletonData);
   types.Register<SkeletonGraphic, engine::Behaviour>("SkeletonGraphic");
   RegisterMemoryTypes();
+  // The quality settings read their device tables through the asset manager, waiting for them.
+  device::QualitySetting::SetContentTextReader([](const std::string& address) {
+    std::shared_ptr<IAssetHandle> handle = AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(address);
+    if (!handle) throw std::runtime_error("cannot load " + address);
+    handle->WaitForCompletion();
+    engine::Ref<engine::TextAsset> text = handle->IsDone() && handle->Status() == AssetLoadStatus::Succeeded
+                                              ? engine::Ref<engine::TextAsset>(dynamic_cast<engine::TextAsset*>(handle->GetAssetObject().Get()))
+                                              : nullptr;
+    std::string content = text ? text->text() : std::string();
+    const bool loaded = static_cast<bool>(text);
+    handle->Release();
+    if (!loaded) throw std::runtime_error("cannot load " + address);
+    return content;
+  });
 }
 
 }  // namespace vg::assets

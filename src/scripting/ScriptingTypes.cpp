@@ -38,6 +38,8 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindAssetTypes();
+  BindWorldTypes();
+  BindDeviceTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

@@ -1,8 +1,7 @@
-// The device performance level: detected once per runtime from the memory size (or an installed
-// detector), overrides limited to Low, Mid and High with their change event, and the level
+// The device performance level: detected once per runtime (here from an installed detector), overrides limited to Low, Mid and High with their change event, and the level
 // names the asset manager puts into its cache keys.
 
-#include "device/PerformanceSuggestion.h"
+#include "device/performance/PerformanceSuggestion.h"
 
 #include <gtest/gtest.h>
 
@@ -62,20 +61,11 @@ TEST_F(PerformanceSuggestionTest, EachRuntimeDetectsAgain) {
   EXPECT_EQ(detections, 1);
 }
 
-TEST(PerformanceLevelTest, LevelForMemoryAndNames) {
-  struct Case {
-    long long memoryMb;
-    Level level;
-    const char* name;
-  };
-  const Case cases[] = {{0, Level::Unknown, "Unknown"}, {-1, Level::Unknown, "Unknown"},
-                        {2048, Level::Low, "Low"},      {4096, Level::Low, "Low"},
-                        {4097, Level::Mid, "Mid"},      {6144, Level::Mid, "Mid"},
-                        {6145, Level::High, "High"},    {16384, Level::High, "High"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(PerformanceSuggestion::LevelForMemory(c.memoryMb), c.level) << c.memoryMb;
-    EXPECT_EQ(PerformanceLevelName(c.level), c.name);
-  }
+TEST(PerformanceLevelTest, Names) {
+  EXPECT_EQ(PerformanceLevelName(Level::Unknown), "Unknown");
+  EXPECT_EQ(PerformanceLevelName(Level::Low), "Low");
+  EXPECT_EQ(PerformanceLevelName(Level::Mid), "Mid");
+  EXPECT_EQ(PerformanceLevelName(Level::High), "High");
 }
 
 }  // namespace

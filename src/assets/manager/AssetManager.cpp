@@ -15,7 +15,7 @@
 #include "core/text/CompositeFormat.h"
 #include "core/util/MemoryUnitConverter.h"
 #include "core/util/PathUtility.h"
-#include "device/PerformanceSuggestion.h"
+#include "device/performance/PerformanceSuggestion.h"
 #include "engine/app/Application.h"
 #include "engine/log/Logger.h"
 #include "engine/storage/FileUtil.h"

@@ -4,7 +4,7 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
 #include "core/messaging/Messenger.h"
-#include "device/PerformanceSuggestion.h"
+#include "device/performance/PerformanceSuggestion.h"
 #include "engine/memory/GarbageCollector.h"
 #include "engine/memory/UnusedAssetsUnloader.h"
 #include "engine/packages/PackageSystem.h"

@@ -20,6 +20,7 @@ struct Overrides {
   std::optional<std::string> uniqueIdentifier;
   std::optional<std::string> deviceName;
   std::optional<std::string> systemLanguage;
+  DeviceProfile profile;
 };
 
 Overrides& State() {
@@ -128,6 +129,10 @@ void SystemInfo::SetSystemLanguage(std::string tag) {
 }
 
 std::string SystemInfo::DeviceModel() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (!State().profile.deviceModel.empty()) return State().profile.deviceModel;
+  }
   std::string model = FirstLineOf("/sys/devices/virtual/dmi/id/product_name");
   if (!model.empty()) return model;
   utsname info{};
@@ -141,6 +146,10 @@ std::string SystemInfo::OperatingSystem() {
 }
 
 std::int64_t SystemInfo::SystemMemorySize() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().profile.systemMemorySize > 0) return State().profile.systemMemorySize;
+  }
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
@@ -154,6 +163,85 @@ void SystemInfo::ResetOverrides() {
   State().uniqueIdentifier.reset();
   State().deviceName.reset();
   State().systemLanguage.reset();
+  State().profile = DeviceProfile{};
+}
+
+namespace {
+std::string CpuModelName() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  for (int i = 0; i < 4096 && std::getline(in, line); ++i) {
+    if (line.rfind("model name", 0) != 0) continue;
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) break;
+    std::string value = line.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+    return value;
+  }
+  return "Unknown";
+}
+}  // namespace
+
+DeviceProfile SystemInfo::Profile() {
+  DeviceProfile profile;
+  {
+    std::lock_guard lock(State().mutex);
+    profile = State().profile;
+  }
+  if (profile.processorCount <= 0) {
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    profile.processorCount = online > 0 ? static_cast<int>(online) : 1;
+  }
+  if (profile.processorType.empty()) {
+    static const std::string s_CpuName = CpuModelName();
+    profile.processorType = s_CpuName;
+  }
+  if (profile.systemMemorySize <= 0) profile.systemMemorySize = SystemMemorySize();
+  if (profile.deviceModel.empty()) profile.deviceModel = DeviceModel();
+  return profile;
+}
+
+void SystemInfo::SetProfile(DeviceProfile profile) {
+  std::lock_guard lock(State().mutex);
+  State().profile = std::move(profile);
+}
+
+int SystemInfo::ProcessorCount() { return Profile().processorCount; }
+
+std::string SystemInfo::GraphicsDeviceName() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsDeviceName;
+}
+
+std::string SystemInfo::GraphicsDeviceVendor() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsDeviceVendor;
+}
+
+int SystemInfo::GraphicsMemorySize() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsMemorySize;
+}
+
+std::string_view GraphicsDeviceTypeName(GraphicsDeviceType type) {
+  switch (type) {
+    case GraphicsDeviceType::Null: return "Null";
+    case GraphicsDeviceType::OpenGLES3: return "OpenGLES3";
+    case GraphicsDeviceType::Metal: return "Metal";
+    case GraphicsDeviceType::OpenGLCore: return "OpenGLCore";
+    case GraphicsDeviceType::Vulkan: return "Vulkan";
+  }
+  return "Null";
+}
+
+std::string_view DeviceTypeName(DeviceType type) {
+  switch (type) {
+    case DeviceType::Unknown: return "Unknown";
+    case DeviceType::Handheld: return "Handheld";
+    case DeviceType::Console: return "Console";
+    case DeviceType::Desktop: return "Desktop";
+  }
+  return "Unknown";
 }
 
 }  // namespace vg::engine

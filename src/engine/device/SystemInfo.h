@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vg::engine {
 
@@ -19,6 +20,31 @@ enum class RuntimePlatform {
 };
 
 enum class DeviceType { Unknown, Handheld, Console, Desktop };
+
+// The graphics API the device renders with.
+enum class GraphicsDeviceType { Null = 4, OpenGLES3 = 11, Metal = 16, OpenGLCore = 17, Vulkan = 21 };
+
+// The processor and graphics device as the platform reports them. The headless build answers a
+// null device; tests set a phone's profile. Sizes in MB.
+struct DeviceProfile {
+  std::string graphicsDeviceName = "Null Device";
+  std::string graphicsDeviceVendor = "Unknown";
+  std::string graphicsDeviceVersion = "NULL 1.0 [1.0]";
+  int graphicsDeviceID = 0;
+  int graphicsDeviceVendorID = 0;
+  GraphicsDeviceType graphicsDeviceType = GraphicsDeviceType::Null;
+  bool graphicsMultiThreaded = false;
+  int graphicsShaderLevel = 50;
+  int graphicsMemorySize = 4096;
+  int processorCount = 0;    // 0: the machine's own count
+  int processorFrequency = 0;
+  std::string processorType;  // empty: from /proc/cpuinfo
+  std::int64_t systemMemorySize = 0;  // 0: the machine's own size
+  std::string deviceModel;  // empty: the machine's own model
+};
+
+std::string_view GraphicsDeviceTypeName(GraphicsDeviceType type);
+std::string_view DeviceTypeName(DeviceType type);
 
 class SystemInfo {
  public:
@@ -46,6 +72,15 @@ class SystemInfo {
   static std::string OperatingSystem();
   // Physical memory in MB.
   static std::int64_t SystemMemorySize();
+
+  // The processor and graphics device (filled with the machine's own answers where the profile
+  // leaves them open).
+  static DeviceProfile Profile();
+  static void SetProfile(DeviceProfile profile);
+  static int ProcessorCount();
+  static std::string GraphicsDeviceName();
+  static std::string GraphicsDeviceVendor();
+  static int GraphicsMemorySize();
 
   // Back to the platform's own answers.
   static void ResetOverrides();

@@ -4,8 +4,10 @@
 //   FixedUpdate     zero or more fixed steps
 //   Update          Start for new behaviours, then Update
 //   Routines        routines whose wait is over
+//   Animation       legacy animations, animators and particle systems advance
 //   LateUpdate
 //   GUI             immediate-mode GUI events
+//   Render          the cameras render (begin-camera-rendering, culling, passes)
 //   EndOfFrame      end-of-frame routine waits
 // Phases appended later run after those, in the order they were appended. After the last phase
 // the runtime carries out the frame's deferred destructions.

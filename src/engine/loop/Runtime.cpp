@@ -4,7 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/animation/SimulationWorld.h"
 #include "engine/log/Guarded.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/threading/MainThreadDispatcher.h"
 #include "engine/time/Clock.h"
@@ -40,9 +43,18 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Loop.AppendPhase("Routines", [this] {
     m_Routines.RunRoutinePhase(m_Time.frameCount, m_Time.time, Time::realtimeSinceStartupAsDouble());
   });
+  // The world runtime exists once something uses it; until then these phases cost nothing.
+  m_Loop.AppendPhase("Animation", [this] {
+    if (auto* world = FindExtension<SimulationWorld>()) {
+      world->Advance(static_cast<float>(m_Time.deltaTime), static_cast<float>(m_Time.unscaledDeltaTime));
+    }
+  });
   m_Loop.AppendPhase("LateUpdate", [this] { m_Behaviours.RunLateUpdate(); });
   m_Loop.AppendPhase("GUI", [this] {
     for (int i = 0; i < m_Options.guiEventsPerFrame; ++i) m_Behaviours.RunGUI();
+  });
+  m_Loop.AppendPhase("Render", [this] {
+    if (auto* world = FindExtension<RenderWorld>()) world->RenderFrame();
   });
   m_Loop.AppendPhase("EndOfFrame", [this] { m_Routines.RunEndOfFramePhase(); });
 }
@@ -88,6 +100,8 @@ void Runtime::RunFixedSteps() {
     m_Time.fixedTime += m_Time.fixedDeltaTime;
     m_Time.inFixedStep = true;
     m_Behaviours.RunFixedUpdate();
+    // The collision world steps after the behaviours: trigger notices of this step.
+    if (auto* physics = FindExtension<PhysicsWorld>()) physics->FixedStep();
     m_Time.inFixedStep = false;
   }
 }

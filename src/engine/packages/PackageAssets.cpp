@@ -25,27 +25,6 @@ Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const {
   return node;
 }
 
-void Material::SetTexture(const std::string& name, Ref<Object> texture) {
-  if (!HasProperty(name)) return;
-  if (texture) {
-    m_TextureObjects[name] = std::move(texture);
-  } else {
-    m_TextureObjects.erase(name);
-  }
-}
-
-Ref<Object> Material::GetTexture(const std::string& name) const {
-  auto it = m_TextureObjects.find(name);
-  return it == m_TextureObjects.end() ? Ref<Object>() : it->second;
-}
-
-void Material::CopyPropertiesFrom(const Material& other) {
-  m_Shader = other.m_Shader;
-  m_Color = other.m_Color;
-  m_Textures = other.m_Textures;
-  m_TextureObjects = other.m_TextureObjects;
-}
-
 void RuntimeMemory::Record(const Object& object, std::int64_t bytes) {
   Sizes()[object.GetInstanceID()] = SizeEntry{Ref<Object>(const_cast<Object*>(&object)), bytes};
 }
@@ -73,11 +52,19 @@ void RegisterPackageTypes() {
       .Field("m_Y", &Sprite::m_Y)
       .Field("m_Width", &Sprite::m_Width)
       .Field("m_Height", &Sprite::m_Height)
-      .Field("m_VertexCount", &Sprite::m_VertexCount);
+      .Field("m_VertexCount", &Sprite::m_VertexCount)
+      .Field("m_PivotX", &Sprite::m_PivotX)
+      .Field("m_PivotY", &Sprite::m_PivotY)
+      .Field("m_PixelsPerUnit", &Sprite::m_PixelsPerUnit)
+      .Field("m_Border", &Sprite::m_Border);
   types.Register<Material, DataObject>("Material")
       .Field("m_Shader", &Material::m_Shader)
       .Field("m_Color", &Material::m_Color)
-      .Field("m_Textures", &Material::m_Textures);
+      .Field("m_Textures", &Material::m_Textures)
+      .Field("m_Floats", &Material::m_Floats)
+      .Field("m_Keywords", &Material::m_Keywords)
+      .Field("m_EnableInstancing", &Material::m_EnableInstancing)
+      .Field("m_RenderQueue", &Material::m_RenderQueue);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate");
   RegisterMediaAssetTypes();
 }

@@ -2,10 +2,8 @@
 // The asset kinds a package delivers, as small data objects filled from their bundle payloads
 // (the payload's members are the serialized fields):
 //   TextAsset        { "m_Text": "..." }
-//   Sprite           an image record: { "m_Texture": "atlas.png", "m_X": 0, "m_Y": 0,
-//                                       "m_Width": 32, "m_Height": 32, "m_VertexCount": 4 }
-//   Material         { "m_Shader": "UI/Default", "m_Color": "#FFFFFFFF",
-//                      "m_Textures": { "_BaseMap": "..." } }
+//   Sprite           an image record (engine/render/Sprite.h)
+//   Material         shader, colour, texture slots... (engine/render/Material.h)
 //   ScenodeTemplate  a node description (see NodeBuilder); Instantiate builds a new node tree
 // Any other registered data-object type can be delivered the same way.
 
@@ -15,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"
 
@@ -24,35 +24,6 @@ class TextAsset final : public DataObject {
  public:
   const std::string& text() const { return m_Text; }
   std::string m_Text;
-};
-
-class Sprite final : public DataObject {
- public:
-  std::string m_Texture;
-  int m_X = 0;
-  int m_Y = 0;
-  int m_Width = 0;
-  int m_Height = 0;
-  // Vertices of the sprite's mesh: 4 for a plain rectangle, more for a tight outline.
-  int m_VertexCount = 4;
-};
-
-class Material final : public DataObject {
- public:
-  // The texture properties are the names in m_Textures (the shader's texture slots).
-  bool HasProperty(const std::string& name) const { return m_Textures.count(name) != 0; }
-  // Sets the texture of a property the material has (none clears it); ignored for others.
-  void SetTexture(const std::string& name, Ref<Object> texture);
-  Ref<Object> GetTexture(const std::string& name) const;
-  // Shader, colour, texture slots and textures, as a material instance starts out.
-  void CopyPropertiesFrom(const Material& other);
-
-  std::string m_Shader;
-  std::string m_Color = "#FFFFFFFF";
-  std::map<std::string, std::string> m_Textures;
-
- private:
-  std::map<std::string, Ref<Object>> m_TextureObjects;
 };
 
 // A node template (prefab). The engine has no object cloning, so an instance is built afresh

@@ -1,6 +1,7 @@
 #include "engine/resources/EngineTypes.h"
 
 #include "engine/packages/PackageAssets.h"
+#include "engine/render/WorldTypes.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
   types.Register<Behaviour, Component>("Behaviour");
   types.Register<Scenode, Object>("Scenode");
   RegisterPackageTypes();
+  RegisterWorldTypes();
 }
 
 }  // namespace vg::engine

@@ -66,6 +66,9 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
   if (auto layer = data.find("layer"); layer != data.end() && layer->is_number_integer()) {
     node->SetLayer(layer->get<int>());
   }
+  if (auto tag = data.find("tag"); tag != data.end() && tag->is_string()) {
+    node->SetTag(tag->get<std::string>());
+  }
   bool active = true;
   if (auto a = data.find("active"); a != data.end() && a->is_boolean()) active = a->get<bool>();
   // Before the components and children: nothing below a node saved inactive may wake.

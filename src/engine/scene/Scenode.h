@@ -48,6 +48,10 @@ class Scenode final : public Object {
 
   int layer() const { return m_Layer; }
   void SetLayer(int layer) { m_Layer = layer; }
+  // "Untagged" unless set ("MainCamera" marks the main camera's node).
+  const std::string& tag() const { return m_Tag; }
+  void SetTag(std::string tag) { m_Tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
 
   // Survives single scene loads (moves the node's root into the persistent scene).
   void DontDestroyOnLoad();
@@ -112,6 +116,7 @@ class Scenode final : public Object {
   bool m_ActiveSelf = true;
   bool m_ActiveInHierarchy = true;
   int m_Layer = 0;
+  std::string m_Tag = "Untagged";
   Vector3 m_LocalPosition{0, 0, 0};
   Quaternion m_LocalRotation = Quaternion::identity;
   Vector3 m_LocalScale{1, 1, 1};

@@ -67,6 +67,35 @@ std::optional<std::vector<std::uint8_t>> FakeJavaBridge::CallActivityBytes(
   return Call({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {arg}});
 }
 
+void FakeJavaBridge::SetStaticObject(const std::string& className, const std::string& methodName,
+                                     std::optional<JavaObjectFields> answer) {
+  std::lock_guard lock(m_Mutex);
+  m_Objects[{Kind::StaticObject, className, methodName, {}}] = std::move(answer);
+}
+
+int FakeJavaBridge::StaticObjectCallCount(const std::string& className,
+                                          const std::string& methodName) const {
+  return CountOf({Kind::StaticObject, className, methodName, {}});
+}
+
+std::optional<JavaObjectFields> FakeJavaBridge::CallStaticObject(
+    const std::string& className, const std::string& methodName,
+    const std::vector<std::string>& fieldNames) {
+  const Key key{Kind::StaticObject, className, methodName, {}};
+  std::lock_guard lock(m_Mutex);
+  ++m_TotalCalls;
+  ++m_Calls[key];
+  auto it = m_Objects.find(key);
+  if (it == m_Objects.end() || !it->second) return std::nullopt;
+  JavaObjectFields read;
+  for (const std::string& name : fieldNames) {
+    auto field = it->second->find(name);
+    if (field == it->second->end()) return std::nullopt;
+    read.emplace(name, field->second);
+  }
+  return read;
+}
+
 void FakeJavaBridge::SetAnswer(Key key, Answer answer) {
   std::lock_guard lock(m_Mutex);
   m_Answers[std::move(key)] = std::move(answer);

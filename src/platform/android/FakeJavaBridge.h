@@ -23,6 +23,10 @@ class FakeJavaBridge final : public IJavaBridge {
                       std::optional<std::string> answer);
   void SetActivityBytes(const std::string& methodName, const std::string& arg,
                         std::optional<std::vector<std::uint8_t>> answer);
+  // The object a static method returns (nullopt: the call fails).
+  void SetStaticObject(const std::string& className, const std::string& methodName,
+                       std::optional<JavaObjectFields> answer);
+  int StaticObjectCallCount(const std::string& className, const std::string& methodName) const;
 
   int StaticCallCount(const std::string& className, const std::string& methodName,
                       const std::vector<std::string>& args) const;
@@ -37,9 +41,12 @@ class FakeJavaBridge final : public IJavaBridge {
                                                   const std::string& fieldName) override;
   std::optional<std::vector<std::uint8_t>> CallActivityBytes(const std::string& methodName,
                                                              const std::string& arg) override;
+  std::optional<JavaObjectFields> CallStaticObject(
+      const std::string& className, const std::string& methodName,
+      const std::vector<std::string>& fieldNames) override;
 
  private:
-  enum class Kind { StaticMethod, StaticField, ActivityMethod };
+  enum class Kind { StaticMethod, StaticField, ActivityMethod, StaticObject };
   using Key = std::tuple<Kind, std::string, std::string, std::vector<std::string>>;
   using Answer = std::optional<std::vector<std::uint8_t>>;
 
@@ -50,6 +57,7 @@ class FakeJavaBridge final : public IJavaBridge {
   mutable std::mutex m_Mutex;
   std::map<Key, Answer> m_Answers;
   std::map<Key, int> m_Calls;
+  std::map<Key, std::optional<JavaObjectFields>> m_Objects;
   int m_TotalCalls = 0;
 };
 

@@ -7,11 +7,16 @@
 // thread.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vg::platform {
+
+// The fields of a Java object handed back by a call: strings and ints by field name.
+using JavaObjectFields = std::map<std::string, std::variant<std::string, std::int32_t>>;
 
 class IJavaBridge {
  public:
@@ -28,6 +33,14 @@ class IJavaBridge {
   // "currentActivity") taking one string and returning a byte array.
   virtual std::optional<std::vector<std::uint8_t>> CallActivityBytes(const std::string& methodName,
                                                                      const std::string& arg) = 0;
+  // A static method without arguments returning an object, read into the named fields; a field
+  // the object lacks (or of another type) makes the whole read fail.
+  virtual std::optional<JavaObjectFields> CallStaticObject(
+      const std::string& className, const std::string& methodName,
+      const std::vector<std::string>& fieldNames) {
+    (void)className, (void)methodName, (void)fieldNames;
+    return std::nullopt;
+  }
 };
 
 // What a build without a Java VM has: every call fails.

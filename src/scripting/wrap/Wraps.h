@@ -11,6 +11,8 @@ void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
 void BindAssetTypes();
+void BindWorldTypes();
+void BindDeviceTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
 void InstallCanvasTypeProbe();

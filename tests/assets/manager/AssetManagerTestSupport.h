@@ -20,7 +20,7 @@
 #include "assets/patch/MultiPatchManager.h"
 #include "assets/patch/MultiPatchManagerAdapter.h"
 #include "core/log/GLog.h"
-#include "device/PerformanceSuggestion.h"
+#include "device/performance/PerformanceSuggestion.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/resources/TypeRegistry.h"

@@ -37,8 +37,8 @@ TEST_F(FrameLoopTest, BuiltInPhasesComeFirstThenAppendedOnesInOrder) {
   runtime().Loop().AppendPhase("Third", [&] { trace.lines.push_back("Third"); });
 
   EXPECT_EQ(runtime().Loop().PhaseNames(),
-            (Lines{"Initialization", "FixedUpdate", "Update", "Routines", "LateUpdate", "GUI",
-                   "EndOfFrame", "First", "Second", "Third"}));
+            (Lines{"Initialization", "FixedUpdate", "Update", "Routines", "Animation",
+                   "LateUpdate", "GUI", "Render", "EndOfFrame", "First", "Second", "Third"}));
   trace.Take();
   Step();
   EXPECT_EQ(trace.Take(), (Lines{"Start", "FixedUpdate", "Update", "LateUpdate", "OnGUI",

@@ -1,0 +1,240 @@
+// The world runtime's hot paths, each beside a reference doing the same work by hand:
+//   ray casts against 10 000 boxes (Bullet's collision world) beside a brute-force scan of the
+//   boxes' bounds; frustum culling of 10 000 renderers in a rendered frame beside a plain loop
+//   of the plane test over their boxes; world-to-screen of 1 000 000 points beside a
+//   hand-written matrix multiply; an idle frame of 5 000 renderers and a camera
+//   (allocs_per_iter must stay 0).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/loop/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/Scenode.h"
+#include "engine/time/Clock.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace vg;
+using engine::Bounds;
+using engine::Ray;
+using engine::Vector3;
+
+constexpr int kBoxes = 10000;
+
+// 100 x 100 unit boxes on a grid in the XZ plane, 3 apart, heights varying.
+std::vector<Vector3> BoxCentres() {
+  std::vector<Vector3> centres;
+  for (int i = 0; i < kBoxes; ++i) {
+    centres.emplace_back(static_cast<float>(i % 100) * 3.0f, static_cast<float>((i * 7) % 5),
+                         static_cast<float>(i / 100) * 3.0f);
+  }
+  return centres;
+}
+
+std::vector<Ray> Rays() {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> across(0.0f, 300.0f);
+  std::vector<Ray> rays;
+  for (int i = 0; i < 256; ++i) {
+    rays.emplace_back(Vector3(across(random), 50.0f, across(random)), Vector3(0.1f, -1.0f, 0.05f));
+  }
+  return rays;
+}
+
+void BM_RaycastCollisionWorld(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  for (const Vector3& c : BoxCentres()) {
+    engine::Ref<engine::Scenode> node = engine::Scenode::Create("Box");
+    node->SetPosition(c);
+    node->AddComponent<engine::BoxCollider>();
+  }
+  const std::vector<Ray> rays = Rays();
+  std::size_t next = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    engine::RaycastHit hit;
+    hits += engine::Physics::Raycast(rays[next++ % rays.size()], hit) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastCollisionWorld);
+
+void BM_RaycastBruteForce(benchmark::State& state) {
+  std::vector<Bounds> boxes;
+  for (const Vector3& c : BoxCentres()) boxes.emplace_back(c, Vector3(1, 1, 1));
+  const std::vector<Ray> rays = Rays();
+  std::size_t next = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const Ray& ray = rays[next++ % rays.size()];
+    float nearest = INFINITY;
+    for (const Bounds& b : boxes) {
+      float d;
+      if (b.IntersectRay(ray, d) && d >= 0 && d < nearest) nearest = d;
+    }
+    hits += std::isfinite(nearest) ? 1 : 0;
+    benchmark::DoNotOptimize(nearest);
+  }
+  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastBruteForce);
+
+// A camera above the grid looking down at part of it.
+engine::Camera* MakeCamera() {
+  engine::Ref<engine::Scenode> node = engine::Scenode::Create("Main Camera");
+  node->SetTag("MainCamera");
+  node->SetPosition({150, 80, 150});
+  node->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+  return node->AddComponent<engine::Camera>();
+}
+
+void MakeRenderers(int count) {
+  auto mesh = engine::Object::Create<engine::Mesh>();
+  mesh->SetVertices(std::vector<Vector3>{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}});
+  mesh->SetTriangles(std::vector<int>{0, 1, 2}, 0);
+  const std::vector<Vector3> centres = BoxCentres();
+  for (int i = 0; i < count; ++i) {
+    engine::Ref<engine::Scenode> node = engine::Scenode::Create("Renderer");
+    node->SetPosition(centres[static_cast<std::size_t>(i)]);
+    node->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    node->AddComponent<engine::MeshRenderer>();
+  }
+}
+
+void BM_FrustumCullRenderedFrame(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  MakeCamera();
+  MakeRenderers(kBoxes);
+  engine::RenderWorld& world = engine::RenderWorld::Current();
+  world.RenderFrame();
+  for (auto _ : state) world.RenderFrame();
+  state.counters["visible"] = static_cast<double>(world.VisibleRenderers(*engine::Camera::main()).size());
+}
+BENCHMARK(BM_FrustumCullRenderedFrame);
+
+void BM_FrustumCullPlainLoop(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  engine::Camera* camera = MakeCamera();
+  const auto planes = camera->frustumPlanes();
+  std::vector<Bounds> boxes;
+  for (const Vector3& c : BoxCentres()) boxes.emplace_back(c, Vector3(1, 1, 1));
+  std::vector<const Bounds*> visible;
+  visible.reserve(boxes.size());
+  for (auto _ : state) {
+    visible.clear();
+    for (const Bounds& b : boxes) {
+      bool inside = true;
+      for (const engine::Plane& p : planes) {
+        const float reach = std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y +
+                            std::fabs(p.normal.z) * b.extents.z;
+        if (engine::Vector3::Dot(p.normal, b.center) + p.distance + reach < 0) {
+          inside = false;
+          break;
+        }
+      }
+      if (inside) visible.push_back(&b);
+    }
+    benchmark::DoNotOptimize(visible.data());
+  }
+  state.counters["visible"] = static_cast<double>(visible.size());
+}
+BENCHMARK(BM_FrustumCullPlainLoop);
+
+constexpr std::size_t kPoints = 1000000;
+
+std::vector<Vector3> Points() {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> d(-50.0f, 50.0f);
+  std::vector<Vector3> points(kPoints);
+  for (Vector3& p : points) p = Vector3(d(random), d(random), d(random) + 100.0f);
+  return points;
+}
+
+void BM_WorldToScreenCamera(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  engine::Camera* camera = MakeCamera();
+  camera->node()->SetPosition({0, 0, 0});
+  camera->node()->SetRotation(engine::Quaternion::identity);
+  const std::vector<Vector3> points = Points();
+  std::vector<Vector3> screen(kPoints);
+  for (auto _ : state) {
+    camera->WorldToScreenPoints(points.data(), screen.data(), kPoints);
+    benchmark::DoNotOptimize(screen.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+BENCHMARK(BM_WorldToScreenCamera)->Unit(benchmark::kMillisecond);
+
+void BM_WorldToScreenHandWritten(benchmark::State& state) {
+  // The same projection: 60° vertical field of view, 1920x1080, camera at the origin.
+  const float f = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+  const float aspect = 1920.0f / 1080.0f;
+  const std::vector<Vector3> points = Points();
+  std::vector<Vector3> screen(kPoints);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kPoints; ++i) {
+      const Vector3 p = points[i];
+      const float invDepth = 1.0f / p.z;
+      screen[i] = Vector3((p.x * f / aspect * invDepth + 1.0f) * 960.0f,
+                          (p.y * f * invDepth + 1.0f) * 540.0f, p.z);
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+BENCHMARK(BM_WorldToScreenHandWritten)->Unit(benchmark::kMillisecond);
+
+void BM_IdleWorldFrame(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  MakeCamera();
+  MakeRenderers(5000);
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(1.0 / 30.0);
+    runtime.RunFrame();
+  }
+  const long long before = bench::Allocations();
+  for (auto _ : state) {
+    clock.Advance(1e-6);
+    runtime.RunFrame();
+  }
+  state.counters["allocs_per_iter"] = benchmark::Counter(
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_IdleWorldFrame);
+
+void BM_IdleFrameWithoutWorld(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  const long long before = bench::Allocations();
+  for (auto _ : state) {
+    clock.Advance(1e-6);
+    runtime.RunFrame();
+  }
+  state.counters["allocs_per_iter"] = benchmark::Counter(
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_IdleFrameWithoutWorld);
+
+}  // namespace

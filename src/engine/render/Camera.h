@@ -1,0 +1,156 @@
+#pragma once
+// A camera: projection (perspective or orthographic), the point and ray conversions between
+// world, viewport and screen, its frustum and culling mask, the target it renders to, and its
+// place in the frame's rendering (depth order, overlay stacks, clear flags).
+//
+// Coordinates: viewport (0,0) is the lower-left and (1,1) the upper-right of the camera's rect;
+// screen points are pixels from the lower-left of the target. The z of a converted point is its
+// distance in front of the camera, along its forward axis, in world units.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Component.h"
+
+namespace vg::engine {
+
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 8, Reflection = 16 };
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// Base cameras render on their own; overlay cameras only as part of a base camera's stack.
+enum class CameraRenderType { Base, Overlay };
+
+class Camera final : public Component {
+ public:
+  Camera();
+
+  // The first enabled camera whose node is tagged "MainCamera"; null when there is none.
+  static Camera* main();
+  // Enabled cameras on active nodes, in creation order.
+  static std::vector<Camera*> allCameras();
+  static int allCamerasCount();
+  // The camera being rendered right now (during begin-camera-rendering and its passes).
+  static Camera* current();
+
+  bool enabled() const { return m_Enabled; }
+  void SetEnabled(bool enabled) { m_Enabled = enabled; }
+  bool isActiveAndEnabled() const;
+
+  CameraType cameraType() const { return m_Type; }
+  void SetCameraType(CameraType type) { m_Type = type; }
+  CameraRenderType renderType() const { return m_RenderType; }
+  void SetRenderType(CameraRenderType type) { m_RenderType = type; }
+  // Overlay cameras drawn after this base camera, in order.
+  const std::vector<Ref<Camera>>& cameraStack() const { return m_Stack; }
+  std::vector<Ref<Camera>>& cameraStack() { return m_Stack; }
+
+  // Projection.
+  bool orthographic() const { return m_Orthographic; }
+  void SetOrthographic(bool value) { m_Orthographic = value; }
+  float orthographicSize() const { return m_OrthographicSize; }
+  void SetOrthographicSize(float size) { m_OrthographicSize = size; }
+  // Vertical, in degrees (clamped to 1e-5..179).
+  float fieldOfView() const { return m_FieldOfView; }
+  void SetFieldOfView(float degrees);
+  float nearClipPlane() const { return m_Near; }
+  void SetNearClipPlane(float value) { m_Near = value; }
+  float farClipPlane() const { return m_Far; }
+  void SetFarClipPlane(float value) { m_Far = value; }
+  // Width over height of the pixel rect, unless set.
+  float aspect() const;
+  void SetAspect(float aspect) { m_Aspect = aspect; }
+  void ResetAspect() { m_Aspect = 0.0f; }
+
+  // Where on the target the camera draws: normalised, and in pixels.
+  const Rect& rect() const { return m_Rect; }
+  void SetRect(const Rect& rect) { m_Rect = rect; }
+  Rect pixelRect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Renders into this texture instead of the screen.
+  const Ref<RenderTexture>& targetTexture() const { return m_Target; }
+  void SetTargetTexture(Ref<RenderTexture> target) { m_Target = std::move(target); }
+
+  float depth() const { return m_Depth; }
+  void SetDepth(float depth) { m_Depth = depth; }
+  // Layers this camera draws, one bit per layer (all by default).
+  int cullingMask() const { return m_CullingMask; }
+  void SetCullingMask(int mask) { m_CullingMask = mask; }
+  bool CullsLayer(int layer) const { return layer >= 0 && layer < 32 && (m_CullingMask & (1 << layer)) != 0; }
+  CameraClearFlags clearFlags() const { return m_ClearFlags; }
+  void SetClearFlags(CameraClearFlags flags) { m_ClearFlags = flags; }
+  const Color& backgroundColor() const { return m_Background; }
+  void SetBackgroundColor(const Color& color) { m_Background = color; }
+  bool allowHDR() const { return m_AllowHDR; }
+  void SetAllowHDR(bool value) { m_AllowHDR = value; }
+  bool useOcclusionCulling() const { return m_UseOcclusionCulling; }
+  void SetUseOcclusionCulling(bool value) { m_UseOcclusionCulling = value; }
+  // The index of the pipeline asset's renderer this camera uses (-1: the default one).
+  int rendererIndex() const { return m_RendererIndex; }
+  void SetRendererIndex(int index) { m_RendererIndex = index; }
+
+  // Matrices. Custom ones replace the computed ones until reset.
+  Matrix4x4 worldToCameraMatrix() const;
+  void SetWorldToCameraMatrix(const Matrix4x4& m);
+  void ResetWorldToCameraMatrix() { m_CustomView = false; }
+  Matrix4x4 projectionMatrix() const;
+  void SetProjectionMatrix(const Matrix4x4& m);
+  void ResetProjectionMatrix() { m_CustomProjection = false; }
+  Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+  Matrix4x4 worldToProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+  // Conversions.
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  Ray ViewportPointToRay(Vector3 viewport) const;
+  Ray ScreenPointToRay(Vector3 screen) const;
+
+  // World-to-screen of many points at once (the same maths, one matrix set-up).
+  void WorldToScreenPoints(const Vector3* world, Vector3* screen, std::size_t count) const;
+
+  std::array<Plane, 6> frustumPlanes() const;
+
+ protected:
+  void DestroyNow() override;
+
+ private:
+  void AttachedToNode() override;
+  Matrix4x4 ComputedView() const;
+
+  bool m_Enabled = true;
+  CameraType m_Type = CameraType::Game;
+  CameraRenderType m_RenderType = CameraRenderType::Base;
+  std::vector<Ref<Camera>> m_Stack;
+  bool m_Orthographic = false;
+  float m_OrthographicSize = 5.0f;
+  float m_FieldOfView = 60.0f;
+  float m_Near = 0.3f;
+  float m_Far = 1000.0f;
+  float m_Aspect = 0.0f;
+  Rect m_Rect{0, 0, 1, 1};
+  Ref<RenderTexture> m_Target;
+  float m_Depth = 0.0f;
+  int m_CullingMask = -1;
+  CameraClearFlags m_ClearFlags = CameraClearFlags::Skybox;
+  Color m_Background{0.19f, 0.30f, 0.47f, 0.0f};
+  bool m_AllowHDR = true;
+  bool m_UseOcclusionCulling = true;
+  int m_RendererIndex = -1;
+  bool m_CustomView = false;
+  bool m_CustomProjection = false;
+  Matrix4x4 m_View = Matrix4x4::identity;
+  Matrix4x4 m_Projection = Matrix4x4::identity;
+};
+
+}  // namespace vg::engine

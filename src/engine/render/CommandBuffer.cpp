@@ -1,0 +1,163 @@
+#include "engine/render/CommandBuffer.h"
+
+#include <fmt/format.h>
+
+#include "engine/log/Logger.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::engine {
+
+struct CommandContext {
+  Camera* camera;
+  const std::string& name;
+  RenderWorld& world;
+  Ref<RenderTexture> target;
+
+  Ref<Texture> Resolve(const RenderTargetIdentifier& id) const {
+    if (id.cameraTarget) return camera ? Ref<Texture>(camera->targetTexture()) : Ref<Texture>();
+    if (id.texture) return id.texture;
+    auto it = world.commandTargets().find(id.nameId);
+    return it == world.commandTargets().end() ? Ref<Texture>() : Ref<Texture>(it->second);
+  }
+  DrawRecord& Record(DrawKind kind) {
+    DrawRecord& record = world.recorder().AddToFrame();
+    record.kind = kind;
+    record.commandBuffer = name;
+    if (camera) record.camera = Ref<Camera>(camera);
+    return record;
+  }
+};
+
+void CommandBuffer::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Material> material,
+                             int subMesh, int, const MaterialPropertyBlock* properties) {
+  MaterialPropertyBlock props;
+  if (properties) props.CopyFrom(*properties);
+  m_Commands.emplace_back([=](CommandContext& c) {
+    if (!mesh || !material) return;
+    DrawRecord& r = c.Record(DrawKind::CommandBufferMesh);
+    r.mesh = mesh;
+    r.subMesh = subMesh;
+    r.material = material;
+    r.matrices.push_back(matrix);
+    r.properties.CopyFrom(props);
+  });
+}
+
+void CommandBuffer::DrawMeshInstanced(Ref<Mesh> mesh, int subMesh, Ref<Material> material, int,
+                                      std::vector<Matrix4x4> matrices,
+                                      const MaterialPropertyBlock* properties) {
+  if (matrices.size() > static_cast<std::size_t>(Graphics::kMaxInstances)) {
+    Debug::LogError(fmt::format("CommandBuffer.DrawMeshInstanced: {} instances requested; at most "
+                                "{} are drawn in one call.",
+                                matrices.size(), Graphics::kMaxInstances));
+    return;
+  }
+  MaterialPropertyBlock props;
+  if (properties) props.CopyFrom(*properties);
+  m_Commands.emplace_back([=, matrices = std::move(matrices)](CommandContext& c) {
+    if (!mesh || !material || matrices.empty()) return;
+    DrawRecord& r = c.Record(DrawKind::CommandBufferInstanced);
+    r.mesh = mesh;
+    r.subMesh = subMesh;
+    r.material = material;
+    r.matrices = matrices;
+    r.properties.CopyFrom(props);
+  });
+}
+
+void CommandBuffer::DrawRenderer(Ref<Renderer> renderer, Ref<Material> material, int subMesh, int) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    Renderer* target = renderer.Get();
+    if (target == nullptr || !material) return;
+    DrawRecord& r = c.Record(DrawKind::CommandBufferRenderer);
+    r.renderer = renderer;
+    r.material = material;
+    r.subMesh = subMesh;
+    r.layer = target->node() ? target->node()->layer() : 0;
+    if (target->node()) r.matrices.push_back(target->node()->localToWorldMatrix());
+    r.properties.CopyFrom(target->propertyBlock());
+  });
+}
+
+void CommandBuffer::SetGlobalFloat(int id, float value) {
+  m_Commands.emplace_back([=](CommandContext&) { Shader::SetGlobalFloat(id, value); });
+}
+void CommandBuffer::SetGlobalVector(int id, const Vector4& value) {
+  m_Commands.emplace_back([=](CommandContext&) { Shader::SetGlobalVector(id, value); });
+}
+void CommandBuffer::SetGlobalColor(int id, const Color& value) {
+  m_Commands.emplace_back([=](CommandContext&) { Shader::SetGlobalColor(id, value); });
+}
+void CommandBuffer::SetGlobalMatrix(int id, const Matrix4x4& value) {
+  m_Commands.emplace_back([=](CommandContext&) { Shader::SetGlobalMatrix(id, value); });
+}
+void CommandBuffer::SetGlobalTexture(int id, RenderTargetIdentifier target) {
+  m_Commands.emplace_back([=](CommandContext& c) { Shader::SetGlobalTexture(id, c.Resolve(target)); });
+}
+void CommandBuffer::EnableShaderKeyword(std::string keyword) {
+  m_Commands.emplace_back([k = std::move(keyword)](CommandContext&) { Shader::EnableKeyword(k); });
+}
+void CommandBuffer::DisableShaderKeyword(std::string keyword) {
+  m_Commands.emplace_back([k = std::move(keyword)](CommandContext&) { Shader::DisableKeyword(k); });
+}
+
+void CommandBuffer::GetTemporaryRT(int id, const RenderTextureDescriptor& descriptor) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    auto& targets = c.world.commandTargets();
+    if (auto it = targets.find(id); it != targets.end()) {
+      RenderTexture::ReleaseTemporary(it->second);
+      targets.erase(it);
+    }
+    if (descriptor.width < 1 || descriptor.height < 1) {
+      Debug::LogError(fmt::format("CommandBuffer '{}': temporary target {} has no size.", c.name,
+                                  ShaderPropertyName(id)));
+      return;
+    }
+    targets.emplace(id, RenderTexture::GetTemporary(descriptor));
+  });
+}
+
+void CommandBuffer::ReleaseTemporaryRT(int id) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    auto& targets = c.world.commandTargets();
+    if (auto it = targets.find(id); it != targets.end()) {
+      RenderTexture::ReleaseTemporary(it->second);
+      targets.erase(it);
+    }
+  });
+}
+
+void CommandBuffer::SetRenderTarget(RenderTargetIdentifier target) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    c.target = c.Resolve(target).As<RenderTexture>();
+  });
+}
+
+void CommandBuffer::ClearRenderTarget(bool, bool clearColor, const Color& background) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    if (RenderTexture* t = c.target.Get(); t && clearColor && t->EnsureCreated()) t->Clear(background);
+  });
+}
+
+void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+                         Ref<Material> material) {
+  m_Commands.emplace_back([=](CommandContext& c) {
+    DrawRecord& r = BlitAndRecord(c.Resolve(source), c.Resolve(destination).As<RenderTexture>(),
+                                  material, true);
+    r.commandBuffer = c.name;
+  });
+}
+
+void CommandBuffer::Execute(Camera* camera) const {
+  CommandContext context{camera, m_Name, RenderWorld::Current(), nullptr};
+  for (const Command& command : m_Commands) command(context);
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,76 @@
+#pragma once
+// What would be drawn, recorded for inspection: every Graphics::DrawMesh and DrawMeshInstanced
+// call, every draw of an executed command buffer, and every blit, with mesh, material,
+// matrices, layer and camera.
+//
+// Draws submitted between frames (Graphics::DrawMesh...) are pending until the next rendered
+// frame takes them; that frame's record (submitted draws first, then command-buffer draws and
+// blits in the order they ran) is lastFrame() until the frame after.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/object/Object.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Renderer.h"
+
+namespace vg::engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Texture;
+
+enum class DrawKind { Mesh, MeshInstanced, CommandBufferMesh, CommandBufferInstanced, CommandBufferRenderer, Blit };
+
+struct DrawRecord {
+  DrawKind kind = DrawKind::Mesh;
+  std::int64_t frame = 0;
+  Ref<Mesh> mesh;
+  int subMesh = 0;
+  Ref<Material> material;
+  // One matrix per instance (one for a plain draw).
+  std::vector<Matrix4x4> matrices;
+  int layer = 0;
+  // Null: every camera draws it.
+  Ref<Camera> camera;
+  MaterialPropertyBlock properties;
+  ShadowCastingMode castShadows = ShadowCastingMode::On;
+  bool receiveShadows = true;
+  // The command buffer's name for its draws; the renderer for renderer draws.
+  std::string commandBuffer;
+  Ref<Renderer> renderer;
+  // Blits: source and destination (null destination: the screen).
+  Ref<Texture> source;
+  Ref<Texture> destination;
+
+  int instanceCount() const { return static_cast<int>(matrices.size()); }
+};
+
+class DrawRecorder {
+ public:
+  const std::vector<DrawRecord>& pending() const { return m_Pending; }
+  const std::vector<DrawRecord>& lastFrame() const { return m_LastFrame; }
+  // Every record of lastFrame() for this kind.
+  int CountOf(DrawKind kind) const;
+
+  DrawRecord& AddPending();
+  DrawRecord& AddToFrame();
+  // The rendered frame begins: pending draws become the frame's record.
+  void BeginFrame(std::int64_t frame);
+
+ private:
+  std::vector<DrawRecord> m_Pending;
+  std::vector<DrawRecord> m_LastFrame;
+  std::int64_t m_Frame = 0;
+};
+
+class RenderTexture;
+// Copies source into destination (scaled) and records the blit, in the rendered frame or as
+// pending. Graphics::Blit and command buffers use it.
+DrawRecord& BlitAndRecord(Ref<Texture> source, Ref<RenderTexture> destination,
+                          Ref<Material> material, bool inFrame);
+
+}  // namespace vg::engine

@@ -1,0 +1,62 @@
+#pragma once
+// Per-renderer shader values that override the material's, without a material of its own. A
+// renderer keeps a copy: read it with Renderer::GetPropertyBlock, change it, write it back with
+// SetPropertyBlock. Writers that only change their own properties keep everyone else's values.
+// Clear keeps the storage, so a reused block allocates nothing once warm.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/ShaderValue.h"
+
+namespace vg::engine {
+
+class MaterialPropertyBlock {
+ public:
+  void SetFloat(int id, float value) { Set(id, value); }
+  void SetFloat(std::string_view name, float value) { Set(ShaderPropertyToID(name), value); }
+  void SetInt(int id, int value) { Set(id, value); }
+  void SetInt(std::string_view name, int value) { Set(ShaderPropertyToID(name), value); }
+  void SetVector(int id, const Vector4& value) { Set(id, value); }
+  void SetVector(std::string_view name, const Vector4& value) { Set(ShaderPropertyToID(name), value); }
+  void SetColor(int id, const Color& value) { Set(id, value); }
+  void SetColor(std::string_view name, const Color& value) { Set(ShaderPropertyToID(name), value); }
+  void SetMatrix(int id, const Matrix4x4& value) { Set(id, value); }
+  void SetMatrix(std::string_view name, const Matrix4x4& value) { Set(ShaderPropertyToID(name), value); }
+  void SetTexture(int id, Ref<Texture> value) { Set(id, std::move(value)); }
+  void SetTexture(std::string_view name, Ref<Texture> value) { Set(ShaderPropertyToID(name), std::move(value)); }
+  void SetBuffer(int id, Ref<ComputeBuffer> value) { Set(id, std::move(value)); }
+  void SetBuffer(std::string_view name, Ref<ComputeBuffer> value) { Set(ShaderPropertyToID(name), std::move(value)); }
+
+  // Zero (null) when the block has no such value.
+  float GetFloat(int id) const;
+  float GetFloat(std::string_view name) const { return GetFloat(ShaderPropertyToID(name)); }
+  int GetInt(int id) const;
+  int GetInt(std::string_view name) const { return GetInt(ShaderPropertyToID(name)); }
+  Vector4 GetVector(int id) const;
+  Vector4 GetVector(std::string_view name) const { return GetVector(ShaderPropertyToID(name)); }
+  Color GetColor(int id) const;
+  Color GetColor(std::string_view name) const { return GetColor(ShaderPropertyToID(name)); }
+  Matrix4x4 GetMatrix(int id) const;
+  Ref<Texture> GetTexture(int id) const;
+  Ref<Texture> GetTexture(std::string_view name) const { return GetTexture(ShaderPropertyToID(name)); }
+
+  bool HasProperty(int id) const { return Find(id) != nullptr; }
+  bool HasProperty(std::string_view name) const { return HasProperty(ShaderPropertyToID(name)); }
+  const ShaderValue* Find(int id) const;
+
+  bool isEmpty() const { return m_Values.empty(); }
+  int size() const { return static_cast<int>(m_Values.size()); }
+  const std::vector<std::pair<int, ShaderValue>>& values() const { return m_Values; }
+  void Clear() { m_Values.clear(); }
+  // Copies other's values into this block, reusing its storage.
+  void CopyFrom(const MaterialPropertyBlock& other) { m_Values.assign(other.m_Values.begin(), other.m_Values.end()); }
+
+  void Set(int id, ShaderValue value);
+
+ private:
+  std::vector<std::pair<int, ShaderValue>> m_Values;
+};
+
+}  // namespace vg::engine

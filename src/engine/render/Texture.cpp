@@ -1,0 +1,28 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include "engine/loop/Runtime.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace vg::engine {
+
+GraphicsDevice::GraphicsDevice(Runtime&) {}
+
+GraphicsDevice* GraphicsDevice::TryCurrent() {
+  Runtime* runtime = Runtime::TryCurrent();
+  return runtime ? &runtime->Extension<GraphicsDevice>() : nullptr;
+}
+
+GraphicsDevice& GraphicsDevice::Current() { return Runtime::Current().Extension<GraphicsDevice>(); }
+
+int Texture::maxTextureSize() {
+  GraphicsDevice* device = GraphicsDevice::TryCurrent();
+  return device ? device->maxTextureSize : GraphicsDevice::kDefaultMaxTextureSize;
+}
+
+void Texture::SetMaxTextureSize(int size) {
+  GraphicsDevice::Current().maxTextureSize = std::max(1, size);
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,145 @@
+// Materials, property blocks that keep other writers' values, renderer material instances and
+// the global shader state's registry and history.
+
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scenode.h"
+#include "support/EngineTest.h"
+
+namespace vg::engine {
+namespace {
+
+class MaterialTest : public test::EngineTest {};
+
+TEST_F(MaterialTest, PropertyBlocksKeepOtherWritersValues) {
+  Ref<Scenode> node = Scenode::Create("Unit");
+  auto* renderer = node->AddComponent<SpriteRenderer>();
+  Ref<Texture2D> alpha = Texture2D::Create(4, 4);
+
+  // Two writers, each reading the renderer's block, changing its own values and writing back.
+  MaterialPropertyBlock scratch;
+  renderer->GetPropertyBlock(scratch);
+  scratch.SetColor("_Color", Color::red);
+  scratch.SetFloat("_FillAmount", 0.25f);
+  renderer->SetPropertyBlock(scratch);
+
+  MaterialPropertyBlock other;
+  renderer->GetPropertyBlock(other);
+  other.SetTexture("_AlphaTex", alpha);
+  other.SetFloat("_EnableExternalAlpha", 1.0f);
+  other.SetFloat("_FillAmount", 0.5f);
+  renderer->SetPropertyBlock(other);
+
+  // A shared scratch block reused for another renderer carries nothing over once read anew.
+  Ref<Scenode> second = Scenode::Create("Second");
+  auto* secondRenderer = second->AddComponent<SpriteRenderer>();
+  secondRenderer->GetPropertyBlock(scratch);
+  EXPECT_TRUE(scratch.isEmpty());
+
+  MaterialPropertyBlock read;
+  renderer->GetPropertyBlock(read);
+  EXPECT_EQ(read.GetColor("_Color"), Color::red);
+  EXPECT_EQ(read.GetFloat("_FillAmount"), 0.5f);
+  EXPECT_EQ(read.GetTexture("_AlphaTex"), alpha);
+  EXPECT_EQ(read.GetFloat(Shader::PropertyToID("_EnableExternalAlpha")), 1.0f);
+  EXPECT_EQ(read.size(), 4);
+  EXPECT_EQ(read.GetFloat("_Unset"), 0.0f);
+
+  Object::DestroyImmediate(alpha.Get());
+  renderer->GetPropertyBlock(read);
+  EXPECT_EQ(read.GetTexture("_AlphaTex"), nullptr) << "a destroyed texture reads as none";
+  renderer->SetPropertyBlock(MaterialPropertyBlock());
+  EXPECT_FALSE(renderer->HasPropertyBlock());
+}
+
+TEST_F(MaterialTest, MaterialsReadTheShaderDefaultsAndRenderersCopyThemOnce) {
+  Ref<Shader> shader = Shader::Find("Sprites/Default");
+  ASSERT_TRUE(shader);
+  EXPECT_FALSE(Shader::Find("No/Such/Shader"));
+  Ref<Material> shared = Material::Create(shader);
+  EXPECT_TRUE(shared->HasProperty("_AlphaTex"));
+  EXPECT_FALSE(shared->HasProperty("_Glossiness"));
+  EXPECT_EQ(shared->color(), Color::white) << "the shader's default";
+  shared->SetFloat("_Cutoff", 0.3f);
+  EXPECT_EQ(shared->GetFloat("_Cutoff"), 0.3f) << "values of undeclared properties are kept";
+  shared->EnableKeyword("ETC1_EXTERNAL_ALPHA");
+  shared->SetEnableInstancing(true);
+
+  Ref<Scenode> a = Scenode::Create("A");
+  Ref<Scenode> b = Scenode::Create("B");
+  auto* ra = a->AddComponent<SpriteRenderer>();
+  auto* rb = b->AddComponent<SpriteRenderer>();
+  ra->SetSharedMaterial(shared);
+  rb->SetSharedMaterial(shared);
+  Ref<Material> own = ra->material();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(ra->material(), own) << "made once";
+  EXPECT_EQ(ra->sharedMaterial(), own);
+  EXPECT_EQ(own->GetName(), shared->GetName() + " (Instance)");
+  EXPECT_TRUE(own->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
+  EXPECT_TRUE(own->enableInstancing());
+  own->SetColor(Color::green);
+  EXPECT_EQ(shared->color(), Color::white);
+  EXPECT_EQ(rb->sharedMaterial(), shared);
+
+  Object::DestroyImmediate(a.Get());
+  Step();
+  EXPECT_FALSE(own) << "the instance dies with its renderer, at the end of the frame";
+  EXPECT_TRUE(shared);
+}
+
+TEST_F(MaterialTest, PackageMaterialsTurnTheirSerializedFieldsIntoValues) {
+  Ref<Material> material = Object::Create<Material>();
+  material->m_Shader = "Custom/Water";
+  material->m_Color = "#FF000080";
+  material->m_Textures = {{"_NormalMap", "n.png"}};
+  material->m_Floats = {{"_WaveHeight", 2.5f}};
+  material->m_Keywords = {"FOAM_ON"};
+  EXPECT_EQ(material->shader()->GetName(), "Custom/Water") << "a content shader becomes known";
+  EXPECT_TRUE(Shader::Find("Custom/Water"));
+  EXPECT_EQ(material->color(), Color(1, 0, 0, 128.0f / 255.0f));
+  EXPECT_EQ(material->GetFloat("_WaveHeight"), 2.5f);
+  EXPECT_TRUE(material->HasProperty("_NormalMap"));
+  EXPECT_TRUE(material->IsKeywordEnabled("FOAM_ON"));
+  Color parsed;
+  EXPECT_FALSE(ParseHtmlColor("#GG0000", parsed));
+  EXPECT_FALSE(ParseHtmlColor("#12345", parsed));
+}
+
+TEST_F(MaterialTest, TheGlobalShaderStateIsARegistryWithAHistory) {
+  Shader::SetGlobalFloat("_DayNightTime", 0.25f);
+  Shader::SetGlobalFloat("_DayNightTime", 0.75f);
+  Shader::SetGlobalColor("_FogColor", Color::gray);
+  Shader::SetGlobalVector(Shader::PropertyToID("_WindDir"), Vector4(1, 0, 0, 2));
+  Shader::EnableKeyword("RAIN_ON");
+  Shader::EnableKeyword("_USE_DEPTH_BLUR");
+  Shader::DisableKeyword("RAIN_ON");
+
+  EXPECT_EQ(Shader::GetGlobalFloat("_DayNightTime"), 0.75f);
+  EXPECT_EQ(Shader::GetGlobalColor("_FogColor"), Color::gray);
+  EXPECT_EQ(Shader::GetGlobalVector("_WindDir"), Vector4(1, 0, 0, 2));
+  EXPECT_EQ(Shader::GetGlobalFloat("_NeverSet"), 0.0f);
+  EXPECT_FALSE(Shader::IsKeywordEnabled("RAIN_ON"));
+  EXPECT_TRUE(Shader::IsKeywordEnabled("_USE_DEPTH_BLUR"));
+
+  GlobalShaderState& state = GlobalShaderState::Current();
+  const auto times = state.HistoryOf("_DayNightTime");
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_EQ(std::get<float>(times[0]), 0.25f);
+  EXPECT_EQ(std::get<float>(times[1]), 0.75f);
+  EXPECT_EQ(state.history().size(), 7u);
+  EXPECT_EQ(state.history().back().keyword, "RAIN_ON");
+  EXPECT_FALSE(state.history().back().enabled);
+  EXPECT_EQ(state.keywords().size(), 1u);
+  // Ids are stable for the process.
+  EXPECT_EQ(Shader::PropertyToID("_DayNightTime"), ShaderPropertyToID("_DayNightTime"));
+  EXPECT_EQ(ShaderPropertyName(Shader::PropertyToID("_FogColor")), "_FogColor");
+}
+
+}  // namespace
+}  // namespace vg::engine

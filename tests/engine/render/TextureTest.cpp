@@ -1,0 +1,180 @@
+// Texture pixels and formats, PNG and JPEG through the decoders and encoders, render targets
+// and sprites.
+
+#include "engine/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "support/EngineTest.h"
+
+namespace vg::engine {
+namespace {
+
+class TextureTest : public test::EngineTest {};
+
+TEST_F(TextureTest, PixelsRoundTripThroughEachFormat) {
+  const Color colour(0.2f, 0.4f, 0.6f, 0.8f);
+  struct Case {
+    TextureFormat format;
+    Color expected;
+    float tolerance;
+  } cases[] = {
+      {TextureFormat::RGBA32, colour, 1.0f / 255},
+      {TextureFormat::RGB24, Color(0.2f, 0.4f, 0.6f, 1), 1.0f / 255},
+      {TextureFormat::R8, Color(0.2f, 0, 0, 1), 1.0f / 255},
+      {TextureFormat::Alpha8, Color(1, 1, 1, 0.8f), 1.0f / 255},
+      {TextureFormat::RHalf, Color(0.2f, 0, 0, 1), 1e-3f},
+      {TextureFormat::RGBAHalf, colour, 1e-3f},
+  };
+  for (const Case& c : cases) {
+    Ref<Texture2D> texture = Texture2D::Create(3, 2, c.format);
+    EXPECT_EQ(texture->GetRawTextureData().size(), static_cast<std::size_t>(6 * BytesPerPixel(c.format)));
+    texture->SetPixel(2, 1, colour);
+    const Color got = texture->GetPixel(2, 1);
+    EXPECT_NEAR(got.r, c.expected.r, c.tolerance) << static_cast<int>(c.format);
+    EXPECT_NEAR(got.g, c.expected.g, c.tolerance) << static_cast<int>(c.format);
+    EXPECT_NEAR(got.b, c.expected.b, c.tolerance) << static_cast<int>(c.format);
+    EXPECT_NEAR(got.a, c.expected.a, c.tolerance) << static_cast<int>(c.format);
+  }
+  EXPECT_EQ(HalfToFloat(FloatToHalf(65504.0f)), 65504.0f);
+  EXPECT_TRUE(std::isinf(HalfToFloat(FloatToHalf(1e6f))));
+  EXPECT_EQ(HalfToFloat(FloatToHalf(-0.5f)), -0.5f);
+}
+
+TEST_F(TextureTest, WrapModesDecideOutOfRangeReads) {
+  Ref<Texture2D> texture = Texture2D::Create(4, 1);
+  for (int x = 0; x < 4; ++x) texture->SetPixel(x, 0, Color(x / 4.0f, 0, 0, 1));
+  texture->SetWrapMode(TextureWrapMode::Repeat);
+  EXPECT_NEAR(texture->GetPixel(5, 0).r, 0.25f, 1e-2f);
+  EXPECT_NEAR(texture->GetPixel(-1, 0).r, 0.75f, 1e-2f);
+  texture->SetWrapMode(TextureWrapMode::Clamp);
+  EXPECT_NEAR(texture->GetPixel(9, 0).r, 0.75f, 1e-2f);
+  texture->SetWrapMode(TextureWrapMode::Mirror);
+  EXPECT_NEAR(texture->GetPixel(4, 0).r, 0.75f, 1e-2f);
+  EXPECT_NEAR(texture->GetPixel(-1, 0).r, 0.0f, 1e-2f);
+}
+
+TEST_F(TextureTest, APngDecodedChangedAndEncodedAgain) {
+  // Made here: a 3x2 image with a distinct colour per pixel, the top row red-ish.
+  Ref<Texture2D> source = Texture2D::Create(3, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) source->SetPixel(x, y, Color32(static_cast<std::uint8_t>(80 * x), static_cast<std::uint8_t>(120 * y), 200, 255 - 10 * x).ToColor());
+  }
+  const std::vector<std::uint8_t> png = ImageConversion::EncodeToPNG(*source);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+
+  Ref<Texture2D> decoded = Texture2D::Create(1, 1);
+  ASSERT_TRUE(ImageConversion::LoadImage(*decoded, png));
+  EXPECT_EQ(decoded->width(), 3);
+  EXPECT_EQ(decoded->height(), 2);
+  EXPECT_EQ(decoded->format(), TextureFormat::RGBA32);
+  EXPECT_EQ(decoded->GetPixels32(), source->GetPixels32()) << "bottom row stays the bottom row";
+
+  decoded->SetPixel(1, 1, Color::green);
+  decoded->Apply();
+  Ref<Texture2D> again = Texture2D::Create(1, 1);
+  ASSERT_TRUE(ImageConversion::LoadImage(*again, ImageConversion::EncodeToPNG(*decoded)));
+  EXPECT_EQ(again->GetPixel(1, 1), Color::green);
+  EXPECT_EQ(again->GetPixel(0, 0), source->GetPixel(0, 0));
+}
+
+TEST_F(TextureTest, JpegEncodesWithAQualityAndDecodesToRgb) {
+  Ref<Texture2D> source = Texture2D::Create(16, 16);
+  std::vector<Color> flat(256, Color(0.5f, 0.25f, 0.75f, 1));
+  source->SetPixels(flat);
+  const auto best = ImageConversion::EncodeToJPG(*source, 100);
+  const auto worst = ImageConversion::EncodeToJPG(*source, 1);
+  const auto clamped = ImageConversion::EncodeToJPG(*source, 500);
+  ASSERT_FALSE(best.empty());
+  EXPECT_EQ(best, clamped) << "quality is clamped to 100";
+  EXPECT_LE(worst.size(), best.size());
+  Ref<Texture2D> decoded = Texture2D::Create(1, 1);
+  ASSERT_TRUE(ImageConversion::LoadImage(*decoded, best));
+  EXPECT_EQ(decoded->format(), TextureFormat::RGB24);
+  const Color c = decoded->GetPixel(8, 8);
+  EXPECT_NEAR(c.r, 0.5f, 0.02f);
+  EXPECT_NEAR(c.g, 0.25f, 0.02f);
+  EXPECT_NEAR(c.b, 0.75f, 0.02f);
+}
+
+TEST_F(TextureTest, BadOrOversizedImagesLeaveTheTextureAsItWas) {
+  Ref<Texture2D> texture = Texture2D::Create(2, 2);
+  texture->SetPixel(0, 0, Color::red);
+  Ref<Texture2D> big = Texture2D::Create(64, 8);
+  const auto png = ImageConversion::EncodeToPNG(*big);
+  const auto jpg = ImageConversion::EncodeToJPG(*big);
+  GraphicsDevice::Current().maxTextureSize = 32;
+  const std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+  const std::vector<std::uint8_t> junk{'n', 'o', 'p', 'e'};
+  for (const auto* data : {&png, &jpg, &truncated, &junk}) {
+    EXPECT_FALSE(ImageConversion::LoadImage(*texture, *data));
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->GetPixel(0, 0), Color::red);
+  }
+  GraphicsDevice::Current().maxTextureSize = 4096;
+  EXPECT_FALSE(ImageConversion::LoadImage(*texture, truncated)) << "damaged, not only too big";
+  EXPECT_TRUE(logs->Contains("textures are at most 32x32"));
+
+  // A size from a payload beyond the limit takes no memory.
+  Ref<Texture2D> payload = Object::Create<Texture2D>();
+  payload->m_Width = 1 << 20;
+  payload->m_Height = 1 << 20;
+  EXPECT_EQ(payload->GetPixel(0, 0), Color());
+  EXPECT_TRUE(payload->GetRawTextureData().empty());
+  // Non-readable after Apply(..., true).
+  texture->Apply(false, true);
+  EXPECT_TRUE(texture->GetPixels().empty());
+  EXPECT_TRUE(ImageConversion::EncodeToPNG(*texture).empty());
+}
+
+TEST_F(TextureTest, RenderTargetsBlitAndReadBack) {
+  Ref<Texture2D> source = Texture2D::Create(2, 2);
+  source->SetPixels(std::vector<Color>{Color::red, Color::green, Color::blue, Color::white});
+  source->SetFilterMode(FilterMode::Point);
+  Ref<RenderTexture> target = RenderTexture::GetTemporary(4, 4);
+  EXPECT_EQ(RenderTexture::temporaryInUseCount(), 1);
+  Graphics::Blit(source, target);
+  RenderTexture::SetActive(target);
+  Ref<Texture2D> readBack = Texture2D::Create(4, 4);
+  readBack->ReadPixels(Rect(0, 0, 4, 4), 0, 0);
+  EXPECT_EQ(readBack->GetPixel(0, 0), Color::red);
+  EXPECT_EQ(readBack->GetPixel(3, 3), Color::white);
+  RenderTexture::SetActive(nullptr);
+  RenderTexture::ReleaseTemporary(target);
+  EXPECT_EQ(RenderTexture::temporaryInUseCount(), 0);
+  EXPECT_EQ(RenderTexture::GetTemporary(4, 4), target) << "the pool hands the same target back";
+
+  Ref<RenderTexture> bad = RenderTexture::Create(0, 16);
+  EXPECT_FALSE(bad->Create());
+  Ref<RenderTexture> made = RenderTexture::Create(8, 8);
+  ASSERT_TRUE(made->Create());
+  EXPECT_FALSE(made->SetDescriptor(RenderTextureDescriptor(16, 16)));
+}
+
+TEST_F(TextureTest, SpritesCutARectWithAPivot) {
+  Ref<Texture2D> atlas = Texture2D::Create(256, 128);
+  Ref<Sprite> sprite = Sprite::Create(atlas, Rect(64, 32, 64, 32), Vector2(0.5f, 0), 32.0f);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->pivot(), Vector2(32, 0));
+  EXPECT_EQ(sprite->bounds().size(), Vector3(2, 1, 0));
+  EXPECT_EQ(sprite->bounds().center, Vector3(0, 0.5f, 0));
+  ASSERT_EQ(sprite->vertices().size(), 4u);
+  EXPECT_EQ(sprite->vertices()[0], Vector2(-1, 0));
+  EXPECT_EQ(sprite->uv()[2], Vector2(0.5f, 0.5f));
+  EXPECT_FALSE(Sprite::Create(atlas, Rect(200, 0, 64, 32), Vector2(0.5f, 0.5f)));
+  EXPECT_TRUE(sprite->OverrideGeometry({{0, 0}, {32, 32}, {64, 0}}, {0, 1, 2}));
+  EXPECT_EQ(sprite->m_VertexCount, 3);
+  EXPECT_FALSE(sprite->OverrideGeometry({{0, 0}, {99, 0}, {0, 1}}, {0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace vg::engine
