@@ -31,7 +31,11 @@ void RegisterCoreTypes() {
       .Field("m_UseRemoteAsset", &SystemSettings::m_UseRemoteAsset)
       .Field("m_EnableProboSdk", &SystemSettings::m_EnableProboSdk);
 
-  types.Register<BuiltinConfig, engine::DataObject>("BuiltinConfig").Field("m_Tag", &BuiltinConfig::m_Tag);
+  types.Register<BuiltinConfig, engine::DataObject>("BuiltinConfig")
+      .Field("m_Tag", &BuiltinConfig::m_Tag)
+      .Field("m_Channel", &BuiltinConfig::m_Channel)
+      .Field("m_UpdateUrls", &BuiltinConfig::m_UpdateUrls)
+      .Field("m_DomainEnv", &BuiltinConfig::m_DomainEnv);
 
   types.Register<GameManager, engine::Behaviour>("GameManager")
       .Field("m_SettingsPath", &GameManager::m_SettingsPath)

@@ -14,4 +14,12 @@ BuiltinConfig& BuiltinConfig::Instance() {
   return *s_Instance;
 }
 
+DomainEnv BuiltinConfig::GetDomainEnv() {
+  const std::string& name = Instance().m_DomainEnv;
+  if (name == "None") return DomainEnv::None;
+  if (name == "Test") return DomainEnv::Test;
+  if (name == "PreRelease") return DomainEnv::PreRelease;
+  return DomainEnv::Release;
+}
+
 }  // namespace vg::core

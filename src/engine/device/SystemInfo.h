@@ -44,6 +44,18 @@ class SystemInfo {
   // Physical memory in MB.
   static std::int64_t SystemMemorySize();
 
+  // The graphics device. This engine draws headless with its own software renderer, so these
+  // are that renderer's constant facts.
+  static int GraphicsDeviceID() { return 0; }
+  static std::string GraphicsDeviceName() { return "vg software renderer"; }
+  static std::string GraphicsDeviceVendor() { return "vgclient"; }
+  static int GraphicsDeviceVendorID() { return 0; }
+  static std::string GraphicsDeviceVersion() { return "Headless 1.0"; }
+  // Graphics memory in MB: the software renderer draws into system memory.
+  static std::int64_t GraphicsMemorySize() { return 0; }
+  // The engine's own version text.
+  static std::string EngineVersion() { return "vg-engine 0.1.0"; }
+
   // Back to the platform's own answers.
   static void ResetOverrides();
 };

@@ -2,6 +2,8 @@
 // Readiness of the crash-report and analytics SDK. False until the SDK start-up reports it ready;
 // becoming ready hands the custom keys set so far to the crash-report SDK.
 
+#include <string>
+
 namespace vg::platform {
 
 class SdkHelper {
@@ -9,7 +11,10 @@ class SdkHelper {
   static bool isAvailable();
   // Safe from any thread.
   static void SetFireBaseSdkAvailable(bool available);
-  // Not available again (for tests).
+  // The Android id from the current activity, kept after the first non-empty answer; otherwise
+  // the engine's unique device identifier. Any thread.
+  static std::string GetDeviceId();
+  // Not available again, device id forgotten (for tests).
   static void ResetForTests();
 };
 

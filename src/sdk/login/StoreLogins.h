@@ -1,0 +1,39 @@
+#pragma once
+// The store and iOS logins. Their vendor sign-in SDKs (Google, Facebook, Apple, Game Center) are
+// not part of this build: a guest login ("anonymous") is answered from the guest-id store, and
+// every other provider ends the attempt with an error result, so the scripts never wait.
+
+#include "sdk/login/BaseLogin.h"
+#include "sdk/login/LoginInterfaces.h"
+
+namespace vg::sdk {
+
+class GoogleFacebookLogin : public BaseLogin, public ILoginCallback, public ILogEvent {
+ public:
+  void LoginIn(const std::string& providerId, bool needLogOut) override;
+  void OnStart() override {}
+  void InitCallbacks() override {}
+  std::string GetAreanID() const override { return arean_id; }
+  std::string_view ClassName() const override { return "GoogleFacebookLogin"; }
+
+  void OnLogInCancel() override;
+  void OnLogInError(const std::exception& exception) override;
+
+  void LogFacebookEvent(const std::string&, const nlohmann::json&, const std::vector<std::string>&) override {}
+  void LogEvent(const std::string&, const nlohmann::json&, const std::vector<std::string>&) override {}
+  void LogTWSDK(const std::map<int, nlohmann::json>&) override {}
+};
+
+class NormalIphoneLogin : public BaseLogin, public ILoginCallback {
+ public:
+  void LoginIn(const std::string& providerId, bool needLogOut) override;
+  void OnStart() override {}
+  void InitCallbacks() override {}
+  std::string GetAreanID() const override { return arean_id; }
+  std::string_view ClassName() const override { return "NormalIphoneLogin"; }
+
+  void OnLogInCancel() override;
+  void OnLogInError(const std::exception& exception) override;
+};
+
+}  // namespace vg::sdk
