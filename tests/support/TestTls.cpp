@@ -104,6 +104,8 @@ struct LoopbackHttpsServer::Impl {
 LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificates& certificates)
     : m_Impl(std::make_unique<Impl>(certificates)) {
   Check(m_Impl->server.is_valid(), "loading the server certificate");
+  // One request per connection, so stopping never waits for an idle keep-alive connection.
+  m_Impl->server.set_keep_alive_max_count(1);
   m_Impl->server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
     m_Impl->requests.fetch_add(1);
     return httplib::Server::HandlerResponse::Unhandled;
