@@ -39,6 +39,12 @@ void BuglyManager::SetBuglySystem(IBuglySystem* system) {
   if (previous != nullptr) previous->Dispose();
 }
 
+bool BuglyManager::Detach(IBuglySystem* system) {
+  if (system == nullptr || system != s_System) return false;
+  s_System = nullptr;
+  return true;
+}
+
 bool BuglyManager::IsInitialized() { return s_System != nullptr && s_System->isInitialized(); }
 void BuglyManager::SetUserId(const std::string& userId) {
   if (s_System) s_System->SetUserId(userId);
@@ -85,13 +91,13 @@ void BuglySystem::OnStart() {
 }
 
 void BuglySystem::OnDestroyed() {
-  platform::BuglyAgent::Current().SetReportExtrasHandler(nullptr);
   if (m_ResolutionSubscribed) {
     core::GameManager::onResolutionChanged().Remove(
         engine::Delegate<void(int, int)>::Bind(this, &BuglySystem::OnResolutionChanged));
     m_ResolutionSubscribed = false;
   }
-  if (BuglyManager::buglySystem() == this) BuglyManager::SetBuglySystem(nullptr);
+  // A replaced system leaves the agent's handler to the system that replaced it.
+  if (BuglyManager::Detach(this)) platform::BuglyAgent::Current().SetReportExtrasHandler(nullptr);
 }
 
 void BuglySystem::OnResolutionChanged(int, int) { CaptureDeviceFacts(); }

@@ -32,6 +32,8 @@ class BuglyManager {
   // The current system, not owned; setting a different one disposes the previous one first.
   static IBuglySystem* buglySystem();
   static void SetBuglySystem(IBuglySystem* system);
+  // A system going away forgets itself (without being disposed again); true when it was current.
+  static bool Detach(IBuglySystem* system);
 
   static bool IsInitialized();
   static void SetUserId(const std::string& userId);
