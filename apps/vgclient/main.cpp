@@ -20,6 +20,7 @@
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
 #include "startup/ClientServices.h"
+#include "DemoSdk.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
 
   startup::RegisterClientServices();
   LogLuaInitMessages();
+  app::DemoSdk demoSdk;  // the publisher SDK's stand-in, for the whole run
   // Until the log system configures the logger, everything the logger sees is shown.
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
 

@@ -47,17 +47,25 @@ engine::Delegate<void(int, const std::string&)> HubHandler(TQLogin* login) {
   return engine::Delegate<void(int, const std::string&)>::Bind(login, &TQLogin::HandleVantelEvent);
 }
 
-engine::Delegate<void(bool)> PauseHandler(TQLogin* login, void (TQLogin::*member)(bool)) {
-  return engine::Delegate<void(bool)>::Bind(login, member);
-}
-
 }  // namespace
+
+// The application-pause handler holds the login weakly: the root object's pause event is a
+// process-wide static that may already be gone when the facade's singleton is destroyed at exit,
+// so the handler is never removed from a destructor and simply does nothing once the login died.
+engine::Delegate<void(bool)> TQLogin::PauseHandler() {
+  std::weak_ptr<bool> alive = m_Alive;
+  TQLogin* self = this;
+  return engine::Delegate<void(bool)>::WithKey(
+      [alive, self](bool paused) {
+        if (alive.lock()) self->OnApplicationPause(paused);
+      },
+      engine::DelegateKey::Custom(reinterpret_cast<std::uintptr_t>(this), 0x7051));
+}
 
 TQLogin::~TQLogin() {
   if (m_HubSubscribed) {
     for (int code : VantelLoginEventCodes) VantelEventHub::Unsubscribe(code, HubHandler(this));
   }
-  core::GameManager::onApplicationPause().Remove(PauseHandler(this, &TQLogin::OnApplicationPause));
 }
 
 void TQLogin::DebugLine(const std::string& line) const { GLog::Debug("[TQLogin]: " + line); }
@@ -120,7 +128,7 @@ void TQLogin::LoginIn(const std::string&, bool) {
 void TQLogin::OnStart() {
   InitCallbacks();
   TQNativeTrack::OnThirdEvent("LaunchApp");
-  auto handler = PauseHandler(this, &TQLogin::OnApplicationPause);
+  auto handler = PauseHandler();
   core::GameManager::onApplicationPause().Remove(handler);
   core::GameManager::onApplicationPause().Add(handler);
 }

@@ -6,6 +6,7 @@
 //
 // Main thread: the SDK's events arrive through the hub's per-frame pump.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,7 @@ class TQLogin : public BaseLogin, public ILoginCallback, public ILogEvent, publi
   void HandleBindState(int code, const std::string& msg);
   void ResendStoredLanguage();
   void OnApplicationPause(bool paused);
+  engine::Delegate<void(bool)> PauseHandler();
   void StartLoginTimers();
   void DebugLine(const std::string& line) const;
 
@@ -108,6 +110,7 @@ class TQLogin : public BaseLogin, public ILoginCallback, public ILogEvent, publi
   std::optional<TQAccountBindState> m_LastBindState;
   std::optional<double> m_RetryAt;
   double m_RetryDelay = kRetryFirstSeconds;
+  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 }  // namespace vg::sdk
