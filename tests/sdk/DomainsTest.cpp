@@ -52,6 +52,8 @@ TEST_F(DomainsTest, RootDomainEntriesAreValidatedAndNormalised) {
       {"x@evil.example", std::nullopt},
       {"r.example:1", std::nullopt},
       {"a..example", std::nullopt},
+      {"a...", std::nullopt},
+      {"a.b..", "a.b"},
       {"exämple.com", std::nullopt},
   };
   for (const Case& c : cases) {

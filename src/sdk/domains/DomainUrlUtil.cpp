@@ -131,6 +131,9 @@ bool DomainUrlUtil::IsValidRootDomainInput(std::string_view entry) {
   if (!std::all_of(trimmed.begin(), trimmed.end(), IsHostnameChar)) return false;
   std::string_view name = trimmed;
   while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  // What remains after the trailing dots still needs its inner dot ("a..." is not a root).
+  const std::size_t inner = name.find('.');
+  if (inner == std::string_view::npos || inner == 0 || inner == name.size() - 1) return false;
   return name.find("..") == std::string_view::npos;
 }
 
