@@ -286,3 +286,28 @@ TEST_F(LoginTest, GuestModelsCarryTheGuidAsTokenAndUserId) {
 
 }  // namespace
 }  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+TEST_F(LoginTest, StoreLoginsAnswerGuestsAndEndOtherProvidersWithAnError) {
+  SetChannel(4);
+  std::vector<std::pair<std::string, std::string>> results;  // (user id, message)
+  LoginManager::OnLogInCallback().Add([&](sdk::LoginModelPtr model, std::string msg) {
+    results.emplace_back(model ? model->UserId : "", msg);
+  });
+  LoginManager& login = LoginManager::Instance();
+  login.LoginIn("anonymous", false);
+  login.LoginIn("google", false);
+  EXPECT_TRUE(results.empty());  // the answers wait for the login system's frame
+  login.OnUpdate();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].first, login.GetAnonymousUser());
+  EXPECT_EQ(results[0].second, "success");
+  EXPECT_TRUE(login.HasAnonymousUser());
+  EXPECT_EQ(results[1].second, "[GoogleFacebookLogin] provider google is not available in this build");
+  EXPECT_EQ(login.GetAreanID(), "default");
+}
+
+}  // namespace
+}  // namespace vg::test
