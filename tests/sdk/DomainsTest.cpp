@@ -175,6 +175,23 @@ TEST_F(DomainsTest, PublisherStrategyTriesTheSessionRootThenThePoolAndStartsAgai
   EXPECT_EQ(domain.GetUrl(DomainService::Login), "test-login.d1.example");
 }
 
+TEST_F(DomainsTest, WithoutASessionRootThePoolRunsSdkRootsThenDefaultsAndStartsAgain) {
+  TQ_Domain domain;
+  domain.Initialize();
+  domain.SetEnv(DomainEnv::Release);
+  domain.SaveSdkDomains(std::vector<std::string>{"r1.example", "r2.example"});
+  domain.SetDefaultDomains(std::vector<std::string>{"d1.example"});
+  domain.MarkFail(DomainService::Login, "login.d1.example");  // the session root's login host failed
+  ASSERT_EQ(domain.SuccessDomain(), std::nullopt);
+  std::vector<std::string> got;
+  for (int i = 0; i < 4; ++i) {
+    got.push_back(*domain.GetUrl(DomainService::GameApi));
+    domain.MarkFail(DomainService::GameApi, got.back());
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"https://gameapi.r1.example/version", "https://gameapi.r2.example/version",
+                                           "https://gameapi.d1.example/version", "https://gameapi.r1.example/version"}));
+}
+
 TEST_F(DomainsTest, RootListsWithoutValidEntriesKeepThePreviousData) {
   TQ_Domain domain;
   domain.Initialize();
