@@ -1,5 +1,6 @@
 #include "SdkTest.h"
 
+#include "core/log/GLog.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/sdk/SdkHelper.h"
 #include "sdk/SdkServices.h"
@@ -31,6 +32,7 @@ void SdkTest::SetUp() {
   sdk::RegisterSdkServices();
   ResetSdkState();
   SetChannel(105);
+  core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);  // every line reaches the captured log
 }
 
 void SdkTest::TearDown() {
