@@ -1,5 +1,7 @@
 #include "platform/sdk/SdkHelper.h"
 
+#include <openssl/evp.h>
+
 #include <mutex>
 
 #include "engine/device/SystemInfo.h"
@@ -30,6 +32,20 @@ std::string SdkHelper::GetDeviceId() {
     }
   }
   return s_AndroidId.empty() ? engine::SystemInfo::DeviceUniqueIdentifier() : s_AndroidId;
+}
+
+std::string SdkHelper::GetMd5Hash(std::string_view input) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    text.push_back(kHex[digest[i] >> 4]);
+    text.push_back(kHex[digest[i] & 0xF]);
+  }
+  return text;
 }
 
 void SdkHelper::ResetForTests() {
