@@ -2,6 +2,8 @@
 // logins from what was stored, the SDK's answer reaching Lua one frame later, and tokens kept
 // out of every log.
 #include <fstream>
+#include <map>
+#include <thread>
 #include <optional>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "sdk/hub/VantelEventHub.h"
 #include "sdk/login/LoginManager.h"
 #include "sdk/login/TQLogin.h"
+#include "sdk/login/StoreLogins.h"
 #include "engine/loop/Time.h"
 
 namespace vg::test {
@@ -307,6 +310,52 @@ TEST_F(LoginTest, StoreLoginsAnswerGuestsAndEndOtherProvidersWithAnError) {
   EXPECT_TRUE(login.HasAnonymousUser());
   EXPECT_EQ(results[1].second, "[GoogleFacebookLogin] provider google is not available in this build");
   EXPECT_EQ(login.GetAreanID(), "default");
+}
+
+}  // namespace
+}  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+// A Java object answering its getters from a table.
+class JavaObject final : public platform::IJavaObject {
+ public:
+  explicit JavaObject(std::map<std::string, std::string> answers) : m_Answers(std::move(answers)) {}
+  platform::JavaValue CallMethod(const std::string& name, const std::vector<platform::JavaValue>&) override {
+    calls.push_back(name);
+    auto it = m_Answers.find(name);
+    if (it == m_Answers.end()) return std::monostate{};
+    return it->second;
+  }
+  std::vector<std::string> calls;
+
+ private:
+  std::map<std::string, std::string> m_Answers;
+};
+
+TEST_F(LoginTest, TheStoreLoginsJavaCallbacksReachTheScriptsInTheNextFrame) {
+  SetChannel(4);
+  auto* login = dynamic_cast<sdk::GoogleFacebookLogin*>(LoginManager::Instance().login());
+  ASSERT_NE(login, nullptr);
+  std::vector<std::string> results;
+  LoginManager::OnLogInCallback().Add([&](sdk::LoginModelPtr model, std::string msg) {
+    results.push_back((model ? model->ProviderId + "/" + model->UserId + " " : std::string()) + msg);
+  });
+  sdk::GoogleFaceBookJavaBridge bridge(login);
+  EXPECT_EQ(bridge.InterfaceName(), "com.mrkt.qd.OnLogInCallback");
+  auto user = std::make_shared<JavaObject>(std::map<std::string, std::string>{
+      {"getProviderId", "google"}, {"getToken", "T"}, {"getUserId", "u-7"}});
+  std::thread java([&] {
+    bridge.OnSuccess(user);
+    bridge.OnCancel();
+    bridge.OnError(std::make_shared<JavaObject>(std::map<std::string, std::string>{{"getMessage", "sign-in failed"}}));
+  });
+  java.join();
+  EXPECT_TRUE(results.empty());
+  LoginManager::Instance().OnUpdate();
+  EXPECT_EQ(results, (std::vector<std::string>{"google/u-7 success", "fail", "sign-in failed"}));
+  EXPECT_EQ(user->calls, (std::vector<std::string>{"getProviderId", "getToken", "getUserId"}));
 }
 
 }  // namespace

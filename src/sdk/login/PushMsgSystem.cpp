@@ -6,6 +6,7 @@
 #include "platform/sdk/FirebaseSdk.h"
 #include "platform/sdk/SdkHelper.h"
 #include "sdk/login/LoginManager.h"
+#include "sdk/login/NotificationPermissionCallback.h"
 #include "sdk/login/PushMessagingManager.h"
 
 namespace vg::sdk {
@@ -18,27 +19,6 @@ void Console(engine::LogType type, const std::string& message) { engine::Logger:
 void Post(const std::weak_ptr<PushMsgSystem::State>& weak, std::function<void()> action) {
   if (auto state = weak.lock()) state->queue.Post(std::move(action));
 }
-
-class PermissionCallback final : public platform::OnPermissionCallbackProxy {
- public:
-  explicit PermissionCallback(std::weak_ptr<PushMsgSystem::State> state) : m_State(std::move(state)) {}
-  void onGranted() override {
-    if (auto state = m_State.lock()) PushMsgSystem::InitMessagingInternal(state);
-  }
-  void onIgnored() override {
-    if (auto state = m_State.lock()) PushMsgSystem::InitMessagingInternal(state);
-  }
-  void onDenied() override {
-    Post(m_State, [] {
-      engine::StoredSettings::SetInt(PushMsgSystem::DontAskPermissionTag, 1);
-      engine::StoredSettings::Save();
-      Console(engine::LogType::Log, "[Firebase] FCM Permission Denied.");
-    });
-  }
-
- private:
-  std::weak_ptr<PushMsgSystem::State> m_State;
-};
 
 }  // namespace
 
@@ -85,7 +65,21 @@ void PushMsgSystem::InitMessaging() {
     Console(engine::LogType::Log, "[Firebase] nothing");
     return;
   }
-  activity->requestNotificationPermission(std::make_shared<PermissionCallback>(m_State));
+  auto callback = std::make_shared<NotificationPermissionCallback>();
+  std::weak_ptr<State> weak = m_State;
+  auto setUp = [weak] {
+    if (auto state = weak.lock()) InitMessagingInternal(state);
+  };
+  callback->OnGranted.Add(setUp);
+  callback->OnIgnored.Add(setUp);
+  callback->OnDenied.Add([weak] {
+    Post(weak, [] {
+      engine::StoredSettings::SetInt(DontAskPermissionTag, 1);
+      engine::StoredSettings::Save();
+      Console(engine::LogType::Log, "[Firebase] FCM Permission Denied.");
+    });
+  });
+  activity->requestNotificationPermission(callback);
 }
 
 void PushMsgSystem::InitMessagingInternal(const std::shared_ptr<State>& state) {

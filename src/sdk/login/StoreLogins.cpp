@@ -37,6 +37,20 @@ void GoogleFacebookLogin::OnLogInError(const std::exception& exception) {
   RunOnMainThread([text = std::string(exception.what())] { LoginManager::LogInCallback(nullptr, text); });
 }
 
+void GoogleFacebookLogin::OnLogInSuccess(std::shared_ptr<GoogleFacebookLoginModel> model) {
+  RunOnMainThread([model] {
+    if (model) model->Log();
+    LoginManager::LogInCallback(model, "success");
+  });
+}
+
+void GoogleFaceBookJavaBridge::OnSuccess(std::shared_ptr<platform::IJavaObject> user) {
+  if (!m_login) return;
+  auto model = std::make_shared<GoogleFacebookLoginModel>();
+  BaseLoginModel::ReadJavaUser(user.get(), *model);
+  m_login->OnLogInSuccess(std::move(model));
+}
+
 void NormalIphoneLogin::LoginIn(const std::string& providerId, bool) { GuestOrUnavailable(*this, providerId); }
 
 void NormalIphoneLogin::OnLogInCancel() {

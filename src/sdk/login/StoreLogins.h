@@ -3,7 +3,9 @@
 // not part of this build: a guest login ("anonymous") is answered from the guest-id store, and
 // every other provider ends the attempt with an error result, so the scripts never wait.
 
+#include "sdk/login/BaseJavaBridge.h"
 #include "sdk/login/BaseLogin.h"
+#include "sdk/login/LoginModels.h"
 #include "sdk/login/LoginInterfaces.h"
 
 namespace vg::sdk {
@@ -18,6 +20,8 @@ class GoogleFacebookLogin : public BaseLogin, public ILoginCallback, public ILog
 
   void OnLogInCancel() override;
   void OnLogInError(const std::exception& exception) override;
+  // Any thread: the result reaches the scripts in the next frame.
+  void OnLogInSuccess(std::shared_ptr<GoogleFacebookLoginModel> model);
 
   void LogFacebookEvent(const std::string&, const nlohmann::json&, const std::vector<std::string>&) override {}
   void LogEvent(const std::string&, const nlohmann::json&, const std::vector<std::string>&) override {}
@@ -34,6 +38,13 @@ class NormalIphoneLogin : public BaseLogin, public ILoginCallback {
 
   void OnLogInCancel() override;
   void OnLogInError(const std::exception& exception) override;
+};
+
+// The store login's Java callback proxy: a signed-in Java user becomes a GoogleFacebookLoginModel.
+class GoogleFaceBookJavaBridge final : public BaseJavaBridge<GoogleFacebookLogin> {
+ public:
+  using BaseJavaBridge::BaseJavaBridge;
+  void OnSuccess(std::shared_ptr<platform::IJavaObject> user) override;
 };
 
 }  // namespace vg::sdk
