@@ -1,6 +1,13 @@
 #include "sdk/SdkServices.h"
 
 #include "core/startup/StartupBase.h"
+#include "engine/base/ProcessReset.h"
+#include "platform/sdk/SdkHelper.h"
+#include "sdk/domains/DomainsMgr.h"
+#include "sdk/hub/VantelEventHub.h"
+#include "sdk/login/DeviceLanguageManager.h"
+#include "sdk/login/LoginManager.h"
+#include "sdk/login/PushMessagingManager.h"
 #include "engine/resources/TypeRegistry.h"
 #include "sdk/hub/BuglySystem.h"
 #include "sdk/hub/PreSdkSystem.h"
@@ -22,6 +29,19 @@ void RegisterSdkServices() {
       .Field("m_iOSAppId", &BuglyStartup::m_iOSAppId);
   types.Register<BuglySystem, core::SystemBase>("BuglySystem");
   BindSdkTypes();
+  engine::RegisterProcessReset("Sdk", &ResetSdkProcessState);
+}
+
+void ResetSdkProcessState() {
+  LoginManager::UnInitialize();
+  DomainsMgr::UnInitialize();
+  LoginManager::ResetEventsForTests();
+  VantelEventHub::ResetForTests();
+  PushMessagingManager::ResetForTests();
+  DeviceLanguageManager::ResetForTests();
+  BuglyManager::SetBuglySystem(nullptr);
+  BuglyManager::SetInstalledResVersionProvider(nullptr);
+  platform::SdkHelper::ResetForTests();
 }
 
 }  // namespace vg::sdk

@@ -14,17 +14,7 @@
 namespace vg::test {
 
 namespace {
-void ResetSdkState() {
-  sdk::LoginManager::UnInitialize();
-  sdk::DomainsMgr::UnInitialize();
-  sdk::LoginManager::ResetEventsForTests();
-  sdk::VantelEventHub::ResetForTests();
-  sdk::PushMessagingManager::ResetForTests();
-  sdk::DeviceLanguageManager::ResetForTests();
-  sdk::BuglyManager::SetBuglySystem(nullptr);
-  sdk::BuglyManager::SetInstalledResVersionProvider(nullptr);
-  platform::SdkHelper::ResetForTests();
-}
+void ResetSdkState() { sdk::ResetSdkProcessState(); }
 }  // namespace
 
 void SdkTest::SetUp() {

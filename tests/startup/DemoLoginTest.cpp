@@ -8,9 +8,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
 #include "platform/sdk/FakeVantelSdk.h"
-#include "sdk/domains/DomainsMgr.h"
-#include "sdk/hub/VantelEventHub.h"
-#include "sdk/login/LoginManager.h"
+#include "sdk/SdkServices.h"
 #include "startup/ClientServices.h"
 #include "support/EngineTest.h"
 
@@ -36,12 +34,7 @@ class DemoLoginTest : public test::EngineTest {
     ResetSdk();
     EngineTest::TearDown();
   }
-  static void ResetSdk() {
-    sdk::LoginManager::UnInitialize();
-    sdk::DomainsMgr::UnInitialize();
-    sdk::LoginManager::ResetEventsForTests();
-    sdk::VantelEventHub::ResetForTests();
-  }
+  static void ResetSdk() { sdk::ResetSdkProcessState(); }
 
   platform::FakeVantelSdk sdk;
 };
