@@ -51,3 +51,7 @@ void EngineTest::WriteResource(const std::string& path, const std::string& json)
 void EngineTest::ShutDownRuntime() { m_Runtime->Shutdown(); }
 
 }  // namespace vg::test
+
+// ThreadSanitizer cannot see glibc's internal lock around the time-zone state, which libzip
+// reaches (through mktime) from every thread that unpacks an archive; that report is not ours.
+extern "C" const char* __tsan_default_suppressions() { return "race:tzset_internal\n"; }

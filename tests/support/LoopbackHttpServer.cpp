@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <stdexcept>
 
 namespace vg::test {
@@ -32,6 +33,7 @@ LoopbackHttpServer::LoopbackHttpServer() = default;
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   Release();
+  ReleaseStall();
   m_Server.stop();
   if (m_Thread.joinable()) m_Thread.join();
 }
@@ -74,6 +76,73 @@ void LoopbackHttpServer::Release() {
     m_Released = true;
   }
   m_ReleasedChanged.notify_all();
+}
+
+void LoopbackHttpServer::SetServeOptions(ServeOptions options) {
+  std::lock_guard lock(m_Mutex);
+  m_ServeOptions = std::move(options);
+}
+
+void LoopbackHttpServer::ReleaseStall() {
+  {
+    std::lock_guard lock(m_Mutex);
+    m_StallReleased = true;
+  }
+  m_ReleasedChanged.notify_all();
+}
+
+void LoopbackHttpServer::ServeFile(const std::string& path, std::shared_ptr<const std::string> body,
+                                   ServeOptions options) {
+  SetServeOptions(std::move(options));
+  m_Server.Get(path, [this, body](const httplib::Request& request, httplib::Response& response) {
+    Record(request);
+    ServeOptions options;
+    int status = 200;
+    {
+      std::lock_guard lock(m_Mutex);
+      options = m_ServeOptions;
+      if (!m_ServeOptions.statuses.empty()) {
+        status = m_ServeOptions.statuses.front();
+        m_ServeOptions.statuses.pop_front();
+      }
+    }
+    const int active = ++m_ActiveTransfers;
+    int seen = m_MaxActiveTransfers.load();
+    while (active > seen && !m_MaxActiveTransfers.compare_exchange_weak(seen, active)) {
+    }
+    if (status != 200) {
+      response.status = status;
+      response.set_content("error " + std::to_string(status), "text/plain");
+      --m_ActiveTransfers;
+      return;
+    }
+    // An explicit 200 keeps the server from applying the Range header.
+    if (!options.honourRange) response.status = 200;
+    response.set_content_provider(
+        body->size(), "application/octet-stream",
+        [this, body, options](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          std::size_t chunk = std::min<std::size_t>(length, 64 * 1024);
+          if (options.dripBytes > 0) chunk = std::min(chunk, options.dripBytes);
+          const auto position = static_cast<std::int64_t>(offset);
+          if (options.dropAtByte >= 0) {
+            if (position >= options.dropAtByte) return false;
+            chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(options.dropAtByte - position));
+          }
+          if (options.stallAtByte >= 0) {
+            if (position >= options.stallAtByte) {
+              std::unique_lock lock(m_Mutex);
+              m_ReleasedChanged.wait(lock, [this] { return m_StallReleased; });
+              return false;
+            }
+            chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(options.stallAtByte - position));
+          }
+          if (options.dripMicros > 0) std::this_thread::sleep_for(std::chrono::microseconds(options.dripMicros));
+          if (!sink.write(body->data() + offset, chunk)) return false;
+          m_BytesServed += static_cast<std::int64_t>(chunk);
+          return true;
+        },
+        [this](bool) { --m_ActiveTransfers; });
+  });
 }
 
 RefusingPort::RefusingPort() {

@@ -15,8 +15,12 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +37,16 @@ struct RecordedRequest {
   // The first value of a header (name in any case); empty when absent.
   std::string Header(const std::string& name) const;
   bool HasHeader(const std::string& name) const;
+};
+
+// How ServeFile answers. Byte positions count from the start of the file.
+struct ServeOptions {
+  bool honourRange = true;       // false: a ranged request gets 200 and the whole body
+  std::int64_t dropAtByte = -1;  // the connection is cut once the body reaches this byte
+  std::int64_t stallAtByte = -1; // the body stops here until ReleaseStall (or the destructor)
+  std::size_t dripBytes = 0;     // with dripMicros: chunks this large...
+  int dripMicros = 0;            // ...this far apart (server time, the client is not slowed)
+  std::deque<int> statuses;      // one per request, first to last (e.g. 503, 503); then 200
 };
 
 class LoopbackHttpServer {
@@ -54,6 +68,18 @@ class LoopbackHttpServer {
   void WaitUntilReleased();
   void Release();
 
+  // Serves `body` under GET `path` as a file server would (Content-Length, Range), with the
+  // faults of `options`. Register before Start; SetServeOptions may change them while serving.
+  void ServeFile(const std::string& path, std::shared_ptr<const std::string> body, ServeOptions options = {});
+  void SetServeOptions(ServeOptions options);
+  // Ends every stalled body (and every later stall at once).
+  void ReleaseStall();
+  // Connections answering ServeFile right now, and the most seen at once.
+  int ActiveTransfers() const { return m_ActiveTransfers.load(); }
+  int MaxActiveTransfers() const { return m_MaxActiveTransfers.load(); }
+  // Body bytes ServeFile has sent in total.
+  std::int64_t BytesServed() const { return m_BytesServed.load(); }
+
  private:
   httplib::Server m_Server;
   std::thread m_Thread;
@@ -62,6 +88,12 @@ class LoopbackHttpServer {
   std::condition_variable m_ReleasedChanged;
   bool m_Released = false;
   std::vector<RecordedRequest> m_Requests;
+
+  ServeOptions m_ServeOptions;  // guarded by m_Mutex
+  bool m_StallReleased = false; // guarded by m_Mutex
+  std::atomic<int> m_ActiveTransfers{0};
+  std::atomic<int> m_MaxActiveTransfers{0};
+  std::atomic<std::int64_t> m_BytesServed{0};
 };
 
 // A port on 127.0.0.1 that refuses connections: bound, never listening, held until destroyed.

@@ -104,6 +104,10 @@ void WebRequest::SetDownloadFile(std::string path, bool append, bool keepPartial
   m_KeepPartialDownload = keepPartialOnFailure;
 }
 
+void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandlerScript> handler) {
+  if (!m_Sent) m_Handler = std::move(handler);
+}
+
 void WebRequest::SetTimeout(double seconds) {
   if (!m_Sent) m_Timeout = seconds > 0.0 ? seconds : 0.0;
 }
@@ -142,6 +146,7 @@ void WebRequest::Abort() {
 }
 
 float WebRequest::downloadProgress() const {
+  if (m_Handler && !IsDone()) return m_Handler->GetProgress();
   if (IsDone()) return 1.0f;
   if (m_DownloadTotal == 0) return 0.0f;
   return std::min(1.0f, static_cast<float>(static_cast<double>(m_DownloadedBytes) /

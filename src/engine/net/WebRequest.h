@@ -31,6 +31,21 @@ enum class WebRequestResult : int {
   DataProcessingError = 4,  // the answer could not be received or stored (e.g. a file write)
 };
 
+// A receiver of a request's body in place of the memory buffer or the download file: the status
+// and headers of the answer, the announced length once, the data as it arrives, and the end of a
+// successful transfer. Main thread (inside the driver's frame phase). An exception from
+// CompleteContent fails the request as a DataProcessingError carrying it.
+class DownloadHandlerScript {
+ public:
+  virtual ~DownloadHandlerScript() = default;
+  // False stops the transfer (a DataProcessingError).
+  virtual bool ReceiveData(const char* data, std::size_t count) = 0;
+  virtual void ReceiveResponse(long statusCode, const std::vector<std::pair<std::string, std::string>>& headers) {}
+  virtual void ReceiveContentLengthHeader(std::uint64_t contentLength) {}
+  virtual void CompleteContent() {}
+  virtual float GetProgress() const { return 0.0f; }
+};
+
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   static std::shared_ptr<WebRequest> Get(std::string url);
@@ -60,6 +75,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // writes nothing, and a failed write still restores the earlier length. A replacing download
   // keeps the old file on any failure.
   void SetDownloadFile(std::string path, bool append = true, bool keepPartialOnFailure = false);
+  // Hands the body to `handler` (instead of memory or a file). An error status hands it nothing.
+  void SetDownloadHandler(std::shared_ptr<DownloadHandlerScript> handler);
+  const std::shared_ptr<DownloadHandlerScript>& downloadHandler() const { return m_Handler; }
   // Seconds on the engine clock from Send to completion; 0 means none.
   void SetTimeout(double seconds);
   // A body kept in memory that grows past this ends the request as a DataProcessingError.
@@ -113,6 +131,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::uint64_t m_MaxBodyBytes = kDefaultMaxBodyBytes;
   bool m_FollowRedirects = false;
   bool m_LocalFile = false;
+  std::shared_ptr<DownloadHandlerScript> m_Handler;
 
   bool m_Sent = false;
   WebRequestResult m_Result = WebRequestResult::InProgress;

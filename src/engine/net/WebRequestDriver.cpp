@@ -86,6 +86,23 @@ std::size_t WebRequestDriver::OnHeader(char* data, std::size_t size, std::size_t
 std::size_t WebRequestDriver::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<WebRequest::Transfer*>(user);
   const std::size_t bytes = size * count;
+  if (transfer.handler) {
+    long code = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 400) return bytes;
+    if (!transfer.contentLengthSent) {
+      transfer.contentLengthSent = true;
+      curl_off_t length = -1;
+      curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      transfer.handler->ReceiveResponse(code, transfer.responseHeaders);
+      if (length >= 0) transfer.handler->ReceiveContentLengthHeader(static_cast<std::uint64_t>(length));
+    }
+    if (!transfer.handler->ReceiveData(data, bytes)) {
+      transfer.storeFailure = "The download handler refused the data";
+      return 0;
+    }
+    return bytes;
+  }
   if (transfer.toFile) {
     long code = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
@@ -188,6 +205,7 @@ void WebRequestDriver::Start(WebRequest& request) {
   t.sentFrame = m_Runtime.TimeData().frameCount;
   t.sentSeconds = CurrentClock().MonotonicSeconds();
   t.maxBodyBytes = request.m_MaxBodyBytes;
+  t.handler = request.m_Handler;
 
   Entry entry;
   entry.request = request.weak_from_this();
@@ -349,6 +367,13 @@ void WebRequestDriver::Complete(WebRequest& request, const Entry& entry) {
     }
     std::exception_ptr failure = FailureFromHttpStatus(static_cast<int>(status), reason);
     return Finish(request, WebRequestResult::ProtocolError, std::move(error), std::move(failure));
+  }
+  if (t.handler) {
+    try {
+      t.handler->CompleteContent();
+    } catch (const std::exception& error) {
+      return Finish(request, WebRequestResult::DataProcessingError, error.what(), std::current_exception());
+    }
   }
   Finish(request, WebRequestResult::Success, "", nullptr);
 }

@@ -53,6 +53,10 @@ struct WebRequest::Transfer {
   bool fileFinished = false;
   AppendFileWriter file;
 
+  // A script handler receiving the body (see DownloadHandlerScript).
+  std::shared_ptr<DownloadHandlerScript> handler;
+  bool contentLengthSent = false;
+
   // Set by a callback that refused data; ends the request as a DataProcessingError.
   std::optional<std::string> storeFailure;
   int storeErrno = 0;  // errno behind a refused body write, 0 when the limit refused it

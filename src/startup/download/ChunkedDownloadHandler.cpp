@@ -1,0 +1,145 @@
+#include "startup/download/ChunkedDownloadHandler.h"
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include <strings.h>
+
+#include <filesystem>
+
+#include "core/log/GLog.h"
+#include "engine/base/Failure.h"
+#include "engine/net/HttpRange.h"
+#include "engine/storage/FileUtil.h"
+
+namespace vg::startup {
+
+namespace fs = std::filesystem;
+using core::GLog;
+
+std::string ChunkedDownloadHandler::CalculateCrc32(std::string_view text) {
+  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  return fmt::format("{:02x}", static_cast<std::uint32_t>(crc));
+}
+
+std::optional<std::string> ChunkedDownloadHandler::AcceptDeclaredPath(std::string_view content,
+                                                                      const std::string& folder) {
+  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.remove_suffix(1);
+  if (content.empty() || content.size() > kMaxSideFileBytes) return std::nullopt;
+  if (content.find('\0') != std::string_view::npos) return std::nullopt;
+  const fs::path declared{std::string(content)};
+  const fs::path name = declared.filename();
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  // Either a bare name or a path whose folder is exactly the side file's folder.
+  const fs::path parent = declared.parent_path();
+  if (!parent.empty() && parent.lexically_normal() != fs::path(folder).lexically_normal()) return std::nullopt;
+  if (declared.lexically_normal() != declared) return std::nullopt;
+  return (fs::path(folder) / name).string();
+}
+
+std::shared_ptr<ChunkedDownloadHandler> ChunkedDownloadHandler::Attach(const std::shared_ptr<engine::WebRequest>& request,
+                                                                       std::string filePath) {
+  std::shared_ptr<ChunkedDownloadHandler> handler(new ChunkedDownloadHandler(std::move(filePath)));
+  request->SetRequestHeader("Range", fmt::format("bytes={0}-", handler->m_DownloadedLength));
+  request->SetDownloadHandler(handler);
+  return handler;
+}
+
+ChunkedDownloadHandler::ChunkedDownloadHandler(std::string filePath) : m_FilePath(std::move(filePath)) {
+  const fs::path folder = fs::path(m_FilePath).parent_path();
+  m_CrcPath = (folder / (CalculateCrc32(m_FilePath) + kDeclareSuffix)).string();
+  CheckLocalDownloadPackage();
+  std::error_code error;
+  const auto length = fs::exists(TempPath(), error) ? fs::file_size(TempPath(), error) : 0;
+  m_ContentLength = m_DownloadedLength = error ? 0 : static_cast<std::int64_t>(length);
+  m_FileStream = std::make_unique<PatchFileStream>(TempPath(), m_DownloadedLength > 0 ? m_DownloadedLength : 0);
+}
+
+ChunkedDownloadHandler::~ChunkedDownloadHandler() { Dispose(); }
+
+void ChunkedDownloadHandler::CheckLocalDownloadPackage() {
+  std::error_code error;
+  const fs::path folder = fs::path(m_CrcPath).parent_path();
+  if (!fs::exists(m_CrcPath, error)) {
+    if (!folder.empty()) fs::create_directories(folder, error);
+    engine::FileUtil::WriteFileAtomically(m_CrcPath, TempPath());
+    return;
+  }
+  const auto read = engine::FileUtil::ReadWholeFile(m_CrcPath, kMaxSideFileBytes);
+  if (read.status != engine::ReadFileStatus::Ok) {
+    GLog::Warning("[ChunkedDownloadHandler] Side file " + m_CrcPath + " cannot be read, ignored.");
+    return;
+  }
+  const auto declared = AcceptDeclaredPath(read.content, folder.string());
+  if (!declared) {
+    GLog::Warning("[ChunkedDownloadHandler] Side file " + m_CrcPath + " names a path outside its folder, ignored.");
+    return;
+  }
+  if (*declared != TempPath() && fs::is_regular_file(*declared, error)) fs::remove(*declared, error);
+}
+
+void ChunkedDownloadHandler::OpenTemp(bool truncate) {
+  m_FileStream = std::make_unique<PatchFileStream>(TempPath(), truncate ? 0 : m_DownloadedLength);
+}
+
+bool ChunkedDownloadHandler::ReceiveData(const char* data, std::size_t count) {
+  if (data == nullptr || count == 0 || m_Refused || !m_FileStream) return false;
+  m_FileStream->Write(data, count);
+  m_DownloadedLength += static_cast<std::int64_t>(count);
+  return true;
+}
+
+void ChunkedDownloadHandler::ReceiveResponse(long statusCode,
+                                             const std::vector<std::pair<std::string, std::string>>& headers) {
+  m_Status = statusCode;
+  for (const auto& [name, value] : headers) {
+    if (name.size() == 13 && strncasecmp(name.c_str(), "Content-Range", 13) == 0) m_ContentRange = value;
+  }
+}
+
+void ChunkedDownloadHandler::ReceiveContentLengthHeader(std::uint64_t contentLength) {
+  if (m_ContentLengthReceived) return;
+  m_ContentLengthReceived = true;
+  const auto length = static_cast<std::int64_t>(contentLength);
+  if (m_Status == 206) {
+    // The answer must continue where the temporary file ends.
+    const auto range = engine::ParseContentRange(m_ContentRange);
+    if (!range || !range->first || static_cast<std::int64_t>(*range->first) != m_DownloadedLength) {
+      GLog::Error("[ChunkedDownloadHandler] Content-Range \"" + m_ContentRange + "\" does not continue at " +
+                  std::to_string(m_DownloadedLength) + ".");
+      m_Refused = true;
+      return;
+    }
+    m_ContentLength = length + m_DownloadedLength;
+  } else {
+    if (m_DownloadedLength > 0) {
+      // A whole body for a ranged request: start the temporary file over.
+      m_DownloadedLength = 0;
+      OpenTemp(true);
+    }
+    m_ContentLength = length;
+  }
+}
+
+float ChunkedDownloadHandler::GetProgress() const {
+  if (m_ContentLength == 0) return 0.0f;
+  return static_cast<float>(static_cast<double>(m_DownloadedLength) / static_cast<double>(m_ContentLength));
+}
+
+void ChunkedDownloadHandler::CompleteContent() {
+  Dispose();
+  std::error_code error;
+  if (!fs::exists(TempPath(), error)) throw engine::IoFailure("File is not Exist: " + TempPath(), 2);
+  fs::remove(m_FilePath, error);
+  fs::rename(TempPath(), m_FilePath, error);
+  if (error) throw engine::IoFailure("move " + TempPath() + ": " + error.message(), error.value());
+  m_Completed = true;
+  fs::remove(m_CrcPath, error);
+}
+
+void ChunkedDownloadHandler::Dispose() {
+  if (m_FileStream) m_FileStream->Close();
+  m_FileStream.reset();
+}
+
+}  // namespace vg::startup

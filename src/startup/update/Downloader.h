@@ -1,0 +1,53 @@
+#pragma once
+// Lets the scripts download one package zip archive through the asset side's zip download
+// operation, keeping the outcome for later reading and forwarding the callbacks:
+//
+//   Downloader downloader(config);
+//   co_await downloader.Download(url, savePath, "pkg.zip");
+//   if (!downloader.DownloadSuccess) Show(downloader.ErrorInfo);
+//
+// The scripts pass no expected MD5. The operation refuses an archive it cannot check (nothing
+// unverified is applied), so such a download ends with DownloadSuccess false and the
+// operation's error text. Main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "assets/patch/ZipDownloaderConfig.h"
+#include "engine/routine/Routine.h"
+
+namespace vg::startup {
+
+class DownloaderConfig {
+ public:
+  std::int32_t FailedTryAgain = 5;
+  std::int32_t Timeout = 5;
+  bool ShowUrlDialog = true;  // kept for the scripts; not read here
+  std::function<void(const assets::DownloadFinishRecord&)> DownloadFinishCallback;
+  std::function<void(const assets::DownloadUpdateRecord&)> DownloadUpdateCallback;
+  std::function<void(const assets::DownloadErrorRecord&)> DownloadErrorCallback;
+  std::function<void(const assets::DownloadFileBeginRecord&)> DownloadFileBeginCallback;
+};
+
+class Downloader {
+ public:
+  explicit Downloader(DownloaderConfig downloaderConfig) : _downloaderConfig(std::move(downloaderConfig)) {}
+
+  bool DownloadSuccess = false;
+  std::int32_t DownloadStep = 0;
+  std::string ErrorInfo;
+  std::int64_t ErrorCode = 0;
+
+  // Ends when the operation is done. The downloader must outlive the routine.
+  engine::Routine Download(std::string url, std::string savePath, std::string fileName);
+
+  void OnDownloadFinish(const assets::DownloadFinishRecord& data);
+  void OnDownloadErrorCallback(const assets::DownloadErrorRecord& data);
+
+ private:
+  DownloaderConfig _downloaderConfig;
+};
+
+}  // namespace vg::startup

@@ -1,0 +1,142 @@
+// The resumable web-request receiver, its side file and the range headers it relies on.
+
+#include "startup/download/ChunkedDownloadHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "assets/patch/support/ZipFixture.h"
+#include "engine/net/HttpRange.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/WebRequestTestUtil.h"
+
+namespace vg::startup {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChunkedDownloadHandlerTest : public test::EngineTest {
+ protected:
+  void Serve(test::ServeOptions options = {}) {
+    body = std::make_shared<const std::string>(test::RandomBytes(100 * 1024, 9));
+    http.ServeFile("/big.bin", body, std::move(options));
+    http.Start();
+  }
+  std::string Destination() const { return data.Join("dl/big.bin"); }
+
+  test::LoopbackHttpServer http;
+  std::shared_ptr<const std::string> body;
+};
+
+TEST_F(ChunkedDownloadHandlerTest, InterruptedTransferResumesFromTheBytesPresentAndCompletes) {
+  test::ServeOptions drop;
+  drop.dropAtByte = 30000;
+  Serve(drop);
+  {
+    auto request = engine::WebRequest::Get(http.Url("/big.bin"));
+    auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+    request->Send();
+    ASSERT_TRUE(test::RunUntilDone(clock, request));
+    EXPECT_NE(request->result(), engine::WebRequestResult::Success);
+    EXPECT_EQ(handler->downloadedLength(), 30000);
+  }
+  EXPECT_EQ(http.Requests().back().Header("Range"), "bytes=0-");
+  const std::string crc = data.Join("dl/" + ChunkedDownloadHandler::CalculateCrc32(Destination()) + ".pti");
+  EXPECT_EQ(data.Read("dl/" + fs::path(crc).filename().string()), Destination() + ".ptg");
+
+  http.SetServeOptions({});
+  auto request = engine::WebRequest::Get(http.Url("/big.bin"));
+  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+  EXPECT_EQ(handler->downloadedLength(), 30000);
+  request->Send();
+  ASSERT_TRUE(test::RunUntilDone(clock, request));
+  EXPECT_EQ(request->result(), engine::WebRequestResult::Success) << request->error();
+  EXPECT_EQ(http.Requests().back().Header("Range"), "bytes=30000-");
+  EXPECT_EQ(handler->contentLength(), static_cast<std::int64_t>(body->size()));  // 206: R + N
+  EXPECT_EQ(data.Read("dl/big.bin"), *body);
+  EXPECT_EQ(handler->filePath(), Destination());
+  EXPECT_FALSE(fs::exists(Destination() + ".ptg"));
+  EXPECT_FALSE(fs::exists(crc));
+}
+
+TEST_F(ChunkedDownloadHandlerTest, PartialContentReportsTheWholeTotalBeforeTheFirstNewByte) {
+  data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
+  auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
+  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+  handler->ReceiveResponse(206, {{"Content-Range", "bytes 1000-3999/4000"}});
+  handler->ReceiveContentLengthHeader(3000);
+  EXPECT_EQ(handler->contentLength(), 4000);
+  EXPECT_FLOAT_EQ(handler->GetProgress(), 0.25f);
+  EXPECT_FALSE(handler->ReceiveData(nullptr, 0));
+}
+
+TEST_F(ChunkedDownloadHandlerTest, RangeThatDoesNotContinueIsRefusedAndAWholeBodyStartsOver) {
+  data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
+  {
+    auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
+    auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+    handler->ReceiveResponse(206, {{"content-range", "bytes 0-3999/4000"}});
+    handler->ReceiveContentLengthHeader(4000);
+    EXPECT_FALSE(handler->ReceiveData("abc", 3));
+  }
+  auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
+  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+  handler->ReceiveResponse(200, {});
+  handler->ReceiveContentLengthHeader(3);
+  EXPECT_TRUE(handler->ReceiveData("abc", 3));
+  handler->CompleteContent();
+  EXPECT_EQ(data.Read("dl/big.bin"), "abc");
+}
+
+TEST_F(ChunkedDownloadHandlerTest, SideFileNamingAnotherFileOfItsFolderDeletesItButNeverOneElsewhere) {
+  const std::string crcName = ChunkedDownloadHandler::CalculateCrc32(Destination()) + ".pti";
+  struct Case {
+    const char* name;
+    std::string declared;
+    std::string victim;  // relative to the data folder
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"stale file beside it", data.Join("dl/old.ptg"), "dl/old.ptg", true},
+      {"bare name", "old.ptg", "dl/old.ptg", true},
+      {"parent folder", data.Join("dl/../outside.ptg"), "outside.ptg", false},
+      {"other folder", data.Join("elsewhere/x.ptg"), "elsewhere/x.ptg", false},
+  };
+  for (const Case& c : cases) {
+    data.Write(c.victim, "v");
+    data.Write("dl/" + crcName, c.declared);
+    auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
+    auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+    EXPECT_EQ(fs::exists(data.Join(c.victim)), !c.deleted) << c.name;
+    EXPECT_EQ(data.Read("dl/" + crcName), c.declared) << c.name;  // not rewritten
+    handler->Dispose();
+  }
+}
+
+TEST(ChunkedDownloadHandlerCrcTest, Crc32TextHasAtLeastTwoDigitsWithoutLeadingZeros) {
+  EXPECT_EQ(ChunkedDownloadHandler::CalculateCrc32("123456789"), "cbf43926");
+  EXPECT_EQ(ChunkedDownloadHandler::CalculateCrc32(""), "00");
+}
+
+TEST(HttpRangeTest, RangeAndContentRangeHeaders) {
+  EXPECT_EQ(engine::ParseRangeHeader("bytes=100-")->first, 100u);
+  EXPECT_FALSE(engine::ParseRangeHeader("bytes=100-")->last.has_value());
+  EXPECT_EQ(*engine::ParseRangeHeader("bytes=1-5")->last, 5u);
+  for (const char* bad : {"bytes=5-1", "bytes=-5", "bytes=1-2,4-5", "items=1-", "bytes=x-", "bytes=99999999999999999999-"}) {
+    EXPECT_FALSE(engine::ParseRangeHeader(bad).has_value()) << bad;
+  }
+  const auto range = engine::ParseContentRange("bytes 10-19/20");
+  ASSERT_TRUE(range);
+  EXPECT_EQ(*range->first, 10u);
+  EXPECT_EQ(*range->complete, 20u);
+  EXPECT_FALSE(engine::ParseContentRange("bytes 0-9/*")->complete.has_value());
+  EXPECT_FALSE(engine::ParseContentRange("bytes */30")->first.has_value());
+  for (const char* bad : {"bytes 10-20/20", "bytes 9-1/20", "bytes */*", "bytes 1-2", "bytes=1-2/3", ""}) {
+    EXPECT_FALSE(engine::ParseContentRange(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace vg::startup

@@ -1,0 +1,177 @@
+// Whole-file downloads: the manager's attempts, the downloader's resume and failure codes, late
+// reports of cancelled downloads, and the background service while paused.
+
+#include "startup/download/DownloadManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "assets/patch/support/ZipFixture.h"
+#include "core/log/GLog.h"
+#include "engine/scene/Scenode.h"
+#include "platform/android/FakeJavaBridge.h"
+#include "startup/support/TransferQuiet.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/WebRequestTestUtil.h"
+
+namespace vg::startup {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DownloadManagerTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
+    body = std::make_shared<const std::string>(test::RandomBytes(200 * 1024, 5));
+  }
+  void TearDown() override {
+    DownloadManager::Instance()->Downloader()->CancelAllDownloads();
+    http.ReleaseStall();
+    test::WaitForTransfersToEnd();
+    core::GLog::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  void Serve(test::ServeOptions options = {}) {
+    http.ServeFile("/app.apk", body, std::move(options));
+    http.Start();
+  }
+
+  std::string Path() const { return data.Join("Download/app.apk"); }
+  std::int64_t Size() const { return static_cast<std::int64_t>(body->size()); }
+
+  test::LoopbackHttpServer http;
+  std::shared_ptr<const std::string> body;
+};
+
+TEST_F(DownloadManagerTest, TwoUnavailableAnswersThenSuccessTakesThreeAttemptsOneSecondApart) {
+  test::ServeOptions options;
+  options.statuses = {503, 503};
+  Serve(options);
+  auto* manager = DownloadManager::Instance();
+  EXPECT_EQ(DownloadManager::Instance(), manager);
+  std::vector<int> failures;
+  std::vector<std::string> successes;
+  std::vector<double> requestTimes;
+  DownloadConfig config;
+  config.OnDownloadFailed = [&](int code, const std::string&) { failures.push_back(code); };
+  config.OnDownloadSuccess = [&](const std::string& path) { successes.push_back(path); };
+  auto routine = manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  std::size_t seenRequests = 0;
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] {
+    if (http.Requests().size() > seenRequests) {
+      seenRequests = http.Requests().size();
+      requestTimes.push_back(clock.MonotonicSeconds());
+    }
+    return manager->Result().Success;
+  }));
+  EXPECT_EQ(manager->RetryCount(), 3);
+  EXPECT_EQ(failures, (std::vector<int>{500, 500}));  // 503 maps to 500 "Http request error: ..."
+  EXPECT_EQ(successes, std::vector<std::string>{Path()});
+  ASSERT_EQ(requestTimes.size(), 3u);
+  EXPECT_NEAR(requestTimes[1] - requestTimes[0], 1.0, 0.2);
+  EXPECT_NEAR(requestTimes[2] - requestTimes[1], 1.0, 0.2);
+  EXPECT_EQ(manager->Result().ErrorCode, 500);  // kept from the last failed attempt
+  EXPECT_EQ(fs::file_size(Path()), body->size());
+  EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+}
+
+TEST_F(DownloadManagerTest, FailureCodesAndACompleteSideFileWithoutARequest) {
+  test::ServeOptions options;
+  options.statuses = {404};
+  Serve(options);
+  auto* manager = DownloadManager::Instance();
+  std::vector<std::pair<int, std::string>> failures;
+  DownloadConfig config;
+  config.RetryTimes = 1;
+  config.OnDownloadFailed = [&](int code, const std::string& text) { failures.emplace_back(code, text); };
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return !failures.empty(); }));
+  EXPECT_EQ(failures[0].first, 404);
+
+  data.Write("Download/app.apk.tmp", *body);
+  const auto before = http.Requests().size();
+  bool done = false;
+  config.OnDownloadSuccess = [&](const std::string&) { done = true; };
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; }));
+  EXPECT_EQ(http.Requests().size(), before);
+}
+
+TEST_F(DownloadManagerTest, ResumeAsksForTheRestAndReportsProgressFromThere) {
+  Serve();
+  data.Write("Download/app.apk.tmp", body->substr(0, 10000));
+  auto* manager = DownloadManager::Instance();
+  std::vector<std::int64_t> currents;
+  bool done = false;
+  DownloadConfig config;
+  config.OnDownloadProgress = [&](float, std::int64_t current, std::int64_t, float) { currents.push_back(current); };
+  config.OnDownloadSuccess = [&](const std::string&) { done = true; };
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; }));
+  EXPECT_EQ(http.Requests().back().Header("Range"), "bytes=10000-");
+  ASSERT_FALSE(currents.empty());
+  EXPECT_GT(currents.front(), 10000);
+  EXPECT_EQ(currents.back(), Size());
+  std::ifstream in(Path(), std::ios::binary);
+  const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, *body);
+}
+
+TEST_F(DownloadManagerTest, LateReportOfACancelledDownloadLeavesTheNewerOneAlone) {
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 50 * 1024;
+  Serve(stalled);
+  auto* manager = DownloadManager::Instance();
+  HttpDownloader* downloader = manager->Downloader();
+  int errors = 0;
+  downloader->OnDownloadError = [&](const std::string&, int, const std::string&) { ++errors; };
+  manager->StartRoutine(downloader->DownloadFile({http.Url("/app.apk"), Path(), Size()}, {}));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }));
+  downloader->CancelDownload(http.Url("/app.apk"));
+  // A newer download of the same URL starts before the cancelled one has reported.
+  manager->StartRoutine(downloader->DownloadFile({http.Url("/app.apk"), data.Join("other.apk"), Size()}, {}));
+  Frames(20);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(downloader->ActiveDownloadCount(), 1u);
+  EXPECT_FALSE(downloader->Finished());
+  downloader->CancelDownload(http.Url("/app.apk"));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return errors > 0; }));
+  Frames(5);
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(downloader->Finished());
+}
+
+TEST_F(DownloadManagerTest, PausingWithAnActiveDownloadStartsTheServiceOnceAndResumingStopsIt) {
+  platform::FakeJavaBridge java;
+  platform::ScopedJavaBridge installed(java);
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 50 * 1024;
+  Serve(stalled);
+  auto* manager = DownloadManager::Instance();
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }));
+  const auto starts = [&] {
+    return java.StaticCallCount(AndroidHttpDownloader::kServiceClass, "startService",
+                                {AndroidHttpDownloader::kApplicationContext});
+  };
+  const auto stops = [&] {
+    return java.StaticCallCount(AndroidHttpDownloader::kServiceClass, "stopService", {AndroidHttpDownloader::kActivity});
+  };
+  runtime().SetPause(true);
+  runtime().SetPause(true);
+  EXPECT_EQ(starts(), 1);
+  EXPECT_EQ(stops(), 0);
+  runtime().SetPause(false);
+  EXPECT_EQ(stops(), 1);
+  manager->Downloader()->CancelAllDownloads();
+  runtime().SetPause(true);
+  EXPECT_EQ(starts(), 1);  // no active download
+}
+
+}  // namespace
+}  // namespace vg::startup
