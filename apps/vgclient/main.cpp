@@ -37,6 +37,7 @@
 #include "engine/time/Clock.h"
 #include "net/sdk/NetAnalyzer.h"
 #include "startup/ClientServices.h"
+#include "DemoSdk.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ int main(int argc, char** argv) {
   WatchLuaInit();
   // The analytics system's network analyzer takes the game-server round trips.
   net::NetAnalyzer netAnalyzer;
+  app::DemoSdk demoSdk;  // the publisher SDK's stand-in, for the whole run
   // Until the log system configures the logger, everything the logger sees is shown.
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
 

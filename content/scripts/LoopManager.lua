@@ -14,6 +14,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
     nextSummary = nextSummary + LoopManager.summaryEvery
     GLog.InfoFormat("[LoopManager] {0} frames run, game time {1:F1} s", LoopManager.updates, time)
   end
+  if LoginDemo then LoginDemo.Update() end
 end
 
 return LoopManager

@@ -17,3 +17,6 @@ ProtoDemo.Start()
 
 SettingsDemo = require 'SettingsDemo'
 SettingsDemo.Start()
+
+LoginDemo = require 'LoginDemo'
+LoginDemo.Start()

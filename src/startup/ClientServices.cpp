@@ -6,6 +6,7 @@
 #include "island/IslandServices.h"
 #include "media/ImageServiceManager.h"
 #include "scripting/ScriptingTypes.h"
+#include "sdk/SdkServices.h"
 #include "startup/StartupTypes.h"
 #include "widgets/WidgetServices.h"
 #include "worldrender/WorldRenderServices.h"
@@ -21,6 +22,7 @@ void RegisterClientServices() {
   island::RegisterIslandServices();
   media::RegisterMediaServices();
   scripting::RegisterScriptingTypes();
+  sdk::RegisterSdkServices();
   RegisterStartupTypes();
 }
 

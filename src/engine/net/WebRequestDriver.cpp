@@ -131,6 +131,7 @@ WebRequest::Transfer::~Transfer() {
   FinishFile(FileOutcome::Interrupted, ignored);
   if (easy != nullptr) curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
+  curl_slist_free_all(connectTo);
 }
 
 WebRequest::Transfer::FileOutcome WebRequest::Transfer::OutcomeOf(WebRequestResult result) {
@@ -267,6 +268,14 @@ void WebRequestDriver::Start(WebRequest& request) {
     // No waiting for "100 Continue" before large bodies.
     if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, m_CaFile.c_str());
+    if (!m_ConnectTo.empty()) {
+      for (const std::string& entry : m_ConnectTo) t.connectTo = curl_slist_append(t.connectTo, entry.c_str());
+      curl_easy_setopt(easy, CURLOPT_CONNECT_TO, t.connectTo);
+    }
 
     if (curl_multi_add_handle(Multi(m_Multi), easy) != CURLM_OK) {
       curl_easy_cleanup(easy);

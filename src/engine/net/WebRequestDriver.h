@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/loop/FrameLoop.h"
@@ -32,6 +33,13 @@ class WebRequestDriver final : public RuntimeExtension {
   void WaitForActivity(int timeoutMs);
   // Requests sent and not yet finished.
   std::size_t RunningCount() const { return m_Entries.size(); }
+
+  // Transport settings for requests started from now on. An empty CA file keeps the system's
+  // certificate store; peers are always verified. A connect-to entry "HOST:PORT:CONNECT-HOST:
+  // CONNECT-PORT" sends connections for HOST:PORT to the other address while the name, the
+  // certificate check and the Host header stay HOST's (test servers on loopback, pinned hosts).
+  void SetCaCertificateFile(std::string path) { m_CaFile = std::move(path); }
+  void SetConnectTo(std::vector<std::string> entries) { m_ConnectTo = std::move(entries); }
 
  private:
   friend class WebRequest;
@@ -64,6 +72,8 @@ class WebRequestDriver final : public RuntimeExtension {
   FrameLoop::PhaseId m_Phase = 0;
   std::vector<Entry> m_Entries;
   std::vector<std::weak_ptr<WebRequest>> m_PendingCallbacks;
+  std::string m_CaFile;
+  std::vector<std::string> m_ConnectTo;
 };
 
 }  // namespace vg::engine

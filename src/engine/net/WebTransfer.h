@@ -30,6 +30,7 @@ struct WebRequest::Transfer {
   WebRequestDriver* driver = nullptr;  // cleared when the driver ends first
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  curl_slist* connectTo = nullptr;
   std::int64_t sentFrame = 0;
   double sentSeconds = 0.0;
   char errorBuffer[CURL_ERROR_SIZE] = {};

@@ -1,8 +1,18 @@
 #include "platform/sdk/SdkHelper.h"
 
+#include <openssl/evp.h>
+
+#include <mutex>
+
+#include "engine/device/SystemInfo.h"
+#include "platform/android/AppActivity.h"
 #include "platform/sdk/CrashlyticsHelper.h"
 
 namespace vg::platform {
+namespace {
+std::mutex s_DeviceIdMutex;
+std::string s_AndroidId;
+}  // namespace
 
 bool SdkHelper::isAvailable() { return CrashlyticsHelper::IsSdkAvailable(); }
 
@@ -10,6 +20,38 @@ void SdkHelper::SetFireBaseSdkAvailable(bool available) {
   CrashlyticsHelper::SetSdkAvailable(available);
 }
 
-void SdkHelper::ResetForTests() { CrashlyticsHelper::SetSdkAvailable(false); }
+std::string SdkHelper::GetDeviceId() {
+  std::lock_guard lock(s_DeviceIdMutex);
+  if (s_AndroidId.empty()) {
+    if (IAppActivity* activity = AppActivity::Current()) {
+      try {
+        s_AndroidId = activity->getAndroidId();
+      } catch (const std::exception&) {
+        s_AndroidId.clear();
+      }
+    }
+  }
+  return s_AndroidId.empty() ? engine::SystemInfo::DeviceUniqueIdentifier() : s_AndroidId;
+}
+
+std::string SdkHelper::GetMd5Hash(std::string_view input) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    text.push_back(kHex[digest[i] >> 4]);
+    text.push_back(kHex[digest[i] & 0xF]);
+  }
+  return text;
+}
+
+void SdkHelper::ResetForTests() {
+  CrashlyticsHelper::SetSdkAvailable(false);
+  std::lock_guard lock(s_DeviceIdMutex);
+  s_AndroidId.clear();
+}
 
 }  // namespace vg::platform

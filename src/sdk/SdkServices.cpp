@@ -1,0 +1,47 @@
+#include "sdk/SdkServices.h"
+
+#include "core/startup/StartupBase.h"
+#include "engine/base/ProcessReset.h"
+#include "platform/sdk/SdkHelper.h"
+#include "sdk/domains/DomainsMgr.h"
+#include "sdk/hub/VantelEventHub.h"
+#include "sdk/login/DeviceLanguageManager.h"
+#include "sdk/login/LoginManager.h"
+#include "sdk/login/PushMessagingManager.h"
+#include "engine/resources/TypeRegistry.h"
+#include "sdk/hub/BuglySystem.h"
+#include "sdk/hub/PreSdkSystem.h"
+#include "sdk/login/LoginSystem.h"
+#include "sdk/login/PushMsgSystem.h"
+
+namespace vg::sdk {
+
+void RegisterSdkServices() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<PreSdkStartup, core::SystemStartup>("PreSdkStartup");
+  types.Register<PreSdkSystem, core::SystemBase>("PreSdkSystem");
+  types.Register<LoginStarup, core::SystemStartup>("LoginStarup");
+  types.Register<LoginSystem, core::SystemBase>("LoginSystem");
+  types.Register<PushMsgStarup, core::SystemStartup>("PushMsgStarup");
+  types.Register<PushMsgSystem, core::SystemBase>("PushMsgSystem");
+  types.Register<BuglyStartup, core::SystemStartup>("BuglyStartup")
+      .Field("m_AndroidAppId", &BuglyStartup::m_AndroidAppId)
+      .Field("m_iOSAppId", &BuglyStartup::m_iOSAppId);
+  types.Register<BuglySystem, core::SystemBase>("BuglySystem");
+  BindSdkTypes();
+  engine::RegisterProcessReset("Sdk", &ResetSdkProcessState);
+}
+
+void ResetSdkProcessState() {
+  LoginManager::UnInitialize();
+  DomainsMgr::UnInitialize();
+  LoginManager::ResetEventsForTests();
+  VantelEventHub::ResetForTests();
+  PushMessagingManager::ResetForTests();
+  DeviceLanguageManager::ResetForTests();
+  BuglyManager::SetBuglySystem(nullptr);
+  BuglyManager::SetInstalledResVersionProvider(nullptr);
+  platform::SdkHelper::ResetForTests();
+}
+
+}  // namespace vg::sdk

@@ -1,0 +1,231 @@
+// Push messages (permission, token hand-over from Firebase and Java threads) and the crash-report
+// glue (user id, report extras from the agent's thread, resource version, system replacement).
+#include <thread>
+
+#include "SdkTest.h"
+#include "core/log/GLog.h"
+#include "engine/storage/StoredSettings.h"
+#include "platform/android/FakeAppActivity.h"
+#include "platform/sdk/FakeBuglyAgent.h"
+#include "platform/sdk/FakeFirebaseSdk.h"
+#include "platform/sdk/SdkHelper.h"
+#include "sdk/hub/BuglySystem.h"
+#include "sdk/login/PushMessagingManager.h"
+#include "sdk/login/PushMsgSystem.h"
+
+namespace vg::test {
+namespace {
+
+using engine::StoredSettings;
+using Answer = platform::FakeAppActivity::Answer;
+
+class PushTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    StoredSettings::SetInt("default_requate_auth_level_key", 6);  // a role high enough to be asked
+  }
+  void TearDown() override {
+    DestroySystem();
+    SdkTest::TearDown();
+  }
+  sdk::PushMsgSystem& StartSystem() {
+    DestroySystem();
+    system = engine::Object::Create<sdk::PushMsgSystem>();
+    system->OnStart();
+    return *system;
+  }
+  void DestroySystem() {
+    if (system) engine::Object::DestroyImmediate(system.Get());
+    system = nullptr;
+  }
+  // Lets Firebase and the activity answer, and runs the system's frame, until nothing moves.
+  void Settle() {
+    for (int i = 0; i < 6; ++i) {
+      firebase.WaitIdle();
+      activity.WaitIdle();
+      system->OnUpdate();
+    }
+  }
+
+  platform::FakeFirebaseSdk firebase;
+  platform::FakeAppActivity activity;
+  engine::Ref<sdk::PushMsgSystem> system;
+};
+
+TEST_F(PushTest, ADeniedPermissionIsRememberedAndNotAskedAgain) {
+  activity.SetAnswer(Answer::Denied);
+  StartSystem();
+  Settle();
+  EXPECT_EQ(activity.RequestCount(), 1);
+  EXPECT_EQ(StoredSettings::GetInt("FIREBASE_DONT_ASK_PERMISSION"), 1);
+  EXPECT_TRUE(logs->Contains("[Firebase] FCM Permission Denied."));
+  EXPECT_EQ(firebase.CallCount("GetTokenAsync"), 0);
+  EXPECT_TRUE(platform::SdkHelper::isAvailable());
+
+  Restart();
+  StoredSettings::SetInt("default_requate_auth_level_key", 6);
+  StartSystem();
+  Settle();
+  EXPECT_TRUE(logs->Contains("[Firebase] nothing"));
+  EXPECT_EQ(activity.RequestCount(), 1);
+}
+
+TEST_F(PushTest, AGrantedPermissionDeliversTheTokenOnceInRequestOrder) {
+  std::vector<std::string> answers;
+  sdk::PushMessagingManager::GetTokenAsync([&](const std::string& token) { answers.push_back("first " + token); });
+  sdk::PushMessagingManager::GetTokenAsync([&](const std::string& token) {
+    answers.push_back("second " + token);
+    // Asking again from inside a callback is answered at once, without a deadlock.
+    sdk::PushMessagingManager::GetTokenAsync([&](const std::string& again) { answers.push_back("inner " + again); });
+  });
+  firebase.SetToken("tok-1");
+  activity.SetAnswer(Answer::Granted);
+  sdk::PushMsgSystem& push = StartSystem();
+  firebase.WaitIdle();
+  push.OnUpdate();  // dependencies available: the permission is requested
+  activity.WaitIdle();
+  EXPECT_TRUE(push.MessagingInitialized());
+  push.OnUpdate();  // the set-up asks for the token
+  firebase.WaitIdle();
+  firebase.PushToken("tok-1");  // the same token again, from the SDK's token event
+  firebase.WaitIdle();
+  Settle();
+  EXPECT_EQ(answers, (std::vector<std::string>{"first tok-1", "second tok-1", "inner tok-1"}));
+  EXPECT_EQ(logs->Count("[Firebase] Received Registration Token"), 1);
+  EXPECT_FALSE(logs->Contains("tok-1"));
+
+  sdk::PushMessagingManager::GetTokenAsync([&](const std::string& token) { answers.push_back("later " + token); });
+  EXPECT_EQ(answers.back(), "later tok-1");
+  firebase.PushToken("tok-2");  // a refreshed token replaces it
+  Settle();
+  sdk::PushMessagingManager::GetTokenAsync([&](const std::string& token) { answers.push_back("refreshed " + token); });
+  EXPECT_EQ(answers.back(), "refreshed tok-2");
+  EXPECT_EQ(firebase.CallCount("SetTokenReceivedHandler"), 1);
+}
+
+TEST_F(PushTest, TokensFromTwoThreadsAtOnceAreDeliveredOnce) {
+  StartSystem();
+  auto state = std::make_shared<sdk::PushMsgSystem::State>();
+  std::thread a([&] { sdk::PushMsgSystem::OnTokenReceived(state, "tok-x"); });
+  std::thread b([&] { sdk::PushMsgSystem::OnTokenReceived(state, "tok-x"); });
+  a.join();
+  b.join();
+  int invoked = 0;
+  sdk::PushMessagingManager::GetTokenAsync([&](const std::string&) { ++invoked; });
+  EXPECT_EQ(state->queue.Drain(), 1u);
+  EXPECT_EQ(invoked, 1);
+}
+
+TEST_F(PushTest, AlreadyGrantedOrIgnoredLeadsToTheSetUpAndALowRoleToNothing) {
+  activity.SetAuthorized(true);
+  firebase.SetToken("tok-1");
+  StartSystem();
+  Settle();
+  EXPECT_EQ(activity.RequestCount(), 0);
+  EXPECT_TRUE(logs->Contains("[Firebase] hasUserAuthorizedNotificationPermission"));
+  EXPECT_TRUE(sdk::PushMessagingManager::IsTokenInitialized());
+
+  sdk::PushMessagingManager::ResetForTests();
+  activity.SetAuthorized(false);
+  activity.SetAnswer(Answer::Ignored);
+  StartSystem();
+  Settle();
+  EXPECT_EQ(activity.RequestCount(), 1);
+  EXPECT_TRUE(system->MessagingInitialized());
+
+  sdk::PushMessagingManager::ResetForTests();
+  Restart();
+  StoredSettings::SetInt("default_requate_auth_level_key", 5);
+  StartSystem();
+  Settle();
+  EXPECT_EQ(activity.RequestCount(), 1);
+  EXPECT_FALSE(system->MessagingInitialized());
+  EXPECT_FALSE(sdk::PushMessagingManager::IsTokenInitialized());
+}
+
+TEST_F(PushTest, UnavailableFirebaseLeavesPushOff) {
+  firebase.SetDependencyStatus(platform::FirebaseDependencyStatus::UnavailableMissing);
+  StartSystem();
+  Settle();
+  EXPECT_TRUE(logs->Contains("[Firebase] Could not resolve all Firebase dependencies: UnavailableMissing"));
+  EXPECT_EQ(activity.QueryCount(), 0);
+  EXPECT_FALSE(platform::SdkHelper::isAvailable());
+}
+
+class CrashGlueTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
+  }
+  platform::FakeBuglyAgent agent;
+  platform::FakeAppActivity activity;
+};
+
+TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThread) {
+  sdk::BuglyManager::SetScene(3);  // before the system starts: nothing
+  EXPECT_EQ(agent.Scene(), 0);
+  activity.androidId = "android-42";
+  auto created = engine::Object::Create<sdk::BuglySystem>();
+  created->m_iOSAppId = "i-id";  // what its start-up asset hands over
+  created->OnStart();
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(created.Get()));
+  EXPECT_TRUE(agent.ExceptionHandlerEnabled());
+  EXPECT_EQ(agent.UserId(), "android-42");
+  EXPECT_TRUE(logs->Contains("deviceId: android-42  m_iOSAppId:  i-id"));
+
+  const std::map<std::string, std::string> extras = agent.BuildReport();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : extras) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"ScreenSolution", "briselVersion", "deviceModel", "deviceName", "deviceType",
+                                            "deviceUId", "gDId", "gDName", "gDVdr", "gDVdrID", "gDVer",
+                                            "graphicsMemorySize", "systemMemorySize"}));
+  EXPECT_EQ(extras.at("deviceType"), "Desktop");
+  EXPECT_EQ(agent.Logs(), (std::vector<std::string>{"extra data"}));
+
+  sdk::BuglyManager::SetScene(3);
+  sdk::BuglyManager::SetUserData("k", "v");
+  EXPECT_EQ(agent.Scene(), 3);
+  EXPECT_EQ(agent.SceneData().at("k"), "v");
+  engine::Object::DestroyImmediate(created.Get());
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), nullptr);
+  EXPECT_TRUE(agent.BuildReport().empty());
+}
+
+TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) {
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  sdk::BuglyManager::InitBuglyResVersion();
+  EXPECT_TRUE(logs->Contains("[Bugly] Skip reporting res version, current value is empty."));
+  EXPECT_EQ(agent.SceneData().count("res_version"), 0u);
+
+  StoredSettings::SetString("app_res_version_key", "1.2.3");
+  sdk::BuglyManager::InitBuglyResVersion();
+  EXPECT_EQ(agent.SceneData().at("res_version"), "1.2.3");
+  EXPECT_TRUE(logs->Contains("[Bugly] Set res_version: 1.2.3"));
+
+  sdk::BuglyManager::SetInstalledResVersionProvider([] { return std::string("1.2.4"); });
+  sdk::BuglyManager::InitBuglyResVersion();
+  EXPECT_EQ(agent.SceneData().at("res_version"), "1.2.4");
+  engine::Object::DestroyImmediate(system.Get());
+}
+
+TEST_F(CrashGlueTest, ANewCrashSystemDisposesTheOldOne) {
+  auto first = engine::Object::Create<sdk::BuglySystem>();
+  first->OnStart();
+  auto second = engine::Object::Create<sdk::BuglySystem>();
+  second->OnStart();
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(second.Get()));
+  Step();  // the disposal takes effect at the end of the frame
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(second.Get()));
+  sdk::BuglyManager::SetBuglySystem(second.Get());  // the same one again: nothing
+  Step();
+  EXPECT_NE(second, nullptr);
+  EXPECT_FALSE(agent.BuildReport().empty());
+  engine::Object::DestroyImmediate(second.Get());
+}
+
+}  // namespace
+}  // namespace vg::test
