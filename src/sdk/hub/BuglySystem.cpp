@@ -18,16 +18,6 @@ std::function<std::string()>& ResVersionProvider() {
   static std::function<std::string()> provider;
   return provider;
 }
-
-std::string DeviceTypeName(engine::DeviceType type) {
-  switch (type) {
-    case engine::DeviceType::Handheld: return "Handheld";
-    case engine::DeviceType::Console: return "Console";
-    case engine::DeviceType::Desktop: return "Desktop";
-    case engine::DeviceType::Unknown: break;
-  }
-  return "Unknown";
-}
 }  // namespace
 
 IBuglySystem* BuglyManager::buglySystem() { return s_System; }
@@ -108,7 +98,7 @@ void BuglySystem::CaptureDeviceFacts() {
   extras["ScreenSolution"] = std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
   extras["deviceModel"] = SystemInfo::DeviceModel();
   extras["deviceName"] = SystemInfo::DeviceName();
-  extras["deviceType"] = DeviceTypeName(SystemInfo::GetDeviceType());
+  extras["deviceType"] = std::string(engine::DeviceTypeName(SystemInfo::GetDeviceType()));
   extras["deviceUId"] = SystemInfo::DeviceUniqueIdentifier();
   extras["gDId"] = std::to_string(SystemInfo::GraphicsDeviceID());
   extras["gDName"] = SystemInfo::GraphicsDeviceName();
