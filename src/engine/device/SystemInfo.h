@@ -44,6 +44,12 @@ class SystemInfo {
   // Physical memory in MB.
   static std::int64_t SystemMemorySize();
 
+  // The graphics device of the current runtime (engine/render/GraphicsDevice.h holds and
+  // overrides them).
+  static int maxTextureSize();
+  static bool supportsInstancing();
+  static bool supportsComputeShaders();
+
   // Back to the platform's own answers.
   static void ResetOverrides();
 };
