@@ -310,7 +310,9 @@ void NetHandler::PassPingOn(std::int64_t ping) {
   if (NetAnalyzer* analyzer = NetAnalyzer::Instance()) {
     analyzer->ReceiveMessagePing(
         static_cast<int>(std::min<std::int64_t>(ping, std::numeric_limits<int>::max())));
-  } else {
+  } else if (!m_AnalyzerMissingReported) {
+    // Once per handler: every reply would repeat it.
+    m_AnalyzerMissingReported = true;
     engine::Debug::LogWarning("[NetHandler] NetAnalyzer.Instance is null, ping value will be lost");
   }
 }

@@ -143,6 +143,7 @@ class NetHandler : public core::Singleton<NetHandler> {
   // A client dropped by a handler while it was ticking lives until its Tick has returned.
   std::unique_ptr<Client> m_DroppedClient;
   bool m_Ticking = false;
+  bool m_AnalyzerMissingReported = false;  // the missing analyzer is reported once
 };
 
 }  // namespace vg::net

@@ -130,6 +130,18 @@ TEST_F(NetHandlerTrafficTest, ACorruptPackedBodyIsDroppedAndTheConnectionStays) 
   EXPECT_EQ(calls, (std::vector<std::string>{"panel(0,0)", "proto(0,2,2001,1)"}));
 }
 
+TEST_F(NetHandlerTrafficTest, AMissingAnalyzerIsReportedOnceNotForEveryReply) {
+  ASSERT_EQ(NetAnalyzer::Instance(), nullptr);
+  ConnectToServer();
+  for (std::int16_t serial = 1; serial <= 3; ++serial) {
+    net->Request(Bytes{1}, serial, 1234);
+    ASSERT_TRUE(server.WaitForFrames(static_cast<std::size_t>(serial)));
+    server.Send(TestGameServer::Frame(0, 0, serial, 1234, {}));
+    StepWhenDelivered(0.1);
+  }
+  EXPECT_EQ(logs->Count("[NetHandler] NetAnalyzer.Instance is null, ping value will be lost"), 1);
+}
+
 TEST_F(NetHandlerTrafficTest, GamePingIsTheTimeFromRequestToItsReply) {
   NetAnalyzer analyzer;
   ConnectToServer();

@@ -19,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Logger.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::assets {
 namespace {
@@ -66,7 +67,10 @@ void ReadAppGroups(AssetManagerState& state) {
     if (!in) throw std::runtime_error("cannot open " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str());
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(text.str(), problem);
+    if (!parsed) throw std::runtime_error("not valid JSON: " + problem);
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) throw std::runtime_error("not a JSON object");
     std::map<std::string, std::vector<std::string>, std::less<>> groups;
     for (const auto& [group, members] : document.items()) {

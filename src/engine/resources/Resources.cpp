@@ -9,6 +9,7 @@
 #include "engine/log/Logger.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -56,8 +57,14 @@ Ref<Object> LoadFile(const std::string& key, const fs::path& file, const TypeInf
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
+  std::string problem;
+  std::optional<nlohmann::json> parsed = ParseJsonText(text.str(), problem);
+  if (!parsed) {
+    LoadError(key, "not valid JSON (" + problem + ")");
+    return nullptr;
+  }
+  nlohmann::json& data = *parsed;
+  if (!data.is_object()) {
     LoadError(key, "not a JSON object");
     return nullptr;
   }
