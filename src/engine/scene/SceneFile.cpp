@@ -9,6 +9,7 @@
 #include "engine/scene/NodeBuilder.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
+#include "engine/storage/FileUtil.h"
 #include "engine/storage/JsonText.h"
 
 namespace vg::engine {
@@ -52,21 +53,17 @@ void SceneFile::Register(SceneManager& scenes, std::string name, std::string pat
 }
 
 bool SceneFile::BuildFromFile(const std::string& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    SceneError(path, "cannot be read");
-    return false;
-  }
-  if (size > kMaxBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(path, kMaxBytes);
+  if (read.status == ReadFileStatus::TooLarge) {
     SceneError(path, "is larger than the scene limit");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  if (read.status != ReadFileStatus::Ok) {
+    SceneError(path, "cannot be read");
+    return false;
+  }
   std::string problem;
-  std::optional<nlohmann::json> document = ParseJsonText(text.str(), problem);
+  std::optional<nlohmann::json> document = ParseJsonText(read.content, problem);
   if (!document) {
     SceneError(path, "is not valid JSON (" + problem + ")");
     return false;

@@ -175,21 +175,13 @@ void LoadLocked(Store& store) {
   store.loaded = true;
   store.filePath = ComputeFilePath();
 
-  std::error_code error;
-  if (!std::filesystem::exists(store.filePath, error)) return;  // first run: nothing stored yet
-  const auto size = std::filesystem::file_size(store.filePath, error);
-  if (error || size > StoredSettings::kMaxFileBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(store.filePath, StoredSettings::kMaxFileBytes);
+  if (read.status == ReadFileStatus::NotFound) return;  // first run: nothing stored yet
+  if (read.status != ReadFileStatus::Ok) {
     SetAside(store.filePath, store.filePath + " is unreadable or too large");
     return;
   }
-  std::ifstream in(store.filePath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    SetAside(store.filePath, "cannot read " + store.filePath);
-    return;
-  }
-  std::string content = text.str();
+  std::string content = read.content;
   BlankOverflowingNumbers(content);
   std::string problem;
   std::optional<Json> document = ParseJsonText(content, problem);

@@ -238,6 +238,16 @@ TEST_F(StartupTest, QuitReachesSystemsEvenBeforeTheAwakePassEnds) {
   EXPECT_THAT(Trace(), ElementsAre("A.OnQuit", "onApplicationQuit", "A.OnDisabled", "A.OnDestroyed"));
 }
 
+TEST_F(StartupTest, AThrowingQuitHandlerDoesNotStopTheNextOne) {
+  GameManager::onApplicationQuit().Add([] { throw std::runtime_error("bad quit handler"); });
+  GameManager::onApplicationQuit().Add([] { Trace().push_back("second onApplicationQuit"); });
+  Boot();
+  Trace().clear();
+  ShutDownRuntime();
+  EXPECT_THAT(Trace(), testing::Contains("second onApplicationQuit"));
+  EXPECT_TRUE(logs->Contains("[GameManager] onApplicationQuit handler error: bad quit handler"));
+}
+
 TEST_F(StartupTest, DestroyingTheRootDisposesEverySystem) {
   WriteStartup("A", 1, GameState::Awake);
   WriteStartup("B", 2, GameState::Awake);
