@@ -17,32 +17,6 @@
 namespace vg::scripting {
 
 namespace {
-// A trailing argument scripts may leave out (or pass as nil).
-template <class T>
-struct Opt {
-  std::optional<T> value;
-  T get() const { return value ? *value : T{}; }
-};
-}  // namespace
-
-namespace detail {
-template <class T>
-struct ArgSlot<Opt<T>> {
-  using Stored = Opt<T>;
-  static constexpr int kConsumes = 1;
-  static constexpr bool kOptional = true;
-  static constexpr bool kVariadic = false;
-  static Stored Read(lua_State* L, int i) {
-    if (lua_isnoneornil(L, i)) return {};
-    return Stored{LuaType<T>::Check(L, i)};
-  }
-  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
-  static const Stored& Pass(const Stored& v) { return v; }
-  static int PushBack(lua_State*, const Stored&) { return 0; }
-};
-}  // namespace detail
-
-namespace {
 using namespace engine;
 
 Camera* MainCamera() { return Camera::main(); }
