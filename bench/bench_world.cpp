@@ -63,12 +63,17 @@ void BM_RaycastCollisionWorld(benchmark::State& state) {
   const std::vector<Ray> rays = Rays();
   std::size_t next = 0;
   int hits = 0;
+  engine::RaycastHit warm;
+  engine::Physics::Raycast(rays[0], warm);
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     engine::RaycastHit hit;
     hits += engine::Physics::Raycast(rays[next++ % rays.size()], hit) ? 1 : 0;
     benchmark::DoNotOptimize(hit);
   }
   state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_iter"] = benchmark::Counter(
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RaycastCollisionWorld);
 

@@ -134,6 +134,10 @@ void EventsPassed(const AnimationClip& clip, float from, float to, WrapMode mode
     for (std::size_t n = 0; n < events.size(); ++n) {
       const AnimationEvent& e = events[backward ? events.size() - 1 - n : n];
       if (e.time < 0.0f || (length > 0.0f && e.time > length)) continue;
+      // At a ping-pong turn both passes meet the same instant: the event there fires once.
+      if (mode == WrapMode::PingPong && ((backward && e.time >= length) || (!backward && k > 0 && e.time <= 0.0f))) {
+        continue;
+      }
       const float p = base + (backward ? length - e.time : e.time);
       if (inSpan(p)) out.push_back(&e);
     }

@@ -87,6 +87,11 @@ class SystemInfo {
   static std::string GraphicsDeviceVersion() { return "Headless 1.0"; }
   // The engine's own version text.
   static std::string EngineVersion() { return "vg-engine 0.1.0"; }
+  // The graphics device of the current runtime (engine/render/GraphicsDevice.h holds and
+  // overrides them).
+  static int maxTextureSize();
+  static bool supportsInstancing();
+  static bool supportsComputeShaders();
 
   // Back to the platform's own answers.
   static void ResetOverrides();

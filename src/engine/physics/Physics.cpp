@@ -30,9 +30,17 @@ bool Accepts(const Collider* c, int layerMask, QueryTriggerInteraction triggers,
   return true;
 }
 
+struct RayHit {
+  float fraction;
+  Collider* collider;
+  btVector3 normal;
+  int triangle;
+};
+
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(int mask, QueryTriggerInteraction triggers, bool hitTriggers, bool closestOnly)
-      : mask(mask), triggers(triggers), hitTriggers(hitTriggers), closestOnly(closestOnly) {}
+  RayCallback(int mask, QueryTriggerInteraction triggers, bool hitTriggers, bool closestOnly,
+              std::vector<RayHit>& hits)
+      : mask(mask), triggers(triggers), hitTriggers(hitTriggers), closestOnly(closestOnly), hits(hits) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -41,7 +49,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_collisionObject = r.m_collisionObject;
-    Hit hit;
+    RayHit hit;
     hit.fraction = r.m_hitFraction;
     hit.collider = static_cast<Collider*>(r.m_collisionObject->getUserPointer());
     hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
@@ -56,17 +64,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     return closestOnly ? r.m_hitFraction : m_closestHitFraction;
   }
 
-  struct Hit {
-    float fraction;
-    Collider* collider;
-    btVector3 normal;
-    int triangle;
-  };
   int mask;
   QueryTriggerInteraction triggers;
   bool hitTriggers;
   bool closestOnly;
-  std::vector<Hit> hits;
+  std::vector<RayHit>& hits;
 };
 
 // Casts and returns the hits, nearest first (one at most when closestOnly).
@@ -80,7 +82,11 @@ void Cast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteract
   const Vector3 o = ray.origin();
   const Vector3 e = ray.GetPoint(length);
   const btVector3 from(o.x, o.y, o.z), to(e.x, e.y, e.z);
-  RayCallback callback(layerMask, triggers, world->queriesHitTriggers, closestOnly);
+  // Queries run on the main thread and do not nest: one buffer serves them all, so casts into a
+  // caller's buffer allocate nothing once it is warm.
+  static std::vector<RayHit> scratch;
+  scratch.clear();
+  RayCallback callback(layerMask, triggers, world->queriesHitTriggers, closestOnly, scratch);
   world->world().rayTest(from, to, callback);
   std::sort(callback.hits.begin(), callback.hits.end(),
             [](const auto& a, const auto& b) { return a.fraction < b.fraction; });

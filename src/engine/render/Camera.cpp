@@ -116,7 +116,8 @@ struct Projector {
 
   Vector3 ToViewport(Vector3 world) const {
     const Vector4 clip = viewProjection * Vector4(world, 1.0f);
-    const float eyeDepth = -view.MultiplyPoint3x4(world).z;
+    // Only the view's third row: the distance along the camera's forward axis.
+    const float eyeDepth = -(view.m20 * world.x + view.m21 * world.y + view.m22 * world.z + view.m23);
     if (clip.w == 0.0f) return {0.5f, 0.5f, eyeDepth};
     return {(clip.x / clip.w + 1.0f) * 0.5f, (clip.y / clip.w + 1.0f) * 0.5f, eyeDepth};
   }

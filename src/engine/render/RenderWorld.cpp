@@ -87,6 +87,43 @@ const std::vector<Ref<Renderer>>& RenderWorld::VisibleRenderers(const Camera& ca
   return kNone;
 }
 
+std::vector<Renderer*> RenderWorld::DrawOrder(const Camera& camera) const {
+  struct Key {
+    Renderer* renderer;
+    bool transparent;
+    int layerValue;
+    int order;
+    float distance;
+  };
+  std::vector<Key> keys;
+  const Vector3 eye = camera.node() ? camera.node()->position() : Vector3(0, 0, 0);
+  for (const Ref<Renderer>& ref : VisibleRenderers(camera)) {
+    Renderer* r = ref.Get();
+    if (r == nullptr) continue;
+    const Material* m = r->sharedMaterial().Get();
+    const int queue = m ? m->renderQueue() : 2000;
+    int layer = r->sortingLayerID();
+    int order = r->sortingOrder();
+    if (const SortingGroup* group = SortingGroup::Of(*r)) {
+      layer = group->sortingLayerID();
+      order = group->sortingOrder();
+    }
+    keys.push_back({r, queue >= 2500, SortingLayer::GetLayerValueFromID(layer), order,
+                    (r->bounds().center - eye).sqrMagnitude()});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (!a.transparent) return a.distance < b.distance;
+    if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
+  std::vector<Renderer*> out;
+  out.reserve(keys.size());
+  for (const Key& k : keys) out.push_back(k.renderer);
+  return out;
+}
+
 void RenderWorld::RenderFrame() {
   if (m_Rendering) return;  // a handler asked for a nested render
   m_Rendering = true;

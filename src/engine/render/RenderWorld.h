@@ -100,6 +100,10 @@ class RenderWorld final : public RuntimeExtension {
   std::int64_t renderedFrames() const { return m_RenderedFrames; }
   // The renderers a camera drew in the last rendered frame (empty for a camera not rendered).
   const std::vector<Ref<Renderer>>& VisibleRenderers(const Camera& camera) const;
+  // The camera's visible renderers of the last frame in the order the engine draws them: opaque
+  // ones (render queue below 2500) first, nearest first; then the transparent ones by sorting
+  // layer, sorting order (a sorting group's when they are in one) and farthest first.
+  std::vector<Renderer*> DrawOrder(const Camera& camera) const;
   // The cameras rendered in the last frame, in order.
   const std::vector<Ref<Camera>>& renderedCameras() const { return m_RenderedCameras; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/device/SystemInfo.h"
 #include "engine/loop/Runtime.h"
 #include "engine/render/GraphicsDevice.h"
 
@@ -23,6 +24,18 @@ int Texture::maxTextureSize() {
 
 void Texture::SetMaxTextureSize(int size) {
   GraphicsDevice::Current().maxTextureSize = std::max(1, size);
+}
+
+int SystemInfo::maxTextureSize() { return Texture::maxTextureSize(); }
+
+bool SystemInfo::supportsInstancing() {
+  GraphicsDevice* device = GraphicsDevice::TryCurrent();
+  return device == nullptr || device->supportsInstancing;
+}
+
+bool SystemInfo::supportsComputeShaders() {
+  GraphicsDevice* device = GraphicsDevice::TryCurrent();
+  return device == nullptr || device->supportsComputeShaders;
 }
 
 }  // namespace vg::engine

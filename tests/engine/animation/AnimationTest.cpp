@@ -89,6 +89,15 @@ TEST_F(AnimationTest, WrapModesOverTheFakeClockAndEventsOncePerPass) {
   }
 }
 
+TEST_F(AnimationTest, EventsAtAPingPongTurnFireOncePerTurn) {
+  Ref<AnimationClip> clip = Clip("swing", WrapMode::PingPong);
+  clip->SetEvents({{0.0f, "OnStep", "start"}, {1.0f, "OnStep", "end"}});
+  Animation& animation = Animated(clip);
+  animation.Play("swing");
+  Frames(25, 0.1);  // 2.5 s: start, end (1 s), start (2 s)
+  EXPECT_EQ(log->lines, (std::vector<std::string>{"start", "end", "start"}));
+}
+
 TEST_F(AnimationTest, CrossFadeMovesTheWeightsAndQueuedClipsFollow) {
   Animation& animation = Animated(Clip("idle", WrapMode::Loop));
   animation.AddClip(Clip("attack", WrapMode::Once), "attack");

@@ -80,6 +80,11 @@ TEST_F(PhysicsTest, RaysThroughLayeredCollidersHonourMasksDistancesAndTriggers) 
                                       QueryTriggerInteraction::Collide)),
             (std::vector<std::string>{"near", "middle", "trigger", "far"}));
 
+  // A ray that starts inside a box does not hit that box, as in the engine.
+  RaycastHit fromInside;
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 5}, {0, 0, 1}), fromInside));
+  EXPECT_EQ(fromInside.node()->GetName(), "middle");
+
   // Into a caller's buffer: at most its size, nearest first.
   std::array<RaycastHit, 2> buffer;
   ASSERT_EQ(Physics::RaycastNonAlloc(ray, buffer), 2);

@@ -12,6 +12,7 @@
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 
@@ -168,6 +169,36 @@ TEST_F(CameraTest, RenderingCullsByFrustumAndLayerAndTellsVisibilityChanges) {
   EXPECT_EQ(behind->GetComponent<VisibilityProbe>()->lines,
             (std::vector<std::string>{"visible", "invisible"}))
       << "no camera renders: nothing is visible";
+}
+
+TEST_F(CameraTest, DrawOrderPutsOpaqueFirstThenSortsTransparentByLayerOrderAndDistance) {
+  Camera& camera = MakeCamera();
+  Ref<Material> opaque = Material::Create(Shader::Find("Unlit/Color"));
+  Ref<Material> transparent = Material::Create(Shader::Find("Sprites/Default"));
+  const int front = SortingLayer::Add("Front");
+  Ref<Texture2D> atlas = Texture2D::Create(64, 64);
+  Ref<Sprite> sprite = Sprite::Create(atlas, Rect(0, 0, 64, 64), Vector2(0.5f, 0.5f));
+  auto make = [&](const char* name, float z, Ref<Material> material, int layer, int order) {
+    Ref<Scenode> node = Scenode::Create(name);
+    node->SetPosition({0, 0, z});
+    auto* r = node->AddComponent<SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSharedMaterial(material);
+    r->SetSortingLayerID(layer);
+    r->SetSortingOrder(order);
+    return r;
+  };
+  make("far opaque", 20, opaque, 0, 0);
+  make("near opaque", 5, opaque, 0, 9);
+  make("front layer", 30, transparent, front, -5);
+  make("order 2", 10, transparent, 0, 2);
+  make("order 1 far", 40, transparent, 0, 1);
+  make("order 1 near", 8, transparent, 0, 1);
+  Step();
+  std::vector<std::string> names;
+  for (Renderer* r : RenderWorld::Current().DrawOrder(camera)) names.push_back(r->node()->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"near opaque", "far opaque", "order 1 far", "order 1 near",
+                                             "order 2", "front layer"}));
 }
 
 TEST_F(CameraTest, BaseCamerasRenderByDepthEachFollowedByItsOverlayStack) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/QualitySettings.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
@@ -79,7 +80,9 @@ TEST_F(DrawRecorderTest, InstancedDrawsTheEngineWouldRefuseAreNotRecorded) {
   Ref<Material> plain = Material::Create(Shader::Find("Unlit/Texture"));
   EXPECT_FALSE(Graphics::DrawMeshInstanced(quad, 0, plain, std::vector<Matrix4x4>(2, Matrix4x4::identity)));
   EXPECT_TRUE(logs->Contains("needs to enable instancing"));
+  EXPECT_TRUE(SystemInfo::supportsInstancing());
   GraphicsDevice::Current().supportsInstancing = false;
+  EXPECT_FALSE(SystemInfo::supportsInstancing());
   EXPECT_FALSE(Graphics::DrawMeshInstanced(quad, 0, material, std::vector<Matrix4x4>(2, Matrix4x4::identity)));
   EXPECT_FALSE(Graphics::DrawMesh(nullptr, Matrix4x4::identity, material, 0));
   EXPECT_FALSE(Graphics::DrawMesh(quad, Matrix4x4::identity, material, 0, nullptr, 3));

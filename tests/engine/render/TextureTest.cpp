@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/ComputeBuffer.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Shader.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/RenderTexture.h"
@@ -158,6 +160,25 @@ TEST_F(TextureTest, RenderTargetsBlitAndReadBack) {
   Ref<RenderTexture> made = RenderTexture::Create(8, 8);
   ASSERT_TRUE(made->Create());
   EXPECT_FALSE(made->SetDescriptor(RenderTextureDescriptor(16, 16)));
+}
+
+TEST_F(TextureTest, StructuredBuffersCheckStrideAndRange) {
+  struct Instance {
+    float offset[4];
+  };
+  Ref<ComputeBuffer> buffer = Object::Create<ComputeBuffer>(4, static_cast<int>(sizeof(Instance)));
+  const std::vector<Instance> two{{{1, 2, 3, 4}}, {{5, 6, 7, 8}}};
+  EXPECT_TRUE(buffer->SetData<Instance>(two, 2));
+  EXPECT_FALSE(buffer->SetData<Instance>(two, 3)) << "would run past the end";
+  EXPECT_FALSE(buffer->SetData<float>(std::vector<float>{1.0f})) << "wrong stride";
+  std::vector<Instance> out(2);
+  ASSERT_TRUE(buffer->GetData<Instance>(out, 2));
+  EXPECT_EQ(out[1].offset[3], 8.0f);
+  Shader::SetGlobalBuffer("_Instances", buffer);
+  buffer->Release();
+  Step();
+  EXPECT_FALSE(buffer);
+  EXPECT_FALSE(Object::Create<ComputeBuffer>(0, 16)->IsValid());
 }
 
 TEST_F(TextureTest, SpritesCutARectWithAPivot) {
