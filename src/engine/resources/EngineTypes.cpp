@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/UiTypes.h"
 
 namespace vg::engine {
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
   types.Register<Behaviour, Component>("Behaviour");
   types.Register<Scenode, Object>("Scenode");
   RegisterPackageTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace vg::engine

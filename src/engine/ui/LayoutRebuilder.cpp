@@ -1,0 +1,149 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scenode.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRuntime.h"
+
+namespace vg::engine {
+
+namespace {
+
+bool TakesPart(Component* c) {
+  if (c->IsDestroyed()) return false;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(c)) return behaviour->isActiveAndEnabled();
+  return true;
+}
+
+bool HasActive(const Scenode* node, auto probe) {
+  for (Component* c : node->components()) {
+    if (probe(c) && TakesPart(c)) return true;
+  }
+  return false;
+}
+
+bool IsLayoutGroupNode(const Scenode* node) {
+  return HasActive(node, [](Component* c) { return dynamic_cast<ILayoutGroup*>(c) != nullptr; });
+}
+
+bool HasController(const Scenode* node) {
+  return HasActive(node, [](Component* c) { return dynamic_cast<ILayoutController*>(c) != nullptr; });
+}
+
+// Children first, then the node's elements. Subtrees without layout elements are skipped.
+template <class Action>
+void PerformLayoutCalculation(Scenode* node, Action&& action) {
+  if (node == nullptr || node->GetComponent<RectTransform>() == nullptr) return;
+  const bool hasElements =
+      HasActive(node, [](Component* c) { return dynamic_cast<ILayoutElement*>(c) != nullptr; });
+  if (!hasElements && !IsLayoutGroupNode(node)) return;
+  for (int i = 0; i < node->childCount(); ++i) PerformLayoutCalculation(node->GetChild(i), action);
+  const auto& components = node->components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (auto* element = dynamic_cast<ILayoutElement*>(components[i]); element && TakesPart(components[i])) {
+      action(*element);
+    }
+  }
+}
+
+// Self-controllers first, then the others, then the children. Subtrees of nodes without
+// controllers are skipped.
+template <class Action>
+void PerformLayoutControl(Scenode* node, Action&& action) {
+  if (node == nullptr || node->GetComponent<RectTransform>() == nullptr) return;
+  if (!HasController(node)) return;
+  const auto& components = node->components();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      auto* controller = dynamic_cast<ILayoutController*>(components[i]);
+      if (controller == nullptr || !TakesPart(components[i])) continue;
+      const bool self = dynamic_cast<ILayoutSelfController*>(components[i]) != nullptr;
+      if (self == (pass == 0)) action(*controller);
+    }
+  }
+  for (int i = 0; i < node->childCount(); ++i) PerformLayoutControl(node->GetChild(i), action);
+}
+
+}  // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  if (rect == nullptr || rect->IsDestroyed() || rect->node() == nullptr) return;
+  if (!rect->node()->activeInHierarchy()) return;
+  RectTransform* root = rect;
+  for (Scenode* parent = rect->node()->parent(); parent != nullptr; parent = parent->parent()) {
+    auto* parentRect = parent->GetComponent<RectTransform>();
+    if (parentRect == nullptr || !IsLayoutGroupNode(parent)) break;
+    root = parentRect;
+  }
+  if (root == rect && !HasController(rect->node())) return;
+  UIRuntime::Current().RegisterForLayoutRebuild(root);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
+  if (layoutRoot == nullptr || layoutRoot->IsDestroyed()) return;
+  Rebuild(*layoutRoot, CanvasUpdate::Layout);
+}
+
+void LayoutRebuilder::Rebuild(RectTransform& root, CanvasUpdate stage) {
+  if (stage != CanvasUpdate::Layout || root.node() == nullptr) return;
+  Scenode* node = root.node();
+  PerformLayoutCalculation(node, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+  PerformLayoutControl(node, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+  PerformLayoutCalculation(node, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+  PerformLayoutControl(node, [](ILayoutController& c) { c.SetLayoutVertical(); });
+}
+
+float LayoutUtility::Property(const RectTransform* rect, float (*get)(const ILayoutElement&),
+                              float defaultValue) {
+  if (rect == nullptr || rect->node() == nullptr) return 0.0f;
+  float value = defaultValue;
+  int priority = -1 << 30;
+  for (Component* c : rect->node()->components()) {
+    auto* element = dynamic_cast<ILayoutElement*>(c);
+    if (element == nullptr || !TakesPart(c)) continue;
+    const float v = get(*element);
+    if (v < 0) continue;
+    const int p = element->layoutPriority();
+    if (p > priority) {
+      priority = p;
+      value = v;
+    } else if (p == priority && v > value) {
+      value = v;
+    }
+  }
+  return value;
+}
+
+float LayoutUtility::GetMinWidth(const RectTransform* rect) {
+  return Property(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0);
+}
+float LayoutUtility::GetPreferredWidth(const RectTransform* rect) {
+  return std::max(GetMinWidth(rect),
+                  Property(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
+}
+float LayoutUtility::GetFlexibleWidth(const RectTransform* rect) {
+  return Property(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0);
+}
+float LayoutUtility::GetMinHeight(const RectTransform* rect) {
+  return Property(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+}
+float LayoutUtility::GetPreferredHeight(const RectTransform* rect) {
+  return std::max(GetMinHeight(rect),
+                  Property(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
+}
+float LayoutUtility::GetFlexibleHeight(const RectTransform* rect) {
+  return Property(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+}
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect);
+}
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  return axis == 0 ? GetPreferredWidth(rect) : GetPreferredHeight(rect);
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  return axis == 0 ? GetFlexibleWidth(rect) : GetFlexibleHeight(rect);
+}
+
+}  // namespace vg::engine
