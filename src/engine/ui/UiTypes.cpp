@@ -18,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -133,6 +134,17 @@ void RegisterUiTypes() {
   types.Register<ContentSizeFitter, UIBehaviour>("ContentSizeFitter")
       .Field("m_HorizontalFit", &ContentSizeFitter::m_HorizontalFit)
       .Field("m_VerticalFit", &ContentSizeFitter::m_VerticalFit);
+
+  types.Register<ScrollRect, UIBehaviour>("ScrollRect")
+      .Field("m_Content", &ScrollRect::m_ContentPath)
+      .Field("m_Viewport", &ScrollRect::m_ViewportPath)
+      .Field("m_Horizontal", &ScrollRect::horizontal)
+      .Field("m_Vertical", &ScrollRect::vertical)
+      .Field("m_MovementType", &ScrollRect::movementType)
+      .Field("m_Elasticity", &ScrollRect::elasticity)
+      .Field("m_Inertia", &ScrollRect::inertia)
+      .Field("m_DecelerationRate", &ScrollRect::decelerationRate)
+      .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity);
 
   types.Register<EventSystem, UIBehaviour>("EventSystem")
       .Field("m_DragThreshold", &EventSystem::pixelDragThreshold)
