@@ -11,3 +11,6 @@ GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABL
 
 AssetDemo = require 'AssetDemo'
 AssetDemo.Start()
+
+UiDemo = require 'UiDemo'
+UiDemo.Start()

@@ -35,6 +35,7 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindEngineUiTypes();
   BindAssetTypes();
   InstallCanvasTypeProbe();
 

@@ -10,6 +10,7 @@ void BindScriptingObjects();
 void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
+void BindEngineUiTypes();
 void BindAssetTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
