@@ -15,8 +15,7 @@ function UiDemo.Build(panel)
     title.text = "OK x" .. UiDemo.clicks
     GLog.InfoFormat("[UiDemo] OK clicked ({0}), click count {1}", UiDemo.clicks, data.clickCount)
   end)
-  local rect = button:GetComponent("RectTransform")
-  GLog.InfoFormat("[UiDemo] panel {0} ready, button {1} x {2}", panel.name, rect.width, rect.height)
+  GLog.InfoFormat("[UiDemo] panel {0} ready", panel.name)
 end
 
 function UiDemo.Start()
