@@ -12,5 +12,8 @@ GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABL
 AssetDemo = require 'AssetDemo'
 AssetDemo.Start()
 
+ProtoDemo = require 'ProtoDemo'
+ProtoDemo.Start()
+
 UiDemo = require 'UiDemo'
 UiDemo.Start()

@@ -11,7 +11,7 @@ TEST_F(NativeModulesInRuntimeTest, MainCanRequireRapidJsonAndProtobufC) {
     local json = require "rapidjson"
     local pb = require "protobuf.c"
     roundTrip = json.decode(json.encode({ n = 3 })).n
-    pbFunctions = type(pb.encode) .. " " .. type(pb.decode) .. " " .. type(pb.load)
+    pbFunctions = type(pb._env_new) .. " " .. type(pb._decode) .. " " .. type(pb._gc)
   )lua");
   scripting::LuaSystem& started = StartSystem();
   EXPECT_EQ(Eval(*started.luaEnv(), "roundTrip"), "3");

@@ -9,11 +9,12 @@ struct lua_State;
 
 namespace vg::scripting {
 
-// "rapidjson": decode(text) -> value, encode(value) -> text, null sentinel.
+// "rapidjson": the lua-rapidjson interface (decode, encode with options, load, dump, null,
+// object, array, _NAME, _VERSION).
 void OpenRapidJson(lua_State* L);
 
-// "protobuf.c": load(descriptor_set_bytes), encode(typename, table) -> bytes,
-// decode(typename, bytes) -> table.
+// "protobuf.c": the core functions (_env_new ... _pattern_unpack, _gc) that a pbc-style Lua
+// wrapper ("protobuf") calls, on libprotobuf.
 void OpenProtobufC(lua_State* L);
 
 }  // namespace vg::scripting

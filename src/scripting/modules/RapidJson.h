@@ -1,25 +1,48 @@
 #pragma once
-// Internals of the "rapidjson" Lua module, shared by its decode and encode halves.
+// Internals of the "rapidjson" Lua module (the lua-rapidjson interface), shared by its decode
+// and encode halves.
 //
-// Values: JSON null is the sentinel `rapidjson.null` (a light userdata), objects and arrays are
-// tables. Decoded tables carry the metatable `rapidjson.object` or `rapidjson.array` so that an
-// empty array encodes back as "[]"; scripts can mark their own tables the same way with
-// rapidjson.array(t) / rapidjson.object(t).
+// Values: JSON null is the sentinel `rapidjson.null` (a light userdata, one for the process),
+// objects and arrays are tables. Decoded tables carry the shared metatable "json.object" or
+// "json.array" (field `__jsontype`), so that an empty array encodes back as "[]"; scripts mark
+// their own tables with rapidjson.array(t) / rapidjson.object(t), or set `__jsontype` on any
+// metatable.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 struct lua_State;
 
 namespace vg::scripting::rapidjson_module {
 
-// Deeper documents are refused on decode and encode alike (bounds the C++ recursion).
+// Deeper documents are refused on decode ("nil, message"), and encode never goes deeper whatever
+// its max_depth option says: bounds the C++ recursion.
 inline constexpr int kMaxDepth = 1000;
+// The depth encode allows when its options do not say.
+inline constexpr int kDefaultEncodeDepth = 128;
+// The largest file load reads.
+inline constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
-// Registry keys of the two marker metatables.
-inline constexpr const char* kArrayMeta = "vg.rapidjson.array";
-inline constexpr const char* kObjectMeta = "vg.rapidjson.object";
+// Registry names of the two marker metatables.
+inline constexpr const char* kArrayMeta = "json.array";
+inline constexpr const char* kObjectMeta = "json.object";
 
-// Pushes the decoded value of `text` (1 result).
-int Decode(lua_State* L);
-// Pushes the JSON text of argument 1 (1 result).
-int Encode(lua_State* L);
+// The value of rapidjson.null.
+void* NullSentinel();
+
+// Pushes the value of `text` (1 result), or nil and "<reason> (<byte offset>)" (2 results).
+int DecodeText(lua_State* L, std::string_view text);
+
+struct EncodeOptions {
+  bool pretty = false;
+  bool sortKeys = false;
+  bool emptyTableAsArray = false;
+  int maxDepth = kDefaultEncodeDepth;
+};
+// The options table at `index` (nil or none for the defaults); ModuleError for any other type.
+EncodeOptions ReadEncodeOptions(lua_State* L, int index);
+// The JSON text of the value at `index`; ModuleError for what JSON cannot hold.
+std::string EncodeValue(lua_State* L, int index, const EncodeOptions& options);
 
 }  // namespace vg::scripting::rapidjson_module

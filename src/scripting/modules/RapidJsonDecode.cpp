@@ -6,10 +6,10 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/RapidJson.h"
@@ -17,17 +17,17 @@
 namespace vg::scripting::rapidjson_module {
 namespace {
 
-using modules::ModuleError;
-
 // Builds Lua values on the stack. Never raises a Lua error itself: a refusal returns false, which
 // stops the reader, and leaves its reason in `error`.
 class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LuaValueBuilder> {
  public:
   LuaValueBuilder(lua_State* L, int arrayMetaIndex, int objectMetaIndex)
-      : m_L(L), m_ArrayMeta(arrayMetaIndex), m_ObjectMeta(objectMetaIndex) {}
+      : m_L(L), m_ArrayMeta(arrayMetaIndex), m_ObjectMeta(objectMetaIndex) {
+    m_Counts.reserve(16);
+  }
 
   bool Null() {
-    lua_pushlightuserdata(m_L, nullptr);
+    lua_pushlightuserdata(m_L, NullSentinel());
     return Store();
   }
   bool Bool(bool b) {
@@ -68,44 +68,40 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
   const std::string& error() const { return m_Error; }
 
  private:
-  struct Frame {
-    bool isArray = false;
-    lua_Integer count = 0;
-  };
-
   bool Integer(lua_Integer value) {
     lua_pushinteger(m_L, value);
     return Store();
   }
 
   bool Open(bool isArray) {
-    if (m_Depth >= kMaxDepth) {
-      m_Error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (m_Counts.size() >= static_cast<std::size_t>(kMaxDepth)) {
+      m_Error = "Nesting deeper than " + std::to_string(kMaxDepth) + " levels.";
       return false;
     }
     // A table and a pending key per level, plus room for the value being stored.
     if (!lua_checkstack(m_L, 4)) {
-      m_Error = "Lua stack overflow";
+      m_Error = "Lua stack overflow.";
       return false;
     }
     lua_newtable(m_L);
     lua_pushvalue(m_L, isArray ? m_ArrayMeta : m_ObjectMeta);
     lua_setmetatable(m_L, -2);
-    m_Frames[m_Depth++] = Frame{isArray, 0};
+    // Objects count -1: their members are stored by key.
+    m_Counts.push_back(isArray ? 0 : -1);
     return true;
   }
 
   bool Close() {
-    --m_Depth;
+    m_Counts.pop_back();
     return Store();
   }
 
   // Moves the value on top of the stack into its container (top-level values stay).
   bool Store() {
-    if (m_Depth == 0) return true;
-    Frame& frame = m_Frames[m_Depth - 1];
-    if (frame.isArray) {
-      lua_rawseti(m_L, -2, ++frame.count);
+    if (m_Counts.empty()) return true;
+    lua_Integer& count = m_Counts.back();
+    if (count >= 0) {
+      lua_rawseti(m_L, -2, ++count);
     } else {
       lua_rawset(m_L, -3);  // container, key, value
     }
@@ -115,25 +111,30 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
   lua_State* m_L;
   int m_ArrayMeta;
   int m_ObjectMeta;
-  int m_Depth = 0;
-  std::array<Frame, kMaxDepth> m_Frames{};
+  std::vector<lua_Integer> m_Counts;
   std::string m_Error;
 };
 
-constexpr unsigned kParseFlags =
-    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
 
 }  // namespace
 
-int Decode(lua_State* L) {
-  const std::string_view text = modules::StringArgument(L, 1);
-  // The reader stops at a NUL byte as if the text ended there; raw NUL is never valid JSON.
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    const auto offset = static_cast<const char*>(nul) - text.data();
-    throw ModuleError("NUL byte in JSON text at offset " + std::to_string(offset));
-  }
+void* NullSentinel() {
+  static const char sentinel = 0;
+  return const_cast<char*>(&sentinel);
+}
+
+int DecodeText(lua_State* L, std::string_view text) {
   modules::EnsureStack(L, 8);
   const int base = lua_gettop(L);
+  // The reader takes a NUL byte for the end of the text and would drop what follows it; raw NUL
+  // is never valid JSON.
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    const auto offset = static_cast<const char*>(nul) - text.data();
+    lua_pushnil(L);
+    lua_pushstring(L, ("NUL byte in the text. (" + std::to_string(offset) + ")").c_str());
+    return 2;
+  }
   luaL_getmetatable(L, kArrayMeta);
   luaL_getmetatable(L, kObjectMeta);
 
@@ -146,9 +147,11 @@ int Decode(lua_State* L) {
     const std::string reason = result.Code() == rapidjson::kParseErrorTermination
                                    ? builder.error()
                                    : rapidjson::GetParseError_En(result.Code());
-    throw ModuleError("invalid JSON at offset " + std::to_string(result.Offset()) + ": " + reason);
+    lua_pushnil(L);
+    lua_pushstring(L, (reason + " (" + std::to_string(result.Offset()) + ")").c_str());
+    return 2;
   }
-  // Drop the two metatables below the value.
+  // The value replaces the two metatables below it.
   lua_replace(L, base + 1);
   lua_settop(L, base + 1);
   return 1;

@@ -1,5 +1,10 @@
+// "rapidjson": decode, encode, load, dump, object, array, null, _NAME, _VERSION.
+
 #include <lua.hpp>
 
+#include <string>
+
+#include "engine/storage/FileUtil.h"
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/NativeModules.h"
 #include "scripting/modules/RapidJson.h"
@@ -8,41 +13,116 @@ namespace vg::scripting {
 namespace {
 
 using namespace rapidjson_module;
+using modules::ModuleError;
 
-int LuaDecode(lua_State* L) { return modules::RunGuarded(L, "rapidjson.decode", &Decode); }
-int LuaEncode(lua_State* L) { return modules::RunGuarded(L, "rapidjson.encode", &Encode); }
-
-// rapidjson.array(t) / rapidjson.object(t): marks t (a new table when absent) and returns it.
-int Mark(lua_State* L, const char* meta) {
-  if (lua_isnoneornil(L, 1)) {
-    lua_settop(L, 0);
-    lua_newtable(L);
+// decode(text) / decode(ptr, len) -> value | nil, message
+int Decode(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    return DecodeText(L, {text, length});
   }
-  luaL_checktype(L, 1, LUA_TTABLE);
-  lua_settop(L, 1);
-  luaL_getmetatable(L, meta);
-  lua_setmetatable(L, 1);
+  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA && lua_isinteger(L, 2)) {
+    const void* data = lua_touserdata(L, 1);
+    const lua_Integer length = lua_tointeger(L, 2);
+    if (length < 0 || (data == nullptr && length > 0)) throw ModuleError("bad argument #2 (invalid length)");
+    return DecodeText(L, {static_cast<const char*>(data), static_cast<std::size_t>(length)});
+  }
+  throw ModuleError(std::string("bad argument #1 (required string or lightuserdata and length, got ") +
+                    luaL_typename(L, 1) + ")");
+}
+
+// encode(value [, options]) -> text
+int Encode(lua_State* L) {
+  const EncodeOptions options = ReadEncodeOptions(L, 2);
+  const std::string text = EncodeValue(L, 1, options);
+  lua_pushlstring(L, text.data(), text.size());
   return 1;
 }
-int LuaArray(lua_State* L) { return Mark(L, kArrayMeta); }
-int LuaObject(lua_State* L) { return Mark(L, kObjectMeta); }
+
+std::string FileNameArgument(lua_State* L, int index) {
+  const int kind = lua_type(L, index);
+  if (kind != LUA_TSTRING && kind != LUA_TNUMBER) {
+    throw ModuleError("bad argument #" + std::to_string(index) + " (string expected, got " +
+                      luaL_typename(L, index) + ")");
+  }
+  std::size_t length = 0;
+  const char* name = lua_tolstring(L, index, &length);
+  return {name, length};
+}
+
+// load(filename) -> value | nil, message; raises when the file cannot be opened.
+int Load(lua_State* L) {
+  const std::string name = FileNameArgument(L, 1);
+  engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(name, kMaxFileBytes);
+  if (read.status == engine::ReadFileStatus::TooLarge) {
+    lua_pushnil(L);
+    lua_pushstring(L, ("The file is larger than " + std::to_string(kMaxFileBytes) + " bytes. (0)").c_str());
+    return 2;
+  }
+  if (read.status != engine::ReadFileStatus::Ok) throw ModuleError("error while open file: " + name);
+  std::string_view text = read.content;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return DecodeText(L, text);
+}
+
+// dump(value, filename [, options]); the file is replaced whole or not at all.
+int Dump(lua_State* L) {
+  const std::string name = FileNameArgument(L, 2);
+  const EncodeOptions options = ReadEncodeOptions(L, 3);
+  const std::string text = EncodeValue(L, 1, options);
+  if (!engine::FileUtil::WriteFileAtomically(name, text)) throw ModuleError("error while open file: " + name);
+  return 0;
+}
+
+// object([t]) / array([t]): marks t (a new table when absent) and returns it. A table with a
+// metatable of its own keeps it, with `__jsontype` set on it.
+int Mark(lua_State* L, const char* meta, const char* type) {
+  if (lua_isnoneornil(L, 1)) {
+    lua_newtable(L);
+  } else if (lua_type(L, 1) == LUA_TTABLE) {
+    lua_pushvalue(L, 1);
+  } else {
+    throw ModuleError("bad argument #1 (optional table expected, got " +
+                      std::string(luaL_typename(L, 1)) + ")");
+  }
+  if (lua_getmetatable(L, -1)) {
+    lua_pushliteral(L, "__jsontype");
+    lua_pushstring(L, type);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  } else {
+    luaL_setmetatable(L, meta);
+  }
+  return 1;
+}
+int Array(lua_State* L) { return Mark(L, kArrayMeta, "array"); }
+int Object(lua_State* L) { return Mark(L, kObjectMeta, "object"); }
+
+int LuaArray(lua_State* L) { return modules::RunGuarded(L, "rapidjson.array", &Array); }
+int LuaObject(lua_State* L) { return modules::RunGuarded(L, "rapidjson.object", &Object); }
+int LuaDecode(lua_State* L) { return modules::RunGuarded(L, "rapidjson.decode", &Decode); }
+int LuaEncode(lua_State* L) { return modules::RunGuarded(L, "rapidjson.encode", &Encode); }
+int LuaLoad(lua_State* L) { return modules::RunGuarded(L, "rapidjson.load", &Load); }
+int LuaDump(lua_State* L) { return modules::RunGuarded(L, "rapidjson.dump", &Dump); }
 
 int OpenModule(lua_State* L) {
-  luaL_newmetatable(L, kArrayMeta);
-  lua_pushliteral(L, "array");
-  lua_setfield(L, -2, "__jsontype");
-  lua_pop(L, 1);
-  luaL_newmetatable(L, kObjectMeta);
-  lua_pushliteral(L, "object");
-  lua_setfield(L, -2, "__jsontype");
-  lua_pop(L, 1);
-
+  for (const auto& [meta, type] : {std::pair{kArrayMeta, "array"}, std::pair{kObjectMeta, "object"}}) {
+    luaL_newmetatable(L, meta);
+    lua_pushstring(L, type);
+    lua_setfield(L, -2, "__jsontype");
+    lua_pop(L, 1);
+  }
   static const luaL_Reg functions[] = {
-      {"decode", LuaDecode}, {"encode", LuaEncode}, {"array", LuaArray},
-      {"object", LuaObject}, {nullptr, nullptr}};
+      {"decode", LuaDecode}, {"encode", LuaEncode}, {"load", LuaLoad},   {"dump", LuaDump},
+      {"array", LuaArray},   {"object", LuaObject}, {nullptr, nullptr}};
   luaL_newlib(L, functions);
-  lua_pushlightuserdata(L, nullptr);
+  lua_pushlightuserdata(L, NullSentinel());
   lua_setfield(L, -2, "null");
+  lua_pushliteral(L, "rapidjson");
+  lua_setfield(L, -2, "_NAME");
+  lua_pushliteral(L, "scm");
+  lua_setfield(L, -2, "_VERSION");
   return 1;
 }
 

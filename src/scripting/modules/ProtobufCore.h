@@ -1,0 +1,200 @@
+#pragma once
+// Internals of the "protobuf.c" Lua module: the core that a protobuf Lua wrapper drives.
+//
+// Every object a script holds (environment, writer, reader, pattern) lives in the module's
+// HandleTable and is handed to Lua as a light userdata whose value is its id, never its address:
+// a stale or forged handle is refused on use instead of being dereferenced. Ids are not reused.
+// Writers, readers and patterns keep their environment's descriptor pool alive, so the order in
+// which a script frees them does not matter. Child writers and readers belong to their parent
+// and are freed with it.
+//
+// Calling sequence of a wrapper: _env_new, _gc(env), _env_register(env, set), then per message
+// _wmessage_new ... _wmessage_buffer ... _wmessage_delete to encode, _decode to decode, and
+// _rmessage_new(env, type, "") (handed to _add_rmessage) to read defaults.
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "scripting/modules/LuaModuleGuard.h"
+
+struct lua_State;
+
+namespace vg::scripting::protobuf_module {
+
+namespace pb = google::protobuf;
+
+// Writers nest no deeper than this (bounds libprotobuf's recursive serializer); the parser's
+// own recursion limit (100) bounds the other direction.
+inline constexpr int kMaxDepth = 100;
+// Largest message or descriptor set taken in: the wire format counts in 32-bit signed sizes.
+inline constexpr std::size_t kMaxMessageBytes = 0x7fffffff;
+
+using HandleId = std::uintptr_t;
+
+// One descriptor pool with its dynamic-message factory; descriptor.proto's types are in it from
+// the start.
+class ProtoEnv {
+ public:
+  ProtoEnv();
+  ProtoEnv(const ProtoEnv&) = delete;
+  ProtoEnv& operator=(const ProtoEnv&) = delete;
+
+  // Adds every file of a serialized FileDescriptorSet whose name is not yet known, in any order
+  // within the set. Returns false with the reason in LastError() when the set cannot be read, is
+  // empty, or a file cannot be built (earlier files of the set stay registered).
+  bool Register(std::string_view descriptorSetBytes);
+
+  const pb::Descriptor* FindMessage(std::string_view fullName) const;
+  const pb::EnumDescriptor* FindEnum(std::string_view fullName) const;
+  // A field of `type` by name, or an extension of `type` by its full name; nullptr when neither.
+  const pb::FieldDescriptor* FindField(const pb::Descriptor& type, std::string_view name) const;
+  // A field of `type` by number, extensions included.
+  const pb::FieldDescriptor* FindFieldByNumber(const pb::Descriptor& type, int number) const;
+  // The shared empty message of `type`.
+  const pb::Message& Prototype(const pb::Descriptor& type);
+  std::unique_ptr<pb::Message> NewMessage(const pb::Descriptor& type);
+
+  void SetLastError(std::string text) { m_LastError = std::move(text); }
+  // The last error, then cleared.
+  std::string TakeLastError() { return std::exchange(m_LastError, std::string()); }
+
+ private:
+  pb::DescriptorPool m_Pool;
+  pb::DynamicMessageFactory m_Factory;
+  std::string m_LastError;
+};
+
+// The code _env_type reports for a field: 1 int32/sint32, 2 float/double, 3 bool, 4 enum,
+// 5 string, 6 message, 7 fixed64/sfixed64, 8 fixed32/sfixed32, 9 bytes, 10 int64/sint64,
+// 11 uint32/uint64, plus 128 when repeated.
+int TypeCode(const pb::FieldDescriptor& field);
+
+enum class HandleKind { Env, Writer, Reader, Pattern };
+
+class HandleObject {
+ public:
+  explicit HandleObject(HandleKind kind) : kind(kind) {}
+  virtual ~HandleObject() = default;
+  const HandleKind kind;
+  std::vector<HandleId> children;  // freed with this object
+};
+
+class EnvHandle final : public HandleObject {
+ public:
+  EnvHandle() : HandleObject(HandleKind::Env), env(std::make_shared<ProtoEnv>()) {}
+  std::shared_ptr<ProtoEnv> env;
+};
+
+class WriterHandle final : public HandleObject {
+ public:
+  WriterHandle(std::shared_ptr<ProtoEnv> env, std::unique_ptr<pb::Message> root)
+      : HandleObject(HandleKind::Writer), env(std::move(env)), owned(std::move(root)),
+        message(owned.get()) {}
+  WriterHandle(std::shared_ptr<ProtoEnv> env, pb::Message* child, int depth)
+      : HandleObject(HandleKind::Writer), env(std::move(env)), message(child), depth(depth) {}
+  std::shared_ptr<ProtoEnv> env;
+  std::unique_ptr<pb::Message> owned;  // null for a child, whose message its parent owns
+  pb::Message* message;
+  int depth = 0;
+  std::string buffer;  // the bytes _wmessage_buffer handed out
+};
+
+class ReaderHandle final : public HandleObject {
+ public:
+  ReaderHandle(std::shared_ptr<ProtoEnv> env, std::unique_ptr<pb::Message> owned)
+      : HandleObject(HandleKind::Reader), env(std::move(env)), owned(std::move(owned)),
+        message(this->owned.get()) {}
+  ReaderHandle(std::shared_ptr<ProtoEnv> env, const pb::Message* child)
+      : HandleObject(HandleKind::Reader), env(std::move(env)), message(child) {}
+  std::shared_ptr<ProtoEnv> env;
+  std::unique_ptr<pb::Message> owned;
+  const pb::Message* message;
+  // The child reader already handed out per (field, index), so reading again adds no handle.
+  std::map<std::pair<const pb::FieldDescriptor*, int>, HandleId> childOf;
+};
+
+class PatternHandle final : public HandleObject {
+ public:
+  PatternHandle(std::shared_ptr<ProtoEnv> env, const pb::Descriptor* type,
+                std::vector<const pb::FieldDescriptor*> fields)
+      : HandleObject(HandleKind::Pattern), env(std::move(env)), type(type),
+        fields(std::move(fields)) {}
+  std::shared_ptr<ProtoEnv> env;
+  const pb::Descriptor* type;
+  std::vector<const pb::FieldDescriptor*> fields;
+};
+
+class HandleTable {
+ public:
+  HandleId Add(std::unique_ptr<HandleObject> object);
+  // The live object of that id and kind, or nullptr.
+  HandleObject* Find(HandleId id, HandleKind kind) const;
+  // Frees the object and everything it owns; unknown ids are ignored.
+  void Free(HandleId id);
+  void Clear() { m_Objects.clear(); }
+
+ private:
+  std::unordered_map<HandleId, std::unique_ptr<HandleObject>> m_Objects;
+  HandleId m_Next = 1;
+};
+
+// The module's state, in the full userdata that every function has as upvalue 1.
+// Its __gc frees the table and marks the state closed; calls that still arrive (from other
+// finalizers during lua_close) are refused.
+struct ModuleState {
+  std::unique_ptr<HandleTable> handles = std::make_unique<HandleTable>();
+  bool closed = false;
+};
+
+// The Lua functions of the module, by area (each list ends with {nullptr, nullptr}).
+struct LuaFunction {
+  const char* name;
+  int (*function)(lua_State* L);
+};
+extern const LuaFunction kEnvFunctions[];
+extern const LuaFunction kWriterFunctions[];
+extern const LuaFunction kReaderFunctions[];
+extern const LuaFunction kPatternFunctions[];
+
+// A module function that runs guarded under its own name ("protobuf.c._env_new: <error>").
+template <std::size_t N>
+struct FixedName {
+  constexpr FixedName(const char (&name)[N]) { std::copy_n(name, N, text); }
+  char text[N];
+};
+template <FixedName Name, modules::ModuleBody Body>
+int Guarded(lua_State* L) {
+  return modules::RunGuarded(L, Name.text, Body);
+}
+
+// Argument helpers shared by the areas; they throw modules::ModuleError.
+ModuleState& StateOf(lua_State* L);
+// The handle at `index`: "userdata N is nil" when it is not a light userdata, a clear error
+// when it names no live object of that kind.
+HandleObject& HandleArgument(lua_State* L, int index, HandleKind kind);
+template <class T>
+T& Handle(lua_State* L, int index, HandleKind kind) {
+  return static_cast<T&>(HandleArgument(L, index, kind));
+}
+void PushHandle(lua_State* L, HandleId id);
+// Bytes given as a string at `index`, or as a light userdata at `index` and a length after it.
+std::string_view BufferArgument(lua_State* L, int index);
+// The integer of a Lua value as _wmessage_int takes it: integers whole, floats truncated toward
+// zero (saturated at the int64 range, NaN as 0), numeric strings converted, anything else 0.
+std::int64_t LooseInteger(lua_State* L, int index);
+
+// Checks a proto3 string field's text (the peer's parser refuses invalid UTF-8).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace vg::scripting::protobuf_module
