@@ -143,7 +143,7 @@ void Canvas::ForceUpdateCanvases() { UIRuntime::Current().ForceUpdateCanvases();
 Event<>& Canvas::willRenderCanvases() { return UIRuntime::Current().willRenderCanvases; }
 
 void Canvas::OnEnable() {
-  UIRuntime::Current().AddCanvas(this);
+  if (UIRuntime* ui = UIRuntime::Active()) ui->AddCanvas(this);
   m_PlacedWidth = -1;
   HierarchyChanged();
 }

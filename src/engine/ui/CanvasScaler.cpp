@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 
 namespace vg::engine {

@@ -33,6 +33,9 @@ class CanvasScaler final : public UIBehaviour {
   void OnEnable() override { Handle(); }
   void Update() override { Handle(); }
   void OnDisable() override;
+
+ protected:
+  bool ReceivesFrameCalls() const override { return true; }
 };
 
 }  // namespace vg::engine

@@ -37,7 +37,7 @@ void ContentSizeFitter::Fit(int axis) {
 
 void ContentSizeFitter::SetDirty() {
   if (!IsActive()) return;
-  if (UIRuntime::Current().IsRebuildingLayout()) return;
+  if (UIRuntime* ui = UIRuntime::Active(); ui == nullptr || ui->IsRebuildingLayout()) return;
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 

@@ -9,12 +9,7 @@ void DrivenRectTransformTracker::Add(const Object*, RectTransform* target,
   if (target == nullptr) return;
   const auto bits = static_cast<std::uint32_t>(properties);
   target->m_DrivenProperties |= bits;
-  for (Entry& entry : m_Entries) {
-    if (entry.target.Get() == target) {
-      entry.properties |= bits;
-      return;
-    }
-  }
+  // Appended without a search: a layout pass adds each child a few times, Clear drops them all.
   m_Entries.push_back(Entry{Ref<RectTransform>(target), bits});
 }
 

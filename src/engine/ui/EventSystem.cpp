@@ -32,7 +32,7 @@ EventSystem* EventSystem::current() {
 BaseInputModule* EventSystem::currentInputModule() const { return m_CurrentInputModule.Get(); }
 
 void EventSystem::OnEnable() {
-  UIRuntime::Current().AddEventSystem(this);
+  if (UIRuntime* ui = UIRuntime::Active()) ui->AddEventSystem(this);
   UpdateModules();
 }
 

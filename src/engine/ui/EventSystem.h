@@ -46,6 +46,9 @@ class EventSystem final : public UIBehaviour {
   void OnDisable() override;
   void Update() override;
 
+ protected:
+  bool ReceivesFrameCalls() const override { return true; }
+
  private:
   void ChangeModule(BaseInputModule* module);
 

@@ -37,13 +37,18 @@ void Graphic::SetLayoutDirty() {
 void Graphic::SetVerticesDirty() {
   if (!IsActive()) return;
   m_VertsDirty = true;
-  UIRuntime::Current().RegisterForGraphicRebuild(this);
+  Queue();
 }
 
 void Graphic::SetMaterialDirty() {
   if (!IsActive()) return;
   m_MaterialDirty = true;
-  UIRuntime::Current().RegisterForGraphicRebuild(this);
+  Queue();
+}
+
+void Graphic::Queue() {
+  if (m_Queued) return;
+  if (UIRuntime* ui = UIRuntime::Active()) m_Queued = ui->RegisterForGraphicRebuild(this);
 }
 
 void Graphic::Rebuild(CanvasUpdate update) {
@@ -144,6 +149,7 @@ void Graphic::OnDisable() {
   if (m_Canvas != nullptr) m_Canvas->RemoveGraphic(this);
   m_Canvas = nullptr;
   if (UIRuntime* ui = UIRuntime::Find()) ui->UnregisterForGraphicRebuild(this);
+  m_Queued = false;
   m_VertsDirty = false;
   m_MaterialDirty = false;
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
@@ -152,7 +158,7 @@ void Graphic::OnDisable() {
 void Graphic::OnRectTransformDimensionsChange() {
   if (!IsActive()) return;
   SetVerticesDirty();
-  if (!UIRuntime::Current().IsRebuildingLayout()) SetLayoutDirty();
+  if (UIRuntime* ui = UIRuntime::Active(); ui != nullptr && !ui->IsRebuildingLayout()) SetLayoutDirty();
 }
 
 void Graphic::OnCanvasHierarchyChanged() {

@@ -83,6 +83,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   // ICanvasElement
   void Rebuild(CanvasUpdate update) override;
   Object* canvasElementObject() override { return this; }
+  void GraphicUpdateComplete() override { m_Queued = false; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -101,6 +102,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   friend class Canvas;
   friend void RegisterUiTypes();
   void CacheCanvas();
+  void Queue();
 
   Color m_Color{1, 1, 1, 1};
   bool m_RaycastTarget = true;
@@ -110,6 +112,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   int m_Depth = -1;
   bool m_VertsDirty = false;
   bool m_MaterialDirty = false;
+  bool m_Queued = false;  // in the canvas update's graphic queue
   VertexHelper m_Geometry;
   int m_GeometryRebuilds = 0;
   int m_MaterialRebuilds = 0;

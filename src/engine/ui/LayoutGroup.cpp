@@ -14,12 +14,9 @@ float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector3& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-bool IgnoresLayout(const Scenode* node) {
-  for (Component* c : node->components()) {
-    auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c);
-    if (ignorer == nullptr) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-    if (ignorer->ignoreLayout()) return true;
+bool IgnoresLayout(const RectTransform& rect) {
+  for (const LayoutRole& role : rect.layoutRoles()) {
+    if (role.ignorer != nullptr && role.TakesPart() && role.ignorer->ignoreLayout()) return true;
   }
   return false;
 }
@@ -43,7 +40,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     Scenode* child = self->GetChild(i);
     if (!child->activeInHierarchy()) continue;
     auto* rect = child->GetComponent<RectTransform>();
-    if (rect == nullptr || IgnoresLayout(child)) continue;
+    if (rect == nullptr || IgnoresLayout(*rect)) continue;
     m_RectChildren.push_back(rect);
   }
   m_Tracker.Clear();
@@ -86,32 +83,28 @@ void DriveAxis(DrivenRectTransformTracker& tracker, const Object* driver, RectTr
 void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float scaleFactor) {
   if (rect == nullptr) return;
   DriveAxis(m_Tracker, this, rect, axis, false);
-  rect->SetAnchorMin(Vector2::up);
-  rect->SetAnchorMax(Vector2::up);
   Vector2 anchored = rect->anchoredPosition();
   const float size = At(rect->sizeDelta(), axis);
   const float pivot = At(rect->pivot(), axis);
   At(anchored, axis) = axis == 0 ? pos + size * pivot * scaleFactor : -pos - size * (1.0f - pivot) * scaleFactor;
-  rect->SetAnchoredPosition(anchored);
+  rect->SetPlacement(Vector2::up, Vector2::up, rect->sizeDelta(), anchored);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size, float scaleFactor) {
   if (rect == nullptr) return;
   DriveAxis(m_Tracker, this, rect, axis, true);
-  rect->SetAnchorMin(Vector2::up);
-  rect->SetAnchorMax(Vector2::up);
   Vector2 sizeDelta = rect->sizeDelta();
   At(sizeDelta, axis) = size;
-  rect->SetSizeDelta(sizeDelta);
   Vector2 anchored = rect->anchoredPosition();
   const float pivot = At(rect->pivot(), axis);
   At(anchored, axis) = axis == 0 ? pos + size * pivot * scaleFactor : -pos - size * (1.0f - pivot) * scaleFactor;
-  rect->SetAnchoredPosition(anchored);
+  rect->SetPlacement(Vector2::up, Vector2::up, sizeDelta, anchored);
 }
 
 void LayoutGroup::SetDirty() {
   if (!IsActive()) return;
-  if (UIRuntime::Current().IsRebuildingLayout()) return;  // the running rebuild covers it
+  // The running rebuild covers it.
+  if (UIRuntime* ui = UIRuntime::Active(); ui == nullptr || ui->IsRebuildingLayout()) return;
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 

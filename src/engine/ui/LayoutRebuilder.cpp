@@ -11,40 +11,34 @@ namespace vg::engine {
 
 namespace {
 
-bool TakesPart(Component* c) {
-  if (c->IsDestroyed()) return false;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(c)) return behaviour->isActiveAndEnabled();
-  return true;
-}
-
-bool HasActive(const Scenode* node, auto probe) {
-  for (Component* c : node->components()) {
-    if (probe(c) && TakesPart(c)) return true;
+template <class Probe>
+bool HasActive(const RectTransform& rect, Probe probe) {
+  for (const LayoutRole& role : rect.layoutRoles()) {
+    if (probe(role) && role.TakesPart()) return true;
   }
   return false;
 }
 
-bool IsLayoutGroupNode(const Scenode* node) {
-  return HasActive(node, [](Component* c) { return dynamic_cast<ILayoutGroup*>(c) != nullptr; });
+bool IsLayoutGroupNode(const RectTransform& rect) {
+  return HasActive(rect, [](const LayoutRole& r) { return r.group; });
 }
 
-bool HasController(const Scenode* node) {
-  return HasActive(node, [](Component* c) { return dynamic_cast<ILayoutController*>(c) != nullptr; });
+bool HasController(const RectTransform& rect) {
+  return HasActive(rect, [](const LayoutRole& r) { return r.controller != nullptr; });
 }
 
 // Children first, then the node's elements. Subtrees without layout elements are skipped.
 template <class Action>
 void PerformLayoutCalculation(Scenode* node, Action&& action) {
-  if (node == nullptr || node->GetComponent<RectTransform>() == nullptr) return;
-  const bool hasElements =
-      HasActive(node, [](Component* c) { return dynamic_cast<ILayoutElement*>(c) != nullptr; });
-  if (!hasElements && !IsLayoutGroupNode(node)) return;
+  const RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr;
+  if (rect == nullptr) return;
+  const bool hasElements = HasActive(*rect, [](const LayoutRole& r) { return r.element != nullptr; });
+  if (!hasElements && !IsLayoutGroupNode(*rect)) return;
   for (int i = 0; i < node->childCount(); ++i) PerformLayoutCalculation(node->GetChild(i), action);
-  const auto& components = node->components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    if (auto* element = dynamic_cast<ILayoutElement*>(components[i]); element && TakesPart(components[i])) {
-      action(*element);
-    }
+  // By index over a copy-free list: an element's calculation does not change components.
+  const std::vector<LayoutRole>& roles = rect->layoutRoles();
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    if (roles[i].element != nullptr && roles[i].TakesPart()) action(*roles[i].element);
   }
 }
 
@@ -52,15 +46,14 @@ void PerformLayoutCalculation(Scenode* node, Action&& action) {
 // controllers are skipped.
 template <class Action>
 void PerformLayoutControl(Scenode* node, Action&& action) {
-  if (node == nullptr || node->GetComponent<RectTransform>() == nullptr) return;
-  if (!HasController(node)) return;
-  const auto& components = node->components();
+  const RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr;
+  if (rect == nullptr || !HasController(*rect)) return;
   for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      auto* controller = dynamic_cast<ILayoutController*>(components[i]);
-      if (controller == nullptr || !TakesPart(components[i])) continue;
-      const bool self = dynamic_cast<ILayoutSelfController*>(components[i]) != nullptr;
-      if (self == (pass == 0)) action(*controller);
+    const std::vector<LayoutRole>& roles = rect->layoutRoles();
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+      const LayoutRole& role = roles[i];
+      if (role.controller == nullptr || !role.TakesPart()) continue;
+      if (role.selfController == (pass == 0)) action(*role.controller);
     }
   }
   for (int i = 0; i < node->childCount(); ++i) PerformLayoutControl(node->GetChild(i), action);
@@ -74,11 +67,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   RectTransform* root = rect;
   for (Scenode* parent = rect->node()->parent(); parent != nullptr; parent = parent->parent()) {
     auto* parentRect = parent->GetComponent<RectTransform>();
-    if (parentRect == nullptr || !IsLayoutGroupNode(parent)) break;
+    if (parentRect == nullptr || !IsLayoutGroupNode(*parentRect)) break;
     root = parentRect;
   }
-  if (root == rect && !HasController(rect->node())) return;
-  UIRuntime::Current().RegisterForLayoutRebuild(root);
+  if (root == rect && !HasController(*rect)) return;
+  if (UIRuntime* ui = UIRuntime::Active()) ui->RegisterForLayoutRebuild(root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
@@ -100,9 +93,9 @@ float LayoutUtility::Property(const RectTransform* rect, float (*get)(const ILay
   if (rect == nullptr || rect->node() == nullptr) return 0.0f;
   float value = defaultValue;
   int priority = -1 << 30;
-  for (Component* c : rect->node()->components()) {
-    auto* element = dynamic_cast<ILayoutElement*>(c);
-    if (element == nullptr || !TakesPart(c)) continue;
+  for (const LayoutRole& role : rect->layoutRoles()) {
+    ILayoutElement* element = role.element;
+    if (element == nullptr || !role.TakesPart()) continue;
     const float v = get(*element);
     if (v < 0) continue;
     const int p = element->layoutPriority();

@@ -42,7 +42,9 @@ BaseRaycaster* BaseRaycaster::rootRaycaster() const {
   return const_cast<BaseRaycaster*>(root);
 }
 
-void BaseRaycaster::OnEnable() { UIRuntime::Current().AddRaycaster(this); }
+void BaseRaycaster::OnEnable() {
+  if (UIRuntime* ui = UIRuntime::Active()) ui->AddRaycaster(this);
+}
 
 void BaseRaycaster::OnDisable() {
   if (UIRuntime* ui = UIRuntime::Find()) ui->RemoveRaycaster(this);
@@ -61,7 +63,9 @@ int GraphicRaycaster::renderOrderPriority() const {
   }
   // Root canvases draw in the order they were enabled: later ones on top.
   const Canvas* root = canvas->rootCanvas();
-  const auto& canvases = UIRuntime::Current().canvases();
+  UIRuntime* ui = UIRuntime::Find();
+  if (ui == nullptr) return 0;
+  const auto& canvases = ui->canvases();
   auto it = std::find(canvases.begin(), canvases.end(), root);
   return it == canvases.end() ? 0 : static_cast<int>(it - canvases.begin());
 }
@@ -123,10 +127,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 }
 
 void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
-  UIRuntime& ui = UIRuntime::Current();
-  if (!ui.physicsRaycastHook()) return;
+  UIRuntime* ui = UIRuntime::Find();
+  if (ui == nullptr || !ui->physicsRaycastHook()) return;
   const std::size_t before = results.size();
-  ui.physicsRaycastHook()(eventData, eventMask, results);
+  ui->physicsRaycastHook()(eventData, eventMask, results);
   for (std::size_t i = before; i < results.size(); ++i) {
     results[i].module = Ref<BaseRaycaster>(this);
     results[i].index = static_cast<float>(i);

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/Scenode.h"
+#include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace vg::engine {
@@ -8,6 +9,35 @@ namespace vg::engine {
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
+
+bool LayoutRole::TakesPart() const {
+  if (component->IsDestroyed()) return false;
+  return behaviour == nullptr || behaviour->isActiveAndEnabled();
+}
+
+const std::vector<LayoutRole>& RectTransform::layoutRoles() const {
+  if (node() == nullptr) {
+    m_Roles.clear();
+    return m_Roles;
+  }
+  const std::vector<Component*>& components = node()->components();
+  if (components == m_RolesOf) return m_Roles;
+  m_RolesOf = components;
+  m_Roles.clear();
+  for (Component* c : components) {
+    LayoutRole role;
+    role.component = c;
+    role.element = dynamic_cast<ILayoutElement*>(c);
+    role.controller = dynamic_cast<ILayoutController*>(c);
+    role.ignorer = dynamic_cast<ILayoutIgnorer*>(c);
+    if (role.element == nullptr && role.controller == nullptr && role.ignorer == nullptr) continue;
+    role.behaviour = dynamic_cast<Behaviour*>(c);
+    role.selfController = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+    role.group = dynamic_cast<ILayoutGroup*>(c) != nullptr;
+    m_Roles.push_back(role);
+  }
+  return m_Roles;
+}
 
 RectTransform* RectTransform::parentRectTransform() const {
   Scenode* parent = node() ? node()->parent() : nullptr;
@@ -92,6 +122,18 @@ void RectTransform::SetAnchoredPosition3D(Vector3 value) {
     node()->SetLocalPosition(local);
   }
   SetAnchoredPosition(Vector2(value.x, value.y));
+}
+
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+  SyncFromNode();
+  const bool dimensions = !anchorMin.ExactlyEquals(m_AnchorMin) || !anchorMax.ExactlyEquals(m_AnchorMax) ||
+                          !sizeDelta.ExactlyEquals(m_SizeDelta);
+  if (!dimensions && anchoredPosition.ExactlyEquals(m_AnchoredPosition)) return;
+  m_AnchorMin = anchorMin;
+  m_AnchorMax = anchorMax;
+  m_SizeDelta = sizeDelta;
+  m_AnchoredPosition = anchoredPosition;
+  Changed(dimensions);
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {

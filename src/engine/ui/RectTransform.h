@@ -16,6 +16,7 @@
 // size follows the parent (stretched anchors) are notified in turn.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Delegate.h"
 #include "engine/math/Rect.h"
@@ -24,6 +25,24 @@
 #include "engine/scene/Component.h"
 
 namespace vg::engine {
+
+class Behaviour;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+
+// The layout roles of the components on one node, found once (the casts are what a layout pass
+// would otherwise spend its time on) and found again when the node's components change.
+struct LayoutRole {
+  Component* component = nullptr;
+  Behaviour* behaviour = nullptr;  // null for plain components, which always take part
+  ILayoutElement* element = nullptr;
+  ILayoutController* controller = nullptr;
+  ILayoutIgnorer* ignorer = nullptr;
+  bool selfController = false;
+  bool group = false;
+  bool TakesPart() const;
+};
 
 class RectTransform final : public Component {
  public:
@@ -48,6 +67,8 @@ class RectTransform final : public Component {
   void SetOffsetMin(Vector2 value);
   void SetOffsetMax(Vector2 value);
   void SetAnchoredPosition3D(Vector3 value);
+  // All four at once, with one notification (what layout controllers use).
+  void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
   // The element's rectangle in its own space: the pivot at the origin.
   Rect rect() const;
@@ -71,6 +92,9 @@ class RectTransform final : public Component {
 
   // Properties of this element that a layout or fitter drives (they are not the user's to set).
   std::uint32_t drivenProperties() const { return m_DrivenProperties; }
+
+  // The layout roles on this node, in component order.
+  const std::vector<LayoutRole>& layoutRoles() const;
 
   // Raised after any change of this element's rectangle (size, shape or placement).
   Event<RectTransform*> rectChanged;
@@ -105,6 +129,8 @@ class RectTransform final : public Component {
   Rect m_PlacedRect;
   mutable bool m_Placed = false;
   std::uint32_t m_DrivenProperties = 0;
+  mutable std::vector<Component*> m_RolesOf;
+  mutable std::vector<LayoutRole> m_Roles;
 };
 
 }  // namespace vg::engine

@@ -71,6 +71,8 @@ class ScrollRect : public UIBehaviour,
   static float RubberDelta(float overStretching, float viewSize);
 
  protected:
+  bool ReceivesFrameCalls() const override { return true; }
+
   struct Bounds2 {
     Vector2 min{0, 0};
     Vector2 max{0, 0};

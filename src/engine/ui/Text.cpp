@@ -98,6 +98,7 @@ void Text::SetText(std::string text) {
   if (text == m_Text) return;
   m_Text = std::move(text);
   m_TextChanged = true;
+  ForgetMeasurements();
   SetVerticesDirty();
   SetLayoutDirty();
 }
@@ -106,6 +107,7 @@ void Text::SetFontSize(float size) {
   if (!(size > 0)) size = 1;
   if (size == m_FontSize) return;
   m_FontSize = size;
+  ForgetMeasurements();
   SetVerticesDirty();
   SetLayoutDirty();
 }
@@ -119,6 +121,7 @@ void Text::SetAlignment(TextAnchor alignment) {
 void Text::SetEnableWordWrapping(bool value) {
   if (value == m_WordWrapping) return;
   m_WordWrapping = value;
+  ForgetMeasurements();
   SetVerticesDirty();
   SetLayoutDirty();
 }
@@ -126,6 +129,7 @@ void Text::SetEnableWordWrapping(bool value) {
 void Text::SetLineSpacing(float value) {
   if (value == m_LineSpacing) return;
   m_LineSpacing = value;
+  ForgetMeasurements();
   SetVerticesDirty();
   SetLayoutDirty();
 }
@@ -140,12 +144,20 @@ Vector2 Text::GetPreferredValues(std::string_view text, float width) const {
   return Vector2(widest, static_cast<float>(lines) * LineHeight());
 }
 
-float Text::preferredWidth() const { return GetPreferredValues(m_Text, 0).x; }
+float Text::preferredWidth() const {
+  if (m_PreferredWidth < 0) m_PreferredWidth = GetPreferredValues(m_Text, 0).x;
+  return m_PreferredWidth;
+}
 
 float Text::preferredHeight() const {
   const RectTransform* rect = rectTransform();
-  const float width = rect ? rect->rect().width : 0;
-  return GetPreferredValues(m_Text, width > 0 ? width : 0).y;
+  float width = rect ? rect->rect().width : 0;
+  if (width < 0) width = 0;
+  if (m_PreferredHeight < 0 || width != m_PreferredHeightWidth) {
+    m_PreferredHeight = GetPreferredValues(m_Text, width).y;
+    m_PreferredHeightWidth = width;
+  }
+  return m_PreferredHeight;
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
@@ -193,7 +205,7 @@ void Text::UpdateGeometry() {
   Graphic::UpdateGeometry();
   if (!m_TextChanged) return;
   m_TextChanged = false;
-  UIRuntime::Current().textChanged.Invoke(this);
+  if (UIRuntime* ui = UIRuntime::Active()) ui->textChanged.Invoke(this);
 }
 
 }  // namespace vg::engine

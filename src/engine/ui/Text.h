@@ -69,6 +69,11 @@ class Text final : public Graphic, public ILayoutElement {
   bool m_WordWrapping = true;
   float m_LineSpacing = 1.0f;
   bool m_TextChanged = false;
+  // Measurements cached until the text or its metrics change (-1: not measured).
+  mutable float m_PreferredWidth = -1;
+  mutable float m_PreferredHeightWidth = -1;
+  mutable float m_PreferredHeight = -1;
+  void ForgetMeasurements() { m_PreferredWidth = m_PreferredHeight = m_PreferredHeightWidth = -1; }
   Vector2 m_RenderedSize{0, 0};
   int m_LineCount = 0;
 };

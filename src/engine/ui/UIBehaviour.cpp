@@ -6,7 +6,12 @@
 
 namespace vg::engine {
 
-RectTransform* UIBehaviour::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* UIBehaviour::rectTransform() const {
+  if (RectTransform* known = m_RectTransform.Get()) return known;
+  RectTransform* found = GetComponent<RectTransform>();
+  if (found != nullptr) m_RectTransform = Ref<RectTransform>(found);
+  return found;
+}
 
 void UIBehaviour::NodeParentChanged() {
   GuardedCall(this, [&] {

@@ -3,6 +3,7 @@
 // and its place under canvases. RectTransform, CanvasGroup and the node hierarchy call these
 // notifications; each is called guarded, so one failing element does not stop the others.
 
+#include "engine/object/Object.h"
 #include "engine/scene/Behaviour.h"
 
 namespace vg::engine {
@@ -23,13 +24,18 @@ class UIBehaviour : public Behaviour {
   // A canvas above the node appeared, went away or changed its mode.
   virtual void OnCanvasHierarchyChanged() {}
 
+  // The node's RectTransform (remembered once found).
   RectTransform* rectTransform() const;
 
  protected:
   UIBehaviour() = default;
+  // UI elements take no per-frame calls; the few that do (the event system, the canvas
+  // scaler, scroll views) say so.
+  bool ReceivesFrameCalls() const override { return false; }
 
  private:
   void NodeParentChanged() override;
+  mutable Ref<RectTransform> m_RectTransform;
 };
 
 // Calls `hook` on every UI behaviour of the node, guarded.

@@ -27,6 +27,13 @@ UIRuntime::~UIRuntime() { m_Runtime.Loop().RemovePhase(m_Phase); }
 
 UIRuntime& UIRuntime::Current() { return Runtime::Current().Extension<UIRuntime>(); }
 
+UIRuntime* UIRuntime::Active() {
+  Runtime* runtime = Runtime::TryCurrent();
+  if (runtime == nullptr) return nullptr;
+  if (runtime->IsShutDown()) return runtime->FindExtension<UIRuntime>();
+  return &runtime->Extension<UIRuntime>();
+}
+
 UIRuntime* UIRuntime::Find() {
   Runtime* runtime = Runtime::TryCurrent();
   return runtime ? runtime->FindExtension<UIRuntime>() : nullptr;

@@ -37,6 +37,9 @@ class UIRuntime final : public RuntimeExtension {
   static UIRuntime& Current();
   // Null when there is no runtime or it has no UI yet.
   static UIRuntime* Find();
+  // The current runtime's UI state, created on first use, but null once the runtime has shut
+  // down (elements disabled by the final destruction must not bring it back).
+  static UIRuntime* Active();
 
   // The canvas update queues. Registering twice is ignored; registering during the stage that
   // would run it is refused (false).

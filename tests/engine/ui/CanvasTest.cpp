@@ -120,3 +120,33 @@ TEST_F(CanvasTest, WillRenderCanvasesRunsOncePerFrameAfterTheCanvasUpdate) {
 
 }  // namespace
 }  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+TEST_F(CanvasTest, FinalDestructionDoesNotBringTheUiStateBack) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  MakeImage(canvas->node(), "Image", {0, 0}, {10, 10});
+  ASSERT_NE(runtime().FindExtension<engine::UIRuntime>(), nullptr);
+  ShutDownRuntime();
+  EXPECT_EQ(runtime().FindExtension<engine::UIRuntime>(), nullptr);
+  EXPECT_FALSE(runtime().Loop().HasPhase("Canvases"));
+}
+
+}  // namespace
+}  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+TEST_F(CanvasTest, UiElementsStayOutOfThePerFrameCalls) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  const std::size_t before = runtime().Behaviours().Count();
+  for (int i = 0; i < 10; ++i) MakeImage(canvas->node(), "Image" + std::to_string(i), {0, 0}, {1, 1});
+  EXPECT_EQ(runtime().Behaviours().Count(), before);
+  canvas->node()->AddComponent<engine::CanvasScaler>();  // it works in Update
+  EXPECT_EQ(runtime().Behaviours().Count(), before + 1);
+}
+
+}  // namespace
+}  // namespace vg::test
