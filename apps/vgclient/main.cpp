@@ -1,8 +1,17 @@
 // vgclient: boots the root object on the first scene of a content folder and runs the frame loop.
+//
+// Exit status: 0 after a clean quit (the frame count reached, the application quitting, SIGINT or
+// SIGTERM), 2 when the command line, the data folder or the content cannot be used or start-up
+// fails; each such failure prints one line naming the file or option and the reason.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,13 +21,21 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log/GLog.h"
+#include "core/log/LogSystem.h"
 #include "core/messaging/Messenger.h"
+#include "core/startup/GameManager.h"
 #include "engine/app/Application.h"
+#include "engine/app/Interrupt.h"
 #include "engine/loop/Runtime.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
+#include "net/sdk/NetAnalyzer.h"
 #include "startup/ClientServices.h"
 
 namespace {
@@ -27,6 +44,7 @@ namespace fs = std::filesystem;
 using namespace vg;
 
 constexpr const char* kFirstScene = "Boot";
+constexpr double kMaxStep = 10.0;
 
 struct Options {
   std::string content = VG_DEFAULT_CONTENT_DIR;
@@ -41,7 +59,7 @@ void PrintUsage(std::FILE* out) {
                "  --content DIR   content folder (default: %s)\n"
                "  --data DIR      persistent data folder (default: a per-user data folder)\n"
                "  --frames N      stop after N frames and quit cleanly\n"
-               "  --dt SECONDS    fixed simulated step per frame, no sleeping\n"
+               "  --dt SECONDS    fixed simulated step per frame (above 0, at most 10), no sleeping\n"
                "  --help          show this text\n",
                VG_DEFAULT_CONTENT_DIR);
 }
@@ -49,76 +67,181 @@ void PrintUsage(std::FILE* out) {
 // Returns the exit code when the program should stop at once.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
+    const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage(stdout);
       return 0;
     }
-    std::optional<std::string> v;
-    if (arg == "--content" || arg == "--data" || arg == "--frames" || arg == "--dt") {
-      v = value();
-      if (!v) {
-        std::fprintf(stderr, "vgclient: %s needs a value\n", argv[i]);
-        return 2;
-      }
-    } else {
+    if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt") {
       std::fprintf(stderr, "vgclient: unknown option '%s'\n", argv[i]);
       PrintUsage(stderr);
       return 2;
     }
-    try {
-      std::size_t used = 0;
-      if (arg == "--content") {
-        options.content = *v;
-      } else if (arg == "--data") {
-        options.data = *v;
-      } else if (arg == "--frames") {
-        long long n = std::stoll(*v, &used);
-        if (used != v->size() || n < 0) throw std::invalid_argument(*v);
-        options.frames = n;
-      } else if (arg == "--dt") {
-        double dt = std::stod(*v, &used);
-        if (used != v->size() || !(dt > 0.0) || dt > 10.0) throw std::invalid_argument(*v);
-        options.dt = dt;
-      }
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "vgclient: invalid value '%s' for %.*s\n", v->c_str(),
-                   static_cast<int>(arg.size()), arg.data());
+    // The next word is this option's value unless it is an option itself.
+    if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
+      std::fprintf(stderr, "vgclient: %s needs a value\n", argv[i]);
       return 2;
+    }
+    const std::string value = argv[++i];
+    std::size_t used = 0;
+    if (arg == "--content") {
+      options.content = value;
+    } else if (arg == "--data") {
+      options.data = value;
+    } else if (arg == "--frames") {
+      long long frames = -1;
+      try {
+        frames = std::stoll(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || frames < 0) {
+        std::fprintf(stderr, "vgclient: invalid value '%s' for --frames: a whole number, 0 or more\n",
+                     value.c_str());
+        return 2;
+      }
+      options.frames = frames;
+    } else {
+      double dt = 0.0;
+      try {
+        dt = std::stod(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || !(dt > 0.0) || dt > kMaxStep) {
+        std::fprintf(stderr,
+                     "vgclient: invalid value '%s' for --dt: seconds above 0 and at most %g\n",
+                     value.c_str(), kMaxStep);
+        return 2;
+      }
+      options.dt = dt;
     }
   }
   return std::nullopt;
 }
 
-// The content folder must hold the built-in resources and a readable first scene.
-std::optional<std::string> CheckContent(const std::string& content) {
+// The persistent data folder must be a folder this program can write: the log file, save files
+// and stored settings go there, and a run without them would lose them silently.
+std::optional<std::string> CheckDataFolder(const fs::path& folder) {
   std::error_code ec;
-  if (!fs::is_directory(content, ec)) return "no such folder";
-  if (!fs::is_directory(fs::path(content) / "resources", ec)) return "it has no resources folder";
-  fs::path scene = fs::path(content) / "scenes" / (std::string(kFirstScene) + ".json");
-  if (!fs::is_regular_file(scene, ec)) return "it has no scenes/" + std::string(kFirstScene) + ".json";
-  std::FILE* file = std::fopen(scene.c_str(), "rb");
-  if (file == nullptr) return "scenes/Boot.json cannot be read";
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (16u << 20)) {
-    text.append(buffer, n);
-  }
-  std::fclose(file);
-  auto document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object() || !document.contains("nodes")) {
-    return "scenes/Boot.json is not a scene document";
-  }
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return "it is not a folder";
+  fs::create_directories(folder, ec);
+  if (ec) return "it cannot be created: " + ec.message();
+  const fs::path probe = folder / (".vgclient-write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("it is not writable: ") + std::strerror(errno);
+  const bool written = ::write(fd, "x", 1) == 1;
+  const int writeError = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) return std::string("it is not writable: ") + std::strerror(writeError);
   return std::nullopt;
 }
 
-// The script system's start and end of its runtime build are bus broadcasts; show them.
-void LogLuaInitMessages() {
+// A file's name relative to the content folder, for messages.
+std::string NameIn(const fs::path& content, const fs::path& file) {
+  std::error_code ec;
+  fs::path relative = fs::relative(file, content, ec);
+  return ec || relative.empty() ? file.string() : relative.string();
+}
+
+// Reads and parses one JSON file of the content folder; the problem names the file (relative to
+// the content folder) and the reason.
+std::optional<nlohmann::json> ReadContentJson(const fs::path& content, const fs::path& file,
+                                              std::size_t maxBytes, std::string& problem) {
+  const std::string name = NameIn(content, file);
+  engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(file.string(), maxBytes);
+  if (read.status != engine::ReadFileStatus::Ok) {
+    problem = name + " cannot be read: " + read.error;
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<nlohmann::json> document = engine::ParseJsonText(read.content, error);
+  if (!document) problem = name + " is not valid JSON: " + error;
+  return document;
+}
+
+// The settings folder the first scene's root object reads its start-up assets from.
+std::string SettingsPathOf(const nlohmann::json& scene) {
+  for (const auto& node : scene["nodes"]) {
+    auto components = node.find("components");
+    if (components == node.end() || !components->is_array()) continue;
+    for (const auto& component : *components) {
+      auto path = component.find("m_SettingsPath");
+      if (component.value("type", "") == "GameManager" && path != component.end() && path->is_string()) {
+        return path->get<std::string>();
+      }
+    }
+  }
+  return {};
+}
+
+// The content folder must hold the built-in resources, a first scene that builds as a whole and
+// start-up assets that can all be created: a run on half of them would look like it worked.
+std::optional<std::string> CheckContent(const std::string& contentText) {
+  const fs::path content(contentText);
+  std::error_code ec;
+  if (!fs::is_directory(content, ec)) return "no such folder";
+  if (!fs::is_directory(content / "resources", ec)) return "it has no resources folder";
+  const fs::path scenePath = content / "scenes" / (std::string(kFirstScene) + ".json");
+  if (!fs::is_regular_file(scenePath, ec)) return "it has no scenes/" + std::string(kFirstScene) + ".json";
+  std::string problem;
+  std::optional<nlohmann::json> scene = ReadContentJson(content, scenePath, engine::SceneFile::kMaxBytes, problem);
+  if (!scene) return problem;
+  if (std::string fault = engine::SceneFile::FindFault(*scene); !fault.empty()) {
+    return "scenes/" + std::string(kFirstScene) + ".json " + fault;
+  }
+
+  const fs::path settings = content / "resources" / SettingsPathOf(*scene);
+  if (!fs::is_directory(settings, ec)) return NameIn(content, settings) + " is not a folder";
+  for (fs::recursive_directory_iterator it(settings, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    std::optional<nlohmann::json> asset =
+        ReadContentJson(content, it->path(), engine::Resources::kMaxAssetBytes, problem);
+    if (!asset) return problem;
+    const std::string name = NameIn(content, it->path());
+    auto type = asset->is_object() ? asset->find("type") : asset->end();
+    if (!asset->is_object() || type == asset->end() || !type->is_string()) {
+      return name + " names no \"type\"";
+    }
+    if (engine::TypeRegistry::Instance().Find(type->get<std::string>()) == nullptr) {
+      return name + " has the unknown type " + type->get<std::string>();
+    }
+  }
+  if (ec) return NameIn(content, settings) + " cannot be listed: " + ec.message();
+  return std::nullopt;
+}
+
+// What the scripts' failed start-up names: the module's file and whether it did not compile, or
+// failed (or was interrupted) on its first run. The message itself is already on the log.
+std::string DescribeScriptFailure(const std::string& message) {
+  auto fileOf = [](std::string module) {
+    for (char& c : module) {
+      if (c == '.') c = '/';
+    }
+    return "scripts/" + module + ".lua";
+  };
+  const std::string loading = "error loading module '";
+  if (std::size_t at = message.find(loading); at != std::string::npos) {
+    const std::size_t begin = at + loading.size();
+    const std::size_t end = message.find('\'', begin);
+    if (end != std::string::npos) return fileOf(message.substr(begin, end - begin)) + " does not compile";
+  }
+  if (message.find("the script was interrupted") != std::string::npos) return "scripts/main.lua was interrupted";
+  // "<module>:<line>: <text>" names the module whose code failed.
+  std::string module = "main";
+  const std::size_t colon = message.find(':');
+  if (colon != std::string::npos && colon > 0 && message.find_first_of(" \n\t[") > colon) {
+    module = message.substr(0, colon);
+  }
+  return fileOf(module) + " failed on its first run";
+}
+
+std::optional<std::string> s_StartupFailure;
+
+// The script system's start and end of its runtime build are bus broadcasts; show them, and keep
+// a failed build as the run's start-up failure (its message is logged where it happened).
+void WatchLuaInit() {
   core::Messenger::MarkAsPermanent("ON_LUA_INIT_START");
   core::Messenger::MarkAsPermanent("ON_LUA_INIT_END");
   core::Messenger::AddListener<>("ON_LUA_INIT_START", [] { core::GLog::Info("[vgclient] ON_LUA_INIT_START"); });
@@ -130,15 +253,32 @@ void LogLuaInitMessages() {
     try {
       std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-      core::GLog::ErrorFormat("[vgclient] ON_LUA_INIT_END with {0}", error.what());
+      s_StartupFailure = DescribeScriptFailure(error.what());
     } catch (...) {
-      core::GLog::Error("[vgclient] ON_LUA_INIT_END with an unknown exception");
+      s_StartupFailure = "the scripts failed with an unknown exception";
     }
   });
 }
 
-volatile std::sig_atomic_t s_Interrupted = 0;
-void OnSignal(int) { s_Interrupted = 1; }
+// Says once where this run's log file is, as soon as the log system has named it.
+void ReportLogFile(bool& reported) {
+  if (reported) return;
+  core::GameManager* root = core::GameManager::Instance();
+  if (root == nullptr) return;
+  for (const engine::Ref<core::SystemBase>& system : root->Systems()) {
+    auto* log = dynamic_cast<core::LogSystem*>(system.Get());
+    if (log == nullptr || log->currentLogPath().empty()) continue;
+    reported = true;
+    if (log->HasLogThread()) {
+      core::GLog::Info("[vgclient] log file: " + log->currentLogPath());
+    } else {
+      core::GLog::Warning("[vgclient] this run writes no log file (see the storage warning above)");
+    }
+    return;
+  }
+}
+
+void OnSignal(int) { engine::RaiseInterrupt(); }
 
 }  // namespace
 
@@ -146,15 +286,23 @@ int main(int argc, char** argv) {
   Options options;
   if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
+  engine::SetMainThread();
+  std::error_code ec;
+  engine::DataFolders::SetContentPath(fs::absolute(options.content, ec).string());
+  if (!options.data.empty()) engine::DataFolders::SetPersistentDataPath(fs::absolute(options.data, ec).string());
+  const std::string dataFolder = engine::DataFolders::PersistentDataPath();
+  if (auto problem = CheckDataFolder(dataFolder)) {
+    std::fprintf(stderr, "vgclient: data folder '%s' is not usable: %s\n", dataFolder.c_str(),
+                 problem->c_str());
+    return 2;
+  }
+
+  startup::RegisterClientServices();
   if (auto problem = CheckContent(options.content)) {
     std::fprintf(stderr, "vgclient: content folder '%s' is not usable: %s\n",
                  options.content.c_str(), problem->c_str());
     return 2;
   }
-
-  engine::SetMainThread();
-  engine::DataFolders::SetContentPath(options.content);
-  if (!options.data.empty()) engine::DataFolders::SetPersistentDataPath(options.data);
 
   // With a fixed step the clock moves only by that step, so a run is the same every time.
   // The wall clock starts at the real time, so each run still gets its own log file.
@@ -165,8 +313,9 @@ int main(int argc, char** argv) {
   std::optional<engine::ScopedClock> clock;
   if (options.dt) clock.emplace(simulated);
 
-  startup::RegisterClientServices();
-  LogLuaInitMessages();
+  WatchLuaInit();
+  // The analytics system's network analyzer takes the game-server round trips.
+  net::NetAnalyzer netAnalyzer;
   // Until the log system configures the logger, everything the logger sees is shown.
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
 
@@ -180,12 +329,14 @@ int main(int argc, char** argv) {
 
   const engine::Clock& realClock = engine::CurrentClock();
   long long frame = 0;
-  while (!runtime.QuitRequested() && !s_Interrupted) {
+  bool logFileReported = false;
+  while (!runtime.QuitRequested() && !engine::InterruptRaised() && !s_StartupFailure) {
     if (options.frames && frame >= *options.frames) break;
     const double frameStart = realClock.MonotonicSeconds();
     if (options.dt) simulated.Advance(*options.dt);
     runtime.RunFrame();
     ++frame;
+    ReportLogFile(logFileReported);
     if (!options.dt) {
       int fps = engine::Application::targetFrameRate();
       if (fps <= 0) fps = 60;
@@ -193,6 +344,13 @@ int main(int argc, char** argv) {
       if (remaining > 0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
     }
   }
+  if (engine::InterruptRaised()) core::GLog::Info("[vgclient] interrupted: quitting");
+  // An interrupt that no script took ends nothing in the quit phase; a later one still does.
+  engine::TakeInterrupt();
   runtime.Shutdown();
+  if (s_StartupFailure) {
+    std::fprintf(stderr, "vgclient: start-up failed: %s\n", s_StartupFailure->c_str());
+    return 2;
+  }
   return 0;
 }

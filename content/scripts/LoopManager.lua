@@ -1,8 +1,19 @@
--- The scripts' frame loop, called by the host every frame.
-local LoopManager = {}
+-- The scripts' frame loop, called by the host every frame. It counts the frames it sees
+-- (LoopManager.updates, LoopManager.lastFrame) and prints a short summary every few seconds of
+-- game time rather than a line per frame.
+local LoopManager = { updates = 0, lastFrame = 0, lastTime = 0, summaryEvery = 2 }
+
+local nextSummary = nil
 
 function LoopManager.update(time, frameCount, unscaledTime)
-  GLog.InfoFormat("[LoopManager.update] time={0:F4} frame={1} unscaled={2:F4}", time, frameCount, unscaledTime)
+  LoopManager.updates = LoopManager.updates + 1
+  LoopManager.lastFrame = frameCount
+  LoopManager.lastTime = time
+  nextSummary = nextSummary or time + LoopManager.summaryEvery
+  if time >= nextSummary then
+    nextSummary = nextSummary + LoopManager.summaryEvery
+    GLog.InfoFormat("[LoopManager] {0} frames run, game time {1:F1} s", LoopManager.updates, time)
+  end
 end
 
 return LoopManager

@@ -7,13 +7,27 @@
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
 #include "core/startup/SystemStartup.h"
+#include "core/log/GLog.h"
+#include "core/messaging/Messenger.h"
+#include "engine/base/ProcessReset.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/resources/EngineTypes.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace vg::core {
 
 void RegisterCoreTypes() {
   engine::RegisterEngineTypes();
+  // The process-wide state of the engine and of this area, reset together between tests.
+  engine::RegisterProcessReset("StoredSettings", &engine::StoredSettings::ResetForTests);
+  engine::RegisterProcessReset("SystemInfo", &engine::SystemInfo::ResetOverrides);
+  engine::RegisterProcessReset("GLog", &GLog::ResetForTests);
+  engine::RegisterProcessReset("Messenger", &Messenger::ResetForTests);
+  engine::RegisterProcessReset("GameManager", [] {
+    GameManager::ResetStaticsForTests();
+    GameManager::SetStartupFinisher(nullptr);
+  });
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
 
   types.Register<StartupBase, engine::DataObject>("StartupBase").Field("m_Order", &StartupBase::m_Order);

@@ -14,6 +14,7 @@
 #include "engine/time/WallClock.h"
 #include "net/NetHandlerLoopPhase.h"
 #include "net/frame/LZ4Utils.h"
+#include "net/ping/ProtocolPingTracker.h"
 #include "net/sdk/NetAnalyzer.h"
 
 namespace vg::net {
@@ -114,6 +115,7 @@ void NetHandler::Update() {
   CheckMsgTimeout();
   OnReconnect();
   CleanupExpiredSendRecords();
+  ProtocolPingTracker::Instance()->Update();
 }
 
 void NetHandler::Connect(const std::string& ipStr, int port) {
@@ -179,6 +181,7 @@ void NetHandler::SendInternal(Body pbData, std::int16_t clientSerial, std::int16
   _packetOneSendData.insert(_packetOneSendData.end(), body.begin(), body.end());
 
   m_messageSendTimeMap[PingKey(cmdId, clientSerial)] = engine::WallClock::UnixMillis();
+  ProtocolPingTracker::Instance()->OnProtocolSent(PingKey(cmdId, clientSerial));
 
   // The client copies the frame into its send pipe.
   if (m_Client) m_Client->Send(_packetOneSendData);
@@ -211,12 +214,7 @@ void NetHandler::SetFramePacketProcessCount(int count) {
   m_PacketNumOneFrame = count;
 }
 
-void NetHandler::OnError(const std::exception&) { GLog::Error("[NetHandler] Web Error！"); }
-
-void NetHandler::HeartLostToMaxTimes() {
-  DisConnect(false);
-  m_lostHeartBeatTimes = 0;
-}
+float NetHandler::GetRealtimePing() const { return ProtocolPingTracker::Instance()->GetRealtimePing(); }
 
 bool NetHandler::IsWatched(std::int16_t cmdId) const {
   return std::any_of(m_sendMsgTimeMap.begin(), m_sendMsgTimeMap.end(),
@@ -281,6 +279,7 @@ void NetHandler::OnRecvData(std::span<const std::uint8_t> data) {
   m_lostHeartBeatTimes = 0;
   if (m_reconnectTimes > 0) m_reconnectTimes = 0;
 
+  ProtocolPingTracker::Instance()->OnProtocolReceived(PingKey(cmdId, _packgeHeadS2C.cSeq));
   const auto record = m_messageSendTimeMap.find(PingKey(cmdId, _packgeHeadS2C.cSeq));
   if (record != m_messageSendTimeMap.end()) {
     const std::int64_t ping = engine::WallClock::UnixMillis() - record->second;
@@ -310,7 +309,9 @@ void NetHandler::PassPingOn(std::int64_t ping) {
   if (NetAnalyzer* analyzer = NetAnalyzer::Instance()) {
     analyzer->ReceiveMessagePing(
         static_cast<int>(std::min<std::int64_t>(ping, std::numeric_limits<int>::max())));
-  } else {
+  } else if (!m_AnalyzerMissingReported) {
+    // Once per handler: every reply would repeat it.
+    m_AnalyzerMissingReported = true;
     engine::Debug::LogWarning("[NetHandler] NetAnalyzer.Instance is null, ping value will be lost");
   }
 }

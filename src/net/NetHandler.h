@@ -91,15 +91,14 @@ class NetHandler : public core::Singleton<NetHandler> {
   // 1..10 received events per frame; anything else is refused with an error.
   void SetFramePacketProcessCount(int count);
   std::int64_t GetGamePing() const { return m_gamePing; }
-  float GetRealtimePing() const { return 0.0f; }
+  // The shared protocol tracker's reading: the oldest unanswered request's age in ms, or the
+  // last measured round trip when none is pending.
+  float GetRealtimePing() const;
 
   // The frame phase (appended by Initialize) runs this once per frame.
   void Update();
   // Appends the frame phase to the current runtime's loop; once per runtime.
   void Add2PlayerLoop();
-
-  void OnError(const std::exception& e);
-  void HeartLostToMaxTimes();
 
   // The TCP client, none after Clear. For tools and tests.
   Client* GetClient() { return m_Client.get(); }
@@ -143,6 +142,7 @@ class NetHandler : public core::Singleton<NetHandler> {
   // A client dropped by a handler while it was ticking lives until its Tick has returned.
   std::unique_ptr<Client> m_DroppedClient;
   bool m_Ticking = false;
+  bool m_AnalyzerMissingReported = false;  // the missing analyzer is reported once
 };
 
 }  // namespace vg::net

@@ -1,6 +1,7 @@
 #include "scripting/ScriptingTypes.h"
 
 #include "core/startup/StartupBase.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/memory/MemoryCounters.h"
 #include "engine/resources/TypeRegistry.h"
 #include "scripting/binding/LuaState.h"
@@ -17,6 +18,7 @@
 namespace vg::scripting {
 
 void RegisterScriptingTypes() {
+  engine::RegisterProcessReset("LuaManager", &LuaManager::ResetForTests);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<LuaStartup, core::SystemStartup>("LuaStartup")
       .Attribute(core::StartupAttribute{10, false})

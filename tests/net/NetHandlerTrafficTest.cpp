@@ -10,6 +10,7 @@
 #include "engine/loop/Runtime.h"
 #include "net/frame/BigEndianConverter.h"
 #include "net/frame/LZ4Utils.h"
+#include "net/ping/ProtocolPingTracker.h"
 #include "net/sdk/NetAnalyzer.h"
 #include "net/support/NetHandlerFixture.h"
 
@@ -130,6 +131,18 @@ TEST_F(NetHandlerTrafficTest, ACorruptPackedBodyIsDroppedAndTheConnectionStays) 
   EXPECT_EQ(calls, (std::vector<std::string>{"panel(0,0)", "proto(0,2,2001,1)"}));
 }
 
+TEST_F(NetHandlerTrafficTest, AMissingAnalyzerIsReportedOnceNotForEveryReply) {
+  ASSERT_EQ(NetAnalyzer::Instance(), nullptr);
+  ConnectToServer();
+  for (std::int16_t serial = 1; serial <= 3; ++serial) {
+    net->Request(Bytes{1}, serial, 1234);
+    ASSERT_TRUE(server.WaitForFrames(static_cast<std::size_t>(serial)));
+    server.Send(TestGameServer::Frame(0, 0, serial, 1234, {}));
+    StepWhenDelivered(0.1);
+  }
+  EXPECT_EQ(logs->Count("[NetHandler] NetAnalyzer.Instance is null, ping value will be lost"), 1);
+}
+
 TEST_F(NetHandlerTrafficTest, GamePingIsTheTimeFromRequestToItsReply) {
   NetAnalyzer analyzer;
   ConnectToServer();
@@ -142,6 +155,19 @@ TEST_F(NetHandlerTrafficTest, GamePingIsTheTimeFromRequestToItsReply) {
   StepWhenDelivered(0.15);
   EXPECT_EQ(net->GetGamePing(), 250);
   EXPECT_EQ(analyzer.Samples(), std::vector<int>{250});
+}
+
+TEST_F(NetHandlerTrafficTest, RealtimePingIsThePendingRequestsAgeThenItsRoundTrip) {
+  ConnectToServer();
+  EXPECT_EQ(net->GetRealtimePing(), 0.0f);
+  net->Request(Bytes{1}, 7, 1234);
+  ASSERT_TRUE(server.WaitForFrames(1));
+  Step(0.1);
+  EXPECT_NEAR(net->GetRealtimePing(), 100.0f, 1e-3);
+  server.Send(TestGameServer::Frame(0, 0, 7, 1234, {}));
+  StepWhenDelivered(0.15);
+  EXPECT_NEAR(net->GetRealtimePing(), 250.0f, 1e-3);
+  EXPECT_EQ(ProtocolPingTracker::Instance()->GetPendingCount(), 0);
 }
 
 TEST_F(NetHandlerTrafficTest, APingRecordLastsUntilACleanupFindsItOlderThan30s) {

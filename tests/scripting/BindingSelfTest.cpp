@@ -73,7 +73,23 @@ std::string CallCatching(LuaFunction<void()> fn) {
 void Raise(int v) { BindingProbe::Changed().Invoke(v, "raised"); }
 int HandlerCount() { return static_cast<int>(BindingProbe::Changed().Count()); }
 
+struct ProbeTicket {
+  int number = 0;
+};
+std::shared_ptr<ProbeTicket> NewTicket(int number) { return std::make_shared<ProbeTicket>(ProbeTicket{number}); }
+std::shared_ptr<ProbeTicket> SameTicket(const std::shared_ptr<ProbeTicket>& ticket) { return ticket; }
+int TicketNumber(const std::shared_ptr<ProbeTicket>& ticket) { return ticket->number; }
+void SetTicketNumber(const std::shared_ptr<ProbeTicket>& ticket, int number) { ticket->number = number; }
+int s_ProbeLevel = 0;
+int ProbeLevel() { return s_ProbeLevel; }
+void SetProbeLevel(int level) { s_ProbeLevel = level; }
+bool ProbeReady() { return true; }
+
 void BindProbe() {
+  scripting::BindSharedHandle<ProbeTicket>("ProbeTicket")
+      .Property<&TicketNumber, &SetTicketNumber>("number")
+      .Method<&SameTicket>("Same")
+      .Static<&NewTicket>("New");
   scripting::BindEnum<ProbeColor>("ProbeColor", {{"Red", ProbeColor::Red}, {"Green", ProbeColor::Green},
                                                  {"Blue", ProbeColor::Blue}});
   scripting::BindClass<BindingProbe, engine::Object>("BindingProbe")
@@ -93,6 +109,8 @@ void BindProbe() {
       .Static<&CallCatching>("CallCatching")
       .Static<&Raise>("Raise")
       .Static<&HandlerCount>("HandlerCount")
+      .StaticProperty<&ProbeLevel, &SetProbeLevel>("level")
+      .StaticProperty<&ProbeReady>("ready")
       .StaticEvent<&BindingProbe::Changed>("Changed");
 }
 
@@ -173,6 +191,112 @@ TEST_F(BindingSelfTest, TenThousandCallbackCyclesLeaveTheHeapAtItsBaseline) {
   lua.FullGc();
   EXPECT_EQ(BindingProbe::Changed().Count(), 0u);
   EXPECT_LE(lua.MemoryKB(), baseline + 1.0);
+}
+
+// Handlers stored from a coroutine must not keep the coroutine: it may be suspended or collected
+// when the event is raised.
+TEST_F(BindingSelfTest, HandlersAddedInsideCoroutinesRunOnTheMainThread) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    seen = {}
+    local function handler(tag)
+      return function(v)
+        local _, isMain = coroutine.running()
+        seen[#seen + 1] = tag .. v .. (isMain and ":main" or ":coroutine")
+      end
+    end
+    suspended = coroutine.create(function()
+      BindingProbe.Changed:Add(handler("suspended"))
+      coroutine.yield()
+    end)
+    coroutine.resume(suspended)
+    coroutine.wrap(function() BindingProbe.Changed:Add(handler("finished")) end)()
+    kept = { fn = nil }
+    coroutine.wrap(function() kept.fn = function() return select(2, coroutine.running()) end end)()
+  )", "setup");
+  lua.FullGc();
+  lua.FullGc();
+  Raise(1);
+  lua.FullGc();
+  Raise(2);
+  EXPECT_EQ(Eval(lua, "table.concat(seen, ' ')"),
+            "suspended1:main finished1:main suspended2:main finished2:main");
+  auto kept = lua.Global().GetPath<LuaFunction<bool()>>("kept.fn");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Ref().State(), lua.L());
+  EXPECT_TRUE((*kept)());
+  EXPECT_EQ(Eval(lua, "coroutine.status(suspended)"), "suspended");
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, SharedHandlesAndStaticPropertiesUseTheOneClassBuilder) {
+  scripting::LuaState lua;
+  s_ProbeLevel = 0;
+  lua.DoString(R"(
+    t = ProbeTicket.New(3)
+    first = t.number
+    t.number = 5
+    same = t:Same() == t and t ~= ProbeTicket.New(5)
+    text = tostring(t):match("^ProbeTicket: ") ~= nil
+    okObject, errObject = pcall(BindingProbe.Describe, t, 1)
+    okTicket, errTicket = pcall(t.Same, {})
+    BindingProbe.level = 4
+    level, ready = BindingProbe.level, BindingProbe.ready
+    okReadOnly, errReadOnly = pcall(function() BindingProbe.ready = false end)
+    BindingProbe.scriptField = "kept"
+  )", "handles");
+  EXPECT_EQ(Eval(lua, "first"), "3");
+  EXPECT_EQ(Eval(lua, "t.number"), "5");
+  EXPECT_EQ(Eval(lua, "same"), "true");
+  EXPECT_EQ(Eval(lua, "text"), "true");
+  EXPECT_EQ(Eval(lua, "okObject"), "false");
+  EXPECT_EQ(Eval(lua, "errTicket:match('bad argument #1 %(ProbeTicket expected') ~= nil"), "true");
+  EXPECT_EQ(s_ProbeLevel, 4);
+  EXPECT_EQ(Eval(lua, "level"), "4");
+  EXPECT_EQ(Eval(lua, "ready"), "true");
+  EXPECT_EQ(Eval(lua, "BindingProbe.scriptField"), "kept");
+  EXPECT_EQ(Eval(lua, "okReadOnly"), "false");
+  EXPECT_EQ(Eval(lua, "errReadOnly:match('BindingProbe.ready is read%-only') ~= nil"), "true");
+  EXPECT_EQ(Eval(lua, "BindingProbe.ready"), "true");
+  EXPECT_EQ(Eval(lua, "type(ProbeTicket.New)"), "function");
+}
+
+int LeavesAnExtraValue(lua_State* L) {
+  lua_pushinteger(L, 1);
+  lua_pushinteger(L, 2);
+  return 1;
+}
+int ThrowsWithTemporaries(lua_State* L) {
+  lua_pushinteger(L, 1);
+  std::string owned(200, 'x');
+  throw std::runtime_error("broken " + owned.substr(0, 3));
+}
+int GuardedExtra(lua_State* L) { return scripting::GuardedLuaCall(L, "probe.extra", &LeavesAnExtraValue); }
+int GuardedThrow(lua_State* L) { return scripting::GuardedLuaCall(L, "probe.throw", &ThrowsWithTemporaries); }
+
+TEST_F(BindingSelfTest, TheFunnelRefusesAnUnbalancedStackAndRaisesExceptionsAsLuaErrors) {
+  scripting::LuaState lua;
+  lua_register(lua.L(), "extra", &GuardedExtra);
+  lua_register(lua.L(), "throws", &GuardedThrow);
+  lua.DoString(R"(
+    ok1, e1 = pcall(extra, "arg")
+    ok2, e2 = pcall(throws)
+  )", "funnel");
+  EXPECT_EQ(Eval(lua, "ok1"), "false");
+  EXPECT_EQ(Eval(lua, "e1"), "probe.extra: stack unbalanced: 2 values left for 1 results");
+  EXPECT_EQ(Eval(lua, "ok2"), "false");
+  EXPECT_EQ(Eval(lua, "e2"), "probe.throw: broken xxx");
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, AStackGuardReportsAndRepairsALeakInEveryBuild) {
+  scripting::LuaState lua;
+  {
+    scripting::StackGuard guard(lua.L(), 0, "leaky binding");
+    lua_pushinteger(lua.L(), 3);
+  }
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+  EXPECT_EQ(logs->Count("Lua stack unbalanced in leaky binding"), 1);
 }
 
 }  // namespace

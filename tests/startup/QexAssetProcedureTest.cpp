@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/container/AESUtils.h"
-#include "assets/container/ContainerTestEncryptor.h"
+#include "assets/container/ContainerTestSupport.h"
 #include "assets/loader/LoaderTestPackage.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/manager/AssetManager.h"

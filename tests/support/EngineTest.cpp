@@ -1,26 +1,18 @@
 #include "support/EngineTest.h"
 
 #include "core/CoreTypes.h"
-#include "core/log/GLog.h"
-#include "core/messaging/Messenger.h"
-#include "core/startup/GameManager.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/storage/DataFolders.h"
-#include "engine/storage/StoredSettings.h"
 #include "scripting/ScriptingTypes.h"
-#include "scripting/lua/LuaManager.h"
 
 namespace vg::test {
 
 namespace {
+// The areas' registrations also register their process-wide resets, so they come first.
 void ResetProcessState() {
-  core::GLog::ResetForTests();
-  core::Messenger::ResetForTests();
-  core::GameManager::ResetStaticsForTests();
-  core::GameManager::SetStartupFinisher(nullptr);
-  engine::StoredSettings::ResetForTests();
-  engine::SystemInfo::ResetOverrides();
-  scripting::LuaManager::ResetForTests();
+  core::RegisterCoreTypes();
+  scripting::RegisterScriptingTypes();
+  engine::ResetProcessState();
 }
 }  // namespace
 

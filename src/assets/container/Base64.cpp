@@ -69,4 +69,24 @@ std::vector<std::uint8_t> DecodeBase64(std::string_view text) {
   return bytes;
 }
 
+std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t quantum = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(quantum >> shift) & 0x3F];
+  }
+  if (const std::size_t left = bytes.size() - i; left > 0) {
+    std::uint32_t quantum = std::uint32_t{bytes[i]} << 16;
+    if (left == 2) quantum |= std::uint32_t{bytes[i + 1]} << 8;
+    text += kAlphabet[(quantum >> 18) & 0x3F];
+    text += kAlphabet[(quantum >> 12) & 0x3F];
+    text += left == 2 ? kAlphabet[(quantum >> 6) & 0x3F] : '=';
+    text += '=';
+  }
+  return text;
+}
+
 }  // namespace vg::assets

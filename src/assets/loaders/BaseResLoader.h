@@ -370,7 +370,8 @@ class BaseResLoader : public IResLoader {
     } catch (...) {
       const std::exception_ptr exception = std::current_exception();
       HandleFailure(key, requestId, exception);
-      loaders::LogLoadRequestCreationFailed(address, loaders::TypeNameOf<V>(), exception);
+      loaders::LogStepFailed("Load request creation",
+                             {{"address", address}, {"assetType", loaders::TypeNameOf<V>()}}, exception);
       return;
     }
     if (state->ran) {
@@ -433,8 +434,11 @@ class BaseResLoader : public IResLoader {
     _loadingDict.erase(pending);
     if (context->LoadHandle) context->LoadHandle->Recycle();
     CompleteBindingOperation(key, context->BindingVersion);
-    loaders::LogAssetLoadFailed(context->Address, loaders::TypeNameOf<T>(),
-                                loaders::TypeNameOf<V>(), exception);
+    loaders::LogStepFailed("Asset load",
+                           {{"address", context->Address},
+                            {"targetType", loaders::TypeNameOf<T>()},
+                            {"assetType", loaders::TypeNameOf<V>()}},
+                           exception);
   }
 
   bool ApplyAndCommit(const BindingKey& key, std::int64_t version, const EntryPtr& entry,
@@ -450,8 +454,11 @@ class BaseResLoader : public IResLoader {
     try {
       prepared = TryPrepareAssetApply(key.Target, asset, args);
     } catch (...) {
-      loaders::LogPrepareAssetApplyFailed(entry->Address, loaders::TypeNameOf<T>(),
-                                          loaders::TypeNameOf<V>(), std::current_exception());
+      loaders::LogStepFailed("Prepare asset apply",
+                             {{"address", entry->Address},
+                              {"targetType", loaders::TypeNameOf<T>()},
+                              {"assetType", loaders::TypeNameOf<V>()}},
+                             std::current_exception());
     }
     if (!prepared) {
       CompleteBindingOperation(key, version);
@@ -467,8 +474,11 @@ class BaseResLoader : public IResLoader {
     try {
       applied = TryApplyAsset(key.Target, asset, args);
     } catch (...) {
-      loaders::LogApplyAssetFailed(entry->Address, loaders::TypeNameOf<T>(),
-                                   loaders::TypeNameOf<V>(), std::current_exception());
+      loaders::LogStepFailed("Apply asset",
+                             {{"address", entry->Address},
+                              {"targetType", loaders::TypeNameOf<T>()},
+                              {"assetType", loaders::TypeNameOf<V>()}},
+                             std::current_exception());
     }
     if (!applied && !ShowsAsset(key, asset)) {
       CompleteBindingOperation(key, version);
@@ -487,8 +497,11 @@ class BaseResLoader : public IResLoader {
       try {
         OnAssetCommitted(key.Target, asset, args);
       } catch (...) {
-        loaders::LogPostCommitCallbackFailed(entry->Address, loaders::TypeNameOf<T>(),
-                                             loaders::TypeNameOf<V>(), std::current_exception());
+        loaders::LogStepFailed("Post-commit callback",
+                               {{"address", entry->Address},
+                                {"targetType", loaders::TypeNameOf<T>()},
+                                {"assetType", loaders::TypeNameOf<V>()}},
+                               std::current_exception());
       }
       CompleteBindingOperation(key, version);
       return true;
@@ -508,8 +521,11 @@ class BaseResLoader : public IResLoader {
       return key.Target.IsAlive() &&
              loaders::SameEngineObject(GetCurrentAsset(key.Target, key.Slot), asset);
     } catch (...) {
-      loaders::LogVerifyAppliedAssetFailed(loaders::TypeNameOf<T>(), loaders::TypeNameOf<V>(),
-                                           key.Slot, std::current_exception());
+      loaders::LogStepFailed("Verify applied asset",
+                             {{"targetType", loaders::TypeNameOf<T>()},
+                              {"assetType", loaders::TypeNameOf<V>()},
+                              {"slot", key.Slot}},
+                             std::current_exception());
       return false;
     }
   }
@@ -519,8 +535,9 @@ class BaseResLoader : public IResLoader {
     try {
       return !loaders::SameEngineObject(GetCurrentAsset(binding.Target, binding.Slot), asset);
     } catch (...) {
-      loaders::LogCheckBindingFailed(entry.Address, loaders::TypeNameOf<T>(),
-                                     std::current_exception());
+      loaders::LogStepFailed("Check binding",
+                             {{"address", entry.Address}, {"targetType", loaders::TypeNameOf<T>()}},
+                             std::current_exception());
       return true;
     }
   }

@@ -1,6 +1,7 @@
 #include "assets/loaders/ResLoaderSupport.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/log/GLog.h"
 #include "engine/log/Logger.h"
@@ -29,58 +30,24 @@ std::string Describe(const std::exception_ptr& exception) {
 }
 }  // namespace
 
-void LogLoadRequestCreationFailed(std::string_view address, std::string_view assetType,
-                                  const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Load request creation failed. address={0} assetType={1} exception={2}",
-      address, assetType, Describe(exception));
-}
-
-void LogAssetLoadFailed(std::string_view address, std::string_view targetType,
-                        std::string_view assetType, const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Asset load failed. address={0} targetType={1} assetType={2} "
-      "exception={3}",
-      address, targetType, assetType, Describe(exception));
-}
-
-void LogPrepareAssetApplyFailed(std::string_view address, std::string_view targetType,
-                                std::string_view assetType, const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Prepare asset apply failed. address={0} targetType={1} assetType={2} "
-      "exception={3}",
-      address, targetType, assetType, Describe(exception));
-}
-
-void LogApplyAssetFailed(std::string_view address, std::string_view targetType,
-                         std::string_view assetType, const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Apply asset failed. address={0} targetType={1} assetType={2} "
-      "exception={3}",
-      address, targetType, assetType, Describe(exception));
-}
-
-void LogVerifyAppliedAssetFailed(std::string_view targetType, std::string_view assetType,
-                                 std::string_view slot, const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Verify applied asset failed. targetType={0} assetType={1} slot={2} "
-      "exception={3}",
-      targetType, assetType, slot, Describe(exception));
-}
-
-void LogPostCommitCallbackFailed(std::string_view address, std::string_view targetType,
-                                 std::string_view assetType, const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Post-commit callback failed. address={0} targetType={1} assetType={2} "
-      "exception={3}",
-      address, targetType, assetType, Describe(exception));
-}
-
-void LogCheckBindingFailed(std::string_view address, std::string_view targetType,
-                           const std::exception_ptr& exception) {
-  core::GLog::ErrorFormat(
-      "[BaseResLoader] Check binding failed. address={0} targetType={1} exception={2}", address,
-      targetType, Describe(exception));
+void LogStepFailed(std::string_view step, std::initializer_list<LogField> fields,
+                   const std::exception_ptr& exception) {
+  if (!core::GLog::IsLogLevelAllowed(core::LogLevel::Error)) return;
+  std::string format = "[BaseResLoader] ";
+  format += step;
+  format += " failed.";
+  const std::string described = Describe(exception);
+  std::vector<core::FormatArg> args;
+  args.reserve(fields.size() + 1);
+  for (const LogField& field : fields) {
+    format += ' ';
+    format += field.name;
+    format += "={" + std::to_string(args.size()) + "}";
+    args.emplace_back(field.value);
+  }
+  format += " exception={" + std::to_string(args.size()) + "}";
+  args.emplace_back(std::string_view(described));
+  core::GLog::LogFormat(core::LogLevel::Error, nullptr, format, std::span<const core::FormatArg>(args));
 }
 
 void LogLoadRawAssetTypeMismatch(std::string_view assetType) {

@@ -3,6 +3,7 @@
 // lines of the shared binding mechanism (BaseResLoader).
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -27,22 +28,16 @@ inline bool SameEngineObject(const engine::Ref<engine::Object>& a,
   return a.IsAlive() && b.IsAlive() && a.GetInstanceID() == b.GetInstanceID();
 }
 
-// The error lines of BaseResLoader (through GLog). Addresses are arguments, never part of the
-// format, so that braces in an address cannot break the line.
-void LogLoadRequestCreationFailed(std::string_view address, std::string_view assetType,
-                                  const std::exception_ptr& exception);
-void LogAssetLoadFailed(std::string_view address, std::string_view targetType,
-                        std::string_view assetType, const std::exception_ptr& exception);
-void LogPrepareAssetApplyFailed(std::string_view address, std::string_view targetType,
-                                std::string_view assetType, const std::exception_ptr& exception);
-void LogApplyAssetFailed(std::string_view address, std::string_view targetType,
-                         std::string_view assetType, const std::exception_ptr& exception);
-void LogVerifyAppliedAssetFailed(std::string_view targetType, std::string_view assetType,
-                                 std::string_view slot, const std::exception_ptr& exception);
-void LogPostCommitCallbackFailed(std::string_view address, std::string_view targetType,
-                                 std::string_view assetType, const std::exception_ptr& exception);
-void LogCheckBindingFailed(std::string_view address, std::string_view targetType,
-                           const std::exception_ptr& exception);
+// The error lines of BaseResLoader (through GLog): "[BaseResLoader] <step> failed. name=value ...
+// exception=<text>", e.g. step "Asset load" with the fields address, targetType and assetType.
+// Values are arguments, never part of the format, so that braces in an address cannot break the
+// line.
+struct LogField {
+  std::string_view name;
+  std::string_view value;
+};
+void LogStepFailed(std::string_view step, std::initializer_list<LogField> fields,
+                   const std::exception_ptr& exception);
 void LogLoadRawAssetTypeMismatch(std::string_view assetType);
 
 // The exception of a request that returned no handle.

@@ -19,6 +19,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Logger.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::assets {
 namespace {
@@ -55,18 +56,17 @@ AssetManager::GetCallback<engine::Scenode> ReparentThen(
 
 void ReadAppGroups(AssetManagerState& state) {
   const std::string path = core::PathUtility::GetPersistentDataPath(AssetManager::APP_PKG_FILE_NAME);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return;
+  engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(path, kMaxAppGroupFileBytes);
+  if (read.status == engine::ReadFileStatus::NotFound || read.status == engine::ReadFileStatus::NotAFile) return;
   try {
-    const std::uintmax_t size = std::filesystem::file_size(path);
-    if (size > kMaxAppGroupFileBytes) {
-      throw std::runtime_error("file of " + std::to_string(size) + " bytes is too large");
+    if (read.status == engine::ReadFileStatus::TooLarge) {
+      throw std::runtime_error("file of more than " + std::to_string(kMaxAppGroupFileBytes) + " bytes is too large");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str());
+    if (read.status != engine::ReadFileStatus::Ok) throw std::runtime_error("cannot open " + path + ": " + read.error);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(read.content, problem);
+    if (!parsed) throw std::runtime_error("not valid JSON: " + problem);
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) throw std::runtime_error("not a JSON object");
     std::map<std::string, std::vector<std::string>, std::less<>> groups;
     for (const auto& [group, members] : document.items()) {

@@ -8,6 +8,7 @@
 #include "assets/memory/JsonKeyPath.h"
 #include "engine/loop/Runtime.h"
 #include "engine/packages/PackageAssets.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::assets {
 
@@ -63,13 +64,10 @@ std::optional<json> HotUpdateConfig::ParseDocument(std::string_view text, bool& 
     problem = "document nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
     return std::nullopt;
   }
-  json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const std::exception& e) {
-    problem = e.what();
-    return std::nullopt;
-  }
+  // The problem names the position, never the document's text.
+  std::optional<json> parsed = engine::ParseJsonText(text, problem);
+  if (!parsed) return std::nullopt;
+  json& document = *parsed;
   if (!document.is_object()) {
     notAnObject = true;
     problem = std::string(HotUpdateValue::TypeName(document));

@@ -68,30 +68,39 @@ std::string MemoryMonitor::GetSystemMemoryInfo() {
 
 void MemoryMonitor::Start() {
   _initialTime = FileTimeText(engine::WallClock::LocalNow());
-  // fileName comes from content: joined so that it cannot leave the persistent folder.
-  std::optional<std::string> path = core::PathUtility::SafeJoin(
-      core::PathUtility::GetPersistentDataPath(), _initialTime + "_" + fileName);
-  _filePath = path.value_or(std::string());
+  CreateLogFile();
   core::GLog::Debug("[MemoryMonitor] 内存日志将保存至: " + _filePath);
   core::GLog::Debug("[MemoryMonitor] " + GetSystemMemoryInfo());
-  CreateLogFile();
 }
 
 void MemoryMonitor::CreateLogFile() {
   std::string error;
-  if (_filePath.empty()) {
-    error = "file name \"" + fileName + "\" does not name a file in the persistent data folder";
-  } else {
+  // Runs started in the same second each get their own file: "<time>-2_<fileName>", ...
+  for (int run = 1; run <= kMaxRunsPerSecond && error.empty(); ++run) {
+    const std::string stamp = run == 1 ? _initialTime : _initialTime + "-" + std::to_string(run);
+    // fileName comes from content: joined so that it cannot leave the persistent folder.
+    std::optional<std::string> path = core::PathUtility::SafeJoin(
+        core::PathUtility::GetPersistentDataPath(), stamp + "_" + fileName);
+    if (!path) {
+      error = "file name \"" + fileName + "\" does not name a file in the persistent data folder";
+      break;
+    }
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(_filePath).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(*path).parent_path();
     std::filesystem::create_directories(folder, ec);
     if (ec) {
       error = "cannot create " + folder.string() + ": " + ec.message();
-    } else {
-      WriteToFile(_filePath, std::string(kHeader) + "\n", "wb", error);
+      break;
     }
+    // "x": created here or not at all, so an earlier run's rows are never replaced.
+    if (WriteToFile(*path, std::string(kHeader) + "\n", "wbx", error)) {
+      _filePath = *path;
+      return;
+    }
+    if (std::filesystem::exists(*path, ec)) error.clear();
   }
-  if (error.empty()) return;
+  if (error.empty()) error = "every file name of this second is taken";
+  _filePath.clear();
   core::GLog::Error("[MemoryMonitor] 初始化日志文件失败: " + error);
   _loggingActive = false;
 }

@@ -3,7 +3,8 @@
 // Every logInterval seconds of game time it samples the engine's memory counters into one
 // comma-separated row held in memory; the rows reach the file only when the app pauses, quits
 // or the component is destroyed, so play costs no file access. Each run writes a new file in the
-// persistent data folder, named "yyyyMMdd_HHmmss_" + fileName by the run's local start time:
+// persistent data folder, named "yyyyMMdd_HHmmss_" + fileName by the run's local start time
+// ("yyyyMMdd_HHmmss-2_" + fileName and on for further runs started in the same second):
 //
 //   Timestamp,TotalAllocated,TotalReserved,MonoUsed,MonoHeap,GraphicsDriver
 //   2024-05-01 12:00:02,1.50 MB,4.00 MB,812.00 KB,2.00 MB,0 B
@@ -25,6 +26,9 @@ class MemoryMonitor : public engine::Behaviour {
   // Set by content.
   std::string fileName = "memory_log.csv";
   float logInterval = 2.0f;
+
+  // Runs of one second that get a file of their own; later ones log an error and stay idle.
+  static constexpr int kMaxRunsPerSecond = 100;
 
   // The Java runtime's total and free heap as "total,free"; "N/A,N/A" where there is none.
   // This build runs without a Java runtime, so it always gives "N/A,N/A".

@@ -154,6 +154,11 @@ class RuntimeMemorySystemMono : public engine::Behaviour {
   static float NormalizeFinite(float value, float min, float max, float fallback);
   // The runtime validation of the component's settings, with its before/after warning.
   void ValidateRuntimeConfiguration();
+  // The settings that the start-up asset gives and the tuning file overrides: key, member, the
+  // asset's field and the valid range, in one table that Configure, ApplyHotUpdateOverrides and
+  // ValidateRuntimeConfiguration all run (RuntimeMemorySystemMonoConfig.cpp).
+  struct TuningKey;
+  static const std::vector<TuningKey>& TuningKeys();
   // The deferred tuning-file load: polls the tuning file for up to 30 s of real time and applies
   // it once it has loaded. Start it on this component.
   engine::Routine LoadHotUpdateConfigDeferred();
@@ -254,6 +259,12 @@ class RuntimeMemorySystemMono : public engine::Behaviour {
 
   // The clean stages (RuntimeMemorySystemMonoCleans.cpp).
   engine::Routine RunRoutineClean(engine::Routine cleanRoutine);
+  struct CleanLevel;
+  static const CleanLevel kLightClean;
+  static const CleanLevel kNormalClean;
+  static const CleanLevel kHardClean;
+  // The Light, Normal and Hard cleans: one list of stages run with a level's numbers.
+  engine::Routine LevelClean(const CleanLevel& level);
   engine::Routine LightClean();
   engine::Routine NormalClean();
   engine::Routine HardClean();

@@ -254,96 +254,109 @@ engine::Routine RuntimeMemorySystemMono::RunRoutineClean(engine::Routine cleanRo
   }
 }
 
-engine::Routine RuntimeMemorySystemMono::LightClean() {
-  static constexpr const char* kName = "LightClean";
-  RunMeasuredStage(kName, "LuaGc", [this] { TriggerLuaGc(_lightLuaGc); });
+// What sets the three routine cleans apart. Beyond their numbers they differ in where the
+// loader managers' unload runs and how the UI pools go:
+//   Light   no loader-manager unload; a UI-pool session (when the daily policy is on)
+//   Normal  a UI-pool session, then the loader-manager unload as a direct call: an exception
+//           there ends the clean (the runner logs it), where every other stage is measured and
+//           guarded
+//   Hard    the loader-manager unload measured, before the pool trim; every idle UI pool at once
+//           instead of a session; waits for pending finalizers at the end
+struct RuntimeMemorySystemMono::CleanLevel {
+  enum class LoaderMgrUnload { None, DirectAfterUiPools, MeasuredBeforePoolTrim };
+
+  const char* name;
+  int RuntimeMemorySystemMono::*luaGcKb;
+  std::int64_t RuntimeMemorySystemMono::*poolTrimBytes;
+  int RuntimeMemorySystemMono::*packageSweepSteps;
+  UiPoolOwner uiSessionOwner;
+  int (DailyUiPolicy::*uiSessionMaxReleased)() const;
+  int gcGeneration;
+  const char* gcStage;
+  bool extraFrameAfterImagePool;
+  LoaderMgrUnload loaderMgrUnload;
+  bool unloadAllIdleUiPools;
+  bool waitForPendingFinalizers;
+};
+
+const RuntimeMemorySystemMono::CleanLevel RuntimeMemorySystemMono::kLightClean{
+    "LightClean", &RuntimeMemorySystemMono::_lightLuaGc,
+    &RuntimeMemorySystemMono::_lightCleanAssetManagerShrinkPoolSize,
+    &RuntimeMemorySystemMono::_lightCleanQexAssetUnloadMaxSteps, UiPoolOwner::PeriodicLight,
+    &DailyUiPolicy::LightMaxReleasedPools, 0, "GC.Collect(0)",
+    /*extraFrameAfterImagePool=*/false, CleanLevel::LoaderMgrUnload::None,
+    /*unloadAllIdleUiPools=*/false, /*waitForPendingFinalizers=*/false};
+
+const RuntimeMemorySystemMono::CleanLevel RuntimeMemorySystemMono::kNormalClean{
+    "NormalClean", &RuntimeMemorySystemMono::_normalLuaGc,
+    &RuntimeMemorySystemMono::_normalCleanAssetManagerShrinkPoolSize,
+    &RuntimeMemorySystemMono::_normalCleanQexAssetUnloadMaxSteps, UiPoolOwner::PeriodicNormal,
+    &DailyUiPolicy::NormalMaxReleasedPools, 1, "GC.Collect(1)",
+    /*extraFrameAfterImagePool=*/true, CleanLevel::LoaderMgrUnload::DirectAfterUiPools,
+    /*unloadAllIdleUiPools=*/false, /*waitForPendingFinalizers=*/false};
+
+const RuntimeMemorySystemMono::CleanLevel RuntimeMemorySystemMono::kHardClean{
+    "HardClean", &RuntimeMemorySystemMono::_hardLuaGc,
+    &RuntimeMemorySystemMono::_hardCleanAssetManagerShrinkPoolSize,
+    &RuntimeMemorySystemMono::_hardCleanQexAssetUnloadMaxSteps, UiPoolOwner::PeriodicHard,
+    &DailyUiPolicy::HardMaxReleasedPools, 2, "GC.Collect(2)",
+    /*extraFrameAfterImagePool=*/true, CleanLevel::LoaderMgrUnload::MeasuredBeforePoolTrim,
+    /*unloadAllIdleUiPools=*/true, /*waitForPendingFinalizers=*/true};
+
+engine::Routine RuntimeMemorySystemMono::LightClean() { return LevelClean(kLightClean); }
+engine::Routine RuntimeMemorySystemMono::NormalClean() { return LevelClean(kNormalClean); }
+engine::Routine RuntimeMemorySystemMono::HardClean() { return LevelClean(kHardClean); }
+
+engine::Routine RuntimeMemorySystemMono::LevelClean(const CleanLevel& level) {
+  using LoaderMgrUnload = CleanLevel::LoaderMgrUnload;
+  const char* const name = level.name;
+  const int luaGcKb = this->*level.luaGcKb;
+  RunMeasuredStage(name, "LuaGc", [this, luaGcKb] { TriggerLuaGc(luaGcKb); });
   co_await engine::NextFrame{};
   if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "ShrinkImagePool", m_Services.shrinkImagePool);
+  RunMeasuredStage(name, "ShrinkImagePool", m_Services.shrinkImagePool);
   co_await engine::NextFrame{};
   if (ShouldAbortClean()) co_return;
-  RunPoolTrimStage(kName, _lightCleanAssetManagerShrinkPoolSize);
+  if (level.extraFrameAfterImagePool) {
+    co_await engine::NextFrame{};
+    if (ShouldAbortClean()) co_return;
+  }
+  if (level.loaderMgrUnload == LoaderMgrUnload::MeasuredBeforePoolTrim) {
+    RunMeasuredStage(name, "AssetLoaderMgr.UnloadUnusedAssets", m_Services.unloadLoaderMgrAssets);
+    co_await engine::NextFrame{};
+    if (ShouldAbortClean()) co_return;
+  }
+  RunPoolTrimStage(name, this->*level.poolTrimBytes);
   co_await engine::NextFrame{};
   if (ShouldAbortClean()) co_return;
-  if (_dailyUiPolicy.Enabled()) {
-    auto session = SubmitUiSessionAndWait(UiPoolOwner::PeriodicLight,
-                                          _dailyUiPolicy.RetainPoolCount(),
-                                          _dailyUiPolicy.LightMaxReleasedPools());
+  if (level.unloadAllIdleUiPools) {
+    RunMeasuredStage(name, "AssetManager.UnloadUnusedUiPools", m_Services.unloadUnusedUiPools);
+    co_await engine::NextFrame{};
+    if (ShouldAbortClean()) co_return;
+  } else if (_dailyUiPolicy.Enabled()) {
+    auto session = SubmitUiSessionAndWait(level.uiSessionOwner, _dailyUiPolicy.RetainPoolCount(),
+                                          (_dailyUiPolicy.*level.uiSessionMaxReleased)());
     co_await session;
     if (ShouldAbortClean()) co_return;
   }
-  auto sweep = PackageSweep(kName, _lightCleanQexAssetUnloadMaxSteps);
-  co_await sweep;
-  if (ShouldAbortClean()) co_return;
-  auto unload = UnloadBriselUnusedAssets(kName);
-  co_await unload;
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "GC.Collect(0)", [this] { m_Services.collectGarbage(0); });
-}
-
-engine::Routine RuntimeMemorySystemMono::NormalClean() {
-  static constexpr const char* kName = "NormalClean";
-  RunMeasuredStage(kName, "LuaGc", [this] { TriggerLuaGc(_normalLuaGc); });
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "ShrinkImagePool", m_Services.shrinkImagePool);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunPoolTrimStage(kName, _normalCleanAssetManagerShrinkPoolSize);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  if (_dailyUiPolicy.Enabled()) {
-    auto session = SubmitUiSessionAndWait(UiPoolOwner::PeriodicNormal,
-                                          _dailyUiPolicy.RetainPoolCount(),
-                                          _dailyUiPolicy.NormalMaxReleasedPools());
-    co_await session;
+  if (level.loaderMgrUnload == LoaderMgrUnload::DirectAfterUiPools) {
+    m_Services.unloadLoaderMgrAssets();
+    co_await engine::NextFrame{};
     if (ShouldAbortClean()) co_return;
   }
-  // A direct call: an exception here ends the clean through the runner.
-  m_Services.unloadLoaderMgrAssets();
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  auto sweep = PackageSweep(kName, _normalCleanQexAssetUnloadMaxSteps);
+  auto sweep = PackageSweep(name, this->*level.packageSweepSteps);
   co_await sweep;
   if (ShouldAbortClean()) co_return;
-  auto unload = UnloadBriselUnusedAssets(kName);
+  auto unload = UnloadBriselUnusedAssets(name);
   co_await unload;
   if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "GC.Collect(1)", [this] { m_Services.collectGarbage(1); });
-}
-
-engine::Routine RuntimeMemorySystemMono::HardClean() {
-  static constexpr const char* kName = "HardClean";
-  RunMeasuredStage(kName, "LuaGc", [this] { TriggerLuaGc(_hardLuaGc); });
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "ShrinkImagePool", m_Services.shrinkImagePool);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "AssetLoaderMgr.UnloadUnusedAssets", m_Services.unloadLoaderMgrAssets);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunPoolTrimStage(kName, _hardCleanAssetManagerShrinkPoolSize);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  // Every idle UI template pool at once, instead of a UI-pool session.
-  RunMeasuredStage(kName, "AssetManager.UnloadUnusedUiPools", m_Services.unloadUnusedUiPools);
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  auto sweep = PackageSweep(kName, _hardCleanQexAssetUnloadMaxSteps);
-  co_await sweep;
-  if (ShouldAbortClean()) co_return;
-  auto unload = UnloadBriselUnusedAssets(kName);
-  co_await unload;
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "GC.Collect(2)", [this] { m_Services.collectGarbage(2); });
-  co_await engine::NextFrame{};
-  if (ShouldAbortClean()) co_return;
-  RunMeasuredStage(kName, "WaitForPendingFinalizers", m_Services.waitForPendingFinalizers);
+  const int generation = level.gcGeneration;
+  RunMeasuredStage(name, level.gcStage, [this, generation] { m_Services.collectGarbage(generation); });
+  if (level.waitForPendingFinalizers) {
+    co_await engine::NextFrame{};
+    if (ShouldAbortClean()) co_return;
+    RunMeasuredStage(name, "WaitForPendingFinalizers", m_Services.waitForPendingFinalizers);
+  }
 }
 
 // ---- Full clean ------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "assets/manager/AssetManager.h"
 #include "assets/memory/HotUpdateConfig.h"
@@ -42,41 +44,154 @@ std::string Key(std::string_view prefix, std::string_view name) {
 
 }  // namespace
 
+// ---- The tuning keys --------------------------------------------------------------------------
+
+using Mono = RuntimeMemorySystemMono;
+
+template <class T>
+struct TuningTarget {
+  T Mono::*member;
+  T MemoryStartUp::*field;
+};
+
+struct RuntimeMemorySystemMono::TuningKey {
+  enum class Rule {
+    None,
+    NotNegative,  // negative values become 0 when assigned
+    AtLeastZero,  // validated: negative values become 0
+    Range,        // validated: into [min (or the lower-bound member), max], fallback when not finite
+  };
+
+  const char* key;
+  const char* olderKey;  // read first; the newer key wins when both are present
+  std::variant<TuningTarget<int>, TuningTarget<float>, TuningTarget<bool>, TuningTarget<std::int64_t>> target;
+  Rule rule = Rule::None;
+  double min = 0;
+  double max = 0;
+  double fallback = 0;
+  std::variant<std::monostate, int Mono::*, float Mono::*> lowerBound{};
+};
+
+namespace {
+
+using TKey = Mono::TuningKey;
+using Rule = TKey::Rule;
+
+template <class T>
+TKey Setting(const char* key, T Mono::*member, T MemoryStartUp::*field, Rule rule = Rule::None,
+            double min = 0, double max = 0, double fallback = 0,
+            std::variant<std::monostate, int Mono::*, float Mono::*> lowerBound = {},
+            const char* olderKey = nullptr) {
+  return TKey{key, olderKey, TuningTarget<T>{member, field}, rule, min, max, fallback, lowerBound};
+}
+
+std::int32_t Read(std::string_view key, std::int32_t current) { return HotUpdateConfig::GetInt(key, current); }
+float Read(std::string_view key, float current) { return HotUpdateConfig::GetFloat(key, current); }
+bool Read(std::string_view key, bool current) { return HotUpdateConfig::GetBool(key, current); }
+std::int64_t Read(std::string_view key, std::int64_t current) { return HotUpdateConfig::GetLong(key, current); }
+
+}  // namespace
+
+// The order is the order of validation (a range may start at an earlier member) and of the
+// values in the validation warning.
+const std::vector<Mono::TuningKey>& RuntimeMemorySystemMono::TuningKeys() {
+  using S = MemoryStartUp;
+  static const std::vector<TuningKey> keys{
+      Setting("Memory.FullCleanPassCount", &Mono::_fullCleanPassCount, &S::fullCleanPassCount, Rule::Range, 1, 4),
+      Setting("Memory.HardCleanCooldownSeconds", &Mono::_hardCleanCooldownSeconds, &S::hardCleanCooldownSeconds,
+              Rule::Range, 0, 3600, 60),
+      Setting("Memory.FullCleanCooldownSeconds", &Mono::_fullCleanCooldownSeconds, &S::fullCleanCooldownSeconds,
+              Rule::Range, 0, 3600, 60),
+      Setting("Memory.QexAssetOperationTimeoutSeconds", &Mono::_qexAssetOperationTimeoutSeconds,
+              &S::qexAssetOperationTimeoutSeconds, Rule::Range, 1, 600, 10),
+      Setting("Memory.ResourcesOperationTimeoutSeconds", &Mono::_resourcesOperationTimeoutSeconds,
+              &S::resourcesOperationTimeoutSeconds, Rule::Range, 1, 1800, 30),
+      Setting("Memory.ResumeCleanupGraceSeconds", &Mono::_resumeCleanupGraceSeconds, &S::resumeCleanupGraceSeconds,
+              Rule::Range, 0, 300, 1),
+      Setting("Memory.LowDeviceMemoryRatio", &Mono::_lowDeviceMemoryRatio, &S::lowDeviceMemoryRatio, Rule::Range,
+              0.1f, 3, 1),
+      Setting("Memory.MediumDeviceMemoryRatio", &Mono::_mediumDeviceMemoryRatio, &S::mediumDeviceMemoryRatio,
+              Rule::Range, 0, 3, 1.3f, &Mono::_lowDeviceMemoryRatio),
+      Setting("Memory.HighDeviceMemoryRatio", &Mono::_highDeviceMemoryRatio, &S::highDeviceMemoryRatio,
+              Rule::Range, 0, 3, 1.5f, &Mono::_mediumDeviceMemoryRatio),
+      Setting("Memory.LightCleanQexAssetUnloadMaxSteps", &Mono::_lightCleanQexAssetUnloadMaxSteps,
+              &S::lightCleanQexAssetUnloadMaxSteps, Rule::Range, 1, 256),
+      Setting("Memory.NormalCleanQexAssetUnloadMaxSteps", &Mono::_normalCleanQexAssetUnloadMaxSteps,
+              &S::normalCleanQexAssetUnloadMaxSteps, Rule::Range, 0, 256, 0,
+              &Mono::_lightCleanQexAssetUnloadMaxSteps),
+      Setting("Memory.HardCleanQexAssetUnloadMaxSteps", &Mono::_hardCleanQexAssetUnloadMaxSteps,
+              &S::hardCleanQexAssetUnloadMaxSteps, Rule::Range, 0, 256, 0, &Mono::_normalCleanQexAssetUnloadMaxSteps),
+      Setting("Memory.FullCleanQexAssetUnloadMaxSteps", &Mono::_fullCleanQexAssetUnloadMaxSteps,
+              &S::fullCleanQexAssetUnloadMaxSteps, Rule::Range, 0, 256, 0, &Mono::_hardCleanQexAssetUnloadMaxSteps),
+      Setting("Memory.QexAssetUnloadSingleStepMaxDeeps", &Mono::_qexAssetUnloadSingleStepMaxDeeps,
+              &S::qexAssetUnloadSingleStepMaxDeeps, Rule::Range, 1, 256),
+      Setting("Memory.LightLuaGc", &Mono::_lightLuaGc, &S::lightLuaGc, Rule::NotNegative),
+      Setting("Memory.NormalLuaGc", &Mono::_normalLuaGc, &S::normalLuaGc, Rule::NotNegative),
+      Setting("Memory.HardLuaGc", &Mono::_hardLuaGc, &S::hardLuaGc, Rule::NotNegative),
+      Setting("Memory.FullLuaGc", &Mono::_fullLuaGc, &S::fullLuaGc, Rule::NotNegative),
+      Setting("Memory.EnableFrameSlicedQexAssetUnload", &Mono::_enableFrameSlicedQexAssetUnload,
+              &S::enableFrameSlicedQexAssetUnload),
+      Setting("Memory.EnableBattlePrepareV2", &Mono::_enableBattlePrepareV2, &S::enableBattlePrepareV2),
+      Setting("Memory.LightCleanAssetManagerShrinkPoolSize", &Mono::_lightCleanAssetManagerShrinkPoolSize,
+              &S::lightCleanAssetManagerShrinkPoolSize, Rule::AtLeastZero),
+      Setting("Memory.NormalCleanAssetManagerShrinkPoolSize", &Mono::_normalCleanAssetManagerShrinkPoolSize,
+              &S::normalCleanAssetManagerShrinkPoolSize, Rule::AtLeastZero),
+      Setting("Memory.HardCleanAssetManagerShrinkPoolSize", &Mono::_hardCleanAssetManagerShrinkPoolSize,
+              &S::hardCleanAssetManagerShrinkPoolSize, Rule::AtLeastZero),
+      Setting("Memory.ContinuousQexUnloadEnabled", &Mono::_continuousQexUnloadEnabled,
+              &S::continuousQexUnloadEnabled, Rule::None, 0, 0, 0, {}, "Memory.CoordinatorLazyQexUnloadEnabled"),
+      Setting("Memory.ContinuousQexUnloadIntervalSeconds", &Mono::_continuousQexUnloadIntervalSeconds,
+              &S::continuousQexUnloadIntervalSeconds, Rule::Range, 0.1f, 600, 5),
+      Setting("Memory.ContinuousQexUnloadTriggeredMinIntervalSeconds",
+              &Mono::_continuousQexUnloadTriggeredMinIntervalSeconds,
+              &S::continuousQexUnloadTriggeredMinIntervalSeconds, Rule::Range, 0, 600, 1, {},
+              "Memory.CoordinatorLazyQexUnloadMinIntervalSeconds"),
+      Setting("Memory.ContinuousQexUnloadMaxLoopsPerSession", &Mono::_continuousQexUnloadMaxLoopsPerSession,
+              &S::continuousQexUnloadMaxLoopsPerSession, Rule::Range, 1, 64, 0, {},
+              "Memory.CoordinatorLazyQexUnloadMaxSteps"),
+  };
+  return keys;
+}
+
+namespace {
+
+template <class T>
+void Assign(const TKey& key, T& member, T value) {
+  if constexpr (std::is_same_v<T, int>) {
+    if (key.rule == Rule::NotNegative) value = std::max(0, value);
+  }
+  member = value;
+}
+
+// Validates one member by its rule; true when the key takes part in the validation warning.
+template <class T>
+bool Validate(Mono& self, const TKey& key, T& value) {
+  if (key.rule != Rule::Range && key.rule != Rule::AtLeastZero) return false;
+  if constexpr (std::is_same_v<T, int>) {
+    int min = static_cast<int>(key.min);
+    if (auto* lower = std::get_if<int Mono::*>(&key.lowerBound)) min = self.*(*lower);
+    value = ClampInt(value, min, static_cast<int>(key.max));
+  } else if constexpr (std::is_same_v<T, float>) {
+    float min = static_cast<float>(key.min);
+    if (auto* lower = std::get_if<float Mono::*>(&key.lowerBound)) min = self.*(*lower);
+    value = Mono::NormalizeFinite(value, min, static_cast<float>(key.max), static_cast<float>(key.fallback));
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    value = std::max<std::int64_t>(0, value);
+  }
+  return true;
+}
+
+}  // namespace
+
 void RuntimeMemorySystemMono::Configure(const MemoryStartUp* cfg) {
   if (cfg == nullptr) return;
-  _fullCleanPassCount = cfg->fullCleanPassCount;
-  _hardCleanCooldownSeconds = cfg->hardCleanCooldownSeconds;
-  _fullCleanCooldownSeconds = cfg->fullCleanCooldownSeconds;
-  _qexAssetOperationTimeoutSeconds = cfg->qexAssetOperationTimeoutSeconds;
-  _resourcesOperationTimeoutSeconds = cfg->resourcesOperationTimeoutSeconds;
-  _resumeCleanupGraceSeconds = cfg->resumeCleanupGraceSeconds;
-  _lowDeviceMemoryRatio = cfg->lowDeviceMemoryRatio;
-  _mediumDeviceMemoryRatio = cfg->mediumDeviceMemoryRatio;
-  _highDeviceMemoryRatio = cfg->highDeviceMemoryRatio;
-  _lightCleanQexAssetUnloadMaxSteps = cfg->lightCleanQexAssetUnloadMaxSteps;
-  _normalCleanQexAssetUnloadMaxSteps = cfg->normalCleanQexAssetUnloadMaxSteps;
-  _hardCleanQexAssetUnloadMaxSteps = cfg->hardCleanQexAssetUnloadMaxSteps;
-  _fullCleanQexAssetUnloadMaxSteps = cfg->fullCleanQexAssetUnloadMaxSteps;
-  _qexAssetUnloadSingleStepMaxDeeps = cfg->qexAssetUnloadSingleStepMaxDeeps;
-  _lightLuaGc = std::max(0, cfg->lightLuaGc);
-  _normalLuaGc = std::max(0, cfg->normalLuaGc);
-  _hardLuaGc = std::max(0, cfg->hardLuaGc);
-  _fullLuaGc = std::max(0, cfg->fullLuaGc);
-  _enableFrameSlicedQexAssetUnload = cfg->enableFrameSlicedQexAssetUnload;
-  _enableBattlePrepareV2 = cfg->enableBattlePrepareV2;
-  _lightCleanAssetManagerShrinkPoolSize = cfg->lightCleanAssetManagerShrinkPoolSize;
-  _normalCleanAssetManagerShrinkPoolSize = cfg->normalCleanAssetManagerShrinkPoolSize;
-  _hardCleanAssetManagerShrinkPoolSize = cfg->hardCleanAssetManagerShrinkPoolSize;
+  for (const TuningKey& key : TuningKeys()) {
+    std::visit([&](const auto& target) { Assign(key, this->*target.member, cfg->*target.field); }, key.target);
+  }
 
   _dailyUiPolicy = BuildDailyUiPolicy(cfg);
   if (!_uiCoordinator) _uiCoordinator = std::make_unique<UiPoolMaintenanceCoordinator>();
   _uiCoordinator->UpdatePolicy(_dailyUiPolicy);
-
-  _continuousQexUnloadEnabled = cfg->continuousQexUnloadEnabled;
-  _continuousQexUnloadIntervalSeconds = cfg->continuousQexUnloadIntervalSeconds;
-  _continuousQexUnloadTriggeredMinIntervalSeconds =
-      cfg->continuousQexUnloadTriggeredMinIntervalSeconds;
-  _continuousQexUnloadMaxLoopsPerSession = cfg->continuousQexUnloadMaxLoopsPerSession;
 
   ValidateRuntimeConfiguration();
 }
@@ -132,54 +247,20 @@ void RuntimeMemorySystemMono::NormalizeThresholdRates(float& light, float& norma
 }
 
 void RuntimeMemorySystemMono::ValidateRuntimeConfiguration() {
+  // Every validated key's value, in table order, as "a|b|c".
   auto describe = [this] {
-    return core::FormatText(
-        "{0}|{1}|{2}|{3}|{4}|{5}|{6}|{7}|{8}|{9}|{10}|{11}|{12}|{13}|{14}|{15}|{16}|{17}|{18}|{19}",
-        _fullCleanPassCount, _hardCleanCooldownSeconds, _fullCleanCooldownSeconds,
-        _qexAssetOperationTimeoutSeconds, _resourcesOperationTimeoutSeconds,
-        _resumeCleanupGraceSeconds, _lowDeviceMemoryRatio, _mediumDeviceMemoryRatio,
-        _highDeviceMemoryRatio, _lightCleanQexAssetUnloadMaxSteps,
-        _normalCleanQexAssetUnloadMaxSteps, _hardCleanQexAssetUnloadMaxSteps,
-        _fullCleanQexAssetUnloadMaxSteps, _qexAssetUnloadSingleStepMaxDeeps,
-        _lightCleanAssetManagerShrinkPoolSize, _normalCleanAssetManagerShrinkPoolSize,
-        _hardCleanAssetManagerShrinkPoolSize, _continuousQexUnloadIntervalSeconds,
-        _continuousQexUnloadTriggeredMinIntervalSeconds, _continuousQexUnloadMaxLoopsPerSession);
+    std::string text;
+    for (const TuningKey& key : TuningKeys()) {
+      if (key.rule != TuningKey::Rule::Range && key.rule != TuningKey::Rule::AtLeastZero) continue;
+      if (!text.empty()) text += '|';
+      std::visit([&](const auto& target) { text += core::FormatText("{0}", this->*target.member); }, key.target);
+    }
+    return text;
   };
   const std::string before = describe();
-
-  _fullCleanPassCount = ClampInt(_fullCleanPassCount, 1, 4);
-  _hardCleanCooldownSeconds = NormalizeFinite(_hardCleanCooldownSeconds, 0.0f, 3600.0f, 60.0f);
-  _fullCleanCooldownSeconds = NormalizeFinite(_fullCleanCooldownSeconds, 0.0f, 3600.0f, 60.0f);
-  _qexAssetOperationTimeoutSeconds =
-      NormalizeFinite(_qexAssetOperationTimeoutSeconds, 1.0f, 600.0f, 10.0f);
-  _resourcesOperationTimeoutSeconds =
-      NormalizeFinite(_resourcesOperationTimeoutSeconds, 1.0f, 1800.0f, 30.0f);
-  _resumeCleanupGraceSeconds = NormalizeFinite(_resumeCleanupGraceSeconds, 0.0f, 300.0f, 1.0f);
-  _lowDeviceMemoryRatio = NormalizeFinite(_lowDeviceMemoryRatio, 0.1f, 3.0f, 1.0f);
-  _mediumDeviceMemoryRatio =
-      NormalizeFinite(_mediumDeviceMemoryRatio, _lowDeviceMemoryRatio, 3.0f, 1.3f);
-  _highDeviceMemoryRatio =
-      NormalizeFinite(_highDeviceMemoryRatio, _mediumDeviceMemoryRatio, 3.0f, 1.5f);
-  _lightCleanQexAssetUnloadMaxSteps = ClampInt(_lightCleanQexAssetUnloadMaxSteps, 1, 256);
-  _normalCleanQexAssetUnloadMaxSteps =
-      ClampInt(_normalCleanQexAssetUnloadMaxSteps, _lightCleanQexAssetUnloadMaxSteps, 256);
-  _hardCleanQexAssetUnloadMaxSteps =
-      ClampInt(_hardCleanQexAssetUnloadMaxSteps, _normalCleanQexAssetUnloadMaxSteps, 256);
-  _fullCleanQexAssetUnloadMaxSteps =
-      ClampInt(_fullCleanQexAssetUnloadMaxSteps, _hardCleanQexAssetUnloadMaxSteps, 256);
-  _qexAssetUnloadSingleStepMaxDeeps = ClampInt(_qexAssetUnloadSingleStepMaxDeeps, 1, 256);
-  _lightCleanAssetManagerShrinkPoolSize =
-      std::max<std::int64_t>(0, _lightCleanAssetManagerShrinkPoolSize);
-  _normalCleanAssetManagerShrinkPoolSize =
-      std::max<std::int64_t>(0, _normalCleanAssetManagerShrinkPoolSize);
-  _hardCleanAssetManagerShrinkPoolSize =
-      std::max<std::int64_t>(0, _hardCleanAssetManagerShrinkPoolSize);
-  _continuousQexUnloadIntervalSeconds =
-      NormalizeFinite(_continuousQexUnloadIntervalSeconds, 0.1f, 600.0f, 5.0f);
-  _continuousQexUnloadTriggeredMinIntervalSeconds =
-      NormalizeFinite(_continuousQexUnloadTriggeredMinIntervalSeconds, 0.0f, 600.0f, 1.0f);
-  _continuousQexUnloadMaxLoopsPerSession = ClampInt(_continuousQexUnloadMaxLoopsPerSession, 1, 64);
-
+  for (const TuningKey& key : TuningKeys()) {
+    std::visit([&](const auto& target) { Validate(*this, key, this->*target.member); }, key.target);
+  }
   const std::string after = describe();
   if (before != after) {
     core::GLog::Warning("[MemorySystem] Invalid hot-update memory config normalized: before=" +
@@ -189,62 +270,17 @@ void RuntimeMemorySystemMono::ValidateRuntimeConfiguration() {
 
 void RuntimeMemorySystemMono::ApplyHotUpdateOverrides() {
   using Config = HotUpdateConfig;
-  _fullCleanPassCount = Config::GetInt("Memory.FullCleanPassCount", _fullCleanPassCount);
-  _hardCleanCooldownSeconds =
-      Config::GetFloat("Memory.HardCleanCooldownSeconds", _hardCleanCooldownSeconds);
-  _fullCleanCooldownSeconds =
-      Config::GetFloat("Memory.FullCleanCooldownSeconds", _fullCleanCooldownSeconds);
-  _qexAssetOperationTimeoutSeconds =
-      Config::GetFloat("Memory.QexAssetOperationTimeoutSeconds", _qexAssetOperationTimeoutSeconds);
-  _resourcesOperationTimeoutSeconds = Config::GetFloat("Memory.ResourcesOperationTimeoutSeconds",
-                                                       _resourcesOperationTimeoutSeconds);
-  _resumeCleanupGraceSeconds =
-      Config::GetFloat("Memory.ResumeCleanupGraceSeconds", _resumeCleanupGraceSeconds);
-  _lowDeviceMemoryRatio = Config::GetFloat("Memory.LowDeviceMemoryRatio", _lowDeviceMemoryRatio);
-  _mediumDeviceMemoryRatio =
-      Config::GetFloat("Memory.MediumDeviceMemoryRatio", _mediumDeviceMemoryRatio);
-  _highDeviceMemoryRatio = Config::GetFloat("Memory.HighDeviceMemoryRatio", _highDeviceMemoryRatio);
-  _lightCleanQexAssetUnloadMaxSteps =
-      Config::GetInt("Memory.LightCleanQexAssetUnloadMaxSteps", _lightCleanQexAssetUnloadMaxSteps);
-  _normalCleanQexAssetUnloadMaxSteps = Config::GetInt("Memory.NormalCleanQexAssetUnloadMaxSteps",
-                                                      _normalCleanQexAssetUnloadMaxSteps);
-  _hardCleanQexAssetUnloadMaxSteps =
-      Config::GetInt("Memory.HardCleanQexAssetUnloadMaxSteps", _hardCleanQexAssetUnloadMaxSteps);
-  _fullCleanQexAssetUnloadMaxSteps =
-      Config::GetInt("Memory.FullCleanQexAssetUnloadMaxSteps", _fullCleanQexAssetUnloadMaxSteps);
-  _qexAssetUnloadSingleStepMaxDeeps =
-      Config::GetInt("Memory.QexAssetUnloadSingleStepMaxDeeps", _qexAssetUnloadSingleStepMaxDeeps);
-  _lightLuaGc = std::max(0, Config::GetInt("Memory.LightLuaGc", _lightLuaGc));
-  _normalLuaGc = std::max(0, Config::GetInt("Memory.NormalLuaGc", _normalLuaGc));
-  _hardLuaGc = std::max(0, Config::GetInt("Memory.HardLuaGc", _hardLuaGc));
-  _fullLuaGc = std::max(0, Config::GetInt("Memory.FullLuaGc", _fullLuaGc));
-  _enableFrameSlicedQexAssetUnload =
-      Config::GetBool("Memory.EnableFrameSlicedQexAssetUnload", _enableFrameSlicedQexAssetUnload);
-  _enableBattlePrepareV2 = Config::GetBool("Memory.EnableBattlePrepareV2", _enableBattlePrepareV2);
-  _lightCleanAssetManagerShrinkPoolSize = Config::GetLong(
-      "Memory.LightCleanAssetManagerShrinkPoolSize", _lightCleanAssetManagerShrinkPoolSize);
-  _normalCleanAssetManagerShrinkPoolSize = Config::GetLong(
-      "Memory.NormalCleanAssetManagerShrinkPoolSize", _normalCleanAssetManagerShrinkPoolSize);
-  _hardCleanAssetManagerShrinkPoolSize = Config::GetLong(
-      "Memory.HardCleanAssetManagerShrinkPoolSize", _hardCleanAssetManagerShrinkPoolSize);
-
+  for (const TuningKey& key : TuningKeys()) {
+    std::visit(
+        [&](const auto& target) {
+          auto& member = this->*target.member;
+          // An older key first: the newer key wins, then the older one, then the current value.
+          auto value = key.olderKey ? Read(key.olderKey, member) : member;
+          Assign(key, member, Read(key.key, value));
+        },
+        key.target);
+  }
   _dailyUiPolicy = BuildDailyUiPolicyFromHotUpdate("Memory.", _dailyUiPolicy);
-
-  // The older key first: the newer key wins, then the older one, then the current value.
-  const bool lazyEnabled =
-      Config::GetBool("Memory.CoordinatorLazyQexUnloadEnabled", _continuousQexUnloadEnabled);
-  _continuousQexUnloadEnabled = Config::GetBool("Memory.ContinuousQexUnloadEnabled", lazyEnabled);
-  _continuousQexUnloadIntervalSeconds = Config::GetFloat(
-      "Memory.ContinuousQexUnloadIntervalSeconds", _continuousQexUnloadIntervalSeconds);
-  const float lazyMinInterval =
-      Config::GetFloat("Memory.CoordinatorLazyQexUnloadMinIntervalSeconds",
-                       _continuousQexUnloadTriggeredMinIntervalSeconds);
-  _continuousQexUnloadTriggeredMinIntervalSeconds =
-      Config::GetFloat("Memory.ContinuousQexUnloadTriggeredMinIntervalSeconds", lazyMinInterval);
-  const int lazyMaxSteps = Config::GetInt("Memory.CoordinatorLazyQexUnloadMaxSteps",
-                                          _continuousQexUnloadMaxLoopsPerSession);
-  _continuousQexUnloadMaxLoopsPerSession =
-      Config::GetInt("Memory.ContinuousQexUnloadMaxLoopsPerSession", lazyMaxSteps);
 
   if (!_uiCoordinator) _uiCoordinator = std::make_unique<UiPoolMaintenanceCoordinator>();
   _uiCoordinator->UpdatePolicy(_dailyUiPolicy);

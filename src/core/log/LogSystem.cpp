@@ -10,6 +10,7 @@
 #include "core/util/PathUtility.h"
 #include "core/util/SensitiveDataMaskerUtil.h"
 #include "core/util/StorageUtility.h"
+#include "engine/app/Application.h"
 #include "engine/time/WallClock.h"
 #include "platform/sdk/BuglyHelper.h"
 #include "platform/sdk/CrashlyticsHelper.h"
@@ -106,7 +107,17 @@ void LogSystem::OnStart() {
 
 void LogSystem::OnQuit() {
   SystemBase::OnQuit();
-  StopLogThread();
+  if (!engine::Application::isQuitting() || !m_Sink) {
+    StopLogThread();
+    return;
+  }
+  // The root's systems quit first and the log system is the first of them: the scripts' exit
+  // message, the memory monitor and the other quit hooks still log. The file is completed and
+  // closed once the last quit hook (the application's quitting event) has run.
+  std::shared_ptr<LogSystemSink> sink = m_Sink;
+  engine::Application::quitting().Remove(engine::Event<>::Handler::WithKey([] {}, SinkKey(sink.get(), 3)));
+  engine::Application::quitting().Add(
+      engine::Event<>::Handler::WithKey([sink] { sink->StopLogThread(); }, SinkKey(sink.get(), 3)));
 }
 
 void LogSystem::OnDisabled() {
@@ -122,6 +133,7 @@ void LogSystem::OnDestroyed() {
             [](std::string_view, std::string_view, engine::LogType) {}, SinkKey(m_Sink.get(), 2)));
     m_ListeningToEngine = false;
   }
+  engine::Application::quitting().Remove(engine::Event<>::Handler::WithKey([] {}, SinkKey(m_Sink.get(), 3)));
   LogSystemSink::UninstallEngineHandler(m_Sink.get(), m_BriselLogHandler);
   StopLogThread();
   DetachWriter();

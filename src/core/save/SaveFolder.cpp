@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/loop/Runtime.h"
+#include "engine/packages/PackageSystem.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
 
@@ -63,7 +65,10 @@ void PruneOldest(const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::string> PackageCacheRoot() { return engine::DataFolders::PersistentDataPath(); }
+std::optional<std::string> PackageCacheRoot() {
+  if (engine::Runtime::TryCurrent() == nullptr) return std::nullopt;
+  return engine::PackageSystem::BundleFolder();
+}
 
 void CreateEmptyFile(const std::string& folder, const std::string& path) {
   std::error_code error;

@@ -10,8 +10,8 @@ namespace vg::core::SaveFolder {
 // Each configured name keeps at most this many earlier files when a new one is created.
 constexpr std::size_t kKeptFiles = 5;
 
-// The asset-bundle package cache root. The package back end does not exist yet, so this is the
-// persistent data folder; it is the one place to change when the back end arrives.
+// The asset-bundle package cache root: the package back end's bundle folder of the running
+// engine; nothing without a running engine.
 std::optional<std::string> PackageCacheRoot();
 
 // Makes room for a new file in `folder` (keeping the kKeptFiles newest by creation time, ".tmp"

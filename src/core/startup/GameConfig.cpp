@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/log/LogLevel.h"
 #include "engine/log/Logger.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::core {
 
@@ -18,22 +20,41 @@ void Take(const nlohmann::json& data, const char* key, T& field) {
                               "\", its value has the wrong type");
   }
 }
+// A log level is one of the whole numbers of LogLevel (0 Debug ... 5 ALL, which is silence).
+// Anything else (7, 2.7, 1e300, "loud") keeps the level there was, with a warning: a typo must
+// not turn the console off.
+void TakeLevel(const nlohmann::json& data, const char* key, std::int32_t& field) {
+  auto it = data.find(key);
+  if (it == data.end()) return;
+  constexpr auto kLowest = static_cast<std::int64_t>(LogLevel::Debug);
+  constexpr auto kHighest = static_cast<std::int64_t>(LogLevel::ALL);
+  if (it->is_number_integer() && it->get<std::int64_t>() >= kLowest && it->get<std::int64_t>() <= kHighest &&
+      !(it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(kHighest))) {
+    field = static_cast<std::int32_t>(it->get<std::int64_t>());
+    return;
+  }
+  engine::Debug::LogWarning(std::string("[GameManager] GameConfig.json: ignoring \"") + key +
+                            "\", a log level is a whole number from 0 to 5; keeping " +
+                            std::to_string(field));
+}
 }  // namespace
 
 void GameConfig::OverwriteFromText(std::string_view text) {
-  nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
-    engine::Debug::LogWarning("[GameManager] GameConfig.json is not a JSON object; ignored");
+  std::string problem;
+  std::optional<nlohmann::json> data = engine::ParseJsonText(text, problem);
+  if (!data || !data->is_object()) {
+    engine::Debug::LogWarning("[GameManager] GameConfig.json is not a JSON object (" +
+                              (data ? std::string("another kind of value") : problem) + "); ignored");
     return;
   }
-  Overwrite(data);
+  Overwrite(*data);
 }
 
 void GameConfig::Overwrite(const nlohmann::json& data) {
   if (!data.is_object()) return;
   Take(data, "debug", debug);
-  Take(data, "consoleLogLevel", consoleLogLevel);
-  Take(data, "fileLogLevel", fileLogLevel);
+  TakeLevel(data, "consoleLogLevel", consoleLogLevel);
+  TakeLevel(data, "fileLogLevel", fileLogLevel);
   Take(data, "isPerformanceTesting", isPerformanceTesting);
   Take(data, "isEnableProboSdk", isEnableProboSdk);
   Take(data, "isEnableReadLocalCacheLua", isEnableReadLocalCacheLua);

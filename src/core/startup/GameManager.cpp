@@ -18,6 +18,7 @@
 #include "engine/packages/PackageSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
+#include "engine/storage/FileUtil.h"
 
 namespace vg::core {
 
@@ -66,16 +67,11 @@ void GameManager::Awake() {
 void GameManager::ReadConfiguration() {
   m_GameConfig.debug = engine::Application::isDevelopmentBuild();
   const std::string path = PathUtility::GetPersistentDataPath(std::string(kExternalFileName));
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
-    if (std::filesystem::file_size(path, ec) > kMaxConfigFileBytes) {
-      Debug::LogWarning("[GameManager] GameConfig.json is too large; ignored");
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      m_GameConfig.OverwriteFromText(text.str());
-    }
+  const engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(path, kMaxConfigFileBytes);
+  if (read.status == engine::ReadFileStatus::TooLarge) {
+    Debug::LogWarning("[GameManager] GameConfig.json is too large; ignored");
+  } else if (read.status == engine::ReadFileStatus::Ok) {
+    m_GameConfig.OverwriteFromText(read.content);
   }
   if (!m_GameConfig.deviceId.empty()) {
     m_IsCustomSandBox = m_GameConfig.deviceId == SystemIdentifier::deviceUniqueIdentifier();
@@ -205,11 +201,7 @@ void GameManager::Update() {
   if (width != m_lastScreenWidth || height != m_lastScreenHeight) {
     m_lastScreenWidth = width;
     m_lastScreenHeight = height;
-    try {
-      onResolutionChanged().Invoke(width, height);
-    } catch (const std::exception& e) {
-      Debug::LogError(FormatText("[GameManager] onResolutionChanged handler error: {0}", e));
-    }
+    onResolutionChanged().InvokeGuarded("[GameManager] onResolutionChanged", width, height);
   }
 }
 
@@ -226,18 +218,18 @@ void GameManager::OnGUI() {
 void GameManager::OnApplicationFocus(bool hasFocus) {
   if (!m_AwakeStateDone) return;
   ForEachSystem([&](SystemBase& s) { s.OnFocus(hasFocus); });
-  onApplicationFocus().Invoke(hasFocus);
+  onApplicationFocus().InvokeGuarded("[GameManager] onApplicationFocus", hasFocus);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
   if (!m_AwakeStateDone) return;
   ForEachSystem([&](SystemBase& s) { s.OnPause(paused); });
-  onApplicationPause().Invoke(paused);
+  onApplicationPause().InvokeGuarded("[GameManager] onApplicationPause", paused);
 }
 
 void GameManager::OnApplicationQuit() {
   ForEachSystem([](SystemBase& s) { s.OnQuit(); });
-  onApplicationQuit().Invoke();
+  onApplicationQuit().InvokeGuarded("[GameManager] onApplicationQuit");
 }
 
 void GameManager::OnDestroy() {

@@ -43,6 +43,10 @@ struct DelegateKey {
   }
 };
 
+// Logs the exception being handled as the failure of one handler of `eventName` (defined with
+// the engine's logger). Call only from inside a catch block.
+void ReportHandlerFailure(const char* eventName) noexcept;
+
 template <class Signature>
 class Delegate;
 
@@ -173,6 +177,21 @@ class Event {
     for (const Handler& h : *list) h(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
+
+  // Calls every handler of the snapshot, each guarded: an exception is logged (with the event's
+  // name) and the next handler still runs. System events (quit, pause, focus, low memory,
+  // resolution changes) are raised this way, so one bad subscriber cannot skip the others.
+  void InvokeGuarded(const char* eventName, Args... args) const {
+    auto list = m_List.load();
+    if (!list) return;
+    for (const Handler& h : *list) {
+      try {
+        h(args...);
+      } catch (...) {
+        ReportHandlerFailure(eventName);
+      }
+    }
+  }
 
  private:
   template <class Make>

@@ -18,7 +18,6 @@ Runtime* s_Current = nullptr;
 Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Previous = s_Current;
   s_Current = this;
-  m_PreviousRegistry = &ObjectRegistry::Current();
   ObjectRegistry::SetCurrent(&m_Objects);
   m_Objects.SetDeferDestroys(true);
   SceneManager::SetCurrent(&m_Scenes);
@@ -102,23 +101,23 @@ void Runtime::RunFrame() {
 void Runtime::SetFocus(bool hasFocus) {
   m_App.focused = hasFocus;
   m_Behaviours.BroadcastFocus(hasFocus);
-  Application::focusChanged().Invoke(hasFocus);
+  Application::focusChanged().InvokeGuarded("[Application] focusChanged", hasFocus);
 }
 
 void Runtime::SetPause(bool paused) {
   m_App.paused = paused;
   m_Behaviours.BroadcastPause(paused);
-  Application::pauseChanged().Invoke(paused);
+  Application::pauseChanged().InvokeGuarded("[Application] pauseChanged", paused);
 }
 
-void Runtime::NotifyLowMemory() { GuardedCall(nullptr, [] { Application::lowMemory().Invoke(); }); }
+void Runtime::NotifyLowMemory() { Application::lowMemory().InvokeGuarded("[Application] lowMemory"); }
 
 void Runtime::Shutdown() {
   if (m_ShutDown) return;
   m_ShutDown = true;
   m_App.quitting = true;
   m_Behaviours.BroadcastQuit();
-  GuardedCall(nullptr, [] { Application::quitting().Invoke(); });
+  Application::quitting().InvokeGuarded("[Application] quitting");
   m_Routines.StopEverything();
   while (!m_Extensions.empty()) m_Extensions.pop_back();
   m_Objects.DestroyAll();

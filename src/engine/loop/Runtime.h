@@ -133,8 +133,6 @@ class Runtime {
   ApplicationState m_App;
   std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;
   Runtime* m_Previous = nullptr;
-  ObjectRegistry* m_PreviousRegistry = nullptr;
-  SceneManager* m_PreviousScenes = nullptr;
   bool m_ShutDown = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/packages/PackageSystem.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -224,7 +225,6 @@ std::shared_ptr<AsyncOperation> AssetPackage::UnloadAllAssetsAsync() {
 
 std::string AssetPackage::ReadBundleBytes(LoadedBundle& bundle, std::string& bytes) {
   const std::string& name = bundle.record.name;
-  bundle.filePath = FilePath(name);
   if (!bundle.record.encrypted) {
     ReadFileResult read = FileUtil::ReadWholeFile(bundle.filePath, kMaxBundleBytes);
     if (read.status == ReadFileStatus::Ok) {
@@ -259,6 +259,26 @@ std::string AssetPackage::ReadBundleBytes(LoadedBundle& bundle, std::string& byt
 
 std::string AssetPackage::ReadBundle(LoadedBundle& bundle) {
   if (bundle.read) return {};
+  const std::string& name = bundle.record.name;
+  std::string error = ReadBundleFrom(bundle, FilePath(name));
+  if (error.empty()) return {};
+  // A downloaded copy that cannot be used must not hide the copy the application ships: it is
+  // set aside (kept for a look, and no longer found) and the built-in copy is served.
+  const std::string builtin = BuiltinFolder() + "/" + name;
+  std::error_code ec;
+  if (bundle.filePath == builtin || !fs::is_regular_file(builtin, ec)) return error;
+  const std::string persistent = bundle.filePath;
+  const std::string aside = persistent + ".bad";
+  fs::rename(persistent, aside, ec);
+  Debug::LogWarning("[AssetPackage] " + m_Name + ": the downloaded " + error + "; " +
+                    (ec ? "it could not be set aside (" + ec.message() + ")"
+                        : "it is set aside as " + aside) +
+                    " and the built-in copy is served");
+  return ReadBundleFrom(bundle, builtin);
+}
+
+std::string AssetPackage::ReadBundleFrom(LoadedBundle& bundle, const std::string& path) {
+  bundle.filePath = path;
   std::string bytes;
   if (std::string error = ReadBundleBytes(bundle, bytes); !error.empty()) return error;
   // A bundle of raw files is the file itself; the manifest says which locations are raw.
@@ -269,9 +289,11 @@ std::string AssetPackage::ReadBundle(LoadedBundle& bundle) {
   if (raw) {
     bundle.rawBytes = std::move(bytes);
   } else {
-    nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
-    auto payloads = document.is_object() ? document.find("assets") : document.end();
-    if (document.is_discarded() || payloads == document.end() || !payloads->is_object()) {
+    std::string problem;
+    std::optional<nlohmann::json> document = ParseJsonText(bytes, problem);
+    if (!document) return "bundle " + bundle.record.name + " is not valid JSON (" + problem + ")";
+    auto payloads = document->is_object() ? document->find("assets") : document->end();
+    if (payloads == document->end() || !payloads->is_object()) {
       return "bundle " + bundle.record.name + " has no \"assets\" object";
     }
     bundle.payloads = std::move(*payloads);

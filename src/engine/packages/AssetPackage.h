@@ -116,6 +116,7 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::string FilePath(std::string_view file) const;
   LoadKnob KnobOf(const AssetRecord& record) const;
   std::shared_ptr<LoadedBundle> AcquireBundle(const std::string& name);
+  std::string ReadBundleFrom(LoadedBundle& bundle, const std::string& path);
   std::string ReadBundle(LoadedBundle& bundle);
   std::string ReadBundleBytes(LoadedBundle& bundle, std::string& bytes);
   // The object of a location in its read bundle, created on first use.

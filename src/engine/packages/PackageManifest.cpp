@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Logger.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -47,8 +48,14 @@ std::optional<PackageManifest> PackageManifest::Parse(std::string_view text,
     ManifestError(origin, "is larger than the manifest limit");
     return std::nullopt;
   }
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
+  std::string problem;
+  std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
+  if (!parsed) {
+    ManifestError(origin, "is not valid JSON (" + problem + ")");
+    return std::nullopt;
+  }
+  nlohmann::json& document = *parsed;
+  if (!document.is_object()) {
     ManifestError(origin, "is not a JSON object");
     return std::nullopt;
   }

@@ -9,6 +9,8 @@
 #include "engine/log/Logger.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -46,18 +48,20 @@ void LoadError(std::string_view path, std::string_view why) {
 // Reads and creates the asset of the file; null (with an error logged) when it is malformed.
 Ref<Object> LoadFile(const std::string& key, const fs::path& file, const TypeInfo& wanted,
                      bool quietOnOtherType) {
-  std::error_code ec;
-  auto size = fs::file_size(file, ec);
-  if (ec) return nullptr;
-  if (size > Resources::kMaxAssetBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(file.string(), Resources::kMaxAssetBytes);
+  if (read.status == ReadFileStatus::TooLarge) {
     LoadError(key, "file is larger than the asset limit");
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
+  if (read.status != ReadFileStatus::Ok) return nullptr;
+  std::string problem;
+  std::optional<nlohmann::json> parsed = ParseJsonText(read.content, problem);
+  if (!parsed) {
+    LoadError(key, "not valid JSON (" + problem + ")");
+    return nullptr;
+  }
+  nlohmann::json& data = *parsed;
+  if (!data.is_object()) {
     LoadError(key, "not a JSON object");
     return nullptr;
   }

@@ -7,7 +7,10 @@
 
 #include "engine/log/Logger.h"
 #include "engine/scene/NodeBuilder.h"
+#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
+#include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -17,6 +20,32 @@ void SceneError(std::string_view origin, const std::string& why) {
   Debug::LogError("[SceneFile] " + std::string(origin) + ": " + why);
 }
 
+std::string NodeFault(const nlohmann::json& node, int depth) {
+  if (depth > SceneFile::kMaxDepth) return "nodes nest deeper than " + std::to_string(SceneFile::kMaxDepth) + " levels";
+  if (!node.is_object()) return "a node is not a JSON object";
+  const auto nameIt = node.find("name");
+  const std::string name = nameIt != node.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
+  const TypeInfo* componentType = TypeRegistry::Instance().Find<Component>();
+  if (auto components = node.find("components"); components != node.end() && components->is_array()) {
+    for (const auto& component : *components) {
+      const auto type = component.is_object() ? component.find("type") : component.end();
+      if (!component.is_object() || type == component.end() || !type->is_string()) {
+        return "a component of node '" + name + "' names no type";
+      }
+      const TypeInfo* info = TypeRegistry::Instance().Find(type->get<std::string>());
+      if (info == nullptr || componentType == nullptr || !info->IsA(*componentType)) {
+        return "node '" + name + "' has a component of unknown type " + type->get<std::string>();
+      }
+    }
+  }
+  if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (const auto& child : *children) {
+      if (std::string fault = NodeFault(child, depth + 1); !fault.empty()) return fault;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 void SceneFile::Register(SceneManager& scenes, std::string name, std::string path) {
@@ -24,25 +53,32 @@ void SceneFile::Register(SceneManager& scenes, std::string name, std::string pat
 }
 
 bool SceneFile::BuildFromFile(const std::string& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    SceneError(path, "cannot be read");
-    return false;
-  }
-  if (size > kMaxBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(path, kMaxBytes);
+  if (read.status == ReadFileStatus::TooLarge) {
     SceneError(path, "is larger than the scene limit");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-  if (document.is_discarded()) {
-    SceneError(path, "is not valid JSON");
+  if (read.status != ReadFileStatus::Ok) {
+    SceneError(path, "cannot be read");
     return false;
   }
-  return Build(document, path);
+  std::string problem;
+  std::optional<nlohmann::json> document = ParseJsonText(read.content, problem);
+  if (!document) {
+    SceneError(path, "is not valid JSON (" + problem + ")");
+    return false;
+  }
+  return Build(*document, path);
+}
+
+std::string SceneFile::FindFault(const nlohmann::json& document) {
+  auto nodes = document.is_object() ? document.find("nodes") : document.end();
+  if (!document.is_object() || nodes == document.end() || !nodes->is_array()) return "has no \"nodes\" array";
+  if (nodes->empty()) return "has no nodes";
+  for (const auto& node : *nodes) {
+    if (std::string fault = NodeFault(node, 1); !fault.empty()) return fault;
+  }
+  return {};
 }
 
 bool SceneFile::Build(const nlohmann::json& document, std::string_view origin) {

@@ -28,6 +28,11 @@ class SceneFile {
   // returns false when the document as a whole could not be read.
   static bool BuildFromFile(const std::string& path);
   static bool Build(const nlohmann::json& document, std::string_view origin);
+
+  // What would keep the document from building a scene as a whole: no "nodes" array, no node
+  // at all, or a component that names no registered component type (at any depth). Empty when
+  // it builds; for the program's first scene, which must not come up half made.
+  static std::string FindFault(const nlohmann::json& document);
 };
 
 }  // namespace vg::engine

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/log/Logger.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -53,7 +55,11 @@ Json FloatToJson(float value) {
 }
 
 std::optional<float> FloatFromJson(const Json& json) {
-  if (json.is_number()) return json.get<float>();
+  if (json.is_number()) {
+    const double value = json.get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(value);
+  }
   if (!json.is_string()) return std::nullopt;
   const std::string& text = json.get_ref<const std::string&>();
   if (text == "nan") return NAN;
@@ -106,8 +112,23 @@ void FromJson(const Json& json, Store& store) {
   }
 }
 
+// Earlier copies move one number up ("<file>.bad" -> "<file>.bad.2" ...); the oldest beyond
+// kKeptBadCopies is dropped, so "<file>.bad" is always the latest.
+constexpr int kKeptBadCopies = 5;
+
+std::string BadCopyName(const std::string& path, int number) {
+  return number == 1 ? path + ".bad" : path + ".bad." + std::to_string(number);
+}
+
 void SetAside(const std::string& path, const std::string& reason) {
-  const std::string bad = path + ".bad";
+  std::error_code ignored;
+  std::filesystem::remove(BadCopyName(path, kKeptBadCopies), ignored);
+  for (int number = kKeptBadCopies - 1; number >= 1; --number) {
+    if (std::filesystem::exists(BadCopyName(path, number), ignored)) {
+      std::filesystem::rename(BadCopyName(path, number), BadCopyName(path, number + 1), ignored);
+    }
+  }
+  const std::string bad = BadCopyName(path, 1);
   std::error_code error;
   std::filesystem::rename(path, bad, error);
   if (error) {
@@ -118,28 +139,55 @@ void SetAside(const std::string& path, const std::string& reason) {
   }
 }
 
+// A number too large for any value type ("1e999") would fail the whole document; it becomes
+// null of the same width instead, so that only its entry is skipped.
+void BlankOverflowingNumbers(std::string& text) {
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = i;
+    while (end < text.size() && std::strchr("+-.eE0123456789", text[end]) != nullptr) ++end;
+    const std::string number = text.substr(i, end - i);
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (std::isinf(value) && number.size() >= 4) {
+      text.replace(i, number.size(), "null" + std::string(number.size() - 4, ' '));
+    }
+    i = end - 1;
+  }
+}
+
 void LoadLocked(Store& store) {
   store.values.clear();
   store.dirty = false;
   store.loaded = true;
   store.filePath = ComputeFilePath();
 
-  std::error_code error;
-  if (!std::filesystem::exists(store.filePath, error)) return;  // first run: nothing stored yet
-  const auto size = std::filesystem::file_size(store.filePath, error);
-  if (error || size > StoredSettings::kMaxFileBytes) {
+  const ReadFileResult read = FileUtil::ReadWholeFile(store.filePath, StoredSettings::kMaxFileBytes);
+  if (read.status == ReadFileStatus::NotFound) return;  // first run: nothing stored yet
+  if (read.status != ReadFileStatus::Ok) {
     SetAside(store.filePath, store.filePath + " is unreadable or too large");
     return;
   }
-  std::ifstream in(store.filePath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    SetAside(store.filePath, "cannot read " + store.filePath);
-    return;
-  }
+  std::string content = read.content;
+  BlankOverflowingNumbers(content);
+  std::string problem;
+  std::optional<Json> document = ParseJsonText(content, problem);
   try {
-    FromJson(Json::parse(text.str()), store);
+    if (!document) throw std::runtime_error(problem);
+    FromJson(*document, store);
   } catch (const std::exception& e) {
     store.values.clear();
     SetAside(store.filePath, store.filePath + " is corrupt (" + e.what() + ")");

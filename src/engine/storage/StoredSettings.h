@@ -5,7 +5,9 @@
 // loaded from "StoredSettings.json" in the persistent data folder on first use and written back
 // by Save() (the runtime saves when it shuts down). Save writes a sibling ".tmp" file and renames
 // it over the old one, so a crash mid-write leaves the previous settings intact. A file that
-// cannot be read is kept as "StoredSettings.json.bad" and the store starts empty.
+// cannot be read is kept as "StoredSettings.json.bad" (earlier such copies as ".bad.2" to
+// ".bad.5", oldest last) and the store starts empty; an entry that cannot be read (a wrong type,
+// a number out of range) is skipped with a warning and the others are kept.
 // Keys longer than kMaxKeyBytes and strings longer than kMaxStringBytes are refused with a
 // warning. Safe from any thread.
 

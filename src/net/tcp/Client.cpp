@@ -28,7 +28,11 @@ void Client::Connect(const std::string& ip, int port) {
     return;
   }
   // The old attempt's undelivered events are dropped with it; its threads may still be ending.
-  if (m_State) m_Retired.push_back(std::move(m_State));
+  // One half-closed after a failed write may still be reading: it is ended now.
+  if (m_State) {
+    m_State->Dispose();
+    m_Retired.push_back(std::move(m_State));
+  }
   m_State = std::make_unique<ClientConnectionState>(MaxMessageSize);
   m_State->Connecting.store(true);
   ConnectionSettings settings;

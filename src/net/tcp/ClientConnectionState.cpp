@@ -26,7 +26,7 @@ void ClientConnectionState::Start(ConnectionSettings settings) {
 }
 
 bool ClientConnectionState::Connected() const {
-  return m_SocketConnected.load(std::memory_order_acquire) && !client.IsShutDown();
+  return m_SocketConnected.load(std::memory_order_acquire) && !client.IsSendShutDown();
 }
 
 void ClientConnectionState::Dispose() {

@@ -51,7 +51,8 @@ class ClientConnectionState : public ConnectionState {
   std::atomic<bool> Connecting{false};
   MagnificentReceivePipe receivePipe;
 
-  // The socket is connected and not yet shut down.
+  // The socket is connected and can still send (neither shut down nor half-closed after a
+  // failed write).
   bool Connected() const;
   // Shuts the socket down (ending both threads' blocking calls), stops the send thread, clears
   // Connecting and empties the send pipe. Does not wait.

@@ -161,6 +161,18 @@ bool TcpSocket::IsShutDown() const {
   return m_ShutDown;
 }
 
+void TcpSocket::ShutdownSend() {
+  std::lock_guard lock(m_Mutex);
+  if (m_SendShutDown) return;
+  m_SendShutDown = true;
+  if (m_Fd >= 0 && !m_ShutDown) ::shutdown(m_Fd, SHUT_WR);
+}
+
+bool TcpSocket::IsSendShutDown() const {
+  std::lock_guard lock(m_Mutex);
+  return m_SendShutDown || m_ShutDown;
+}
+
 void TcpSocket::Close() {
   std::lock_guard lock(m_Mutex);
   CloseLocked();

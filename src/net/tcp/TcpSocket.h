@@ -4,6 +4,8 @@
 //   receive thread:  Connect(host, port, ...)  then Read ... ; Close() once both threads ended
 //   send thread:     Write ...
 //   any thread:      Shutdown()  ends a blocking connect, read or write at once
+//   send thread:     ShutdownSend()  after a failed write: ends our direction only, so the
+//                    receive thread still reads what the peer sends until the peer closes
 //
 // Shutdown never closes the descriptor, so it can never hit a descriptor that was closed and
 // reused meanwhile; the owner of the I/O threads closes it after they have ended.
@@ -40,6 +42,9 @@ class TcpSocket final : public NetworkStream {
   // Safe from any thread, any number of times.
   void Shutdown();
   bool IsShutDown() const;
+  // Half-close: no more writes, reads go on. Safe from any thread.
+  void ShutdownSend();
+  bool IsSendShutDown() const;
   // Releases the descriptor; only once no thread reads or writes any more.
   void Close();
 
@@ -51,6 +56,7 @@ class TcpSocket final : public NetworkStream {
   int m_Fd = -1;         // guarded for Shutdown/Close; the I/O calls use it while open
   int m_WakeFd = -1;     // eventfd that ends a connect in progress
   bool m_ShutDown = false;
+  bool m_SendShutDown = false;
 };
 
 }  // namespace vg::net

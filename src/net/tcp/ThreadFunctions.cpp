@@ -126,7 +126,9 @@ void SendLoop(int connectionId, TcpSocket& client, MagnificentSendPipe& sendPipe
   } catch (const std::exception& e) {
     Log::Warning(fmt::format("SendLoop Exception: connectionId={} reason: {}", connectionId, e.what()));
   }
-  client.Shutdown();
+  // Only our direction: frames the server sent before it closed are still to be read, and the
+  // receive thread ends the connection (Disconnected after the last of them) when the stream ends.
+  client.ShutdownSend();
 }
 
 }  // namespace vg::net::ThreadFunctions

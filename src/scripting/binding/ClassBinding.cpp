@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scripting/binding/SharedHandle.h"
 #include "scripting/binding/StackGuard.h"
 
 namespace vg::scripting {
@@ -37,6 +38,68 @@ void FillMembers(lua_State* L, const std::vector<ClassDef::Member>& members, con
   }
 }
 
+const ClassDef& UpvalueClass(lua_State* L) {
+  return *static_cast<const ClassDef*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+int CollectShared(lua_State* L) {
+  const ClassDef& def = UpvalueClass(L);
+  if (void* slot = ToSharedHandle(L, 1, def)) {
+    def.destroyShared(slot);
+    lua_pushnil(L);
+    lua_setmetatable(L, 1);
+  }
+  return 0;
+}
+
+int SharedEqual(lua_State* L) {
+  const ClassDef& def = UpvalueClass(L);
+  const void* a = ToSharedHandle(L, 1, def);
+  const void* b = ToSharedHandle(L, 2, def);
+  lua_pushboolean(L, a != nullptr && b != nullptr && def.sharedTarget(a) == def.sharedTarget(b));
+  return 1;
+}
+
+int SharedToString(lua_State* L) {
+  const ClassDef& def = UpvalueClass(L);
+  const void* slot = ToSharedHandle(L, 1, def);
+  lua_pushfstring(L, "%s: %p", def.name.c_str(), slot ? def.sharedTarget(slot) : nullptr);
+  return 1;
+}
+
+// Cls.name for static properties: (table, key) with the upvalue (getters).
+int IndexStatic(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) return 1;
+  lua_call(L, 0, 1);
+  return 1;
+}
+
+// Cls.name = value: (table, key, value) with the upvalues (setters, getters, class name). A
+// read-only property refuses; other names are stored in the table, as on any table.
+int NewIndexStatic(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL) {
+      return luaL_error(L, "%s.%s is read-only", lua_tostring(L, lua_upvalueindex(3)),
+                        luaL_tolstring(L, 2, nullptr));
+    }
+    lua_pop(L, 1);
+    lua_rawset(L, 1);
+    return 0;
+  }
+  lua_pushvalue(L, 3);
+  lua_call(L, 1, 0);
+  return 0;
+}
+
+bool HasStaticTable(const ClassDef& def) {
+  return !def.isShared || !def.statics.empty() || !def.events.empty() || !def.constants.empty() ||
+         !def.staticGetters.empty();
+}
+
 // The class's global table (created when absent; an existing table is reused).
 void PushStaticTable(lua_State* L, const ClassDef& def) {
   lua_pushglobaltable(L);
@@ -49,6 +112,10 @@ void PushStaticTable(lua_State* L, const ClassDef& def) {
   lua_remove(L, -2);
 }
 }  // namespace
+
+// The two halves of OpenClass: the global table and the instance metatable.
+void OpenStaticTable(lua_State* L, const ClassDef& def);
+void OpenInstanceMetatable(lua_State* L, const ClassDef& def);
 
 int IndexObject(lua_State* L) {
   lua_pushvalue(L, 2);
@@ -130,6 +197,12 @@ int OpenClass(lua_State* L, const ClassDef& def) {
   if (opened) return def.id;
   if (def.base != nullptr) OpenClass(L, *def.base);
 
+  if (HasStaticTable(def)) OpenStaticTable(L, def);
+  OpenInstanceMetatable(L, def);
+  return def.id;
+}
+
+void OpenStaticTable(lua_State* L, const ClassDef& def) {
   PushStaticTable(L, def);
   FillMembers(L, def.statics, def.name);
   for (const ClassDef::EventDef& event : def.events) {
@@ -144,10 +217,28 @@ int OpenClass(lua_State* L, const ClassDef& def) {
     lua_pushinteger(L, value);
     lua_setfield(L, -2, name.c_str());
   }
+  if (!def.staticGetters.empty() || !def.staticSetters.empty()) {
+    lua_createtable(L, 0, 2);
+    lua_newtable(L);
+    FillMembers(L, def.staticGetters, def.name);
+    lua_pushcclosure(L, &IndexStatic, 1);
+    lua_setfield(L, -2, "__index");
+    lua_newtable(L);
+    FillMembers(L, def.staticSetters, def.name);
+    lua_getfield(L, -2, "__index");
+    lua_getupvalue(L, -1, 1);  // the getters
+    lua_remove(L, -2);
+    lua_pushstring(L, def.name.c_str());
+    lua_pushcclosure(L, &NewIndexStatic, 3);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, -2);
+  }
   lua_pop(L, 1);
+}
 
+void OpenInstanceMetatable(lua_State* L, const ClassDef& def) {
   lua_newtable(L);  // metatable (also for static classes, so every class has its entry)
-  if (def.isObject) {
+  if (def.isObject || def.isShared) {
     std::vector<const ClassDef*> chain;
     for (const ClassDef* c = &def; c != nullptr; c = c->base) chain.push_back(c);
     std::reverse(chain.begin(), chain.end());
@@ -170,21 +261,43 @@ int OpenClass(lua_State* L, const ClassDef& def) {
     lua_setfield(L, -4, "__newindex");
     lua_pushcclosure(L, &IndexObject, 2);  // getters, methods
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, &DestroyObjectHandle);
-    lua_setfield(L, -2, "__gc");
-    lua_pushstring(L, def.name.c_str());
-    lua_pushcclosure(L, &ObjectToString, 1);
-    lua_setfield(L, -2, "__tostring");
     lua_pushstring(L, def.name.c_str());
     lua_setfield(L, -2, "__name");
-    lua_pushboolean(L, 1);
-    lua_rawsetp(L, -2, &kObjectHandleMarker);
+    if (def.isObject) {
+      lua_pushcfunction(L, &DestroyObjectHandle);
+      lua_setfield(L, -2, "__gc");
+      lua_pushstring(L, def.name.c_str());
+      lua_pushcclosure(L, &ObjectToString, 1);
+      lua_setfield(L, -2, "__tostring");
+      lua_pushboolean(L, 1);
+      lua_rawsetp(L, -2, &kObjectHandleMarker);
+    } else {
+      void* self = const_cast<ClassDef*>(&def);
+      lua_pushlightuserdata(L, self);
+      lua_pushcclosure(L, &CollectShared, 1);
+      lua_setfield(L, -2, "__gc");
+      lua_pushlightuserdata(L, self);
+      lua_pushcclosure(L, &SharedEqual, 1);
+      lua_setfield(L, -2, "__eq");
+      lua_pushlightuserdata(L, self);
+      lua_pushcclosure(L, &SharedToString, 1);
+      lua_setfield(L, -2, "__tostring");
+    }
   }
   PushClassTables(L);
   lua_insert(L, -2);
   lua_rawseti(L, -2, def.id);
   lua_pop(L, 1);
-  return def.id;
+}
+
+void* ToSharedHandle(lua_State* L, int index, const ClassDef& def) {
+  void* memory = lua_touserdata(L, index);
+  if (memory == nullptr || lua_islightuserdata(L, index) || !def.isShared) return nullptr;
+  if (!lua_getmetatable(L, index)) return nullptr;
+  PushClassMetatable(L, def);
+  const bool ours = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return ours ? memory : nullptr;
 }
 
 void PushClassMetatable(lua_State* L, const ClassDef& def) {
@@ -196,6 +309,14 @@ void PushClassMetatable(lua_State* L, const ClassDef& def) {
     lua_rawgeti(L, -1, def.id);
   }
   lua_remove(L, -2);
+}
+
+const ClassDef& SharedHandleClass(const std::type_info& type) {
+  const ClassDef* def = ClassRegistry::Instance().Find(type);
+  if (def == nullptr || !def->isShared) {
+    throw LuaError("the handle type " + engine::DemangledName(type) + " is not bound to Lua");
+  }
+  return *def;
 }
 
 }  // namespace vg::scripting

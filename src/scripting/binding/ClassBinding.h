@@ -8,11 +8,14 @@
 //       .Property<&Scenode::activeSelf, &Scenode::SetActive>("activeSelf")
 //       .Field<&UIExpansion::_luaBindPath>("_luaBindPath")
 //       .Static<&Scenode::Find>("Find")
-//       .StaticEvent<&GameManager::onApplicationFocus>("onApplicationFocus");
+//       .StaticEvent<&GameManager::onApplicationFocus>("onApplicationFocus")
+//       .StaticProperty<&GLog::ImmediateWriteLog, &GLog::SetImmediateWriteLog>("immediateWriteLog");
 //
-// In Lua a class is a global table holding its static functions, constants and static events
-// (`Cls.event:Add(fn)` / `Cls.event:Remove(fn)`). Engine objects are userdata whose members
-// are looked up as properties first, then methods. Registering a class twice keeps the first.
+// In Lua a class is a global table holding its static functions, constants, static properties
+// (`Cls.value`, `Cls.value = v`) and static events (`Cls.event:Add(fn)` /
+// `Cls.event:Remove(fn)`). Engine objects are userdata whose members are looked up as
+// properties first, then methods; values that are no engine object travel as shared handles
+// (SharedHandle.h) with the same kinds of members. Registering a class twice keeps the first.
 
 #include <functional>
 #include <initializer_list>
@@ -45,7 +48,11 @@ struct ClassDef {
   int depth = 0;
   bool isObject = false;
   bool (*isInstance)(const engine::Object&) = nullptr;
-  std::vector<Member> statics, methods, getters, setters;
+  // Shared handles: the userdata holds a std::shared_ptr of the class.
+  bool isShared = false;
+  void (*destroyShared)(void* slot) = nullptr;
+  const void* (*sharedTarget)(const void* slot) = nullptr;
+  std::vector<Member> statics, methods, getters, setters, staticGetters, staticSetters;
   std::vector<EventDef> events;
   std::vector<std::pair<std::string, lua_Integer>> constants;
 };
@@ -80,6 +87,8 @@ int IndexObject(lua_State* L);
 int NewIndexObject(lua_State* L);
 // Pushes the instance metatable of the class (opening it when needed).
 void PushClassMetatable(lua_State* L, const ClassDef& def);
+// The slot of the shared handle of class `def` at `index`, or nullptr for any other value.
+void* ToSharedHandle(lua_State* L, int index, const ClassDef& def);
 
 template <class T>
 class ClassBuilder {
@@ -96,6 +105,21 @@ class ClassBuilder {
       Add(&ClassDef::setters, name, BindFunction<Setter>());
     }
     return Add(&ClassDef::getters, std::move(name), BindFunction<Getter>());
+  }
+  // A property of the class table itself, read (and written, with a setter) as `Cls.name`.
+  template <auto Getter, auto Setter = nullptr>
+  ClassBuilder& StaticProperty(std::string name) {
+    if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
+      Add(&ClassDef::staticSetters, name, BindFunction<Setter>());
+    }
+    return Add(&ClassDef::staticGetters, std::move(name), BindFunction<Getter>());
+  }
+  // A property whose getter is written by hand (wrapped in Protect here) and whose setter, when
+  // given, is a bound function.
+  template <int (*Get)(lua_State*), lua_CFunction Set = nullptr>
+  ClassBuilder& CustomProperty(std::string name) {
+    if constexpr (Set != nullptr) Add(&ClassDef::setters, name, Set);
+    return Add(&ClassDef::getters, std::move(name), &Protect<Get>);
   }
   template <auto Member>
   ClassBuilder& Field(std::string name) {

@@ -2,16 +2,17 @@
 // Turns C++ functions into lua_CFunctions at compile time:
 //   - arguments are read by LuaType<T>; `T&` (non-const, not an engine object) is an in-out
 //     argument: read when given (default value when absent or nil) and returned as an extra
-//     result after the return value; LuaVarArgs takes the remaining arguments; lua_State* is
-//     passed through;
+//     result after the return value; Opt<T> may be left out or nil; LuaVarArgs takes the
+//     remaining arguments; lua_State* is passed through;
 //   - member functions take `self` as argument 1; free functions whose first parameter is an
 //     object pointer become extension methods the same way;
 //   - several functions under one name are overloads, the first whose arguments match wins;
-//   - a C++ exception becomes a Lua error at the call site, raised in one place (Protect) after
-//     the catch has finished and every C++ frame with resources has unwound.
+//   - a C++ exception becomes a Lua error at the call site, raised in one place (GuardedLuaCall,
+//     LuaGuard.h) after the catch has finished and every C++ frame with resources has unwound.
 // Bound functions are pushed as closures whose upvalue 1 is their name, used in error messages.
 
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <tuple>
@@ -19,18 +20,14 @@
 #include <utility>
 
 #include "scripting/binding/LuaFunction.h"
+#include "scripting/binding/LuaGuard.h"
 
 namespace vg::scripting {
-
-// Calls impl; on a C++ exception leaves "where: name: message" on the stack and returns -1.
-int InvokeGuarded(lua_State* L, int (*impl)(lua_State*)) noexcept;
 
 template <int (*Impl)(lua_State*)>
 int Protect(lua_State* L) {
   VG_LUA_ASSERT_MAIN_THREAD();
-  const int results = InvokeGuarded(L, Impl);
-  if (results < 0) return lua_error(L);
-  return results;
+  return GuardedLuaCall(L, BoundFunctionName(L), Impl);
 }
 
 // Lua type names of the arguments from `first` on, for "no overload" messages.
@@ -45,6 +42,14 @@ struct LuaVarArgs {
   T Get(int i) const { return LuaType<T>::Check(L, first + i); }
   // tostring() of argument i, without metamethods.
   std::string ToString(int i) const;
+};
+
+// An argument that scripts may leave out or pass as nil: `value` is empty then. Meant for the
+// trailing parameters of a bound function (callbacks, optional parents).
+template <class T>
+struct Opt {
+  std::optional<T> value;
+  T get() const { return value ? *value : T{}; }
 };
 
 namespace detail {
@@ -79,6 +84,21 @@ struct ArgSlot<T&, std::enable_if_t<!std::is_const_v<T> && !std::is_base_of_v<en
     PushValue(L, v);
     return 1;
   }
+};
+
+template <class T>
+struct ArgSlot<Opt<T>> {
+  using Stored = Opt<T>;
+  static constexpr int kConsumes = 1;
+  static constexpr bool kOptional = true;
+  static constexpr bool kVariadic = false;
+  static Stored Read(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return {};
+    return Stored{LuaType<T>::Check(L, i)};
+  }
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
+  static const Stored& Pass(const Stored& v) { return v; }
+  static int PushBack(lua_State*, const Stored&) { return 0; }
 };
 
 template <>

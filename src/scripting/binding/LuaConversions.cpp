@@ -111,32 +111,6 @@ std::string ErrorMessageAt(lua_State* L, int index) {
   return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
 }
 
-int InvokeGuarded(lua_State* L, int (*impl)(lua_State*)) noexcept {
-  std::string message;
-  try {
-    const int results = impl(L);
-    // Stack balance: the results sit on top of what the function was given.
-    assert(results >= 0 && lua_gettop(L) >= results && "bound function returned more results than it pushed");
-    return results;
-  } catch (const std::exception& error) {
-    message = error.what();
-  } catch (...) {
-    message = "unknown C++ exception";
-  }
-  // The catch has finished; the caller raises the Lua error with nothing left to unwind.
-  luaL_where(L, 1);
-  if (lua_type(L, lua_upvalueindex(1)) == LUA_TSTRING) {
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_pushliteral(L, ": ");
-  } else {
-    lua_pushliteral(L, "");
-    lua_pushliteral(L, "");
-  }
-  lua_pushlstring(L, message.data(), message.size());
-  lua_concat(L, 4);
-  return -1;
-}
-
 std::string DescribeArguments(lua_State* L, int first) {
   std::string text;
   for (int i = first; i <= lua_gettop(L); ++i) {

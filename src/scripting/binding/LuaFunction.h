@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "scripting/binding/LuaStack.h"
+#include "scripting/binding/StackGuard.h"
 
 namespace vg::scripting {
 
@@ -38,7 +39,9 @@ class LuaFunction<R(Args...)> {
       else return R{};
     }
     VG_LUA_ASSERT_MAIN_THREAD();
+    StackGuard guard(L, 0, "LuaFunction call");
     const int top = lua_gettop(L);
+    if (!lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 2)) throw LuaError("Lua stack overflow");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref.RegistryIndex());
     (PushValue(L, args), ...);
     constexpr int kResults = std::is_void_v<R> ? 0 : 1;

@@ -8,13 +8,24 @@
 
 namespace vg::scripting {
 
+lua_State* MainThreadOf(lua_State* L) {
+  if (L == nullptr) return nullptr;
+  if (LuaState* state = LuaState::From(L); state != nullptr && state->L() != nullptr) return state->L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+  lua_State* main = lua_tothread(L, -1);
+  lua_pop(L, 1);
+  return main != nullptr ? main : L;
+}
+
 LuaRef::LuaRef(lua_State* L, int index) {
   if (L == nullptr || lua_isnoneornil(L, index)) return;
   LuaState* state = LuaState::From(L);
   auto slot = std::make_shared<Slot>();
   if (state != nullptr) slot->core = state->CoreForHandles();
   lua_pushvalue(L, index);
-  slot->L = L;
+  // The registry is shared by every thread of the state, but the thread L may be a coroutine
+  // that is suspended or collected by the time the reference is used: keep the main thread.
+  slot->L = MainThreadOf(L);
   slot->ref = luaL_ref(L, LUA_REGISTRYINDEX);
   m_Slot = std::move(slot);
 }

@@ -23,19 +23,23 @@ struct LuaStateCore {
   std::vector<int> pendingUnrefs;  // dropped off the main thread, released by Tick
 };
 
+// The main thread of the state that L belongs to (L may be a coroutine).
+lua_State* MainThreadOf(lua_State* L);
+
 class LuaRef {
  public:
   LuaRef() = default;
-  // References the value at `index` of L's stack (nil gives an empty handle).
+  // References the value at `index` of L's stack (nil gives an empty handle). L may be any
+  // thread of the state; the handle keeps and uses the state's main thread.
   LuaRef(lua_State* L, int index);
 
   // False when empty or when the state has closed.
   bool IsValid() const;
   explicit operator bool() const { return IsValid(); }
-  // The state, or nullptr when empty or closed.
+  // The state's main thread, or nullptr when empty or closed.
   lua_State* State() const;
   std::uint64_t StateId() const;
-  // Pushes the value (nil when invalid) on L, which must be the owning state.
+  // Pushes the value (nil when invalid) on L, any thread of the owning state.
   void Push(lua_State* L) const;
   int RegistryIndex() const;
   // Lua type (LUA_TNIL when invalid).

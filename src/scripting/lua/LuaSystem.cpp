@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include <lua.hpp>
+
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/text/CompositeFormat.h"
 #include "engine/app/Application.h"
+#include "engine/app/Interrupt.h"
 #include "engine/log/Logger.h"
 #include "engine/loop/Time.h"
 #include "scripting/lua/LuaManager.h"
@@ -26,6 +29,37 @@ std::string FormatSize(std::int64_t bytes) {
   if (bytes >= 1048576) return core::FormatText("{0:F2} MB", static_cast<float>(bytes) / 1048576.0f);
   if (bytes < 1024) return core::FormatText("{0} B", bytes);
   return core::FormatText("{0:F2} KB", static_cast<float>(bytes) / 1024.0f);
+}
+
+// Every this many VM instructions the host looks whether the run was interrupted (SIGINT,
+// SIGTERM), so that a script that never returns still lets the client quit: the script running
+// then fails with an error. One C call per this many instructions costs next to nothing.
+constexpr int kInterruptCheckInstructions = 100000;
+constexpr const char* kInterruptedMessage = "the script was interrupted: the client is quitting";
+
+void InterruptHook(lua_State* L, lua_Debug* /*event*/) {
+  if (engine::TakeInterrupt()) luaL_error(L, "%s", kInterruptedMessage);
+}
+
+// Scripts come from the content folder and the preload store only, and native modules are the
+// ones the client registers: `require` gets no file or library from Lua's own search paths
+// (the working directory, /usr/share/lua, LUA_PATH, ...), and no library is loaded by path.
+void ConfineRequire(lua_State* L) {
+  lua_getglobal(L, "package");
+  lua_pushliteral(L, "");
+  lua_setfield(L, -2, "path");
+  lua_pushliteral(L, "");
+  lua_setfield(L, -2, "cpath");
+  lua_pushnil(L);
+  lua_setfield(L, -2, "loadlib");
+  // What stays: package.preload's searcher (1) and the content loaders' searcher (2); Lua's file,
+  // C library and C root searchers follow them and go.
+  lua_getfield(L, -1, "searchers");
+  for (auto i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i > 2; --i) {
+    lua_pushnil(L);
+    lua_rawseti(L, -2, i);
+  }
+  lua_pop(L, 2);
 }
 
 void AddSceneListener(LuaSystem& system, std::string_view event, SceneHandler handler) {
@@ -76,6 +110,8 @@ void LuaSystem::InitLuaEnv() {
   try {
     Messenger::Broadcast<>("ON_LUA_INIT_START");
     m_LuaEnv = std::make_unique<LuaState>();
+    ConfineRequire(m_LuaEnv->L());
+    lua_sethook(m_LuaEnv->L(), &InterruptHook, LUA_MASKCOUNT, kInterruptCheckInstructions);
     m_LuaEnv->Open(&OpenRapidJson);
     m_LuaEnv->Open(&OpenProtobufC);
     lua_State* L = m_LuaEnv->L();
@@ -141,8 +177,33 @@ void LuaSystem::OnUpdate() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) DispatchMessage(kOnClickEscButton);
   } catch (const std::exception& error) {
-    engine::Logger::Log(engine::LogType::Error, error.what());
+    ReportUpdateError(error.what());
   }
+}
+
+void LuaSystem::ReportUpdateError(const std::string& message) {
+  // A script that fails every frame would print its error every frame: the same message is
+  // printed again at most once a second, with how often it happened meanwhile.
+  const double now = engine::Time::unscaledTimeAsDouble();
+  UpdateErrorRepeats& repeats = m_UpdateErrorRepeats;
+  if (message == repeats.message && now - repeats.printedAt < 1.0) {
+    ++repeats.unprinted;
+    return;
+  }
+  if (message != repeats.message && repeats.unprinted > 0) {
+    engine::Logger::Log(engine::LogType::Error,
+                        repeats.message + "\n(repeated " + std::to_string(repeats.unprinted) +
+                            " more times before another error)");
+  } else if (message == repeats.message && repeats.unprinted > 0) {
+    engine::Logger::Log(engine::LogType::Error,
+                        message + "\n(repeated " + std::to_string(repeats.unprinted + 1) +
+                            " times since it was last printed)");
+  } else {
+    engine::Logger::Log(engine::LogType::Error, message);
+  }
+  repeats.message = message;
+  repeats.printedAt = now;
+  repeats.unprinted = 0;
 }
 
 void LuaSystem::OnReset() {

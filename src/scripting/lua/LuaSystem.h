@@ -6,6 +6,10 @@
 // OnStart: becomes LuaManager's current system, builds the runtime (InitLuaEnv), then subscribes
 // to the bus. A failed build broadcasts "ON_LUA_INIT_END" with the exception and rethrows it, so
 // the root never lists the system; it stays LuaManager's current one.
+//
+// `require` finds modules in package.preload and through the content loaders only. An
+// instruction-count hook ends a running script with an error when the run is interrupted
+// (engine/app/Interrupt.h). An update error that repeats is printed at most once a second.
 
 #include <array>
 #include <memory>
@@ -78,10 +82,18 @@ class LuaSystem final : public core::SystemBase, public ILuaSystem {
   void InitLuaEnv();
   void PreRegisterLuaCallSharpTypes();
   void SubscribeToBus();
+  void ReportUpdateError(const std::string& message);
+
+  struct UpdateErrorRepeats {
+    std::string message;
+    double printedAt = 0.0;
+    int unprinted = 0;
+  };
 
   LuaFunction<void(float, int, float)> m_UpdateAction;
   LuaFunction<void()> m_OnResetGameAction;
   LuaDispatchList m_Dispatches;
+  UpdateErrorRepeats m_UpdateErrorRepeats;
   std::unique_ptr<LuaState> m_LuaEnv;
 };
 

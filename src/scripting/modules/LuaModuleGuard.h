@@ -1,8 +1,6 @@
 #pragma once
-// The one place where the native modules turn a C++ exception into a Lua error. A Lua error is
-// a longjmp, so it is raised only after every C++ frame that owns something has been left: the
-// guarded body runs in its own frame, the message is copied into a fixed buffer, and the error is
-// raised from a frame whose locals are trivially destructible.
+// The native modules' entry to the binding layer's exception funnel (binding/LuaGuard.h): a
+// C++ exception in a module body becomes a Lua error once every owning frame has been left.
 //
 // Module bodies check their arguments by throwing ModuleError, never with luaL_check* (which
 // would jump over the body's destructors).
@@ -22,8 +20,8 @@ class ModuleError : public std::runtime_error {
 
 using ModuleBody = int (*)(lua_State* L);
 
-// Runs `body`, checks that it left exactly its results above the arguments, and raises any
-// exception it threw as a Lua error "<name>: <message>".
+// GuardedLuaCall under the modules' name: runs `body`, checks that it left exactly its results
+// above the arguments, and raises any exception it threw as a Lua error "<name>: <message>".
 int RunGuarded(lua_State* L, const char* name, ModuleBody body);
 
 // The string argument at `index`, or ModuleError "bad argument #<index> (string expected)".

@@ -9,6 +9,7 @@
 #include "engine/storage/DataFolders.h"
 #include "scripting/lua/LuaManager.h"
 #include "scripting/obfuscation/LuaObfuscator.h"
+#include "engine/storage/FileUtil.h"
 
 namespace vg::scripting {
 
@@ -84,20 +85,16 @@ std::optional<std::string> PreloadConfigs::LoadTextAsset(std::string_view key) {
     if (c == '.') c = '/';
   }
   const fs::path file = fs::path(engine::DataFolders::ContentPath()) / "scripts" / (relative + ".lua");
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  const auto size = fs::file_size(file, ec);
-  if (ec) throw std::runtime_error("cannot read " + file.string() + ": " + ec.message());
-  if (size > kMaxScriptBytes) {
-    throw std::runtime_error("script " + file.string() + " is larger than " + std::to_string(kMaxScriptBytes) +
-                             " bytes");
+  engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(file.string(), kMaxScriptBytes);
+  switch (read.status) {
+    case engine::ReadFileStatus::Ok: return std::move(read.content);
+    case engine::ReadFileStatus::NotFound:
+    case engine::ReadFileStatus::NotAFile: return std::nullopt;
+    case engine::ReadFileStatus::TooLarge:
+      throw std::runtime_error("script " + file.string() + " is larger than " + std::to_string(kMaxScriptBytes) +
+                               " bytes");
+    default: throw std::runtime_error("cannot read " + file.string() + ": " + read.error);
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    throw std::runtime_error("cannot read " + file.string());
-  }
-  return bytes;
 }
 
 }  // namespace vg::scripting

@@ -1,5 +1,5 @@
 // Script-facing members of the UI event pieces: LuaEventTriggerV2 with Lua functions as entry
-// callbacks, the trigger ids, the forwarders' source components and the UI component classes
+// callbacks and its entry list, the trigger ids, a button's onClick listeners, the forwarders' source components and the UI component classes
 // that those return. The forwarders' LuaEvent fields stay C++-only: no Lua function can be
 // attached to a LuaEvent.
 #include <string>
@@ -49,6 +49,134 @@ LuaEventTriggerV2::Callback MakeLuaCallback(LuaRef function) {
 void AddEntry(LuaEventTriggerV2* self, int eventID, LuaFunction<void()> callback) {
   self->AddEntry(eventID, callback ? MakeLuaCallback(callback.Ref()) : LuaEventTriggerV2::Callback());
 }
+
+// ---- LuaEventTriggerV2's entry list ----
+
+using Entry = LuaEventTriggerV2::Entry;
+using EntryHandle = std::shared_ptr<Entry>;
+
+// Triggers: a new list of the entries (the entries themselves are shared with the trigger).
+LuaTable GetTriggers(LuaEventTriggerV2* self, lua_State* L) {
+  const auto& entries = self->Triggers();
+  lua_createtable(L, static_cast<int>(entries.size()), 0);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    LuaType<EntryHandle>::Push(L, entries[i]);
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  LuaTable list{LuaRef(L, -1)};
+  lua_pop(L, 1);
+  return list;
+}
+
+// Triggers = list: replaces the entries (nil empties the list).
+void SetTriggers(LuaEventTriggerV2* self, lua_State* L, LuaTable list) {
+  std::vector<EntryHandle> entries;
+  if (list) {
+    list.Push(L);
+    const lua_Unsigned count = lua_rawlen(L, -1);
+    for (lua_Unsigned i = 1; i <= count; ++i) {
+      lua_rawgeti(L, -1, static_cast<lua_Integer>(i));
+      EntryHandle entry = LuaType<EntryHandle>::Is(L, -1) ? LuaType<EntryHandle>::Check(L, -1) : nullptr;
+      lua_pop(L, 1);
+      if (!entry) {
+        lua_pop(L, 1);
+        throw LuaArgumentError("bad argument #2 (list of LuaEventTriggerV2.Entry expected, entry " +
+                               std::to_string(i) + " is not one)");
+      }
+      entries.push_back(std::move(entry));
+    }
+    lua_pop(L, 1);
+  }
+  self->SetTriggers(std::move(entries));
+}
+
+const Entry& LiveEntry(const EntryHandle& entry) {
+  if (!entry) throw LuaArgumentError("self is nil (use ':' to call a method)");
+  return *entry;
+}
+int EntryEventId(const EntryHandle& entry) { return static_cast<int>(LiveEntry(entry).eventID); }
+void SetEntryEventId(const EntryHandle& entry, int eventID) {
+  LiveEntry(entry);
+  if (eventID < 0 || eventID >= kLuaEventTriggerTypeCount) {
+    throw LuaArgumentError("Invalid enum value " + std::to_string(eventID));
+  }
+  entry->eventID = static_cast<LuaEventTriggerType>(eventID);
+}
+void SetEntryCallback(const EntryHandle& entry, LuaFunction<void()> callback) {
+  LiveEntry(entry);
+  entry->callback = callback ? MakeLuaCallback(callback.Ref()) : LuaEventTriggerV2::Callback();
+}
+// entry.callback: a function that calls the entry's callback with event data (nil for none).
+int CallEntryCallback(lua_State* L) {
+  const EntryHandle entry = LuaType<EntryHandle>::Check(L, lua_upvalueindex(1));
+  engine::BaseEventData* data = LuaType<engine::BaseEventData*>::Check(L, 1);
+  LuaEventTriggerV2::Callback callback = LiveEntry(entry).callback;
+  if (callback) callback(data);
+  return 0;
+}
+int EntryCallback(lua_State* L) {
+  const EntryHandle entry = LuaType<EntryHandle>::Check(L, 1);
+  if (!LiveEntry(entry).callback) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushvalue(L, 1);
+  lua_pushcclosure(L, &Protect<&CallEntryCallback>, 1);
+  return 1;
+}
+
+// ---- Button.onClick ----
+
+// The click event of one button; the button is reached through a Ref on every call, so a
+// script that keeps the event of a destroyed button gets a clear error.
+struct ButtonClickEvent {
+  engine::Ref<engine::Button> button;
+};
+using ClickHandle = std::shared_ptr<ButtonClickEvent>;
+const char kClickTag = 0;
+
+engine::Button& LiveButton(const ClickHandle& event) {
+  if (!event) throw LuaArgumentError("self is nil (use ':' to call a method)");
+  engine::Button* button = event->button.Get();
+  if (button == nullptr) {
+    throw LuaArgumentError("the button has been destroyed, instance id " +
+                           std::to_string(event->button.GetInstanceID()));
+  }
+  return *button;
+}
+
+ClickHandle ButtonOnClick(engine::Button* self) {
+  return std::make_shared<ButtonClickEvent>(ButtonClickEvent{engine::Ref<engine::Button>(self)});
+}
+
+engine::DelegateKey ClickKey(lua_State* L, const engine::Button& button) {
+  engine::DelegateKey key = LuaHandlerKey(L, 2, &kClickTag);
+  key.words[2] ^= static_cast<std::uintptr_t>(button.GetInstanceID()) * 0x9E3779B97F4A7C15ull;
+  return key;
+}
+
+void AddClickListener(const ClickHandle& event, lua_State* L, LuaFunction<void()> listener) {
+  engine::Button& button = LiveButton(event);
+  if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
+  const engine::DelegateKey key = ClickKey(L, button);
+  auto handler = MakeLuaHandler<>(std::move(listener), key);
+  button.onClick.Add(handler);
+  if (LuaState* state = LuaState::From(L)) {
+    state->TrackSubscription(key, [ref = event->button, handler] {
+      if (engine::Button* alive = ref.Get()) alive->onClick.Remove(handler);
+    });
+  }
+}
+
+void RemoveClickListener(const ClickHandle& event, lua_State* L, LuaFunction<void()> listener) {
+  engine::Button& button = LiveButton(event);
+  if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
+  const engine::DelegateKey key = ClickKey(L, button);
+  button.onClick.Remove(engine::Delegate<void()>::WithKey([] {}, key));
+  if (LuaState* state = LuaState::From(L)) state->UntrackSubscription(key);
+}
+
+void RemoveAllClickListeners(const ClickHandle& event) { LiveButton(event).onClick.Clear(); }
 
 template <class Data>
 Data& Require(engine::BaseEventData* data) {
@@ -113,6 +241,7 @@ void BindTriggerTypes() {
   BindClass<LuaEventTriggerV2, engine::Behaviour>("LuaEventTriggerV2")
       .Method<&AddEntry>("AddEntry")
       .Method<&LuaEventTriggerV2::RemoveAllListeners>("RemoveAllListeners")
+      .Property<&GetTriggers, &SetTriggers>("Triggers")
       .Method<&RaiseOnInitializePotentialPinch>("OnInitializePotentialPinch")
       .Method<&RaiseOnBeginPinch>("OnBeginPinch")
       .Method<&RaiseOnPinch>("OnPinch")
@@ -138,8 +267,15 @@ void BindTriggerTypes() {
 }  // namespace
 
 void BindUiTypes() {
+  BindSharedHandle<Entry>("LuaEventTriggerV2.Entry")
+      .Property<&EntryEventId, &SetEntryEventId>("eventID")
+      .CustomProperty<&EntryCallback, BindFunction<&SetEntryCallback>()>("callback");
   using engine::Behaviour;
-  BindClass<engine::Button, Behaviour>("Button");
+  BindSharedHandle<ButtonClickEvent>("Button.ButtonClickedEvent")
+      .Method<&AddClickListener>("AddListener")
+      .Method<&RemoveClickListener>("RemoveListener")
+      .Method<&RemoveAllClickListeners>("RemoveAllListeners");
+  BindClass<engine::Button, Behaviour>("Button").Property<&ButtonOnClick>("onClick");
   BindClass<engine::InputField, Behaviour>("InputField");
   BindClass<UIView, Behaviour>("UIView");
   BindClass<PageSwiper, Behaviour>("PageSwiper");

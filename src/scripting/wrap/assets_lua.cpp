@@ -1,8 +1,8 @@
 // Script-facing members of the asset loading: AssetManager, the handles it gives out, the scene
 // loading, BundleDefine.BUNDLE_DIR and the loader-manager registry.
 //
-// Handles are not engine objects, so each kind is its own userdata holding a std::shared_ptr
-// (never a raw pointer): PoolAssetHandle (every pooled load), UnmanagedScenodeHandle, AssetHandle
+// Handles are not engine objects, so each kind is a shared handle of the binding layer
+// (binding/SharedHandle.h): PoolAssetHandle (every pooled load), UnmanagedScenodeHandle, AssetHandle
 // (the loader's handles; a scene load's also has RegistCompleteHandle and coreHandle),
 // SceneLoadOperation (a scene handle's coreHandle) and AssetException (what failure callbacks
 // receive; AssetManager.TryOpenDownloadCenter takes it back). Members are read as properties
@@ -48,31 +48,6 @@ using UnmanagedHandle = std::shared_ptr<UnmanagedScenodeHandle>;
 using AssetHandle = std::shared_ptr<IAssetHandle>;
 using SceneOperation = std::shared_ptr<engine::SceneLoadOperation>;
 
-// ---- Userdata that hold a shared handle ----
-
-namespace {
-
-struct Member {
-  const char* name;
-  lua_CFunction fn;
-};
-
-struct MemberTable {
-  std::vector<Member> getters;
-  std::vector<Member> methods;
-  std::vector<Member> setters;
-};
-
-void FillTable(lua_State* L, const std::vector<Member>& members, const char* owner) {
-  lua_createtable(L, 0, static_cast<int>(members.size()));
-  for (const Member& member : members) {
-    PushBoundFunction(L, member.fn, std::string(owner) + "." + member.name);
-    lua_setfield(L, -2, member.name);
-  }
-}
-
-}  // namespace
-
 // Failures reach Lua as an AssetException userdata holding the exception.
 struct ExceptionBox {
   std::exception_ptr exception;
@@ -82,93 +57,6 @@ struct ExceptionBox {
 // every call, so a script that keeps it never holds a registry that has gone.
 struct LoaderMgrToken {};
 
-// The userdata kinds: a metatable name and the members, defined further down.
-template <class H>
-struct HandleKind;
-#define VG_HANDLE_KIND(Type, Name)                 \
-  template <>                                      \
-  struct HandleKind<Type> {                        \
-    static constexpr const char* kName = Name;     \
-    static const MemberTable& Members();           \
-  }
-VG_HANDLE_KIND(PoolAssetHandleBase, "PoolAssetHandle");
-VG_HANDLE_KIND(UnmanagedScenodeHandle, "UnmanagedScenodeHandle");
-VG_HANDLE_KIND(IAssetHandle, "AssetHandle");
-VG_HANDLE_KIND(engine::SceneLoadOperation, "SceneLoadOperation");
-VG_HANDLE_KIND(ExceptionBox, "AssetException");
-VG_HANDLE_KIND(LoaderMgrToken, "AssetLoaderMgr");
-#undef VG_HANDLE_KIND
-
-// A userdata holding std::shared_ptr<H>; its metatable is made in each state on first push.
-template <class H>
-struct SharedUserdata {
-  using Ptr = std::shared_ptr<H>;
-  static constexpr const char* kName = HandleKind<H>::kName;
-
-  static void Push(lua_State* L, Ptr value) {
-    if (!value) {
-      lua_pushnil(L);
-      return;
-    }
-    void* memory = lua_newuserdatauv(L, sizeof(Ptr), 0);
-    new (memory) Ptr(std::move(value));
-    PushMetatable(L);
-    lua_setmetatable(L, -2);
-  }
-  static Ptr* To(lua_State* L, int index) {
-    return static_cast<Ptr*>(luaL_testudata(L, index, kName));
-  }
-  static bool Is(lua_State* L, int index) { return lua_isnil(L, index) || To(L, index) != nullptr; }
-  static Ptr Check(lua_State* L, int index) {
-    if (lua_isnoneornil(L, index)) return nullptr;
-    Ptr* slot = To(L, index);
-    if (slot == nullptr) ThrowArgumentError(L, index, kName);
-    return *slot;
-  }
-
- private:
-  static int Collect(lua_State* L) {
-    if (Ptr* slot = To(L, 1)) slot->~Ptr();
-    return 0;
-  }
-  static int Equal(lua_State* L) {
-    Ptr* a = To(L, 1);
-    Ptr* b = To(L, 2);
-    lua_pushboolean(L, a != nullptr && b != nullptr && a->get() == b->get());
-    return 1;
-  }
-  static int ToString(lua_State* L) {
-    Ptr* slot = To(L, 1);
-    lua_pushfstring(L, "%s: %p", kName, slot ? static_cast<const void*>(slot->get()) : nullptr);
-    return 1;
-  }
-  static void PushMetatable(lua_State* L) {
-    if (luaL_newmetatable(L, kName) == 0) return;
-    const MemberTable& members = HandleKind<H>::Members();
-    FillTable(L, members.getters, kName);
-    FillTable(L, members.methods, kName);
-    lua_pushcclosure(L, &IndexObject, 2);
-    lua_setfield(L, -2, "__index");
-    FillTable(L, members.setters, kName);
-    lua_pushstring(L, kName);
-    lua_pushcclosure(L, &NewIndexObject, 2);
-    lua_setfield(L, -2, "__newindex");
-    lua_pushcfunction(L, &Collect);
-    lua_setfield(L, -2, "__gc");
-    lua_pushcfunction(L, &Equal);
-    lua_setfield(L, -2, "__eq");
-    lua_pushcfunction(L, &ToString);
-    lua_setfield(L, -2, "__tostring");
-  }
-};
-
-template <class H>
-struct LuaType<std::shared_ptr<H>, std::enable_if_t<requires { HandleKind<H>::kName; }>> {
-  static void Push(lua_State* L, const std::shared_ptr<H>& v) { SharedUserdata<H>::Push(L, v); }
-  static bool Is(lua_State* L, int i) { return SharedUserdata<H>::Is(L, i); }
-  static std::shared_ptr<H> Check(lua_State* L, int i) { return SharedUserdata<H>::Check(L, i); }
-};
-
 template <>
 struct LuaType<std::exception_ptr> {
   static void Push(lua_State* L, const std::exception_ptr& v) {
@@ -176,38 +64,14 @@ struct LuaType<std::exception_ptr> {
       lua_pushnil(L);
       return;
     }
-    SharedUserdata<ExceptionBox>::Push(L, std::make_shared<ExceptionBox>(ExceptionBox{v}));
+    LuaType<std::shared_ptr<ExceptionBox>>::Push(L, std::make_shared<ExceptionBox>(ExceptionBox{v}));
   }
-  static bool Is(lua_State* L, int i) { return SharedUserdata<ExceptionBox>::Is(L, i); }
+  static bool Is(lua_State* L, int i) { return LuaType<std::shared_ptr<ExceptionBox>>::Is(L, i); }
   static std::exception_ptr Check(lua_State* L, int i) {
-    auto box = SharedUserdata<ExceptionBox>::Check(L, i);
+    auto box = LuaType<std::shared_ptr<ExceptionBox>>::Check(L, i);
     return box ? box->exception : nullptr;
   }
 };
-
-// A trailing argument that scripts may leave out (or pass as nil).
-template <class T>
-struct Opt {
-  std::optional<T> value;
-  T get() const { return value ? *value : T{}; }
-};
-
-namespace detail {
-template <class T>
-struct ArgSlot<Opt<T>> {
-  using Stored = Opt<T>;
-  static constexpr int kConsumes = 1;
-  static constexpr bool kOptional = true;
-  static constexpr bool kVariadic = false;
-  static Stored Read(lua_State* L, int i) {
-    if (lua_isnoneornil(L, i)) return {};
-    return Stored{LuaType<T>::Check(L, i)};
-  }
-  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
-  static const Stored& Pass(const Stored& v) { return v; }
-  static int PushBack(lua_State*, const Stored&) { return 0; }
-};
-}  // namespace detail
 
 // ---- Guarded Lua callbacks ----
 
@@ -276,7 +140,7 @@ void SetPoolSubAssetKey(const PoolHandle& self, const std::string& key) { Live(s
 // _onFailed reads as a function that calls the handle's failure callback (nil without one), and
 // takes a Lua function or nil.
 int InvokeOnFailed(lua_State* L) {
-  PoolHandle self = SharedUserdata<PoolAssetHandleBase>::Check(L, lua_upvalueindex(1));
+  PoolHandle self = LuaType<PoolHandle>::Check(L, lua_upvalueindex(1));
   std::exception_ptr exception = LuaType<std::exception_ptr>::Check(L, 1);
   // Failure callbacks may rethrow what they get; they never get nothing.
   if (!exception) exception = std::make_exception_ptr(std::runtime_error("failure raised by a script"));
@@ -284,7 +148,7 @@ int InvokeOnFailed(lua_State* L) {
   return 0;
 }
 int PoolOnFailed(lua_State* L) {
-  const PoolAssetHandleBase& self = Live(SharedUserdata<PoolAssetHandleBase>::Check(L, 1));
+  const PoolAssetHandleBase& self = Live(LuaType<PoolHandle>::Check(L, 1));
   if (!self._onFailed) {
     lua_pushnil(L);
     return 1;
@@ -375,75 +239,6 @@ void LoaderMgrCalculate(const std::shared_ptr<LoaderMgrToken>&) {
 }
 
 }  // namespace
-
-const MemberTable& HandleKind<PoolAssetHandleBase>::Members() {
-  static const MemberTable members{
-      {{"Result", BindFunction<&PoolResult>()},
-       {"IsDone", BindFunction<&PoolIsDone>()},
-       {"Status", BindFunction<&PoolStatus>()},
-       {"subAssetKey", BindFunction<&PoolSubAssetKey>()},
-       {"_onFailed", &Protect<&PoolOnFailed>}},
-      {{"Recycle", BindFunction<&RecycleWith, &Recycle>()}},
-      {{"subAssetKey", BindFunction<&SetPoolSubAssetKey>()},
-       {"_onFailed", BindFunction<&SetPoolOnFailed>()}}};
-  return members;
-}
-
-const MemberTable& HandleKind<UnmanagedScenodeHandle>::Members() {
-  static const MemberTable members{{{"Result", BindFunction<&UnmanagedResult>()},
-                                    {"IsDone", BindFunction<&UnmanagedIsDone>()}},
-                                   {{"Release", BindFunction<&UnmanagedRelease>()}},
-                                   {}};
-  return members;
-}
-
-const MemberTable& HandleKind<IAssetHandle>::Members() {
-  static const MemberTable members{
-      {{"IsValid", BindFunction<&HandleIsValid>()},
-       {"IsDone", BindFunction<&HandleIsDone>()},
-       {"Status", BindFunction<&HandleStatus>()},
-       {"PercentComplete", BindFunction<&HandlePercentComplete>()},
-       {"coreHandle", BindFunction<&HandleCoreHandle>()}},
-      {{"Release", BindFunction<&HandleRelease>()},
-       {"GetAssetObject", BindFunction<&HandleAsset>()},
-       {"GetScenode", BindFunction<&HandleScenode>()},
-       {"RegistCompleteHandle", BindFunction<&HandleRegistCompleteHandle>()}},
-      {}};
-  return members;
-}
-
-const MemberTable& HandleKind<engine::SceneLoadOperation>::Members() {
-  static const MemberTable members{{{"SceneName", BindFunction<&OperationSceneName>()},
-                                    {"IsDone", BindFunction<&OperationIsDone>()},
-                                    {"IsValid", BindFunction<&OperationIsValid>()},
-                                    {"Progress", BindFunction<&OperationProgress>()},
-                                    {"Error", BindFunction<&OperationError>()}},
-                                   {{"UnloadScene", BindFunction<&OperationUnloadScene>()},
-                                    {"Release", BindFunction<&OperationRelease>()}},
-                                   {}};
-  return members;
-}
-
-const MemberTable& HandleKind<ExceptionBox>::Members() {
-  static const MemberTable members{
-      {{"Message", BindFunction<&ExceptionMessage>()},
-       {"IsPatchNotPrepared", BindFunction<&IsPatchNotPrepared>()},
-       {"PatchName", BindFunction<&PatchField<&assets::PatchNotPreparedException::PatchName>>()},
-       {"AssetKey", BindFunction<&PatchField<&assets::PatchNotPreparedException::AssetKey>>()}},
-      {},
-      {}};
-  return members;
-}
-
-const MemberTable& HandleKind<LoaderMgrToken>::Members() {
-  static const MemberTable members{
-      {},
-      {{"Regist", BindFunction<&LoaderMgrRegist>()},
-       {"UnloadUnusedAssets", BindFunction<&LoaderMgrUnloadUnusedAssets>()},
-       {"CalculateTotalAssetsMemorySize", BindFunction<&LoaderMgrCalculate>()}},
-      {}};
-  return members;
-}
 
 // ---- AssetManager's static members ----
 
@@ -657,6 +452,46 @@ std::string TextOf(const engine::TextAsset* self) { return self->text(); }
 }  // namespace
 
 void BindAssetTypes() {
+  BindSharedHandle<PoolAssetHandleBase>("PoolAssetHandle")
+      .Property<&PoolResult>("Result")
+      .Property<&PoolIsDone>("IsDone")
+      .Property<&PoolStatus>("Status")
+      .Property<&PoolSubAssetKey, &SetPoolSubAssetKey>("subAssetKey")
+      .CustomProperty<&PoolOnFailed, BindFunction<&SetPoolOnFailed>()>("_onFailed")
+      .Method<&RecycleWith, &Recycle>("Recycle");
+  BindSharedHandle<UnmanagedScenodeHandle>("UnmanagedScenodeHandle")
+      .Property<&UnmanagedResult>("Result")
+      .Property<&UnmanagedIsDone>("IsDone")
+      .Method<&UnmanagedRelease>("Release");
+  BindSharedHandle<IAssetHandle>("AssetHandle")
+      .Property<&HandleIsValid>("IsValid")
+      .Property<&HandleIsDone>("IsDone")
+      .Property<&HandleStatus>("Status")
+      .Property<&HandlePercentComplete>("PercentComplete")
+      .Property<&HandleCoreHandle>("coreHandle")
+      .Method<&HandleRelease>("Release")
+      .Method<&HandleAsset>("GetAssetObject")
+      .Method<&HandleScenode>("GetScenode")
+      .Method<&HandleRegistCompleteHandle>("RegistCompleteHandle");
+  BindSharedHandle<engine::SceneLoadOperation>("SceneLoadOperation")
+      .Property<&OperationSceneName>("SceneName")
+      .Property<&OperationIsDone>("IsDone")
+      .Property<&OperationIsValid>("IsValid")
+      .Property<&OperationProgress>("Progress")
+      .Property<&OperationError>("Error")
+      .Method<&OperationUnloadScene>("UnloadScene")
+      .Method<&OperationRelease>("Release");
+  BindSharedHandle<ExceptionBox>("AssetException")
+      .Property<&ExceptionMessage>("Message")
+      .Property<&IsPatchNotPrepared>("IsPatchNotPrepared")
+      .Property<&PatchField<&assets::PatchNotPreparedException::PatchName>>("PatchName")
+      .Property<&PatchField<&assets::PatchNotPreparedException::AssetKey>>("AssetKey");
+  BindSharedHandle<LoaderMgrToken>("AssetLoaderMgr")
+      .Static<&LoaderMgrIns>("Ins")
+      .Method<&LoaderMgrRegist>("Regist")
+      .Method<&LoaderMgrUnloadUnusedAssets>("UnloadUnusedAssets")
+      .Method<&LoaderMgrCalculate>("CalculateTotalAssetsMemorySize");
+
   BindEnum<assets::AssetManagerLoaderType>(
       "AssetManagerLoaderType", {{"Addressable", assets::AssetManagerLoaderType::Addressable},
                                  {"QexAsset", assets::AssetManagerLoaderType::QexAsset}});
@@ -716,7 +551,6 @@ void BindAssetTypes() {
       .Static<&BundleDir>("BUNDLE_DIR")
       .Static<&SetBundleDir>("SetBUNDLE_DIR");
 
-  BindClass<assets::AssetLoaderMgr>("AssetLoaderMgr").Static<&LoaderMgrIns>("Ins");
 
   // What text loads deliver.
   BindClass<engine::TextAsset, engine::Object>("TextAsset").Property<&TextOf>("text");

@@ -1,8 +1,12 @@
-// Script-facing members of the application core: GameManager, GLog, Messenger, TimeUtility.
+// Script-facing members of the application core: GameManager, GLog, Messenger, TimeUtility,
+// Permission and SystemIdentifier.
 #include "core/log/GLog.h"
 #include "core/log/MainThreadLogListener.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
+#include "core/text/CompositeFormat.h"
+#include "core/util/Permission.h"
+#include "core/util/SystemIdentifier.h"
 #include "core/util/TimeUtility.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/wrap/Wraps.h"
@@ -124,7 +128,186 @@ void Broadcast(std::string_view eventType) { Messenger::Broadcast<>(eventType); 
 void MarkAsPermanent(std::string_view eventType) { Messenger::MarkAsPermanent(eventType); }
 void Cleanup() { Messenger::Cleanup(); }
 
+// GLog.writeFileAction:Add(fn): fn(level, format, args) with the arguments as a list of texts.
+// Lines logged on other threads reach it in the next frame, already formatted (format "{0}").
+const char kWriteFileTag = 0;
+
+void CallLuaFileWriter(const LuaRef& fn, LogLevel level, std::string_view format,
+                       std::span<const core::FormatArg> args) {
+  lua_State* L = fn.State();
+  if (L == nullptr) return;
+  // A writer that logs would call itself again; the nested line is not handed to it.
+  static thread_local bool s_Writing = false;
+  if (s_Writing) return;
+  std::vector<std::string> texts;
+  texts.reserve(args.size());
+  for (const core::FormatArg& arg : args) {
+    std::string text;
+    core::Format(text, "{0}", std::span<const core::FormatArg>(&arg, 1));
+    texts.push_back(std::move(text));
+  }
+  StackGuard guard(L, 0, "GLog.writeFileAction");
+  const int top = lua_gettop(L);
+  if (!lua_checkstack(L, 5)) throw LuaError("Lua stack overflow");
+  fn.Push(L);
+  lua_pushinteger(L, static_cast<lua_Integer>(level));
+  lua_pushlstring(L, format.data(), format.size());
+  lua_createtable(L, static_cast<int>(texts.size()), 0);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    lua_pushlstring(L, texts[i].data(), texts[i].size());
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  s_Writing = true;
+  const int status = lua_pcall(L, 3, 0, 0);
+  s_Writing = false;
+  if (status != LUA_OK) {
+    std::string message = ErrorMessageAt(L, -1);
+    lua_settop(L, top);
+    throw LuaError(message);
+  }
+}
+
+int AddFileWriter(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  LuaState* state = LuaState::From(L);
+  if (state == nullptr) throw LuaError("events need a LuaState");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kWriteFileTag);
+  auto writer = GLog::WriteFileAction::Handler::WithKey(
+      [fn = LuaRef(L, 2)](LogLevel level, std::string_view format, std::span<const core::FormatArg> args) {
+        try {
+          CallLuaFileWriter(fn, level, format, args);
+        } catch (const std::exception& error) {
+          LogHandlerFailure(error);
+        }
+      },
+      key);
+  GLog::writeFileAction().Add(core::MainThreadLogListener::ForWriteFile(
+      writer, std::weak_ptr<const void>(state->CoreForHandles())));
+  state->TrackSubscription(key, [writer] { GLog::writeFileAction().Remove(writer); });
+  return 0;
+}
+
+int RemoveFileWriter(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kWriteFileTag);
+  GLog::writeFileAction().Remove(GLog::WriteFileAction::Handler::WithKey(
+      [](LogLevel, std::string_view, std::span<const core::FormatArg>) {}, key));
+  if (LuaState* state = LuaState::From(L)) state->UntrackSubscription(key);
+  return 0;
+}
+
+bool IsLogLevelAllowed(LogLevel level) { return GLog::IsLogLevelAllowed(level); }
+
+// ---- GameManager ----
+
+using core::GameManager;
+
 core::GameManager* GameManagerInstance() { return core::GameManager::Instance(); }
+
+// A reset function may return a coroutine: the reset then waits until it has finished, resuming
+// it once per frame (each yield waits one frame).
+engine::Routine RunLuaCoroutine(LuaRef coroutine) {
+  for (;;) {
+    lua_State* L = coroutine.State();
+    if (L == nullptr) co_return;
+    coroutine.Push(L);
+    lua_State* thread = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    if (thread == nullptr || (lua_status(thread) == LUA_OK && lua_gettop(thread) == 0)) co_return;
+    int results = 0;
+    const int status = lua_resume(thread, L, 0, &results);
+    if (status == LUA_OK) {
+      lua_settop(thread, 0);
+      co_return;
+    }
+    if (status != LUA_YIELD) {
+      std::string message = ErrorMessageAt(thread, -1);
+      lua_settop(thread, 0);
+      throw LuaError("reset coroutine: " + message);
+    }
+    lua_pop(thread, results);
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CallLuaReset(const LuaRef& fn) {
+  lua_State* L = fn.State();
+  if (L == nullptr) return {};
+  StackGuard guard(L, 0, "GameManager.onApplicationReset");
+  const int top = lua_gettop(L);
+  fn.Push(L);
+  if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
+    std::string message = ErrorMessageAt(L, -1);
+    lua_settop(L, top);
+    throw LuaError(message);
+  }
+  LuaRef result = lua_type(L, -1) == LUA_TTHREAD ? LuaRef(L, -1) : LuaRef();
+  lua_settop(L, top);
+  if (!result) return {};
+  return RunLuaCoroutine(std::move(result));
+}
+
+const char kResetTag = 0;
+
+int AddReset(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kResetTag);
+  auto callback = GameManager::ResetCallback::WithKey([fn = LuaRef(L, 2)] { return CallLuaReset(fn); }, key);
+  GameManager::AddApplicationReset(callback);
+  if (LuaState* state = LuaState::From(L)) {
+    state->TrackSubscription(key, [callback] { GameManager::RemoveApplicationReset(callback); });
+  }
+  return 0;
+}
+
+int RemoveReset(lua_State* L) {
+  if (!lua_isfunction(L, 2)) ThrowArgumentError(L, 2, "function");
+  const engine::DelegateKey key = LuaHandlerKey(L, 2, &kResetTag);
+  GameManager::RemoveApplicationReset(GameManager::ResetCallback::WithKey([] { return engine::Routine(); }, key));
+  if (LuaState* state = LuaState::From(L)) state->UntrackSubscription(key);
+  return 0;
+}
+
+// SetOnApplicationFocus(fn) / SetOnResolutionChanged(fn): fn replaces every subscriber; nil
+// clears the event.
+const char kFocusTag = 0;
+const char kResolutionTag = 0;
+
+template <auto Accessor, const char* Tag, class... Args>
+void ReplaceSubscribers(lua_State* L, LuaFunction<void(Args...)> fn) {
+  if (!fn) {
+    Accessor().Clear();
+    return;
+  }
+  const engine::DelegateKey key = LuaHandlerKey(L, 1, Tag);
+  auto handler = MakeLuaHandler<Args...>(std::move(fn), key);
+  Accessor().Set(handler);
+  if (LuaState* state = LuaState::From(L)) {
+    state->TrackSubscription(key, [handler] { Accessor().Remove(handler); });
+  }
+}
+void SetOnApplicationFocus(lua_State* L, LuaFunction<void(bool)> fn) {
+  ReplaceSubscribers<&GameManager::onApplicationFocus, &kFocusTag>(L, std::move(fn));
+}
+void SetOnResolutionChanged(lua_State* L, LuaFunction<void(int, int)> fn) {
+  ReplaceSubscribers<&GameManager::onResolutionChanged, &kResolutionTag>(L, std::move(fn));
+}
+
+// ---- Permission ----
+
+void RequestUserPermission(core::UserAuthorization authorization, Opt<LuaFunction<void(bool)>> callback) {
+  std::function<void(bool)> call;
+  if (LuaFunction<void(bool)> fn = callback.get()) {
+    call = [fn](bool granted) {
+      try {
+        fn(granted);
+      } catch (const std::exception& error) {
+        LogHandlerFailure(error);
+      }
+    };
+  }
+  core::Permission::RequestUserPermission(authorization, std::move(call));
+}
 }  // namespace
 
 void BindCoreTypes() {
@@ -141,6 +324,15 @@ void BindCoreTypes() {
       .Static<&LogFormat<LogLevel::Info>>("InfoFormat")
       .Static<&LogFormat<LogLevel::Warning>>("WarningFormat")
       .Static<&LogFormat<LogLevel::Error>>("ErrorFormat")
+      .Static<&LogFormat<LogLevel::Fatal>>("FatalFormat")
+      .Static<&GLog::SetImmediateWriteLog>("SetImmediateWriteLog")
+      .Static<&GLog::IsPrintLog>("IsPrintLog")
+      .Static<&GLog::GetLogType>("GetLogType")
+      .Static<&GLog::GetLogLevel>("GetLogLevel")
+      .Static<&IsLogLevelAllowed>("IsLogLevelAllowed")
+      .Static<&GLog::SetLogPerfomTest>("SetLogPerfomTest")
+      .StaticProperty<&GLog::ImmediateWriteLog, &GLog::SetImmediateWriteLog>("immediateWriteLog")
+      .CustomStaticEvent<&AddFileWriter, &RemoveFileWriter>("writeFileAction")
       .Static<&SetConsoleLogLevel>("SetConsoleLogLevel")
       .Static<&SetFileLogLevel>("SetFileLogLevel")
       .Static<&LogLevelToLua>("LogLevelToLua")
@@ -161,9 +353,11 @@ void BindCoreTypes() {
       .Static<&core::TimeUtility::Format>("Format")
       .Static<&core::TimeUtility::GetUtcTimeToOffset>("GetUtcTimeToOffset");
 
-  using core::GameManager;
   BindClass<GameManager, engine::Behaviour>("GameManager")
       .Static<&GameManagerInstance>("Instance")
+      .Static<&SetOnApplicationFocus>("SetOnApplicationFocus")
+      .Static<&SetOnResolutionChanged>("SetOnResolutionChanged")
+      .Method<&GameManager::EnableFpsAnalyer>("EnableFpsAnalyer")
       .Static<&GameManager::ResetGame>("ResetGame")
       .Static<&GameManager::Quit>("Quit")
       .Property<&GameManager::PlayMode>("PlayMode")
@@ -180,7 +374,16 @@ void BindCoreTypes() {
       .StaticEvent<&GameManager::onApplicationFocus>("onApplicationFocus")
       .StaticEvent<&GameManager::onApplicationPause>("onApplicationPause")
       .StaticEvent<&GameManager::onApplicationQuit>("onApplicationQuit")
-      .StaticEvent<&GameManager::onResolutionChanged>("onResolutionChanged");
+      .StaticEvent<&GameManager::onResolutionChanged>("onResolutionChanged")
+      .CustomStaticEvent<&AddReset, &RemoveReset>("onApplicationReset");
+
+  BindEnum<core::UserAuthorization>("UserAuthorization", {{"WebCam", core::UserAuthorization::WebCam},
+                                                          {"Microphone", core::UserAuthorization::Microphone}});
+  BindClass<core::Permission>("Permission")
+      .Static<&core::Permission::HasUserAuthorizedPermission>("HasUserAuthorizedPermission")
+      .Static<&RequestUserPermission>("RequestUserPermission");
+  BindClass<core::SystemIdentifier>("SystemIdentifier")
+      .StaticProperty<&core::SystemIdentifier::deviceUniqueIdentifier>("deviceUniqueIdentifier");
 }
 
 }  // namespace vg::scripting

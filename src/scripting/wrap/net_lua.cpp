@@ -1,5 +1,5 @@
 // Script-facing members of the game-server connection: LZ4Utils on byte strings and NetHandler's
-// operations and events (reached through its singleton).
+// operations, time-outs and events (reached through its singleton, created on first use).
 #include "net/NetHandler.h"
 #include "net/frame/LZ4Utils.h"
 #include "scripting/binding/Lua.h"
@@ -27,7 +27,23 @@ void Request(const std::optional<ByteArray>& body, std::int16_t clientSerial, st
   if (body) data = std::span<const std::uint8_t>(*body);
   Net().Request(data, clientSerial, cmdId);
 }
+void SendInternal(const std::optional<ByteArray>& body, std::int16_t clientSerial, std::int16_t cmdId) {
+  NetHandler::Body data;
+  if (body) data = std::span<const std::uint8_t>(*body);
+  Net().SendInternal(data, clientSerial, cmdId);
+}
+void SendData(const ByteArray& data) { Net().SendData(data); }
 void SetTokenSuccess(bool flag) { Net().SetTokenSuccess(flag); }
+std::int64_t GetGamePing() { return Net().GetGamePing(); }
+float GetRealtimePing() { return Net().GetRealtimePing(); }
+void Initialize() { Net().Initialize(); }
+void Clear() { Net().Clear(); }
+
+// The time-outs the scripts may change, as properties of the class table.
+template <float NetHandler::*Member>
+float Timeout() { return Net().*Member; }
+template <float NetHandler::*Member>
+void SetTimeout(float seconds) { Net().*Member = seconds; }
 void SetFramePacketProcessCount(int count) { Net().SetFramePacketProcessCount(count); }
 
 auto& OnConnect() { return Net().OnConnect_Lua; }
@@ -46,6 +62,18 @@ void BindNetTypes() {
       .Static<&IsConnected>("IsConnected")
       .Static<&IsConnecting>("IsConnecting")
       .Static<&Request>("Request")
+      .Static<&SendInternal>("SendInternal")
+      .Static<&SendData>("SendData")
+      .Static<&GetGamePing>("GetGamePing")
+      .Static<&GetRealtimePing>("GetRealtimePing")
+      .Static<&Initialize>("Initialize")
+      .Static<&Clear>("Clear")
+      .Static<&NetHandler::UnInitialize>("UnInitialize")
+      .StaticProperty<&NetHandler::initialized>("initialized")
+      .StaticProperty<&Timeout<&NetHandler::RECONNECT_TIMEOUT>, &SetTimeout<&NetHandler::RECONNECT_TIMEOUT>>("RECONNECT_TIMEOUT")
+      .StaticProperty<&Timeout<&NetHandler::SEND_MSG_TIMEOUT>, &SetTimeout<&NetHandler::SEND_MSG_TIMEOUT>>("SEND_MSG_TIMEOUT")
+      .StaticProperty<&Timeout<&NetHandler::HEART_BEAT_INTERVAL>, &SetTimeout<&NetHandler::HEART_BEAT_INTERVAL>>("HEART_BEAT_INTERVAL")
+      .StaticProperty<&Timeout<&NetHandler::HEART_BEAT_TIMEOUT>, &SetTimeout<&NetHandler::HEART_BEAT_TIMEOUT>>("HEART_BEAT_TIMEOUT")
       .Static<&SetTokenSuccess>("SetTokenSuccess")
       .Static<&SetFramePacketProcessCount>("SetFramePacketProcessCount")
       .StaticEvent<&OnConnect>("OnConnect_Lua")

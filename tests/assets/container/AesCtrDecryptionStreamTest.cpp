@@ -11,7 +11,7 @@
 
 #include "assets/container/ContainerErrors.h"
 #include "assets/container/MemoryReadStream.h"
-#include "ContainerTestEncryptor.h"
+#include "ContainerTestSupport.h"
 
 namespace vg::assets {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "assets/container/AesCtrDecryptionStream.h"
 #include "assets/container/MemoryReadStream.h"
-#include "ContainerTestEncryptor.h"
+#include "ContainerTestSupport.h"
 
 namespace vg::assets {
 namespace {

@@ -9,7 +9,7 @@
 #include "assets/container/AESUtils.h"
 #include "assets/container/ContainerErrors.h"
 #include "assets/container/MemoryReadStream.h"
-#include "ContainerTestEncryptor.h"
+#include "ContainerTestSupport.h"
 #include "support/TempDir.h"
 
 namespace vg::assets {

@@ -1,5 +1,5 @@
-// Encrypted bundles of a package read through the container: containers built by the test
-// encryptor load through the loader, plain files serve until the keys arrive, the container's
+// Encrypted bundles of a package read through the container: containers written by the build
+// tool's BundleEncryptor load through the package back end and the loader, plain files serve until the keys arrive, the container's
 // file is closed once the package is done with it, and seeks map to the container's stream.
 
 #include "assets/loader/BundleDecryptionService.h"
@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../container/ContainerTestEncryptor.h"
+#include "../container/ContainerTestSupport.h"
 #include "LoaderTestPackage.h"
 #include "assets/container/AESUtils.h"
+#include "assets/container/BundleEncryptor.h"
 #include "assets/container/ContainerErrors.h"
 #include "assets/container/MemoryReadStream.h"
 #include "engine/packages/PackageAssets.h"
@@ -45,8 +46,8 @@ class BundleDecryptionServiceTest : public test::LoaderTest {
   void SetUp() override {
     LoaderTest::SetUp();
     const std::string plain = test::kSecretPlain;
-    const auto iv = AESUtils::DeriveDeterministicIV(kIvMaster, "secret.bundle");
-    const Bytes container = test::EncryptContainer(Bytes(plain.begin(), plain.end()), kKey, iv);
+    const Bytes container =
+        BundleEncryptor(kKeyText, kIvMasterText).Encrypt(Bytes(plain.begin(), plain.end()), "secret.bundle");
     WritePackageFile("DefaultPackage", "secret.bundle",
                      std::string(container.begin(), container.end()));
   }

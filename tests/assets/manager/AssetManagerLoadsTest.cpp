@@ -101,6 +101,13 @@ TEST_F(AssetManagerLoadsTest, AppGroupsFromPkgGroupFile) {
   }
 }
 
+TEST_F(AssetManagerLoadsTest, AMalformedPkgGroupFileIsReportedByPositionNotByContent) {
+  data.Write("persistent/pkg_group.txt", "{\n  \"patch_secret\": [\"a\",]\n}");
+  InitManager();
+  EXPECT_TRUE(logs->Contains("failed to read/parse pkg_group.txt, error=not valid JSON: line 2, column "));
+  EXPECT_FALSE(logs->Contains("patch_secret"));
+}
+
 TEST_F(AssetManagerLoadsTest, MissingPkgGroupFileKeepsWhatWasRead) {
   data.Write("persistent/pkg_group.txt", R"({"patch_ui": []})");
   InitManager();

@@ -501,3 +501,18 @@ TEST_F(HotUpdateConfigTest, GenericListTryGetAndEnumerationReads) {
 
 }  // namespace
 }  // namespace vg::assets
+
+namespace vg::assets {
+namespace {
+
+TEST(HotUpdateConfigParseTest, AMalformedTuningFileIsDescribedByPositionNotByContent) {
+  bool notAnObject = true;
+  std::string problem;
+  EXPECT_FALSE(HotUpdateConfig::ParseDocument("{\n  \"Memory\": {\"secretKey\": tru}\n}", notAnObject, problem));
+  EXPECT_FALSE(notAnObject);
+  EXPECT_EQ(problem.rfind("line 2, column ", 0), 0u) << problem;
+  EXPECT_EQ(problem.find("tru"), std::string::npos) << problem;
+}
+
+}  // namespace
+}  // namespace vg::assets

@@ -189,5 +189,22 @@ TEST_F(MemoryMonitorTest, ANestedFileNameGetsItsFolder) {
   EXPECT_TRUE(std::filesystem::is_regular_file(monitor->FilePath()));
 }
 
+TEST_F(MemoryMonitorTest, RunsStartedInTheSameSecondKeepEachTheirOwnRows) {
+  const std::string folder = engine::DataFolders::PersistentDataPath() + "/";
+  // An earlier run of this second left its file.
+  std::filesystem::create_directories(folder);
+  { std::ofstream(folder + "20260101_080000_m.csv") << MemoryMonitor::kHeader << "\nearlier row\n"; }
+  MemoryMonitor* second = Place();
+  MemoryMonitor* third = Place();
+  Step(kQuarter);
+  EXPECT_EQ(second->FilePath(), folder + "20260101_080000-2_m.csv");
+  EXPECT_EQ(third->FilePath(), folder + "20260101_080000-3_m.csv");
+  Frames(4, kQuarter);
+  runtime().SetPause(true);
+  EXPECT_EQ(LinesOf(ReadFile(folder + "20260101_080000_m.csv")).at(1), "earlier row");
+  EXPECT_EQ(LinesOf(ReadFile(second->FilePath())).size(), 2u);
+  EXPECT_EQ(LinesOf(ReadFile(third->FilePath())).size(), 2u);
+}
+
 }  // namespace
 }  // namespace vg::assets

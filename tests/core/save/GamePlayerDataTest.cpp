@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/loop/Runtime.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -66,7 +68,7 @@ TEST_F(GamePlayerDataTest, SavedValuesAreReadBackAndPersistAcrossStores) {
   EXPECT_EQ(next.GetData("login", "loginInfo", "anonymouseuid", ""), "u-1");
   EXPECT_EQ(next.GetData("bag", "items", "shield", "77"), "2");
   EXPECT_EQ(next.GetData("bag", "version", "version", "77"), "3");
-  EXPECT_TRUE(fs::exists(CachePath("login/login")));
+  EXPECT_TRUE(fs::exists(StoreCachePath("login/login")));
 }
 
 TEST_F(GamePlayerDataTest, FilesAreRefusedWithoutConfigurationOrOutsideIt) {
@@ -121,10 +123,15 @@ TEST_F(GamePlayerDataTest, DeleteAllRemovesTheOpenedFiles) {
   EXPECT_EQ(CountOf(*logs, LogType::Error, ""), 0);
 }
 
-TEST_F(GamePlayerDataTest, TheCacheRootIsThePersistentDataFolderForNow) {
-  EXPECT_EQ(GamePlayerData::GetDefaultCacheRoot("cache/imgCache"), data.Join("persistent/cache/imgCache"));
+TEST_F(GamePlayerDataTest, TheCacheRootIsThePackageBundleFolder) {
+  EXPECT_EQ(GamePlayerData::GetDefaultCacheRoot("cache/imgCache"), data.Join("persistent/Qex/cache/imgCache"));
   EXPECT_EQ(GamePlayerData::GetDefaultCacheRoot("../outside"), std::nullopt);
   EXPECT_EQ(CountOf(*logs, LogType::Warning, "the package cache root is not available"), 1);
+}
+
+TEST(GamePlayerDataRootTest, WithoutARunningEngineThereIsNoCacheRoot) {
+  ASSERT_EQ(engine::Runtime::TryCurrent(), nullptr);
+  EXPECT_EQ(GamePlayerData::GetDefaultCacheRoot("cache/imgCache"), std::nullopt);
 }
 
 TEST_F(GamePlayerDataTest, TheConfigurationLoadsFromItsSettingsAsset) {

@@ -48,6 +48,10 @@ std::string SaveTest::CachePath(const std::string& relative) const {
   return data.Join("persistent/cache/" + relative);
 }
 
+std::string SaveTest::StoreCachePath(const std::string& relative) const {
+  return data.Join("persistent/Qex/cache/" + relative);
+}
+
 std::string SaveTest::ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -26,6 +26,8 @@ class SaveTest : public EngineTest {
 
   // "<persistent>/cache/<relative>".
   std::string CachePath(const std::string& relative) const;
+  // The same below the package cache root, where files of the registered store live.
+  std::string StoreCachePath(const std::string& relative) const;
   static std::string ReadFile(const std::string& path);
   static void WriteFile(const std::string& path, const std::string& content);
 

@@ -238,6 +238,16 @@ TEST_F(StartupTest, QuitReachesSystemsEvenBeforeTheAwakePassEnds) {
   EXPECT_THAT(Trace(), ElementsAre("A.OnQuit", "onApplicationQuit", "A.OnDisabled", "A.OnDestroyed"));
 }
 
+TEST_F(StartupTest, AThrowingQuitHandlerDoesNotStopTheNextOne) {
+  GameManager::onApplicationQuit().Add([] { throw std::runtime_error("bad quit handler"); });
+  GameManager::onApplicationQuit().Add([] { Trace().push_back("second onApplicationQuit"); });
+  Boot();
+  Trace().clear();
+  ShutDownRuntime();
+  EXPECT_THAT(Trace(), testing::Contains("second onApplicationQuit"));
+  EXPECT_TRUE(logs->Contains("[GameManager] onApplicationQuit handler error: bad quit handler"));
+}
+
 TEST_F(StartupTest, DestroyingTheRootDisposesEverySystem) {
   WriteStartup("A", 1, GameState::Awake);
   WriteStartup("B", 2, GameState::Awake);
@@ -327,12 +337,32 @@ TEST_F(StartupTest, MalformedConfigFileIsIgnoredWithAWarning) {
   WriteGameConfigFile("{ not json");
   GameManager* root = Boot();
   EXPECT_EQ(root->debug(), engine::Application::isDevelopmentBuild());
-  EXPECT_TRUE(logs->Contains("GameConfig.json is not a JSON object"));
+  EXPECT_TRUE(logs->Contains("GameConfig.json is not a JSON object (line 1, column "));
   WriteGameConfigFile(R"({"consoleLogLevel": "loud", "fileLogLevel": 2})");
   core::GameConfig config;
   config.OverwriteFromText(data.Read("persistent/GameConfig.json"));
   EXPECT_EQ(config.consoleLogLevel, -1);
   EXPECT_EQ(config.fileLogLevel, 2);
+}
+
+TEST_F(StartupTest, ALogLevelOutsideTheLevelsKeepsTheOneThereWasWithAWarning) {
+  struct Case {
+    const char* value;
+    std::int32_t kept;
+  };
+  const Case cases[] = {{"7", 1}, {"1e300", 1}, {"2.7", 1}, {"-1", 1}, {"\"2\"", 1},
+                        {"18446744073709551615", 1}, {"0", 0}, {"5", 5}, {"2", 2}};
+  for (const Case& c : cases) {
+    logs->Clear();
+    core::GameConfig config;
+    config.consoleLogLevel = 1;
+    config.fileLogLevel = 1;
+    config.OverwriteFromText(std::string(R"({"consoleLogLevel": )") + c.value + R"(, "fileLogLevel": )" + c.value + "}");
+    EXPECT_EQ(config.consoleLogLevel, c.kept) << c.value;
+    EXPECT_EQ(config.fileLogLevel, c.kept) << c.value;
+    const int warnings = c.kept == 1 ? 2 : 0;
+    EXPECT_EQ(logs->Count("a log level is a whole number from 0 to 5; keeping 1"), warnings) << c.value;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/scene/LayerMask.h"
 #include "support/EngineTest.h"
@@ -35,6 +39,49 @@ TEST_F(ApplicationTest, QuitIsARequestTheLoopObserves) {
   ShutDownRuntime();
   engine::Application::quitting().Remove(handler);
   EXPECT_EQ(quitting, 1) << "the quit hooks run once";
+}
+
+// Each system event reaches its second handler although the first one throws.
+TEST_F(ApplicationTest, AThrowingFirstHandlerDoesNotStopTheSecondOnAnySystemEvent) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Event<>::Handler, engine::Event<>::Handler)> subscribe;
+    std::function<void()> raise;
+  };
+  std::vector<engine::Event<bool>::Handler> boolHandlers;
+  auto onBool = [&](engine::Event<bool>& event) {
+    return [&event, &boolHandlers](engine::Event<>::Handler first, engine::Event<>::Handler second) {
+      boolHandlers.push_back([first](bool) { first(); });
+      boolHandlers.push_back([second](bool) { second(); });
+      event.Add(boolHandlers[boolHandlers.size() - 2]);
+      event.Add(boolHandlers.back());
+    };
+  };
+  auto onPlain = [](engine::Event<>& event) {
+    return [&event](engine::Event<>::Handler first, engine::Event<>::Handler second) {
+      event.Add(first);
+      event.Add(second);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"focusChanged", onBool(engine::Application::focusChanged()), [&] { runtime().SetFocus(false); }},
+      {"pauseChanged", onBool(engine::Application::pauseChanged()), [&] { runtime().SetPause(true); }},
+      {"lowMemory", onPlain(engine::Application::lowMemory()), [&] { runtime().NotifyLowMemory(); }},
+      {"quitting", onPlain(engine::Application::quitting()), [&] { ShutDownRuntime(); }},
+  };
+  for (const Case& c : cases) {
+    int second = 0;
+    engine::Event<>::Handler throwing = [] { throw std::runtime_error("bad handler"); };
+    engine::Event<>::Handler counting = [&second] { ++second; };
+    c.subscribe(throwing, counting);
+    c.raise();
+    EXPECT_EQ(second, 1) << c.name;
+    EXPECT_TRUE(logs->Contains(std::string("[Application] ") + c.name + " handler error: bad handler")) << c.name;
+  }
+  engine::Application::focusChanged().Clear();
+  engine::Application::pauseChanged().Clear();
+  engine::Application::lowMemory().Clear();
+  engine::Application::quitting().Clear();
 }
 
 TEST(LayerMaskTest, NamesAndMasks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,26 @@ TEST_F(AssetPackageTest, PersistentCopiesOverrideTheBuiltInFiles) {
   again->InitializeAsync();
   EXPECT_TRUE(again->CheckLocationValid("new/only"));
   EXPECT_FALSE(again->CheckLocationValid("ui/coin"));
+}
+
+TEST_F(AssetPackageTest, ACorruptDownloadedBundleIsSetAsideAndTheBuiltInCopyServed) {
+  WritePersistentFile("text.bundle", "{\"assets\": {\"firstpkg/text/hello\": {\"m_Text\": \"cut");
+  auto package = Package();
+  auto load = package->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  load->WaitForAsyncComplete();
+  ASSERT_EQ(load->Status(), OperationStatus::Succeeded) << load->Error();
+  EXPECT_EQ(load->AssetAs<TextAsset>()->text(), "hello");
+  const std::string persistent = data.Join("persistent/Qex/DefaultPackage/text.bundle");
+  EXPECT_EQ(logs->Count("[AssetPackage] DefaultPackage: the downloaded bundle text.bundle is not valid JSON (line 1, column "), 1);
+  EXPECT_EQ(logs->Count("it is set aside as " + persistent + ".bad and the built-in copy is served"), 1);
+  EXPECT_EQ(logs->Count("cut"), 0) << "the content is not quoted";
+  EXPECT_FALSE(std::filesystem::exists(persistent));
+  EXPECT_TRUE(std::filesystem::exists(persistent + ".bad"));
+  // A broken built-in copy has nothing behind it: the load fails as before.
+  WritePackageFile("ui.bundle", "not a bundle");
+  auto ui = package->LoadAssetAsync<ScenodeTemplate>("ui/coin");
+  ui->WaitForAsyncComplete();
+  EXPECT_EQ(ui->Status(), OperationStatus::Failed);
 }
 
 class PlainTextDecryption final : public IBundleDecryptionService {

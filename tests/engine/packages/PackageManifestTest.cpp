@@ -53,6 +53,16 @@ TEST(PackageManifestTest, UnreadableDocumentsAreRefusedWithALogLine) {
   }
 }
 
+TEST(PackageManifestTest, AMalformedDocumentIsReportedByPositionNotByContent) {
+  test::LogCapture logs;
+  EXPECT_FALSE(PackageManifest::Parse("{\n  \"bundles\": [\"secret-name\" \"x\"]}", "m.json"));
+  ASSERT_EQ(logs.Messages(LogType::Error).size(), 1u);
+  const std::string line = logs.Messages(LogType::Error)[0];
+  EXPECT_NE(line.find("m.json"), std::string::npos) << line;
+  EXPECT_NE(line.find("is not valid JSON (line 2, column "), std::string::npos) << line;
+  EXPECT_EQ(line.find("secret-name"), std::string::npos) << line;
+}
+
 TEST(PackageManifestTest, BadEntriesAreSkippedAndTheGoodOnesKept) {
   const std::string longLocation(PackageManifest::kMaxNameLength + 1, 'a');
   const std::string cases[] = {

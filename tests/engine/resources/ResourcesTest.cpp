@@ -88,7 +88,7 @@ TEST_F(ResourcesTest, MalformedFilesLogAnErrorAndGiveNothing) {
     const char* logged;
   };
   const Case cases[] = {
-      {"Bad/NotJson", "{ \"type\": ", "not a JSON object"},
+      {"Bad/NotJson", "{ \"type\": ", "not valid JSON (line 1, column "},
       {"Bad/Array", "[1, 2]", "not a JSON object"},
       {"Bad/NoType", R"({"m_Count": 1})", "no \"type\" given"},
       {"Bad/TypeNotString", R"({"type": 5})", "no \"type\" given"},

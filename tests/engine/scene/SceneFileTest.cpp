@@ -121,7 +121,7 @@ TEST_F(SceneFileTest, RegisteredFileBuildsWhenTheSceneLoads) {
 
   runtime().Scenes().LoadScene("Broken", LoadSceneMode::Additive);
   runtime().Scenes().LoadScene("Missing", LoadSceneMode::Additive);
-  EXPECT_EQ(logs->Count("is not valid JSON"), 1);
+  EXPECT_EQ(logs->Count("Broken.json: is not valid JSON (line 1, column "), 1);
   EXPECT_EQ(logs->Count("cannot be read"), 1);
 }
 
@@ -132,6 +132,30 @@ TEST_F(SceneFileTest, DeepNestingIsRefused) {
   text += "]}";
   EXPECT_TRUE(Build(text));
   EXPECT_EQ(logs->Count("nested too deeply"), 1);
+}
+
+TEST_F(SceneFileTest, AFirstSceneThatCannotBuildAsAWholeNamesItsFault) {
+  struct Case {
+    const char* json;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"nodes": [{"name": "A", "components": [{"type": "SceneFileTestSpeed"}],
+                      "children": [{"name": "B"}]}]})", ""},
+      {R"({"scene": []})", "has no \"nodes\" array"},
+      {R"([1])", "has no \"nodes\" array"},
+      {R"({"nodes": {}})", "has no \"nodes\" array"},
+      {R"({"nodes": []})", "has no nodes"},
+      {R"({"nodes": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+       "node 'B' has a component of unknown type Nope"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Scenode"}]}]})",
+       "node 'A' has a component of unknown type Scenode"},
+      {R"({"nodes": [{"name": "A", "components": [{"speed": 1}]}]})", "a component of node 'A' names no type"},
+      {R"({"nodes": [7]})", "a node is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SceneFile::FindFault(nlohmann::json::parse(c.json)), c.fault) << c.json;
+  }
 }
 
 }  // namespace

@@ -151,6 +151,35 @@ TEST_F(StoredSettingsTest, BadEntriesAreSkippedAndTheRestIsKept) {
   EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "skipped 4"), 1);
 }
 
+TEST_F(StoredSettingsTest, EachCorruptFileKeepsItsOwnBadCopyUpToFive) {
+  for (int run = 1; run <= 7; ++run) {
+    WriteSettingsFile("{corrupt " + std::to_string(run));
+    StoredSettings::Reload();
+  }
+  // Newest first; the two oldest copies have been dropped.
+  EXPECT_EQ(Read(File() + ".bad"), "{corrupt 7");
+  for (int number = 2; number <= 5; ++number) {
+    EXPECT_EQ(Read(File() + ".bad." + std::to_string(number)), "{corrupt " + std::to_string(8 - number));
+  }
+  EXPECT_FALSE(fs::exists(File() + ".bad.6"));
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "line 1, column 2: syntax error while parsing object key"), 7);
+}
+
+TEST_F(StoredSettingsTest, ANumberOutOfEveryRangeSkipsOnlyItsEntry) {
+  WriteSettingsFile(R"({"version": 1, "entries": {
+      "player_uid": {"type": "string", "value": "u-1e999"},
+      "volume": {"type": "float", "value": 1e999},
+      "scale": {"type": "float", "value": -1e300},
+      "count": {"type": "int", "value": 1e999},
+      "level": {"type": "int", "value": 7}}})");
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetString("player_uid"), "u-1e999");
+  EXPECT_EQ(StoredSettings::GetInt("level"), 7);
+  for (const char* key : {"volume", "scale", "count"}) EXPECT_FALSE(StoredSettings::HasKey(key)) << key;
+  EXPECT_EQ(test::CountOf(log, engine::LogType::Warning, "skipped 3 unreadable entries"), 1);
+  EXPECT_FALSE(fs::exists(File() + ".bad"));
+}
+
 TEST_F(StoredSettingsTest, OversizedOrNonTextKeysAndValuesAreRefusedWithAWarning) {
   StoredSettings::SetInt(std::string(StoredSettings::kMaxKeyBytes, 'k'), 1);
   StoredSettings::SetInt(std::string(StoredSettings::kMaxKeyBytes + 1, 'k'), 1);

@@ -10,6 +10,7 @@
 
 #include "core/log/GLog.h"
 #include "net/NetHandler.h"
+#include "net/ping/ProtocolPingTracker.h"
 #include "net/support/TestGameServer.h"
 #include "support/EngineTest.h"
 
@@ -19,6 +20,7 @@ class NetHandlerFixture : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    net::ProtocolPingTracker::Destroy();
     core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
     net = &net::NetHandler::Instance();
     net->OnConnect_Lua.Add([this](bool re) { calls.push_back(Text("connect", re)); });
@@ -36,6 +38,7 @@ class NetHandlerFixture : public EngineTest {
 
   void TearDown() override {
     net::NetHandler::UnInitialize();
+    net::ProtocolPingTracker::Destroy();
     EngineTest::TearDown();
   }
 

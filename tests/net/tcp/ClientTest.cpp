@@ -112,6 +112,7 @@ TEST_F(ClientTest, ConnectWhileAnAttemptRunsIsRefusedAndKeepsIt) {
   DeliverWhenQueued(1);
   EXPECT_EQ(events, std::vector<std::string>{"connected"});
   EXPECT_TRUE(client->Connected());
+  EXPECT_TRUE(server.WaitForConnections(1));  // the server's accept may come after the client's connect
   EXPECT_EQ(server.ConnectionCount(), 1u);
 }
 

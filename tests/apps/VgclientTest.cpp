@@ -1,0 +1,273 @@
+// The client program as a user runs it: its command line, its data folder, broken content, the
+// demo's output and its log file, and signals while a script never returns.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace vg::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::chrono::seconds kWait{30};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// One run of the client; stdout and stderr go to files of the test's folder.
+class ClientRun {
+ public:
+  ClientRun(const TempDir& folder, std::vector<std::string> args)
+      : m_Out(folder.Join("stdout.txt")), m_Err(folder.Join("stderr.txt")) {
+    std::vector<char*> argv;
+    std::string program = VG_CLIENT_PATH;
+    argv.push_back(program.data());
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, m_Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ClientRun() {
+    if (m_Pid > 0 && !m_Done) {
+      ::kill(m_Pid, SIGKILL);
+      ::waitpid(m_Pid, nullptr, 0);
+    }
+  }
+
+  // Waits (bounded) until `ready` holds for the output so far.
+  bool WaitForOutput(const std::function<bool(const std::string&)>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ready(Stdout() + Stderr())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void Signal(int number) { ::kill(m_Pid, number); }
+  // The exit status; -1 when the program did not end in time (it is then killed).
+  int Wait() {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      const pid_t ended = ::waitpid(m_Pid, &status, WNOHANG);
+      if (ended == m_Pid) {
+        m_Done = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  std::string Stdout() const { return ReadText(m_Out); }
+  std::string Stderr() const { return ReadText(m_Err); }
+
+ private:
+  std::string m_Out;
+  std::string m_Err;
+  pid_t m_Pid = -1;
+  bool m_Done = false;
+};
+
+class VgclientTest : public ::testing::Test {
+ protected:
+  // A copy of the demo content to break.
+  std::string CopyContent() {
+    const std::string copy = folder.Join("content");
+    fs::copy(VG_TEST_CONTENT_DIR, copy, fs::copy_options::recursive);
+    return copy;
+  }
+  std::string Data() const { return folder.Join("data"); }
+
+  struct Result {
+    int status;
+    std::string out;
+    std::string err;
+  };
+  Result Run(std::vector<std::string> args) {
+    ClientRun run(folder, std::move(args));
+    const int status = run.Wait();
+    return {status, run.Stdout(), run.Stderr()};
+  }
+
+  TempDir folder;
+};
+
+TEST_F(VgclientTest, BadOptionsAreRefusedWithTheirReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"--content", "--data", "x"}, "vgclient: --content needs a value\n"},
+      {{"--frames"}, "vgclient: --frames needs a value\n"},
+      {{"--dt", "0"}, "vgclient: invalid value '0' for --dt: seconds above 0 and at most 10\n"},
+      {{"--dt", "10.5"}, "vgclient: invalid value '10.5' for --dt: seconds above 0 and at most 10\n"},
+      {{"--dt", "fast"}, "vgclient: invalid value 'fast' for --dt: seconds above 0 and at most 10\n"},
+      {{"--frames", "-3"}, "vgclient: invalid value '-3' for --frames: a whole number, 0 or more\n"},
+  };
+  for (const Case& c : cases) {
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 2) << c.line;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(VgclientTest, ADataFolderThatCannotBeWrittenIsRefusedBeforeStartUp) {
+  folder.Write("a-file", "x");
+  fs::create_directories(folder.Join("read-only"));
+  fs::permissions(folder.Join("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    std::string data;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {folder.Join("a-file"), "it is not a folder"},
+      {"/dev/null", "it is not a folder"},
+      {"/proc/vgclient-data", "it cannot be created"},
+      {folder.Join("a-file/below"), "it cannot be created"},
+  };
+  if (::geteuid() != 0) cases.push_back({folder.Join("read-only"), "it is not writable"});
+  for (const Case& c : cases) {
+    const Result result = Run({"--data", c.data, "--frames", "1", "--dt", "0.1"});
+    EXPECT_EQ(result.status, 2) << c.data;
+    EXPECT_EQ(result.err.rfind("vgclient: data folder '" + c.data + "' is not usable: " + c.reason, 0), 0u) << result.err;
+    EXPECT_EQ(LinesOf(result.err).size(), 1u) << result.err;
+    EXPECT_EQ(result.out, "") << "nothing started";
+  }
+}
+
+TEST_F(VgclientTest, BrokenContentEndsStartUpWithStatusTwoAndOneLineNamingFileAndReason) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"scenes/Boot.json", R"({"scene": []})", "scenes/Boot.json has no \"nodes\" array"},
+      {"scenes/Boot.json", R"({"nodes": []})", "scenes/Boot.json has no nodes"},
+      {"scenes/Boot.json", "{\n  \"nodes\": [\n    {\"name\": \"x\",}\n  ]\n}",
+       "scenes/Boot.json is not valid JSON: line 3, column "},
+      {"scenes/Boot.json",
+       R"({"nodes": [{"name": "GameManager", "components": [{"type": "GameManager", "m_SettingsPath": "Settings"}, {"type": "NoSuchComponent"}]}]})",
+       "scenes/Boot.json node 'GameManager' has a component of unknown type NoSuchComponent"},
+      {"resources/Settings/Startups/LuaStartup.json", R"({ "type": "LuaStartup", "m_Order": )",
+       "resources/Settings/Startups/LuaStartup.json is not valid JSON: line 1, column "},
+      {"resources/Settings/Startups/LuaStartup.json", R"({ "type": "NoSuchStartup" })",
+       "resources/Settings/Startups/LuaStartup.json has the unknown type NoSuchStartup"},
+      {"scripts/main.lua", "local x = = 1", "vgclient: start-up failed: scripts/main.lua does not compile"},
+      {"scripts/main.lua", "require 'lib.broken'", "vgclient: start-up failed: scripts/lib/broken.lua does not compile"},
+      {"scripts/main.lua", "error('no luck')", "vgclient: start-up failed: scripts/main.lua failed on its first run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove_all(folder.Join("content"));
+    const std::string content = CopyContent();
+    std::ofstream(content + "/" + c.file, std::ios::binary | std::ios::trunc) << c.text;
+    fs::create_directories(content + "/scripts/lib");
+    std::ofstream(content + "/scripts/lib/broken.lua") << "return {";
+    const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    EXPECT_EQ(result.status, 2);
+    const std::vector<std::string> errors = LinesOf(result.err);
+    ASSERT_EQ(errors.size(), 1u) << result.err;
+    EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find(c.text), std::string::npos) << "the content itself is not quoted";
+  }
+}
+
+TEST_F(VgclientTest, ACompileErrorIsPrintedOnce) {
+  const std::string content = CopyContent();
+  std::ofstream(content + "/scripts/main.lua", std::ios::trunc) << "local x = = 1";
+  const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(CountOf(result.out + result.err, "unexpected symbol near '='"), 1) << result.out << result.err;
+}
+
+TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQuitPhase) {
+  const Result result = Run({"--data", Data(), "--frames", "120", "--dt", "0.0333"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = LinesOf(result.out + result.err);
+  EXPECT_LT(lines.size(), 40u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[LoopManager]"), 1) << "a summary every two seconds of game time";
+  const std::string prefix = "[vgclient] log file: " + Data() + "/Log/";
+  const std::size_t at = result.out.find(prefix);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  const std::string logPath = result.out.substr(at + 21, result.out.find('\n', at) - at - 21);
+  const std::string log = ReadText(logPath);
+  EXPECT_NE(log.find("[Event.dispatch] ON_EXIT_GAME()"), std::string::npos) << log;
+  EXPECT_NE(log.find("[MemoryMonitor] 成功写入内存日志"), std::string::npos) << log;
+  EXPECT_EQ(CountOf(log, "NetAnalyzer.Instance is null"), 0);
+}
+
+TEST_F(VgclientTest, ASignalEndsAScriptThatNeverReturnsAndTheClientQuitsCleanly) {
+  struct Case {
+    const char* main;
+    int signal;
+    int status;
+    const char* line;
+    bool scriptsQuit;  // the script system took part in the quit phase
+  };
+  const Case cases[] = {
+      {"Event = require 'Event' GLog.Info('[test] spinning') while true do end", SIGTERM, 2,
+       "vgclient: start-up failed: scripts/main.lua was interrupted\n", false},
+      {"Event = require 'Event' LoopManager = { update = function() GLog.Info('[test] spinning') while true do end end }",
+       SIGINT, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main);
+    fs::remove_all(folder.Join("content"));
+    fs::remove_all(Data());
+    const std::string content = CopyContent();
+    std::ofstream(content + "/scripts/main.lua", std::ios::trunc) << c.main;
+    ClientRun run(folder, {"--content", content, "--data", Data(), "--dt", "0.0333"});
+    ASSERT_TRUE(run.WaitForOutput([](const std::string& out) { return out.find("[test] spinning") != std::string::npos; }));
+    run.Signal(c.signal);
+    EXPECT_EQ(run.Wait(), c.status);
+    EXPECT_EQ(run.Stderr(), c.line);
+    EXPECT_NE(run.Stdout().find("the script was interrupted: the client is quitting"), std::string::npos);
+    EXPECT_NE(run.Stdout().find("[vgclient] interrupted: quitting"), std::string::npos) << run.Stdout();
+    EXPECT_EQ(run.Stdout().find("[Event.dispatch] ON_EXIT_GAME()") != std::string::npos, c.scriptsQuit) << run.Stdout();
+    EXPECT_NE(run.Stdout().find("[GameManager] Start"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vg::test
