@@ -8,12 +8,12 @@ local PANEL = "firstpkg/ui/windows/demo_panel"
 function UiDemo.Build(panel)
   UiDemo.panel = panel
   local title = panel:FindChild("Panel/Title"):GetComponent("Text")
-  local button = panel:FindChild("Panel/OkButton")
+  local button = panel:FindChild("Panel/OkButton"):GetComponent("Button")
   title.text = "Welcome aboard"
-  button:GetComponent("LuaEventTriggerV2"):AddEntry(LuaEventTriggerType.PointerClick, function(data)
+  button.onClick:AddListener(function()
     UiDemo.clicks = UiDemo.clicks + 1
     title.text = "OK x" .. UiDemo.clicks
-    GLog.InfoFormat("[UiDemo] OK clicked ({0}), click count {1}", UiDemo.clicks, data.clickCount)
+    GLog.InfoFormat("[UiDemo] OK clicked ({0})", UiDemo.clicks)
   end)
   GLog.InfoFormat("[UiDemo] panel {0} ready", panel.name)
 end

@@ -56,7 +56,7 @@ TEST_F(UiDemoScriptTest, AScriptedTapOnTheOkButtonReachesTheLuaListener) {
   Step();
   EXPECT_EQ(Eval(lua(), "UiDemo.clicks"), "1");
   EXPECT_EQ(panel->FindChild("Panel/Title")->GetComponent<engine::Text>()->text(), "OK x1");
-  EXPECT_TRUE(logs->Contains("[UiDemo] OK clicked (1), click count 1"));
+  EXPECT_TRUE(logs->Contains("[UiDemo] OK clicked (1)"));
 
   engine::Input::BeginTouch(0, centre + engine::Vector2(0, 200));  // above the button: no click
   Step();
