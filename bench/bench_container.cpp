@@ -11,6 +11,7 @@
 #include "assets/container/AesCtrDecryptionStream.h"
 #include "assets/container/AesCtrTransform.h"
 #include "assets/container/MemoryReadStream.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ void BM_ContainerDecryptionStream(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerDecryptionStream)->Unit(benchmark::kMillisecond);
 
+// The keystream transform alone, in place over the same 64 KB chunks (no stream, no copy).
+void BM_AesCtrTransform(benchmark::State& state) {
+  Bytes body = Random(kBundleSize, 3);
+  vg::assets::AesCtrTransform transform(kKey, kIv);
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+      transform.Transform(static_cast<std::int64_t>(at), std::span(body.data() + at, kChunk));
+      benchmark::DoNotOptimize(body.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleSize));
+}
+BENCHMARK(BM_AesCtrTransform)->Unit(benchmark::kMillisecond);
+
 void BM_OpenSslAesCtr(benchmark::State& state) {
   const Bytes cipherText = Random(kBundleSize, 3);
   Bytes chunk(kChunk);
@@ -68,3 +83,6 @@ void BM_OpenSslAesCtr(benchmark::State& state) {
 BENCHMARK(BM_OpenSslAesCtr)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_ContainerDecryptionStream", "BM_OpenSslAesCtr"},
+                              {"BM_AesCtrTransform", "BM_OpenSslAesCtr"})

@@ -18,6 +18,7 @@
 
 #include "core/log/GLog.h"
 #include "core/log/LogSystemSink.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -94,3 +95,5 @@ BENCHMARK(BM_GLogToFile)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_SpdlogAsyncToFile)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_GLogToFile", "BM_SpdlogAsyncToFile"})

@@ -1,5 +1,7 @@
-// Body compression and decompression through LZ4Utils beside raw liblz4 on the same buffers: the
-// difference is the raw-length prefix, the bounds checks and the result arrays.
+// Body compression and decompression through LZ4Utils beside raw liblz4 on the same buffers. The
+// measured forms write into a buffer kept across calls, as the frame path does and as the raw
+// reference does; the difference is the raw-length prefix and the bounds checks. The forms that
+// return a new array per call are measured too (at 4 KB), for what one allocation costs.
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "net/frame/LZ4Utils.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -28,10 +31,18 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 void BM_LZ4Utils_Compress(benchmark::State& state) {
   const auto body = Body(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::Compress(body));
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::CompressInto(body, out).size());
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LZ4Utils_Compress)->Apply(Sizes);
+
+void BM_LZ4Utils_CompressNewArray(benchmark::State& state) {
+  const auto body = Body(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::Compress(body));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LZ4Utils_CompressNewArray)->Arg(4 << 10);
 
 void BM_RawLZ4_Compress(benchmark::State& state) {
   const auto body = Body(static_cast<std::size_t>(state.range(0)));
@@ -47,11 +58,20 @@ BENCHMARK(BM_RawLZ4_Compress)->Apply(Sizes);
 void BM_LZ4Utils_Decompress(benchmark::State& state) {
   const auto body = Body(static_cast<std::size_t>(state.range(0)));
   const auto packed = vg::net::LZ4Utils::Compress(body);
-  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::Decompress(packed));
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::DecompressInto(packed, out).size());
   state.SetBytesProcessed(state.iterations() * state.range(0));
-  state.counters["ratio"] = static_cast<double>(body.size()) / static_cast<double>(packed.size());
+  state.counters["compression"] = static_cast<double>(body.size()) / static_cast<double>(packed.size());
 }
 BENCHMARK(BM_LZ4Utils_Decompress)->Apply(Sizes);
+
+void BM_LZ4Utils_DecompressNewArray(benchmark::State& state) {
+  const auto body = Body(static_cast<std::size_t>(state.range(0)));
+  const auto packed = vg::net::LZ4Utils::Compress(body);
+  for (auto _ : state) benchmark::DoNotOptimize(vg::net::LZ4Utils::Decompress(packed));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LZ4Utils_DecompressNewArray)->Arg(4 << 10);
 
 void BM_RawLZ4_Decompress(benchmark::State& state) {
   const auto body = Body(static_cast<std::size_t>(state.range(0)));
@@ -66,3 +86,8 @@ void BM_RawLZ4_Decompress(benchmark::State& state) {
 BENCHMARK(BM_RawLZ4_Decompress)->Apply(Sizes);
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_LZ4Utils_Compress", "BM_RawLZ4_Compress"},
+                              {"BM_LZ4Utils_CompressNewArray", "BM_RawLZ4_Compress"},
+                              {"BM_LZ4Utils_Decompress", "BM_RawLZ4_Decompress"},
+                              {"BM_LZ4Utils_DecompressNewArray", "BM_RawLZ4_Decompress"})

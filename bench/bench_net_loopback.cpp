@@ -20,6 +20,7 @@
 #include "net/frame/BigEndianConverter.h"
 #include "net/tcp/Client.h"
 #include "net/tcp/Log.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ void BM_ClientLoopbackEcho(benchmark::State& state) {
     delivered = 0;
     for (int i = 0; i < kWindow; ++i) client.Send(frame);
     while (delivered < kWindow) {
-      if (!client.WaitForEvents(1, std::chrono::seconds(5))) {
+      // Waits for the rest of the window's echoes, as the reference's blocking reads do.
+      if (!client.WaitForEvents(static_cast<std::size_t>(kWindow - delivered), std::chrono::seconds(5))) {
         state.SkipWithError("no echo");
         return;
       }
@@ -176,3 +178,5 @@ void BM_PlainSocketEcho(benchmark::State& state) {
 BENCHMARK(BM_PlainSocketEcho)->Arg(64)->Arg(1024)->Arg(16 << 10)->UseRealTime();
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_ClientLoopbackEcho", "BM_PlainSocketEcho"})

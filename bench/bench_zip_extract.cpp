@@ -1,8 +1,11 @@
 // Patch extraction throughput (staging, bounded copy through 4096-byte reads, moves into place)
-// beside libzip reading the same archive to memory.
+// beside a bare libzip loop that writes the same files to disk through the same 4096-byte reads
+// (the fair reference), and beside libzip reading the archive to memory (no disk writes at all).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "assets/patch/ZipUtility.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -64,11 +68,46 @@ void BM_ExtractZip(benchmark::State& state) {
   Fixture& fixture = Shared();
   const std::string target = fixture.root + "/target";
   for (auto _ : state) {
+    // Both sides write new files into an empty folder (removing the last run's is not timed).
+    state.PauseTiming();
+    fs::remove_all(target);
+    state.ResumeTiming();
     vg::assets::ZipUtility::ExtractZip(fixture.zipPath, target, "", true);
   }
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileBytes));
 }
 BENCHMARK(BM_ExtractZip)->Unit(benchmark::kMillisecond);
+
+// Every entry written straight to a new file in the target, no staging, no checks: what
+// extraction costs at the least.
+void BM_LibzipWriteFiles(benchmark::State& state) {
+  Fixture& fixture = Shared();
+  const std::string target = fixture.root + "/bare";
+  std::vector<char> buffer(vg::assets::ZipUtility::BufferSize);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(target);
+    fs::create_directories(target + "/assets");
+    state.ResumeTiming();
+    int code = 0;
+    zip_t* archive = zip_open(fixture.zipPath.c_str(), ZIP_RDONLY, &code);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const std::string path = target + "/" + zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+      zip_int64_t read = 0;
+      while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+        if (::write(fd, buffer.data(), static_cast<std::size_t>(read)) != read) std::abort();
+      }
+      zip_fclose(file);
+      ::close(fd);
+    }
+    zip_discard(archive);
+  }
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileBytes));
+}
+BENCHMARK(BM_LibzipWriteFiles)->Unit(benchmark::kMillisecond);
 
 void BM_LibzipReadToMemory(benchmark::State& state) {
   Fixture& fixture = Shared();
@@ -89,3 +128,5 @@ void BM_LibzipReadToMemory(benchmark::State& state) {
 BENCHMARK(BM_LibzipReadToMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_ExtractZip", "BM_LibzipWriteFiles"}, {"BM_ExtractZip", "BM_LibzipReadToMemory"})

@@ -24,6 +24,7 @@ void RegisterCoreTypes() {
   engine::RegisterProcessReset("SystemInfo", &engine::SystemInfo::ResetOverrides);
   engine::RegisterProcessReset("GLog", &GLog::ResetForTests);
   engine::RegisterProcessReset("Messenger", &Messenger::ResetForTests);
+  engine::RegisterProcessReset("BuiltinConfig", &BuiltinConfig::ResetForTests);
   engine::RegisterProcessReset("GameManager", [] {
     GameManager::ResetStaticsForTests();
     GameManager::SetStartupFinisher(nullptr);
@@ -45,7 +46,16 @@ void RegisterCoreTypes() {
       .Field("m_UseRemoteAsset", &SystemSettings::m_UseRemoteAsset)
       .Field("m_EnableProboSdk", &SystemSettings::m_EnableProboSdk);
 
-  types.Register<BuiltinConfig, engine::DataObject>("BuiltinConfig").Field("m_Tag", &BuiltinConfig::m_Tag);
+  types.Register<BuiltinConfig, engine::DataObject>("BuiltinConfig")
+      .Field("m_Tag", &BuiltinConfig::m_Tag)
+      .Field("m_UpdateUrl", &BuiltinConfig::m_UpdateUrl)
+      .Field("m_PreloadUrl", &BuiltinConfig::m_PreloadUrl)
+      .Field("m_Channel", &BuiltinConfig::m_Channel)
+      .Field("m_GdprIpCheckUrl", &BuiltinConfig::m_GdprIpCheckUrl)
+      .Field("m_UpdateUrls", &BuiltinConfig::m_UpdateUrls)
+      .Field("m_DomainEnv", &BuiltinConfig::m_DomainEnv)
+      .Field("m_StoreUrl", &BuiltinConfig::m_StoreUrl)
+      .Field("m_PackageDownloadUrl", &BuiltinConfig::m_PackageDownloadUrl);
 
   types.Register<GameManager, engine::Behaviour>("GameManager")
       .Field("m_SettingsPath", &GameManager::m_SettingsPath)

@@ -160,16 +160,14 @@ void NetHandler::SendInternal(Body pbData, std::int16_t clientSerial, std::int16
   _packgeHeadC2S.Reset();
 
   std::span<const std::uint8_t> body = *pbData;
-  std::vector<std::uint8_t> packed;
   if (ENABLE_COMPRESS && body.size() >= static_cast<std::size_t>(std::max(0, COMPRESS_MIN_SIZE))) {
     try {
-      packed = LZ4Utils::Compress(body);
+      body = LZ4Utils::CompressInto(body, _packedBody);
     } catch (const std::exception& e) {
       GLog::Error(fmt::format("[NetHandler] 协议：{} 压缩失败:{}", cmdId, e.what()));
       return;
     }
     _packgeHeadC2S.SetFlags(FLAG_COMPRESS, true);
-    body = packed;
   }
   if (body.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     GLog::Error(fmt::format("[NetHandler] 协议：{} body of {} bytes is too long", cmdId, body.size()));
@@ -264,10 +262,13 @@ void NetHandler::OnRecvData(std::span<const std::uint8_t> data) {
     _packgeHeadS2C.Reset();
     return;
   }
-  std::vector<std::uint8_t> body(data.begin() + HEADER_LENGTH, data.begin() + HEADER_LENGTH + length);
-  if (_packgeHeadS2C.CheckFlags(FLAG_COMPRESS)) {
+  const std::span<const std::uint8_t> frameBody = data.subspan(HEADER_LENGTH, static_cast<std::size_t>(length));
+  std::vector<std::uint8_t> body;
+  if (!_packgeHeadS2C.CheckFlags(FLAG_COMPRESS)) {
+    body.assign(frameBody.begin(), frameBody.end());
+  } else {
     try {
-      body = LZ4Utils::Decompress(body, m_Client ? m_Client->MaxBodyLength : kDefaultMaxBodyLength);
+      body = LZ4Utils::Decompress(frameBody, m_Client ? m_Client->MaxBodyLength : kDefaultMaxBodyLength);
     } catch (const std::exception& e) {
       GLog::Error(fmt::format("[NetHandler] 协议：{} 解压失败 {}", cmdId, e.what()));
       _packgeHeadS2C.Reset();

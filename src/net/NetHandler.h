@@ -123,6 +123,7 @@ class NetHandler : public core::Singleton<NetHandler> {
   PackgeHead_C2S _packgeHeadC2S;
   PackgeHead_S2C _packgeHeadS2C;
   std::vector<std::uint8_t> _packetOneSendData;
+  std::vector<std::uint8_t> _packedBody;  // compressed bodies, reused from frame to frame
   bool m_isConnected = false;
   bool m_needReconnect = false;
   bool m_userDisconnect = false;

@@ -13,6 +13,7 @@
 #include "engine/packages/AssetPackage.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/storage/StoredSettings.h"
+#include "startup/version/VersionUtil.h"
 
 namespace vg::startup {
 
@@ -49,6 +50,9 @@ engine::Routine QexAssetProcedure::Execute(core::GameManager& manager) {
 engine::Routine QexAssetProcedure::Run(engine::Ref<core::GameManager> manager,
                                        std::vector<std::string> packages) {
   if (core::GameManager* root = manager.Get()) DetermineFirstLaunch(*root);
+  // The installed versions: the built-in "res_version.txt" on a fresh install, then the record.
+  engine::Routine versions = VersionUtil::InitVersion();
+  co_await std::move(versions);
 
   Announce("ON_REGISTHANDLE_START", "register_handle_start");
   assets::AssetManager::Init(assets::AssetManagerLoaderType::QexAsset);

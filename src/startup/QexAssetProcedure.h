@@ -1,14 +1,16 @@
 #pragma once
 // The asset-package start-up procedure: the first procedure that touches assets (every procedure
 // that loads one comes after it). Its routine
-//   1. sets GameManager::FirstLaunch when no earlier run stored an application version;
+//   1. sets GameManager::FirstLaunch when no earlier run stored an application version, and
+//      loads the installed versions (VersionUtil::InitVersion: the built-in "res_version.txt"
+//      is copied on a fresh install);
 //   2. initialises the asset manager with the package loader and registers the loader managers;
 //   3. initialises each package of its list in offline mode, from the files shipped with the
 //      application, each behind its own bundle decryptor whose key builder is GetEncryptionKey.
 // A package that fails is logged and left out; nothing here stops the start-up.
 //
-// The overlay-install clean-up, the installed-version store and the manifest update to the
-// installed resource version need the version services, which do not exist yet.
+// The overlay-install clean-up and the manifest update to the installed resource version come
+// with the version procedure.
 //
 // The key material comes with the version reply: the version request stores it through
 // SetMasterKey / SetIVMasterKey, and GetEncryptionKey hands it to the first decryptor that asks.

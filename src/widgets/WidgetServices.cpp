@@ -1,14 +1,17 @@
 #include "widgets/WidgetServices.h"
 
 #include "assets/loaders/AssetLoaderMgr.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/scene/DataObject.h"
 #include "widgets/SpriteAnimationClip.h"
 #include "widgets/SpriteAnimationClipLoaderMgr.h"
+#include "widgets/text/VgLocalizeUtil.h"
 
 namespace vg::widgets {
 
 void RegisterWidgetServices() {
+  engine::RegisterProcessReset("VgLocalizeUtil", &VgLocalizeUtil::ResetForTests);
   engine::TypeRegistry::Instance()
       .Register<SpriteAnimationClip, engine::DataObject>("SpriteAnimationClip")
       .Field("m_Length", &SpriteAnimationClip::m_Length)

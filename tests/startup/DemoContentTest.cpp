@@ -3,11 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/config/BuiltinConfig.h"
+#include "core/startup/GameManager.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/resources/TypeRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scenode.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/storage/FileUtil.h"
+#include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/version/VersionInfoMgr.h"
+#include "startup/version/VersionUtil.h"
+#include "engine/storage/StoredSettings.h"
 #include "startup/ClientServices.h"
+#include "startup/QexAssetProcedure.h"
 #include "support/EngineTest.h"
 
 namespace vg::startup {
@@ -45,6 +57,51 @@ TEST_F(DemoContentTest, EveryDemoLocationLoads) {
   sprites->WaitForAsyncComplete();
   EXPECT_EQ(sprites->SubAssets().size(), 3u);
   EXPECT_TRUE(logs->Messages(LogType::Error).empty());
+}
+
+// The build configuration carries every field.
+TEST_F(DemoContentTest, BuiltinConfigCarriesEveryField) {
+  core::BuiltinConfig::ResetForTests();
+  const core::BuiltinConfig& config = core::BuiltinConfig::Instance();
+  EXPECT_FALSE(config.Tag().empty());
+  EXPECT_FALSE(config.UpdateUrl().empty());
+  EXPECT_FALSE(config.PreloadUrl().empty());
+  EXPECT_NE(config.Channel(), 0);
+  EXPECT_FALSE(config.GdprIpCheckUrl().empty());
+  EXPECT_EQ(config.UpdateUrls().size(), 2u);
+  EXPECT_EQ(config.DomainEnv(), core::DomainEnv::Test);
+  EXPECT_FALSE(config.StoreUrl().empty());
+  EXPECT_FALSE(config.PackageDownloadUrl().empty());
+  core::BuiltinConfig::ResetForTests();
+}
+
+// The first start installs the shipped versions into the data folder: the demo's asset-package
+// procedure, as vgclient's root runs it.
+TEST_F(DemoContentTest, FirstStartInstallsTheShippedVersions) {
+  VersionInfoMgr::ResetForTests();
+  VersionUtil::ResetForTests();
+  const std::string installed = VersionInfoMgr::GROUP_PKG_VERSION_FILE_PATH();
+  ASSERT_FALSE(std::filesystem::exists(installed));
+  auto procedure = engine::Resources::Load<QexAssetProcedure>("Settings/Startups/QexAssetStartup");
+  ASSERT_TRUE(procedure);
+  auto* root = engine::Scenode::Create("Root")->AddComponent<core::GameManager>("NoSettings");
+  engine::RoutineHandle run = root->StartRoutine(procedure->Execute(*root));
+  for (int i = 0; i < 100 && run.IsRunning(); ++i) Step();
+  ASSERT_FALSE(run.IsRunning());
+  const std::string shipped = engine::FileUtil::ReadWholeFile(VersionUtil::BuiltinVersionFilePath(), 1 << 20).content;
+  ASSERT_FALSE(shipped.empty());
+  EXPECT_EQ(engine::FileUtil::ReadWholeFile(installed, 1 << 20).content, shipped);
+  EXPECT_EQ(VersionInfoMgr::ResVersion(), "1.0.0.0");
+  EXPECT_EQ(engine::StoredSettings::GetString(VersionInfoMgr::kResVersionCacheKey), "1.0.0.0");
+  VersionInfoMgr::ResetForTests();
+}
+
+// The built-in start-up texts are readable before any package.
+TEST_F(DemoContentTest, StartUpTextsAreBuiltIn) {
+  SimpleLocalizeUtil::UnInitialize();
+  engine::StoredSettings::SetString(SimpleLocalizeUtil::CODE_KEY, "en");
+  EXPECT_EQ(SimpleLocalizeUtil::Instance().GetLocalizeString(33652), "Repair");
+  SimpleLocalizeUtil::UnInitialize();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace vg::assets {
@@ -11,12 +13,84 @@ namespace {
 
 std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes) {
   std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
   return value;
 }
 
 void StoreLittleEndian64(std::uint64_t value, std::uint8_t* bytes) {
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+  std::memcpy(bytes, &value, sizeof value);
+}
+
+// Writes `blocks` counter blocks (H, L) + 0 .. blocks - 1 at `out`; returns the next (H, L).
+void WriteCounterBlocks(std::uint8_t* out, std::size_t blocks, std::uint64_t& high, std::uint64_t& low) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (low <= ~std::uint64_t{0} - blocks) {
+      // No carry into H inside this batch: one 16-byte vector per block, H and L as its two
+      // little-endian halves, L stepped by a vector add; four blocks per step.
+      typedef std::uint64_t Halves __attribute__((vector_size(16)));
+      Halves c0 = {high, low};
+      Halves c1 = {high, low + 1};
+      Halves c2 = {high, low + 2};
+      Halves c3 = {high, low + 3};
+      const Halves step = {0, 4};
+      std::size_t i = 0;
+      for (; i + 4 <= blocks; i += 4) {
+        std::memcpy(out + (i + 0) * 16, &c0, 16);
+        std::memcpy(out + (i + 1) * 16, &c1, 16);
+        std::memcpy(out + (i + 2) * 16, &c2, 16);
+        std::memcpy(out + (i + 3) * 16, &c3, 16);
+        c0 += step;
+        c1 += step;
+        c2 += step;
+        c3 += step;
+      }
+      for (; i < blocks; ++i) {
+        const Halves c = {high, low + i};
+        std::memcpy(out + i * 16, &c, 16);
+      }
+      low += blocks;
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < blocks; ++i) {
+    StoreLittleEndian64(high, out + i * 16);
+    StoreLittleEndian64(low, out + i * 16 + 8);
+    if (++low == 0) ++high;
+  }
+}
+
+// The AVX2 build of a function next to the default one, chosen at load time by the processor.
+// Not under the sanitizers: the load-time choice runs before ThreadSanitizer is ready.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VG_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VG_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VG_SANITIZED_BUILD)
+#define VG_WITH_AVX2_BUILD __attribute__((target_clones("avx2", "default")))
+#else
+#define VG_WITH_AVX2_BUILD
+#endif
+
+// out ^= keystream over `count` bytes, 32 bytes per step (two SSE registers, or one AVX2
+// register in the AVX2 build).
+VG_WITH_AVX2_BUILD
+void XorInto(std::uint8_t* out, const std::uint8_t* keystream, std::size_t count) {
+  typedef std::uint8_t Word __attribute__((vector_size(32)));
+  std::size_t i = 0;
+  for (; i + sizeof(Word) <= count; i += sizeof(Word)) {
+    Word a;
+    Word b;
+    std::memcpy(&a, out + i, sizeof a);
+    std::memcpy(&b, keystream + i, sizeof b);
+    a ^= b;
+    std::memcpy(out + i, &a, sizeof a);
+  }
+  for (; i < count; ++i) out[i] ^= keystream[i];
 }
 
 const EVP_CIPHER* EcbCipherFor(std::size_t keyLength) {
@@ -59,26 +133,21 @@ void AesCtrTransform::Transform(std::int64_t position, std::span<std::uint8_t> b
   std::uint64_t high = m_IvHigh + (low < m_IvLow ? 1 : 0);
 
   std::size_t done = 0;
+  std::uint8_t* const keystream = m_KeystreamBlocks.data();
   while (done < buffer.size()) {
     const std::size_t remaining = buffer.size() - done;
     const std::size_t blocks =
         std::min(kBatchBlocks, (offsetInBlock + remaining + kBlockSize - 1) / kBlockSize);
-    for (std::size_t i = 0; i < blocks; ++i) {
-      StoreLittleEndian64(high, m_CounterBlocks.data() + i * kBlockSize);
-      StoreLittleEndian64(low, m_CounterBlocks.data() + i * kBlockSize + 8);
-      if (++low == 0) ++high;
-    }
+    WriteCounterBlocks(keystream, blocks, high, low);
     int produced = 0;
     const int byteCount = static_cast<int>(blocks * kBlockSize);
-    if (EVP_EncryptUpdate(m_EcbEncryptor, m_KeystreamBlocks.data(), &produced, m_CounterBlocks.data(),
-                          byteCount) != 1 ||
+    // ECB encrypts block by block, so the counters can be replaced by their keystream in place.
+    if (EVP_EncryptUpdate(m_EcbEncryptor, keystream, &produced, keystream, byteCount) != 1 ||
         produced != byteCount) {
       throw std::runtime_error("AES block encryption failed");
     }
     const std::size_t take = std::min(blocks * kBlockSize - offsetInBlock, remaining);
-    const std::uint8_t* keystream = m_KeystreamBlocks.data() + offsetInBlock;
-    std::uint8_t* out = buffer.data() + done;
-    for (std::size_t i = 0; i < take; ++i) out[i] ^= keystream[i];
+    XorInto(buffer.data() + done, keystream + offsetInBlock, take);
     done += take;
     offsetInBlock = 0;
   }

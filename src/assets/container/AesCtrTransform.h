@@ -29,14 +29,15 @@ class AesCtrTransform {
   void Transform(std::int64_t position, std::span<std::uint8_t> buffer);
 
  private:
-  // Counters are encrypted a few blocks per cipher call, never past the end of the buffer.
-  static constexpr std::size_t kBatchBlocks = 32;
+  // Counters are written a word at a time and encrypted in place, 4 KB per cipher call (so the
+  // cipher can pipeline its rounds over many blocks), never past the end of the buffer; the
+  // keystream is then XORed in 16-byte words.
+  static constexpr std::size_t kBatchBlocks = 256;
 
   EVP_CIPHER_CTX* m_EcbEncryptor = nullptr;
   std::uint64_t m_IvHigh = 0;
   std::uint64_t m_IvLow = 0;
-  std::array<std::uint8_t, kBatchBlocks * kBlockSize> m_CounterBlocks{};
-  std::array<std::uint8_t, kBatchBlocks * kBlockSize> m_KeystreamBlocks{};
+  alignas(16) std::array<std::uint8_t, kBatchBlocks * kBlockSize> m_KeystreamBlocks{};
 };
 
 }  // namespace vg::assets

@@ -128,9 +128,14 @@ void MemoryMonitor::AppendSnapshot() {
     }
     row += '\n';
     _logBuffer += row;
+    ++_pendingRows;
   } catch (const std::exception& e) {
     core::GLog::Error(std::string("[MemoryMonitor] 记录内存快照失败: ") + e.what());
+    return;
   }
+  // A full batch is appended now; after a failed write the rows stay and the next full batch
+  // tries again.
+  if (_pendingRows % kRowsPerWrite == 0) WriteLogToFile();
 }
 
 void MemoryMonitor::WriteLogToFile() {
@@ -142,6 +147,7 @@ void MemoryMonitor::WriteLogToFile() {
     return;
   }
   _logBuffer.clear();
+  _pendingRows = 0;
   core::GLog::Debug("[MemoryMonitor] 成功写入内存日志，文件位置: " + _filePath);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // An optional diagnostic component that content places on a scene object (no code creates it).
 // Every logInterval seconds of game time it samples the engine's memory counters into one
-// comma-separated row held in memory; the rows reach the file only when the app pauses, quits
-// or the component is destroyed, so play costs no file access. Each run writes a new file in the
-// persistent data folder, named "yyyyMMdd_HHmmss_" + fileName by the run's local start time
-// ("yyyyMMdd_HHmmss-2_" + fileName and on for further runs started in the same second):
+// comma-separated row held in memory; the rows reach the file when the app pauses, quits or the
+// component is destroyed, and during play in bounded batches (every kRowsPerWrite rows, one
+// append), so a long run neither touches the file often nor grows its memory. The file's content
+// is the same either way. Each run writes a new file in the persistent data folder, named
+// "yyyyMMdd_HHmmss_" + fileName by the run's local start time ("yyyyMMdd_HHmmss-2_" + fileName
+// and on for further runs started in the same second):
 //
 //   Timestamp,TotalAllocated,TotalReserved,MonoUsed,MonoHeap,GraphicsDriver
 //   2024-05-01 12:00:02,1.50 MB,4.00 MB,812.00 KB,2.00 MB,0 B
@@ -22,6 +24,9 @@ class MemoryMonitor : public engine::Behaviour {
  public:
   static constexpr const char* kHeader =
       "Timestamp,TotalAllocated,TotalReserved,MonoUsed,MonoHeap,GraphicsDriver";
+
+  // Rows held before they are appended during play (about two minutes at the default interval).
+  static constexpr int kRowsPerWrite = 64;
 
   // Set by content.
   std::string fileName = "memory_log.csv";
@@ -55,6 +60,7 @@ class MemoryMonitor : public engine::Behaviour {
 
   float _timer = 0.0f;
   std::string _logBuffer;
+  int _pendingRows = 0;  // rows in _logBuffer
   std::string _filePath;
   std::string _initialTime;
   bool _loggingActive = true;

@@ -22,6 +22,9 @@ constexpr std::chrono::milliseconds kStopWait(3000);
 // thread, the exception text it wrote, and LogException leaves it out.
 thread_local std::string t_ExceptionWrittenByEvent;
 
+// The string the next file line of this thread is built in (one the writer has finished with).
+thread_local std::string t_LineBuffer;
+
 class EngineHandlerSlot final : public engine::ILogHandler {
  public:
   static EngineHandlerSlot& Instance() {
@@ -105,7 +108,9 @@ void LogSystemSink::WriteLogFile(LogLevel logLevel, std::string_view format,
   std::shared_ptr<LogFileWriter> writer = m_Writer.load();
   if (!writer) return;
   try {
-    std::string line;
+    // Built in a string the writer handed back, so a warm logger allocates nothing per line.
+    std::string line = std::move(t_LineBuffer);
+    line.clear();
     line.reserve(32 + format.size());
     line += '[';
     line += ToString(logLevel);
@@ -117,9 +122,12 @@ void LogSystemSink::WriteLogFile(LogLevel logLevel, std::string_view format,
     const auto bytes = static_cast<std::int64_t>(line.size());
     std::int64_t used = m_CurFileSize.load(std::memory_order_relaxed);
     do {
-      if (used + bytes > limit) return;
+      if (used + bytes > limit) {
+        t_LineBuffer = std::move(line);
+        return;
+      }
     } while (!m_CurFileSize.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed));
-    writer->Enqueue(LogItem{logLevel, std::move(line)});
+    writer->Enqueue(LogItem{logLevel, std::move(line)}, &t_LineBuffer);
   } catch (const std::exception&) {
     // A line that cannot be built (out of memory) is dropped; the logger carries on.
   }

@@ -1,5 +1,8 @@
 #include "core/log/LogTime.h"
 
+#include <limits>
+#include <typeinfo>
+
 #include "engine/time/Clock.h"
 #include "engine/time/WallClock.h"
 
@@ -51,10 +54,23 @@ std::string LogTime::DateStampDaysAgo(int days) {
 }
 
 void LogTime::AppendLineTime(std::string& out) {
-  const std::int64_t micros = engine::CurrentClock().UnixMicros();
-  const std::int64_t millis = FloorDiv(micros, 1000);
-  const std::int32_t offset = engine::CurrentClock().LocalOffsetSeconds(FloorDiv(millis, 1000));
-  AppendLineTime(out, micros, offset);
+  const engine::Clock& clock = engine::CurrentClock();
+  const std::int64_t micros = clock.UnixMicros();
+  const std::int64_t seconds = FloorDiv(FloorDiv(micros, 1000), 1000);
+  // The system's local offset changes at whole seconds at most, so its time zone rules (a locked
+  // look-up) are asked once per second, not for every line. Other clocks (the tests' fake clock)
+  // may change their offset at any time and are asked every time.
+  if (typeid(clock) != typeid(engine::SystemClock)) {
+    AppendLineTime(out, micros, clock.LocalOffsetSeconds(seconds));
+    return;
+  }
+  thread_local std::int64_t t_OffsetSecond = std::numeric_limits<std::int64_t>::min();
+  thread_local std::int32_t t_Offset = 0;
+  if (t_OffsetSecond != seconds) {
+    t_Offset = clock.LocalOffsetSeconds(seconds);
+    t_OffsetSecond = seconds;
+  }
+  AppendLineTime(out, micros, t_Offset);
 }
 
 void LogTime::AppendLineTime(std::string& out, std::int64_t unixMicros, std::int64_t offsetSeconds) {

@@ -100,7 +100,10 @@ std::size_t ParseItem(std::string_view format, std::size_t pos, Item& item) {
 void Format(std::string& out, std::string_view format, std::span<const FormatArg> args) {
   std::size_t pos = 0;
   while (pos < format.size()) {
-    const std::size_t brace = format.find_first_of("{}", pos);
+    // A plain scan: find_first_of calls memchr on the two braces for every character.
+    std::size_t brace = pos;
+    while (brace < format.size() && format[brace] != '{' && format[brace] != '}') ++brace;
+    if (brace == format.size()) brace = std::string_view::npos;
     if (brace == std::string_view::npos) {
       out.append(format.substr(pos));
       return;
@@ -124,6 +127,7 @@ void Format(std::string& out, std::string_view format, std::span<const FormatArg
     }
     const std::size_t start = out.size();
     AppendArgument(out, args[item.index], item.specifier);
+    if (item.width <= 0) continue;
     const std::size_t length = CountCharacters(std::string_view(out).substr(start));
     if (static_cast<std::size_t>(item.width) > length) {
       const std::size_t padding = item.width - length;

@@ -1,6 +1,8 @@
 #pragma once
 // Masks credentials, links and IPv4 addresses in a log line before it is written. One forward
-// pass over a byte buffer, no regular expressions, no allocation per line. Every masked byte
+// pass (a two-byte filter, then one keyword matcher built once) finds the few positions where a
+// rule can match; the rules run only there, and a line with nothing to mask is copied as it is. No regular
+// expressions, no allocation per line (each thread reuses its scratch space). Every masked byte
 // becomes one '*', so the masked line has exactly the length of the input; version values named
 // by a version keyword ("version=1.2.3.4") are left readable.
 //

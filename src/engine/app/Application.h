@@ -4,6 +4,7 @@
 // Runtime; the platform (or a test) drives the events through the Runtime.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/app/Screen.h"
 #include "engine/base/Delegate.h"
@@ -18,6 +19,8 @@ enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 class Application {
  public:
   static bool isDevelopmentBuild();
+  // The application's version ("0.1.0"): the build's, unless the runtime was given another.
+  static const std::string& version();
   static bool runInBackground();
   static void SetRunInBackground(bool value);
   // -1: the platform's default rate.

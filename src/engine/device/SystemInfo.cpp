@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/device/Sha256.h"
@@ -18,6 +19,7 @@ struct Overrides {
   std::optional<DeviceType> deviceType;
   std::optional<std::string> uniqueIdentifier;
   std::optional<std::string> deviceName;
+  std::optional<std::string> systemLanguage;
 };
 
 Overrides& State() {
@@ -103,6 +105,28 @@ void SystemInfo::SetDeviceName(std::string name) {
   State().deviceName = std::move(name);
 }
 
+std::string SystemInfo::SystemLanguage() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().systemLanguage) return *State().systemLanguage;
+  }
+  // The locale the user chose for messages: "zh_TW.UTF-8" gives "zh_TW".
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string tag(value);
+    tag = tag.substr(0, tag.find_first_of(".@"));
+    if (tag == "C" || tag == "POSIX") return {};
+    return tag;
+  }
+  return {};
+}
+
+void SystemInfo::SetSystemLanguage(std::string tag) {
+  std::lock_guard lock(State().mutex);
+  State().systemLanguage = std::move(tag);
+}
+
 std::string SystemInfo::DeviceModel() {
   std::string model = FirstLineOf("/sys/devices/virtual/dmi/id/product_name");
   if (!model.empty()) return model;
@@ -129,6 +153,7 @@ void SystemInfo::ResetOverrides() {
   State().deviceType.reset();
   State().uniqueIdentifier.reset();
   State().deviceName.reset();
+  State().systemLanguage.reset();
 }
 
 }  // namespace vg::engine

@@ -39,6 +39,9 @@ class SystemInfo {
   static std::string DeviceName();
   static void SetDeviceName(std::string name);
   static std::string DeviceModel();
+  // The user's language as a locale tag ("en_US", "zh_TW"); empty when the system names none.
+  static std::string SystemLanguage();
+  static void SetSystemLanguage(std::string tag);
   // The kernel's name, release and version, as uname reports them.
   static std::string OperatingSystem();
   // Physical memory in MB.

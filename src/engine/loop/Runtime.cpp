@@ -27,6 +27,7 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Time.startupMonotonic = CurrentClock().MonotonicSeconds();
   m_Time.frameMonotonic = m_Time.startupMonotonic;
   m_App.developmentBuild = options.developmentBuild;
+  m_App.version = options.version.empty() ? std::string(VG_APP_VERSION) : options.version;
   m_App.screenWidth = options.screenWidth;
   m_App.screenHeight = options.screenHeight;
 
@@ -169,6 +170,7 @@ double Time::realtimeSinceStartupAsDouble() {
 // ---- Application, Screen, Input, PhysicsSettings ----
 
 bool Application::isDevelopmentBuild() { return A().developmentBuild; }
+const std::string& Application::version() { return A().version; }
 bool Application::runInBackground() { return A().runInBackground; }
 void Application::SetRunInBackground(bool value) { A().runInBackground = value; }
 int Application::targetFrameRate() { return A().targetFrameRate; }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -37,10 +38,13 @@ struct RuntimeOptions {
   int screenHeight = 1080;
   // Immediate-mode GUI events delivered per frame.
   int guiEventsPerFrame = 1;
+  // The application's version; empty: the version of this build.
+  std::string version;
 };
 
 struct ApplicationState {
   bool developmentBuild = false;
+  std::string version;
   bool runInBackground = false;
   int targetFrameRate = -1;
   bool focused = true;

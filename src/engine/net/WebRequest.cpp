@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/log/Logger.h"
 #include "engine/net/WebRequestDriver.h"
@@ -33,6 +34,27 @@ bool IsValidHeader(std::string_view name, std::string_view value) {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::make_shared<WebRequest>("GET", std::move(url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetLocalFile(const std::string& path) {
+  // Every byte outside the unreserved set and '/' is escaped; curl decodes the path again.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  std::string url = "file://";
+  for (const char c : ec ? path : absolute.string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url.push_back(c);
+    } else {
+      url.push_back('%');
+      url.push_back(kHex[u >> 4]);
+      url.push_back(kHex[u & 15]);
+    }
+  }
+  auto request = std::make_shared<WebRequest>("GET", std::move(url));
+  request->m_LocalFile = true;
+  return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {

@@ -13,6 +13,7 @@
 // only; a running request is aborted when its last reference goes away or the runtime ends.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   static std::shared_ptr<WebRequest> Get(std::string url);
   static std::shared_ptr<WebRequest> Head(std::string url);
+  // Reads a file of the application's own (below the content folder, such as the streaming
+  // assets) the way a download is read: completion in a later frame, the text in
+  // downloadedText(), a missing file as a failure. Only this factory may read file:// URLs.
+  static std::shared_ptr<WebRequest> GetLocalFile(const std::string& path);
   static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
                                           std::string contentType = "application/octet-stream");
 
@@ -75,6 +80,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Empty on success; e.g. "Request timeout", "Cannot connect to destination host",
   // "HTTP/1.1 404 Not Found".
   const std::string& error() const { return m_Error; }
+  // What a request that did not succeed ran into, as one of the failures of
+  // engine/base/Failure.h (a refused connection is a SocketFailure, an error status an
+  // HttpRequestFailure, a time-out a TimeoutFailure, ...); none while running or on success.
+  const std::exception_ptr& failure() const { return m_Failure; }
 
   float downloadProgress() const;
   float uploadProgress() const;
@@ -103,11 +112,13 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   double m_Timeout = 0.0;
   std::uint64_t m_MaxBodyBytes = kDefaultMaxBodyBytes;
   bool m_FollowRedirects = false;
+  bool m_LocalFile = false;
 
   bool m_Sent = false;
   WebRequestResult m_Result = WebRequestResult::InProgress;
   long m_ResponseCode = 0;
   std::string m_Error;
+  std::exception_ptr m_Failure;
   std::string m_Body;
   std::vector<std::pair<std::string, std::string>> m_ResponseHeaders;
   std::uint64_t m_DownloadedBytes = 0;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/base/Failure.h"
+#include "engine/base/FailureTranslation.h"
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
 #include "engine/net/WebTransfer.h"
@@ -90,6 +92,7 @@ std::size_t WebRequestDriver::OnBody(char* data, std::size_t size, std::size_t c
     if (code >= 400) return bytes;  // an error page never lands in the caller's file
     if (!transfer.file.Write(std::string_view(data, bytes))) {
       transfer.storeFailure = "Cannot write download file: " + transfer.file.lastError();
+      transfer.storeErrno = transfer.file.lastErrno();
       return 0;
     }
     return bytes;
@@ -128,7 +131,10 @@ bool WebRequest::Transfer::FinishFile(FileOutcome outcome, std::string& error) {
   if (!toFile || fileFinished) return true;
   fileFinished = true;
   bool ok = file.Close();
-  if (!ok) error = "Cannot write download file: " + file.lastError();
+  if (!ok) {
+    error = "Cannot write download file: " + file.lastError();
+    fileErrno = file.lastErrno();
+  }
   const bool keep = outcome == FileOutcome::Complete;
   if (appendMode) {
     // After a failed write the file's tail is unknown, so only a cleanly written file keeps a
@@ -142,6 +148,7 @@ bool WebRequest::Transfer::FinishFile(FileOutcome outcome, std::string& error) {
   }
   if (keep && ok && ::rename(writePath.c_str(), targetPath.c_str()) != 0) {
     ok = false;
+    fileErrno = errno;
     error = "Cannot write download file: rename " + targetPath + ": " + FileUtil::ErrnoText(errno);
   }
   if (!keep || !ok) ::unlink(writePath.c_str());
@@ -163,6 +170,7 @@ WebRequestDriver::~WebRequestDriver() {
       UpdateProgress(*request);
       request->m_Result = WebRequestResult::ConnectionError;
       request->m_Error = "Request aborted";
+      request->m_Failure = std::make_exception_ptr(OperationCanceledFailure("Request aborted"));
       ReleaseTransfer(*request);
     }
   }
@@ -195,6 +203,7 @@ void WebRequestDriver::Start(WebRequest& request) {
     if (!t.file.Open(t.writePath)) {
       t.fileFinished = true;
       t.storeFailure = "Cannot open download file: " + t.file.lastError();
+      t.storeErrno = t.file.lastErrno();
     }
   }
 
@@ -205,7 +214,7 @@ void WebRequestDriver::Start(WebRequest& request) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An empty proxy turns off proxies, including those named by the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.m_LocalFile ? "file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.m_FollowRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, WebRequest::kMaxRedirects);
@@ -257,7 +266,8 @@ void WebRequestDriver::Start(WebRequest& request) {
 }
 
 void WebRequestDriver::Abort(WebRequest& request) {
-  Finish(request, WebRequestResult::ConnectionError, "Request aborted");
+  Finish(request, WebRequestResult::ConnectionError, "Request aborted",
+         std::make_exception_ptr(OperationCanceledFailure("Request aborted")));
 }
 
 void WebRequestDriver::Detach(WebRequest& request) { ReleaseTransfer(request); }
@@ -299,22 +309,43 @@ void WebRequestDriver::Pump() {
 
 void WebRequestDriver::Complete(WebRequest& request, const Entry& entry) {
   const WebRequest::Transfer& t = *request.m_Transfer;
-  if (!entry.curlDone) return Finish(request, WebRequestResult::ConnectionError, "Request timeout");
-  if (t.storeFailure) return Finish(request, WebRequestResult::DataProcessingError, *t.storeFailure);
+  if (!entry.curlDone) {
+    return Finish(request, WebRequestResult::ConnectionError, "Request timeout",
+                  std::make_exception_ptr(TimeoutFailure("Request timeout")));
+  }
+  if (t.storeFailure) {
+    std::exception_ptr failure =
+        t.storeErrno != 0 ? FailureFromErrnoMessage(t.storeErrno, *t.storeFailure)
+                          : std::make_exception_ptr(
+                                WebFailure(*t.storeFailure, WebStatus::MessageLengthLimitExceeded));
+    return Finish(request, WebRequestResult::DataProcessingError, *t.storeFailure, std::move(failure));
+  }
   const auto code = static_cast<CURLcode>(entry.curlCode);
   if (code != CURLE_OK) {
-    return Finish(request, WebRequestResult::ConnectionError, CurlErrorText(code, t.errorBuffer));
+    long osErrno = 0;
+    if (t.easy != nullptr) curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osErrno);
+    std::string error = CurlErrorText(code, t.errorBuffer);
+    std::exception_ptr failure = FailureFromCurl(code, static_cast<int>(osErrno), error);
+    return Finish(request, WebRequestResult::ConnectionError, std::move(error), std::move(failure));
   }
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 400) {
     std::string error = t.statusLine.empty() ? "HTTP error " + std::to_string(status) : t.statusLine;
-    return Finish(request, WebRequestResult::ProtocolError, std::move(error));
+    // "HTTP/1.1 404 Not Found": the reason is what follows the code.
+    std::string_view reason;
+    if (const std::size_t space = t.statusLine.find(' '); space != std::string::npos) {
+      const std::size_t next = t.statusLine.find(' ', space + 1);
+      if (next != std::string::npos) reason = TrimLine(std::string_view(t.statusLine).substr(next + 1));
+    }
+    std::exception_ptr failure = FailureFromHttpStatus(static_cast<int>(status), reason);
+    return Finish(request, WebRequestResult::ProtocolError, std::move(error), std::move(failure));
   }
-  Finish(request, WebRequestResult::Success, "");
+  Finish(request, WebRequestResult::Success, "", nullptr);
 }
 
-void WebRequestDriver::Finish(WebRequest& request, WebRequestResult result, std::string error) {
+void WebRequestDriver::Finish(WebRequest& request, WebRequestResult result, std::string error,
+                              std::exception_ptr failure) {
   if (!request.m_Transfer) return;
   WebRequest::Transfer& t = *request.m_Transfer;
   UpdateProgress(request);
@@ -325,9 +356,11 @@ void WebRequestDriver::Finish(WebRequest& request, WebRequestResult result, std:
       result == WebRequestResult::Success) {
     result = WebRequestResult::DataProcessingError;
     error = std::move(fileError);
+    failure = FailureFromErrnoMessage(t.fileErrno, error);
   }
   request.m_Result = result;
   request.m_Error = std::move(error);
+  request.m_Failure = result == WebRequestResult::Success ? nullptr : std::move(failure);
   ReleaseTransfer(request);
   m_PendingCallbacks.push_back(request.weak_from_this());
 }

@@ -8,6 +8,7 @@
 // running is aborted ("Request aborted") without its callback. Main thread only.
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,8 @@ class WebRequestDriver final : public RuntimeExtension {
   void Pump();
   void Complete(WebRequest& request, const Entry& entry);
   // Ends a request: the outcome is stored, the transfer released and the callback queued.
-  void Finish(WebRequest& request, WebRequestResult result, std::string error);
+  void Finish(WebRequest& request, WebRequestResult result, std::string error,
+              std::exception_ptr failure);
   void ReleaseTransfer(WebRequest& request);
   void UpdateProgress(WebRequest& request);
   void DeliverCallbacks();

@@ -54,6 +54,8 @@ struct WebRequest::Transfer {
 
   // Set by a callback that refused data; ends the request as a DataProcessingError.
   std::optional<std::string> storeFailure;
+  int storeErrno = 0;  // errno behind a refused body write, 0 when the limit refused it
+  int fileErrno = 0;   // errno behind a failed FinishFile
 
   enum class FileOutcome {
     Complete,     // the whole body arrived

@@ -48,6 +48,7 @@ AppendFileWriter::AppendFileWriter(AppendFileWriter&& other) noexcept
       m_Path(std::move(other.m_Path)),
       m_Buffer(std::move(other.m_Buffer)),
       m_LastError(std::move(other.m_LastError)),
+      m_LastErrno(other.m_LastErrno),
       m_BytesWritten(other.m_BytesWritten) {}
 
 AppendFileWriter& AppendFileWriter::operator=(AppendFileWriter&& other) noexcept {
@@ -57,6 +58,7 @@ AppendFileWriter& AppendFileWriter::operator=(AppendFileWriter&& other) noexcept
     m_Path = std::move(other.m_Path);
     m_Buffer = std::move(other.m_Buffer);
     m_LastError = std::move(other.m_LastError);
+    m_LastErrno = other.m_LastErrno;
     m_BytesWritten = other.m_BytesWritten;
   }
   return *this;
@@ -66,6 +68,7 @@ bool AppendFileWriter::Open(const std::string& path) {
   Close();
   m_Path = path;
   m_LastError.clear();
+  m_LastErrno = 0;
   m_BytesWritten = 0;
   m_Fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (m_Fd < 0) return Fail("open");
@@ -111,6 +114,7 @@ bool AppendFileWriter::Close() {
 }
 
 bool AppendFileWriter::Fail(const char* what) {
+  m_LastErrno = errno;
   m_LastError = std::string(what) + " " + m_Path + ": " + FileUtil::ErrnoText(errno);
   return false;
 }
@@ -179,30 +183,36 @@ std::optional<std::int64_t> FileCreationTimeMicros(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+  AtomicWriteResult result = WriteFileAtomicallyDetailed(path, data);
+  if (!result.ok()) SetError(error, std::move(result.error));
+  return result.ok();
+}
+
+AtomicWriteResult WriteFileAtomicallyDetailed(const std::string& path, std::string_view data) {
+  AtomicWriteResult result;
+  const auto fail = [&](AtomicWriteResult::Step step, const std::string& what) {
+    result.failedStep = step;
+    result.errorCode = errno;
+    result.error = what + ": " + ErrnoText(errno);
+  };
   const std::string temp = path + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    SetError(error, "open " + temp + ": " + ErrnoText(errno));
-    return false;
+    fail(AtomicWriteResult::Step::WriteTemp, "open " + temp);
+    return result;
   }
-  bool ok = WriteAll(fd, data.data(), data.size());
-  std::string failure = ok ? "" : "write " + temp + ": " + ErrnoText(errno);
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    failure = "fsync " + temp + ": " + ErrnoText(errno);
+  if (!WriteAll(fd, data.data(), data.size())) {
+    fail(AtomicWriteResult::Step::WriteTemp, "write " + temp);
+  } else if (::fsync(fd) != 0) {
+    fail(AtomicWriteResult::Step::WriteTemp, "fsync " + temp);
   }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    failure = "close " + temp + ": " + ErrnoText(errno);
+  if (::close(fd) != 0 && result.ok()) fail(AtomicWriteResult::Step::WriteTemp, "close " + temp);
+  if (result.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
+    fail(AtomicWriteResult::Step::Rename, "rename " + temp);
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    failure = "rename " + temp + ": " + ErrnoText(errno);
-  }
-  if (!ok) {
+  if (!result.ok()) {
     ::unlink(temp.c_str());
-    SetError(error, std::move(failure));
-    return false;
+    return result;
   }
   // The rename is durable only once the folder entry is on the device too.
   const int folder = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -210,7 +220,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     ::fsync(folder);
     ::close(folder);
   }
-  return true;
+  return result;
 }
 
 }  // namespace FileUtil

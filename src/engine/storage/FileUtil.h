@@ -49,6 +49,8 @@ class AppendFileWriter {
   const std::string& path() const { return m_Path; }
   // Text of the last failure ("" when none).
   const std::string& lastError() const { return m_LastError; }
+  // errno of the last failure (0 when none, or when the writer was not open).
+  int lastErrno() const { return m_LastErrno; }
   std::uint64_t bytesWritten() const { return m_BytesWritten; }
 
  private:
@@ -58,6 +60,7 @@ class AppendFileWriter {
   std::string m_Path;
   std::string m_Buffer;
   std::string m_LastError;
+  int m_LastErrno = 0;
   std::uint64_t m_BytesWritten = 0;
 };
 
@@ -85,6 +88,16 @@ std::optional<std::int64_t> FileCreationTimeMicros(const std::string& path);
 // `path` + ".tmp", syncs it, renames it over `path` and syncs the folder. On failure the old
 // file is untouched, the ".tmp" file removed and `error` (when given) holds the reason.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// The same, telling which step failed, so a caller can fall back when only the swap was refused.
+struct AtomicWriteResult {
+  enum class Step { None, WriteTemp, Rename };
+  Step failedStep = Step::None;
+  int errorCode = 0;  // errno of the failure
+  std::string error;
+  bool ok() const { return failedStep == Step::None; }
+};
+AtomicWriteResult WriteFileAtomicallyDetailed(const std::string& path, std::string_view data);
 
 // Text of an errno value ("No such file or directory").
 std::string ErrnoText(int errorCode);

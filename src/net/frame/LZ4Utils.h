@@ -31,6 +31,16 @@ class LZ4Utils {
   static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> src,
                                               std::int32_t maxRawLength = kDefaultMaxBodyLength);
 
+  // The same into a buffer the caller keeps between calls: `out` grows when it is too short and
+  // is never shrunk or cleared, so a reused buffer costs no allocation and no zero-filling. The
+  // result is the returned span, the first bytes of `out`; it stays valid until `out` changes.
+  // Errors as above; `out` holds no meaningful bytes after one.
+  static std::span<const std::uint8_t> CompressInto(std::span<const std::uint8_t> src,
+                                                    std::vector<std::uint8_t>& out);
+  static std::span<const std::uint8_t> DecompressInto(std::span<const std::uint8_t> src,
+                                                      std::vector<std::uint8_t>& out,
+                                                      std::int32_t maxRawLength = kDefaultMaxBodyLength);
+
   // The checks on the raw-length prefix alone, without decoding: empty when the prefix is
   // acceptable, otherwise the reason.
   static std::string CheckRawLength(std::span<const std::uint8_t> src, std::int32_t maxRawLength);

@@ -69,8 +69,9 @@ bool Client::Send(std::span<const std::uint8_t> message) {
     m_State->client.Shutdown();
     return false;
   }
-  m_State->sendPipe.Enqueue(message);
-  m_State->sendPending.Set();
+  // Only a message into an empty pipe needs to wake the send thread: earlier ones are still
+  // waiting, so the thread has not yet taken the pipe and takes this one with them.
+  if (m_State->sendPipe.Enqueue(message)) m_State->sendPending.Set();
   return true;
 }
 

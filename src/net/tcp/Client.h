@@ -9,7 +9,10 @@
 //   each frame:  client.Tick(limit);     // Connected, Data..., Disconnected
 //   client.Send(frameBytes);             // written as given, no header added
 //
-// Connect, Disconnect, Send and Tick belong to one thread (the main thread).
+// Connect, Disconnect, Send, Tick and WaitForEvents belong to one thread (the main thread). The
+// receive thread reads the socket through a buffer and queues what one read delivered before it
+// wakes a WaitForEvents; Tick takes queued events in batches (one lock per batch, not per event),
+// and a Send wakes the send thread only when the send pipe was empty.
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "net/tcp/MagnificentReceivePipe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vg::net {
 
@@ -10,39 +11,61 @@ MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
 
 void MagnificentReceivePipe::Enqueue(int connectionId, EventType eventType,
                                      std::span<const std::uint8_t> message, bool usePool) {
-  {
-    std::lock_guard lock(m_Mutex);
-    Entry entry;
-    entry.connectionId = connectionId;
-    entry.eventType = eventType;
-    if (!message.empty()) {
-      // A frame longer than the pool's buffers never goes into one.
-      entry.usePool = usePool && message.size() <= m_MaxMessageSize;
-      if (entry.usePool) {
-        entry.buffer = m_Pool.Take();
-      } else {
-        entry.buffer.resize(message.size());
-      }
-      std::copy(message.begin(), message.end(), entry.buffer.begin());
-      entry.length = message.size();
+  std::unique_lock lock(m_Mutex);
+  Entry& entry = m_Incoming.emplace_back();
+  entry.connectionId = connectionId;
+  entry.eventType = eventType;
+  if (!message.empty()) {
+    // A frame longer than the pool's buffers never goes into one.
+    entry.usePool = usePool && message.size() <= m_MaxMessageSize;
+    if (entry.usePool) {
+      entry.buffer = m_Pool.Take();
+    } else {
+      entry.buffer.resize(message.size());
     }
-    m_Queue.push_back(std::move(entry));
-    ++m_QueueCounter[connectionId];
+    std::copy(message.begin(), message.end(), entry.buffer.begin());
+    entry.length = message.size();
   }
+  entry.counter = &m_QueueCounter[connectionId];
+  entry.counter->fetch_add(1, std::memory_order_relaxed);
+  m_Total.fetch_add(1, std::memory_order_release);
+  if (eventType != EventType::Data) NotifyWaitersLocked(lock);
+}
+
+void MagnificentReceivePipe::Publish() {
+  std::unique_lock lock(m_Mutex);
+  NotifyWaitersLocked(lock);
+}
+
+void MagnificentReceivePipe::NotifyWaitersLocked(std::unique_lock<std::mutex>& lock) {
+  // Only the owner inside WaitForCount needs a wake-up (the frame loop's Tick never sleeps), and
+  // only once what it waits for is there.
+  if (m_Waiters == 0 || static_cast<std::size_t>(m_Total.load(std::memory_order_relaxed)) < m_WaitTarget) return;
+  lock.unlock();
   m_Enqueued.notify_all();
 }
 
-bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
-                                     std::span<const std::uint8_t>& data) const {
+bool MagnificentReceivePipe::Refill() {
+  if (m_Next < m_Delivering.size()) return true;
+  m_Delivering.clear();
+  m_Next = 0;
   std::lock_guard lock(m_Mutex);
-  if (m_Queue.empty()) {
+  for (auto& buffer : m_Spent) m_Pool.Return(std::move(buffer));
+  m_Spent.clear();
+  // Both lists keep their capacity, so the swap allocates nothing once warm.
+  std::swap(m_Delivering, m_Incoming);
+  return !m_Delivering.empty();
+}
+
+bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
+                                     std::span<const std::uint8_t>& data) {
+  if (!Refill()) {
     connectionId = 0;
     eventType = EventType::Disconnected;
     data = {};
     return false;
   }
-  // Elements of a deque keep their address while others are appended.
-  const Entry& front = m_Queue.front();
+  const Entry& front = m_Delivering[m_Next];
   connectionId = front.connectionId;
   eventType = front.eventType;
   data = std::span<const std::uint8_t>(front.buffer.data(), front.length);
@@ -50,31 +73,32 @@ bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
 }
 
 bool MagnificentReceivePipe::TryDequeue() {
-  std::lock_guard lock(m_Mutex);
-  if (m_Queue.empty()) return false;
-  Entry& front = m_Queue.front();
-  if (front.usePool && front.length > 0) m_Pool.Return(std::move(front.buffer));
-  auto counter = m_QueueCounter.find(front.connectionId);
-  if (counter != m_QueueCounter.end() && --counter->second <= 0) m_QueueCounter.erase(counter);
-  m_Queue.pop_front();
+  if (!Refill()) return false;
+  Entry& front = m_Delivering[m_Next++];
+  if (front.usePool && front.length > 0) m_Spent.push_back(std::move(front.buffer));
+  front.buffer = {};
+  front.counter->fetch_sub(1, std::memory_order_relaxed);
+  m_Total.fetch_sub(1, std::memory_order_release);
   return true;
 }
 
 int MagnificentReceivePipe::Count(int connectionId) const {
   std::lock_guard lock(m_Mutex);
-  auto counter = m_QueueCounter.find(connectionId);
-  return counter == m_QueueCounter.end() ? 0 : counter->second;
+  const auto counter = m_QueueCounter.find(connectionId);
+  return counter == m_QueueCounter.end() ? 0 : counter->second.load(std::memory_order_relaxed);
 }
 
-int MagnificentReceivePipe::TotalCount() const {
-  std::lock_guard lock(m_Mutex);
-  return static_cast<int>(m_Queue.size());
-}
+int MagnificentReceivePipe::TotalCount() const { return m_Total.load(std::memory_order_acquire); }
 
-bool MagnificentReceivePipe::WaitForCount(std::size_t count,
-                                          std::chrono::milliseconds timeout) const {
+bool MagnificentReceivePipe::WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(m_Mutex);
-  return m_Enqueued.wait_for(lock, timeout, [&] { return m_Queue.size() >= count; });
+  ++m_Waiters;
+  m_WaitTarget = count;
+  const bool reached = m_Enqueued.wait_for(lock, timeout, [&] {
+    return static_cast<std::size_t>(m_Total.load(std::memory_order_acquire)) >= count;
+  });
+  --m_Waiters;
+  return reached;
 }
 
 }  // namespace vg::net

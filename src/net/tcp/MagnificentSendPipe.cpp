@@ -1,60 +1,42 @@
 #include "net/tcp/MagnificentSendPipe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vg::net {
 
-MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize)
-    : m_MaxMessageSize(std::max(0, maxMessageSize)),
-      m_Pool([size = static_cast<std::size_t>(std::max(0, maxMessageSize))] {
-        return std::vector<std::uint8_t>(size);
-      }) {}
+MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize) : m_MaxMessageSize(std::max(0, maxMessageSize)) {}
 
-void MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
+bool MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
   std::lock_guard lock(m_Mutex);
-  Message entry;
-  entry.length = message.size();
-  entry.pooled = message.size() <= static_cast<std::size_t>(m_MaxMessageSize);
-  if (entry.pooled) {
-    entry.buffer = m_Pool.Take();
-  } else {
-    entry.buffer.resize(message.size());
-  }
-  std::copy(message.begin(), message.end(), entry.buffer.begin());
-  m_Queue.push_back(std::move(entry));
+  const bool wasEmpty = m_Count.load(std::memory_order_relaxed) == 0;
+  if (m_Pending.capacity() == 0) m_Pending.reserve(static_cast<std::size_t>(m_MaxMessageSize));
+  m_Pending.insert(m_Pending.end(), message.begin(), message.end());
+  m_Count.fetch_add(1, std::memory_order_relaxed);
+  return wasEmpty;
 }
 
 bool MagnificentSendPipe::DequeueAndSerializeAll(std::vector<std::uint8_t>& payload,
                                                  std::size_t& packetSize) {
+  // A burst's large buffer is not kept for the rest of the connection.
+  if (payload.capacity() > kKeptPayloadBytes) std::vector<std::uint8_t>().swap(payload);
+  payload.clear();
   std::lock_guard lock(m_Mutex);
   packetSize = 0;
-  if (m_Queue.empty()) return false;
-  for (const Message& message : m_Queue) packetSize += message.length;
-  if (payload.size() < packetSize) payload.resize(packetSize);
-  std::size_t position = 0;
-  while (!m_Queue.empty()) {
-    Message& message = m_Queue.front();
-    std::copy_n(message.buffer.begin(), message.length, payload.begin() + position);
-    position += message.length;
-    Recycle(message);
-    m_Queue.pop_front();
-  }
+  if (m_Count.load(std::memory_order_relaxed) == 0) return false;
+  std::swap(payload, m_Pending);
+  packetSize = payload.size();
+  m_Count.store(0, std::memory_order_relaxed);
   return true;
 }
 
-int MagnificentSendPipe::Count() const {
-  std::lock_guard lock(m_Mutex);
-  return static_cast<int>(m_Queue.size());
-}
+int MagnificentSendPipe::Count() const { return m_Count.load(std::memory_order_relaxed); }
 
 void MagnificentSendPipe::Clear() {
   std::lock_guard lock(m_Mutex);
-  for (Message& message : m_Queue) Recycle(message);
-  m_Queue.clear();
-}
-
-void MagnificentSendPipe::Recycle(Message& message) {
-  if (message.pooled) m_Pool.Return(std::move(message.buffer));
+  m_Pending.clear();
+  if (m_Pending.capacity() > kKeptPayloadBytes) std::vector<std::uint8_t>().swap(m_Pending);
+  m_Count.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace vg::net

@@ -10,6 +10,7 @@
 #include "net/frame/BigEndianConverter.h"
 #include "net/frame/FrameFormat.h"
 #include "net/frame/LZ4Utils.h"
+#include "net/tcp/BufferedReadStream.h"
 #include "net/tcp/Log.h"
 
 namespace vg::net::ThreadFunctions {
@@ -18,6 +19,9 @@ namespace {
 // A long body is read in steps of this size, so memory follows the bytes that really arrive
 // rather than the length the header claims.
 constexpr std::size_t kBodyReadStep = 1 << 20;
+// The receive loop reads the socket through a buffer of this size: a burst of frames costs one
+// read, and the owner is woken once per read rather than once per frame.
+constexpr std::size_t kSocketReadBytes = 64 << 10;
 
 bool ReadBody(NetworkStream& stream, std::vector<std::uint8_t>& buffer, std::size_t total) {
   std::size_t position = kServerHeaderLength;
@@ -76,10 +80,12 @@ void ReceiveLoop(int connectionId, TcpSocket& client, int maxMessageSize, std::i
   const std::size_t bufferSize = static_cast<std::size_t>(std::max(maxMessageSize, kServerHeaderLength));
   try {
     std::vector<std::uint8_t> buffer(bufferSize);
+    // Frames queued from one read wake a waiting owner together, just before the next read.
+    BufferedReadStream stream(client, kSocketReadBytes, [&receivePipe] { receivePipe.Publish(); });
     receivePipe.Enqueue(connectionId, EventType::Connected, {}, false);
     for (;;) {
       std::size_t size = 0;
-      if (!ReadMessageBlocking(client, maxBodyLength, buffer, size)) break;
+      if (!ReadMessageBlocking(stream, maxBodyLength, buffer, size)) break;
       const bool fitsPool = size <= static_cast<std::size_t>(maxMessageSize);
       receivePipe.Enqueue(connectionId, EventType::Data, std::span(buffer.data(), size), fitsPool);
       if (buffer.size() > bufferSize) {

@@ -23,7 +23,8 @@ bool ReadMessageBlocking(NetworkStream& stream, std::int32_t maxBodyLength,
 
 // Queues Connected, then every frame read, then Disconnected once reading ends (the peer closed,
 // a read failed, a bad frame, or the receive queue reached its limit). Shuts the socket down
-// before queueing Disconnected.
+// before queueing Disconnected. The socket is read through a buffer: every frame that arrived
+// before the end is queued before Disconnected, and a waiting owner is woken once per read.
 void ReceiveLoop(int connectionId, TcpSocket& client, int maxMessageSize, std::int32_t maxBodyLength,
                  MagnificentReceivePipe& receivePipe, int receiveQueueLimit);
 

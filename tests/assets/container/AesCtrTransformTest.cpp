@@ -72,6 +72,27 @@ TEST(AesCtrTransformTest, ContainerAcrossTheCarryDecryptsToThePlaintext) {
   }
 }
 
+// The transform works in batches of many blocks; spans that start inside a block and run over
+// several batches (and over the carry from L into H) must equal the block-by-block container.
+TEST(AesCtrTransformTest, LongSpansAcrossBatchesMatchTheBlockByBlockContainer) {
+  const Bytes plain = test::RandomBytes(3 * 4096 * 2 + 100, 11);
+  const Bytes iv = IvFromHalves(3, ~0ull - 300);  // the carry falls inside the second batch
+  const Bytes container = test::EncryptContainer(plain, kKey, iv);
+  AesCtrTransform transform(kKey, iv);
+  const struct {
+    std::size_t position;
+    std::size_t length;
+  } spans[] = {{0, plain.size()}, {7, 4096 * 2 + 3}, {4095, 4098}, {4096 * 3 - 1, 4096 * 3 + 1}, {17, 15}};
+  for (const auto& span : spans) {
+    Bytes bytes(container.begin() + 5 + static_cast<std::ptrdiff_t>(span.position),
+                container.begin() + 5 + static_cast<std::ptrdiff_t>(span.position + span.length));
+    transform.Transform(static_cast<std::int64_t>(span.position), bytes);
+    EXPECT_EQ(bytes, Bytes(plain.begin() + static_cast<std::ptrdiff_t>(span.position),
+                           plain.begin() + static_cast<std::ptrdiff_t>(span.position + span.length)))
+        << "position " << span.position << " length " << span.length;
+  }
+}
+
 TEST(AesCtrTransformTest, ApplyingTwiceRestoresTheBytesAndNegativePositionsAreRejected) {
   const Bytes original = test::RandomBytes(777, 9);
   Bytes bytes = original;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -24,11 +27,35 @@
 #include "support/EngineTest.h"
 #include "support/LogLines.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VG_TEST_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VG_TEST_SANITIZED_HEAP 1
+#endif
+#endif
+#ifdef VG_TEST_SANITIZED_HEAP
+// The sanitizer runtime's count of live heap bytes (its header is not installed with GCC).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include "engine/memory/MemoryCounters.h"
+#endif
+
 namespace vg::assets {
 namespace {
 
 constexpr double kQuarter = 0.25;
 constexpr const char* kWritten = "[MemoryMonitor] 成功写入内存日志，文件位置: ";
+
+// Bytes the allocator has handed out and not got back: the engine's own reading (mallinfo2),
+// or the sanitizer's count where the sanitizer replaces the allocator.
+std::int64_t LiveHeapBytes() {
+#ifdef VG_TEST_SANITIZED_HEAP
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  return engine::MemoryCounters::TotalAllocatedMemory();
+#endif
+}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -187,6 +214,34 @@ TEST_F(MemoryMonitorTest, ANestedFileNameGetsItsFolder) {
   EXPECT_EQ(monitor->FilePath(),
             engine::DataFolders::PersistentDataPath() + "/20260101_080000_logs/memory.csv");
   EXPECT_TRUE(std::filesystem::is_regular_file(monitor->FilePath()));
+}
+
+// An hour of play in simulated time (quarter-second frames, a row every two seconds): the rows
+// go to the file in bounded batches, so what the monitor holds never reaches one batch and the
+// heap stays flat; the file ends with every row in order, as one write at the end would give.
+TEST_F(MemoryMonitorTest, ALongRunAppendsBoundedBatchesAndItsMemoryStaysFlat) {
+  MemoryMonitor* monitor = Place("long.csv", 2.0f);
+  Step(kQuarter);
+  const std::string path = monitor->FilePath();
+  constexpr std::size_t kBatch = MemoryMonitor::kRowsPerWrite;
+  std::int64_t warm = 0;
+  for (int minute = 1; minute <= 60; ++minute) {
+    Frames(240, kQuarter);
+    const std::size_t rows = static_cast<std::size_t>(minute) * 30;
+    ASSERT_EQ(LinesOf(monitor->PendingRows()).size(), rows % kBatch) << "minute " << minute;
+    ASSERT_EQ(LinesOf(ReadFile(path)).size(), 1 + rows / kBatch * kBatch) << "minute " << minute;
+    if (minute == 5) warm = LiveHeapBytes();
+  }
+  EXPECT_LE(LiveHeapBytes() - warm, 256 * 1024) << "heap growth over 55 simulated minutes";
+  EXPECT_TRUE(logs->Messages(engine::LogType::Error).empty());
+
+  runtime().SetPause(true);
+  const std::vector<std::string> lines = LinesOf(ReadFile(path));
+  ASSERT_EQ(lines.size(), 1u + 1800u);
+  EXPECT_EQ(lines[0], MemoryMonitor::kHeader);
+  EXPECT_EQ(lines[1].substr(0, 19), "2026-01-01 08:00:02");
+  EXPECT_EQ(lines[30].substr(0, 19), "2026-01-01 08:01:00");
+  EXPECT_EQ(lines[1800].substr(0, 19), "2026-01-01 09:00:00");
 }
 
 TEST_F(MemoryMonitorTest, RunsStartedInTheSameSecondKeepEachTheirOwnRows) {

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <sstream>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -50,6 +53,52 @@ TEST_F(LogFileWriterTest, WritesMaskedLinesInOrderAndClosesOnStop) {
   EXPECT_FALSE(writer.Enqueue({LogLevel::Error, "after stop"}));
   EXPECT_EQ(dir.Read("Log/20260101000000.log"), "one\n************\nthree\n");
   EXPECT_TRUE(Errors().empty());
+}
+
+// Lines that may wait are gathered before the writer wakes; an Error line wakes it at once and
+// the lines written together are flushed together, so all four are in the file without a Stop.
+TEST_F(LogFileWriterTest, AnErrorLineBringsTheGatheredLinesToTheFileWithoutAStop) {
+  LogFileWriter writer(dir.Join("prompt.log"), Recorder());
+  ASSERT_TRUE(writer.Start());
+  for (const char* line : {"a", "b", "c"}) writer.Enqueue({LogLevel::Info, line});
+  writer.Enqueue({LogLevel::Error, "d"});
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (dir.Read("prompt.log") != "a\nb\nc\nd\n" && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();  // waits for the writer thread, not for a time-out
+  }
+  EXPECT_EQ(dir.Read("prompt.log"), "a\nb\nc\nd\n");
+  EXPECT_TRUE(writer.Stop(3000ms));
+}
+
+// Several producers handing in lines and taking back spare line buffers: every line arrives,
+// each producer's lines in its order.
+TEST_F(LogFileWriterTest, LinesOfSeveralThreadsAllArriveInEachThreadsOrder) {
+  LogFileWriter writer(dir.Join("threads.log"), Recorder());
+  ASSERT_TRUE(writer.Start());
+  constexpr int kThreads = 4;
+  constexpr int kLines = 2000;
+  std::vector<std::thread> producers;
+  for (int t = 0; t < kThreads; ++t) {
+    producers.emplace_back([&writer, t] {
+      std::string spare;
+      for (int i = 0; i < kLines; ++i) {
+        std::string line = std::move(spare);
+        line.assign("t" + std::to_string(t) + " " + std::to_string(i));
+        writer.Enqueue({i % 100 == 0 ? LogLevel::Error : LogLevel::Info, std::move(line)}, &spare);
+      }
+    });
+  }
+  for (std::thread& producer : producers) producer.join();
+  ASSERT_TRUE(writer.Stop(3000ms));
+  std::vector<int> next(kThreads, 0);
+  std::istringstream in(dir.Read("threads.log"));
+  int count = 0;
+  for (std::string line; std::getline(in, line); ++count) {
+    const int t = line[1] - '0';
+    ASSERT_EQ(line, "t" + std::to_string(t) + " " + std::to_string(next[t])) << "line " << count;
+    ++next[t];
+  }
+  EXPECT_EQ(count, kThreads * kLines);
 }
 
 TEST_F(LogFileWriterTest, AFileOpenedAgainIsAppendedTo) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include "support/PlainScanMasker.h"
 
 namespace vg::core {
 namespace {
@@ -78,6 +82,36 @@ TEST(SensitiveDataMaskerUtilTest, RulesReportTheSpanTheyCover) {
   EXPECT_EQ(SensitiveDataMaskerUtil::MatchKeyValue(longKey.data(), 0, longKey.size(), span),
             SensitiveDataMaskerUtil::KeyValueMatchResult::Sensitive);
   EXPECT_EQ(span, longKey.size());
+}
+
+// The masker only runs the rules where its automaton found a candidate; the plain reference runs
+// every rule at every position. Lines built from the rules' own pieces (keywords in both cases,
+// separators, quotes, dotted numbers, link prefixes, multi-byte text) must come out the same.
+TEST(SensitiveDataMaskerUtilTest, GeneratedLinesMaskLikeTheRuleByRuleReference) {
+  const std::vector<std::string> pieces = {
+      "token", "ToKeN", "#uuid", "#UUID", "appid", "app_id", "app_version", "appversion", "version",
+      "Version", "res_version", "security_token", "session_key", "passport_id", "pwd", "auth", "au",
+      "secret", "api-key", "access_key", "credential", "distinct_id", "gameversion", "serverversion",
+      "my", "s", "x", "_", "-", "=", ":", " ", "  ", "\t", ",", ";", "}", ".", "..", "'", "\"", "/",
+      "\\", "<", ">", "http", "https:", "http://", "HTTP://", "www.", "WWW.", "1", "12", "123", "255",
+      "256", "1234", "0.", "10.0.0.1", "1.2.3.4.", ":8080", "9", "日", "志", "a", "Z", "\n", "\r"};
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> count(0, 24);
+  std::string out;
+  for (int n = 0; n < 20000; ++n) {
+    std::string line;
+    for (int i = count(random); i > 0; --i) line += pieces[pick(random)];
+    std::string expected = line;
+    test::PlainScanMasker::Mask(expected);
+    out.clear();
+    SensitiveDataMaskerUtil::MaskSensitiveInformation(line, out);
+    if (line.empty()) {
+      ASSERT_EQ(out, "");
+      continue;
+    }
+    ASSERT_EQ(out, expected + "\n") << "line: " << line;
+  }
 }
 
 }  // namespace

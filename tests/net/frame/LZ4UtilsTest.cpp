@@ -48,6 +48,27 @@ TEST(LZ4UtilsTest, ABlockNeverExpandsBeyondTheStatedBound) {
   EXPECT_LE(static_cast<std::int64_t>(zeros.size()), LZ4Utils::MaxDecodedLength(packed.size() - 4));
 }
 
+// One buffer kept across calls of different sizes: each result is the returned span only, equal
+// to what the allocating forms give, and the buffer never shrinks.
+TEST(LZ4UtilsTest, ReusedBuffersGiveTheSameBytesAsTheAllocatingForms) {
+  Bytes packedBuffer;
+  Bytes rawBuffer;
+  std::size_t largestPacked = 0;
+  for (std::size_t size : {4096u, 10u, 200000u, 0u, 300u}) {
+    const Bytes raw = Pattern(size);
+    const std::span<const std::uint8_t> packed = LZ4Utils::CompressInto(raw, packedBuffer);
+    EXPECT_EQ(Bytes(packed.begin(), packed.end()), LZ4Utils::Compress(raw)) << size;
+    EXPECT_EQ(packed.data(), packedBuffer.data());
+    EXPECT_GE(packedBuffer.size(), largestPacked);
+    largestPacked = packedBuffer.size();
+    const std::span<const std::uint8_t> unpacked = LZ4Utils::DecompressInto(packed, rawBuffer);
+    EXPECT_EQ(Bytes(unpacked.begin(), unpacked.end()), raw) << size;
+  }
+  const Bytes packed = LZ4Utils::Compress(Pattern(100));
+  Bytes small(10);
+  EXPECT_THROW(LZ4Utils::DecompressInto(WithRawLength(packed, 2000), small, 1024), LZ4Error);
+}
+
 struct BadBodyCase {
   const char* name;
   Bytes body;

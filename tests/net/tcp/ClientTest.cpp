@@ -147,6 +147,25 @@ TEST_F(ClientTest, AStreamThatEndsInsideABodyEndsTheConnectionWithoutData) {
   EXPECT_TRUE(logs.Contains("ThreadFunctions - receivePipe.Enqueue EventType.Disconnected"));
 }
 
+// The receive thread reads the socket through a buffer: frames that arrived in one read
+// together with the end of the stream are all queued, in order, before Disconnected.
+TEST_F(ClientTest, FramesSentJustBeforeTheServerClosesAllArriveBeforeDisconnected) {
+  ConnectToServer();
+  Bytes burst;
+  for (std::int16_t cmd = 1; cmd <= 20; ++cmd) {
+    const Bytes frame = TestGameServer::Frame(0, 0, 0, cmd, Bytes(static_cast<std::size_t>(cmd), 7));
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  server.Send(burst);
+  server.CloseConnection();
+  DeliverWhenQueued(21);
+  ASSERT_EQ(events.size(), 21u);
+  for (std::size_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(events[i], "data:" + std::to_string(i + 1) + ":" + std::to_string(12 + i));
+  }
+  EXPECT_EQ(events.back(), "disconnected");
+}
+
 TEST_F(ClientTest, MessagesSentInOneFrameReachTheServerBackToBackInOrder) {
   ConnectToServer();
   const Bytes first = {0, 0, 1, 0, 10, 0, 0, 0, 2, 0xA, 0xB};

@@ -1,0 +1,61 @@
+#pragma once
+// Version helpers of the start-up: comparing resource versions, reading and validating the
+// installed-version file "res_version.txt", the fresh-install copy of the built-in file and
+// the old record an overlay install leaves behind.
+//
+// Start-up order (the asset-package procedure):
+//   VersionUtil::TryRecordOldPathInfo(packagesShippedByThisBuild);   // before an overlay clean-up
+//   co_await VersionUtil::InitVersion();                              // copy if needed, then load
+//
+// Main thread. GetPkgVersionMap blocks its caller for at most 100 ms (two 50 ms retry pauses).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "startup/version/VersionRecords.h"
+
+namespace vg::startup {
+
+class VersionUtil {
+ public:
+  // The largest "res_version.txt" read; a larger file counts as unreadable.
+  static constexpr std::size_t kMaxVersionFileBytes = 4u << 20;
+
+  // +1 when version1 is newer, -1 when older, 0 when equal or not comparable: an empty text, or
+  // a different number of dot-separated parts ("1.2" and "1.2.0" compare equal; stored files
+  // and callers rely on it). Positions where either part is not a number are skipped.
+  static int Compare(std::string_view version1, std::string_view version2);
+  // The decimal 32-bit integer (blanks around and a sign allowed), or 0.
+  static std::int32_t StringToInt(std::string_view value);
+
+  // Reads and validates the file, with up to three attempts for a missing or unreadable file.
+  static std::optional<ResVersionInfo> GetPkgVersionMap();
+  // Whether the file holds a valid record; an invalid file is deleted.
+  static bool CheckValid();
+
+  // CopyLocalVersionFile, then VersionInfoMgr::InitVersion(OldVersionInfo()).
+  static engine::Routine InitVersion();
+  // Makes sure a valid file exists: an invalid or missing one is replaced by the built-in copy
+  // (the streaming-assets "res_version.txt"), written atomically.
+  static engine::Routine CopyLocalVersionFile();
+  // Remembers the installed record before an overlay install rewrites the data, less the
+  // packages the new application ships itself.
+  static void TryRecordOldPathInfo(const std::vector<std::string>* markedDeletePkgs);
+
+  static const std::optional<ResVersionInfo>& OldVersionInfo();
+  static void SetOldVersionInfo(std::optional<ResVersionInfo> record);
+
+  // The path of the built-in copy.
+  static std::string BuiltinVersionFilePath();
+
+  // The pause between attempts of GetPkgVersionMap (tests count the pauses instead of sleeping).
+  static void SetRetryPauseForTests(std::function<void(int milliseconds)> pause);
+  static void ResetForTests();
+};
+
+}  // namespace vg::startup
