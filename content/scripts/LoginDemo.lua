@@ -25,7 +25,6 @@ function LoginDemo.Update()
   local manager = GameManager.Instance()
   if manager == nil or not manager.IsGameReady then return end
   requested = true
-  GLog.Info("[LoginDemo] start-up finished, signing in")
   LoginManager.LoginIn("tq", false)
 end
 

@@ -20,3 +20,6 @@ SettingsDemo.Start()
 
 LoginDemo = require 'LoginDemo'
 LoginDemo.Start()
+
+UiDemo = require 'UiDemo'
+UiDemo.Start()

@@ -37,6 +37,7 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindEngineUiTypes();
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();

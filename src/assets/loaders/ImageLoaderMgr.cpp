@@ -34,8 +34,8 @@ bool ImageLoaderMgr::TryApplyAsset(const TargetRef& targetObj, const AssetRef& a
   if (image == nullptr || sprite == nullptr) return false;
   // A sprite with its own outline draws as its mesh, which only looks right at its own aspect.
   const bool meshSprite = sprite->m_VertexCount > 4;
-  image->useSpriteMesh = meshSprite;
-  image->preserveAspect = meshSprite;
+  image->SetUseSpriteMesh(meshSprite);
+  image->SetPreserveAspect(meshSprite);
   image->SetSprite(asset);
   return true;
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/app/Screen.h"
 #include "engine/base/Delegate.h"
+#include "engine/input/Input.h"
 
 namespace vg::engine {
 
@@ -39,35 +41,6 @@ class Application {
   static Event<bool>& pauseChanged();
   static Event<>& quitting();
   static Event<>& lowMemory();
-};
-
-class Screen {
- public:
-  static constexpr int NeverSleep = -1;
-  static int width();
-  static int height();
-  // The platform (or a test) reports a new size; readers see it at once.
-  static void SetResolution(int width, int height);
-  static int sleepTimeout();
-  static void SetSleepTimeout(int value);
-};
-
-enum class KeyCode : int {
-  None = 0,
-  Backspace = 8,
-  Tab = 9,
-  Return = 13,
-  Escape = 27,
-  Space = 32,
-  F1 = 282,
-};
-
-class Input {
- public:
-  // Whether the key went down during this frame.
-  static bool GetKeyDown(KeyCode key);
-  // The platform (or a test) reports a key press; it is seen by the next frame.
-  static void SimulateKeyDown(KeyCode key);
 };
 
 enum class SimulationMode2D { FixedUpdate = 0, Update = 1, Script = 2 };

@@ -12,6 +12,15 @@ FrameLoop::PhaseId FrameLoop::AppendPhase(std::string name, std::function<void()
   return id;
 }
 
+FrameLoop::PhaseId FrameLoop::InsertPhaseBefore(std::string_view before, std::string name,
+                                                std::function<void()> run) {
+  PhaseId id = m_NextId++;
+  auto at = std::find_if(m_Phases.begin(), m_Phases.end(),
+                         [&](const Phase& p) { return p.name == before; });
+  m_Phases.insert(at, Phase{id, std::move(name), std::move(run)});
+  return id;
+}
+
 bool FrameLoop::RemovePhase(PhaseId id) {
   auto removed = std::erase_if(m_Phases, [&](const Phase& p) { return p.id == id; });
   return removed > 0;

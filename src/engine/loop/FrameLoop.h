@@ -25,6 +25,9 @@ class FrameLoop {
 
   // Appends a phase after every existing one. An exception escaping it is logged.
   PhaseId AppendPhase(std::string name, std::function<void()> run);
+  // Inserts a phase right before the phase named `before` (appends when there is none), for
+  // engine services that must run between the runtime's own phases.
+  PhaseId InsertPhaseBefore(std::string_view before, std::string name, std::function<void()> run);
   bool RemovePhase(PhaseId id);
   bool HasPhase(std::string_view name) const;
   std::vector<std::string> PhaseNames() const;

@@ -220,8 +220,6 @@ void Screen::SetResolution(int width, int height) {
 int Screen::sleepTimeout() { return A().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { A().sleepTimeout = value; }
 
-bool Input::GetKeyDown(KeyCode key) { return A().keysDownThisFrame.count(key) > 0; }
-void Input::SimulateKeyDown(KeyCode key) { A().pendingKeys.push_back(key); }
 
 bool PhysicsSettings::autoSimulation() { return A().autoSimulation; }
 void PhysicsSettings::SetAutoSimulation(bool value) { A().autoSimulation = value; }

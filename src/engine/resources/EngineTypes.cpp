@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/UiTypes.h"
 
 namespace vg::engine {
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
   types.Register<Scenode, Object>("Scenode");
   RegisterPackageTypes();
   RegisterWorldTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace vg::engine

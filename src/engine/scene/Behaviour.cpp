@@ -15,7 +15,9 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::AttachedToNode() {
-  if (Runtime* runtime = Runtime::TryCurrent()) runtime->Behaviours().Add(this);
+  if (Runtime* runtime = Runtime::TryCurrent(); runtime != nullptr && ReceivesFrameCalls()) {
+    runtime->Behaviours().Add(this);
+  }
   if (node()->activeInHierarchy()) {
     EnsureAwake();
     UpdateEnabledState();

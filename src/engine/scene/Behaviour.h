@@ -45,6 +45,11 @@ class Behaviour : public Component {
 
  protected:
   Behaviour() = default;
+  // False keeps the behaviour out of the per-frame calls (Start, FixedUpdate, Update,
+  // LateUpdate, OnGUI and the focus, pause and quit broadcasts), for behaviours that override
+  // none of them: thousands of UI elements then cost nothing per frame. Read once, when the
+  // behaviour joins its node.
+  virtual bool ReceivesFrameCalls() const { return true; }
   void DestroyNow() override;
 
  private:

@@ -26,6 +26,8 @@ class Component : public Object {
   virtual void AttachedToNode() {}
   // Called when the node's effective active state changes.
   virtual void NodeActivityChanged(bool active) {}
+  // Called after the node, or one of its ancestors, moved to another parent.
+  virtual void NodeParentChanged() {}
 
   Scenode* m_Node = nullptr;
 };

@@ -209,6 +209,23 @@ void Scenode::SetParent(Scenode* parent, bool keepWorld) {
                            divide(worldScale.z, parentScale.z));
   }
   RefreshActiveInHierarchy(parent ? parent->m_ActiveInHierarchy : true);
+  NotifyParentChanged();
+}
+
+void Scenode::NotifyParentChanged() {
+  if (IsDestroyed()) return;
+  {
+    ScratchSpan<Component*> components(m_Components);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
+      if (!c->IsDestroyed() && c->m_Node == this) c->NodeParentChanged();
+    }
+  }
+  ScratchSpan<Scenode*> children(m_Children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Scenode* child = children[i];
+    if (!child->IsDestroyed() && child->m_Parent == this) child->NotifyParentChanged();
+  }
 }
 
 void Scenode::SetActive(bool active) {

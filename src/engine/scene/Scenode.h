@@ -105,6 +105,7 @@ class Scenode final : public Object {
   void AttachComponent(Component* component);
   void DetachComponent(Component* component);
   void RefreshActiveInHierarchy(bool parentActive);
+  void NotifyParentChanged();
   void Detach();
   void AttachTo(Scenode* parent);
   std::vector<Scenode*>* SiblingList() const;

@@ -10,7 +10,7 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 void Button::OnSubmit(BaseEventData&) { Press(); }
 
 void Button::Press() {
-  if (!isActiveAndEnabled() || !m_Interactable) return;
+  if (!IsActive() || !IsInteractable()) return;
   onClick.Invoke();
 }
 

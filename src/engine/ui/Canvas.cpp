@@ -1,15 +1,162 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
+#include "engine/app/Application.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIRuntime.h"
 
 namespace vg::engine {
 
-bool Canvas::isRootCanvas() const {
-  if (node() == nullptr) return true;
-  for (const Scenode* ancestor = node()->parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
-    if (ancestor->GetComponent<Canvas>() != nullptr) return false;
+namespace {
+Canvas* EnabledCanvasOn(const Scenode* node) {
+  for (Component* c : node->components()) {
+    auto* canvas = dynamic_cast<Canvas*>(c);
+    if (canvas != nullptr && canvas->isActiveAndEnabled()) return canvas;
   }
-  return true;
+  return nullptr;
+}
+}  // namespace
+
+Canvas* Canvas::parentCanvas() const {
+  if (node() == nullptr) return nullptr;
+  for (const Scenode* n = node()->parent(); n != nullptr; n = n->parent()) {
+    if (Canvas* canvas = EnabledCanvasOn(n)) return canvas;
+  }
+  return nullptr;
+}
+
+bool Canvas::isRootCanvas() const { return parentCanvas() == nullptr; }
+
+Canvas* Canvas::rootCanvas() const {
+  const Canvas* canvas = this;
+  while (Canvas* parent = canvas->parentCanvas()) canvas = parent;
+  return const_cast<Canvas*>(canvas);
+}
+
+RenderMode Canvas::renderMode() const {
+  const Canvas* root = rootCanvas();
+  return root->m_RenderMode;
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+  if (mode == m_RenderMode) return;
+  m_RenderMode = mode;
+  HierarchyChanged();
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  return root->m_ScaleFactor;
+}
+
+void Canvas::SetScaleFactor(float factor) {
+  if (!(factor > 0.0f)) factor = 1.0f;  // also NaN
+  m_ScaleFactor = factor;
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+  if (value == m_OverrideSorting) return;
+  m_OverrideSorting = value;
+  HierarchyChanged();
+}
+
+int Canvas::sortingOrder() const {
+  const Canvas* canvas = this;
+  while (!canvas->m_OverrideSorting) {
+    Canvas* parent = canvas->parentCanvas();
+    if (parent == nullptr) break;
+    canvas = parent;
+  }
+  return canvas->m_SortingOrder;
+}
+
+void Canvas::SetSortingOrder(int order) { m_SortingOrder = order; }
+
+int Canvas::sortingLayerID() const {
+  const Canvas* canvas = this;
+  while (!canvas->m_OverrideSorting) {
+    Canvas* parent = canvas->parentCanvas();
+    if (parent == nullptr) break;
+    canvas = parent;
+  }
+  return canvas->m_SortingLayerID;
+}
+
+void Canvas::AddGraphic(Graphic* graphic) {
+  if (std::find(m_Graphics.begin(), m_Graphics.end(), graphic) == m_Graphics.end()) {
+    m_Graphics.push_back(graphic);
+  }
+}
+
+void Canvas::RemoveGraphic(Graphic* graphic) { std::erase(m_Graphics, graphic); }
+
+void Canvas::AssignDepths() {
+  int depth = 0;
+  // Depth first, without recursion into nested enabled canvases.
+  auto visit = [&](auto&& self, Scenode* n) -> void {
+    if (n != node() && EnabledCanvasOn(n) != nullptr) return;
+    for (Component* c : n->components()) {
+      if (auto* graphic = dynamic_cast<Graphic*>(c); graphic != nullptr && graphic->canvas() == this) {
+        graphic->m_Depth = depth++;
+      }
+    }
+    for (int i = 0; i < n->childCount(); ++i) self(self, n->GetChild(i));
+  };
+  if (node() != nullptr) visit(visit, node());
+}
+
+void Canvas::UpdateRootRect() {
+  if (node() == nullptr) return;
+  const RenderMode mode = m_RenderMode;
+  if (mode == RenderMode::WorldSpace) {
+    m_PlacedMode = mode;
+    return;
+  }
+  const int width = Screen::width();
+  const int height = Screen::height();
+  if (width == m_PlacedWidth && height == m_PlacedHeight && m_ScaleFactor == m_PlacedScale &&
+      mode == m_PlacedMode) {
+    return;
+  }
+  m_PlacedWidth = width;
+  m_PlacedHeight = height;
+  m_PlacedScale = m_ScaleFactor;
+  m_PlacedMode = mode;
+  RectTransform* rect = GetComponent<RectTransform>();
+  if (rect == nullptr) rect = node()->AddComponent<RectTransform>();
+  node()->SetLocalScale(Vector3(m_ScaleFactor, m_ScaleFactor, m_ScaleFactor));
+  node()->SetLocalRotation(Quaternion::identity);
+  rect->SetAnchorMin(Vector2::zero);
+  rect->SetAnchorMax(Vector2::zero);
+  rect->SetPivot(Vector2(0.5f, 0.5f));
+  rect->SetSizeDelta(Vector2(static_cast<float>(width), static_cast<float>(height)) / m_ScaleFactor);
+  // Root: the anchor reference is the origin, so this puts the centre mid-screen.
+  rect->SetAnchoredPosition(Vector2(width / 2.0f, height / 2.0f));
+}
+
+void Canvas::ForceUpdateCanvases() { UIRuntime::Current().ForceUpdateCanvases(); }
+
+Event<>& Canvas::willRenderCanvases() { return UIRuntime::Current().willRenderCanvases; }
+
+void Canvas::OnEnable() {
+  if (UIRuntime* ui = UIRuntime::Active()) ui->AddCanvas(this);
+  m_PlacedWidth = -1;
+  HierarchyChanged();
+}
+
+void Canvas::OnDisable() {
+  if (UIRuntime* ui = UIRuntime::Find()) ui->RemoveCanvas(this);
+  HierarchyChanged();
+}
+
+void Canvas::NodeParentChanged() { m_PlacedWidth = -1; }
+
+void Canvas::HierarchyChanged() {
+  NotifyUIBehavioursInChildren(node(), &UIBehaviour::OnCanvasHierarchyChanged);
 }
 
 }  // namespace vg::engine

@@ -1,16 +1,87 @@
 #pragma once
-// A UI canvas: the node under which UI elements are laid out. Headless, it draws nothing; it
-// marks the node so the application can tell root canvases from nested ones. Render modes,
-// scaling and sorting belong here when the UI needs them.
+// A UI canvas: the root of a tree of UI elements that draw together.
+//
+// A root canvas in a screen-space mode drives its own RectTransform: it covers the screen, its
+// size is the screen size divided by the scale factor and its scale is the scale factor, so
+// world space under it is screen pixels. Nested canvases take the scale factor of their root;
+// their sorting is their own only when they override it, otherwise the parent canvas's.
+// The canvas keeps the list of its enabled graphics (each graphic registers with its nearest
+// enabled canvas) for raycasting and drawing.
 
-#include "engine/scene/Component.h"
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/scene/Behaviour.h"
 
 namespace vg::engine {
 
-class Canvas final : public Component {
+class Graphic;
+
+enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas final : public Behaviour {
  public:
-  // True when no ancestor node carries a canvas.
+  RenderMode renderMode() const;
+  void SetRenderMode(RenderMode mode);
+
+  // True when no ancestor node carries an enabled canvas.
   bool isRootCanvas() const;
+  // The topmost enabled canvas at or above this one.
+  Canvas* rootCanvas() const;
+  // The nearest enabled canvas above this one's node, or null.
+  Canvas* parentCanvas() const;
+
+  float scaleFactor() const;
+  void SetScaleFactor(float factor);
+  float referencePixelsPerUnit() const { return m_ReferencePixelsPerUnit; }
+  void SetReferencePixelsPerUnit(float value) { m_ReferencePixelsPerUnit = value; }
+
+  bool overrideSorting() const { return m_OverrideSorting; }
+  void SetOverrideSorting(bool value);
+  // The order this canvas draws in: its own for root and overriding canvases, the parent
+  // canvas's otherwise.
+  int sortingOrder() const;
+  void SetSortingOrder(int order);
+  int sortingLayerID() const;
+  void SetSortingLayerID(int id) { m_SortingLayerID = id; }
+
+  // The graphics drawn by this canvas, in registration order.
+  const std::vector<Graphic*>& graphics() const { return m_Graphics; }
+  void AddGraphic(Graphic* graphic);
+  void RemoveGraphic(Graphic* graphic);
+  // Gives every graphic of this canvas its drawing depth: the order of the nodes below the
+  // canvas (depth first, parents before children). Nested canvases number their own.
+  void AssignDepths();
+
+  // Re-places a screen-space root canvas after a change of screen or scale; cheap when
+  // nothing changed. The canvas update calls it.
+  void UpdateRootRect();
+
+  // The current runtime's canvas update, run now.
+  static void ForceUpdateCanvases();
+  static Event<>& willRenderCanvases();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend void RegisterUiTypes();
+  void NodeParentChanged() override;
+  void HierarchyChanged();
+
+  RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
+  float m_ScaleFactor = 1.0f;
+  float m_ReferencePixelsPerUnit = 100.0f;
+  bool m_OverrideSorting = false;
+  int m_SortingOrder = 0;
+  int m_SortingLayerID = 0;
+  std::vector<Graphic*> m_Graphics;
+  // What the root rectangle was last placed for.
+  int m_PlacedWidth = -1;
+  int m_PlacedHeight = -1;
+  float m_PlacedScale = 0;
+  RenderMode m_PlacedMode = RenderMode::WorldSpace;
 };
 
 }  // namespace vg::engine

@@ -1,11 +1,17 @@
 #pragma once
 // Data handed to UI event handlers. Handlers receive it by reference; scripts see it as one
-// object argument (BaseEventData*).
+// object argument (BaseEventData*). Pointer data lives as long as its pointer does (the input
+// module keeps it between frames), so every node it names is a weak reference.
+
+#include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/object/Object.h"
+#include "engine/ui/RaycastResult.h"
 
 namespace vg::engine {
 
+class BaseInputModule;
 class EventSystem;
 class Scenode;
 
@@ -15,6 +21,7 @@ class BaseEventData {
   virtual ~BaseEventData() = default;
 
   EventSystem* eventSystem() const { return m_EventSystem; }
+  BaseInputModule* currentInputModule() const;
   // Set by a handler that consumed the event.
   bool used() const { return m_Used; }
   void Use() { m_Used = true; }
@@ -40,10 +47,26 @@ class PointerEventData : public BaseEventData {
   InputButton button = InputButton::Left;
   int clickCount = 0;
   double clickTime = 0;
+  bool eligibleForClick = false;
+  bool useDragThreshold = true;
   bool dragging = false;
-  // The node that received the press, and the one under the pointer now.
-  Scenode* pointerPress = nullptr;
-  Scenode* pointerEnter = nullptr;
+  // The node under the pointer now, the one that took the press (and the one before it), the
+  // node actually pressed, the click and drag receivers.
+  Ref<Scenode> pointerEnter;
+  Ref<Scenode> pointerPress;
+  Ref<Scenode> lastPress;
+  Ref<Scenode> rawPointerPress;
+  Ref<Scenode> pointerClick;
+  Ref<Scenode> pointerDrag;
+  RaycastResult pointerCurrentRaycast;
+  RaycastResult pointerPressRaycast;
+  // The nodes the pointer is inside of (enter sent, exit not yet).
+  std::vector<Ref<Scenode>> hovered;
+
+  // Records the previous press target as lastPress.
+  void SetPointerPress(Scenode* press);
+  bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
+  bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0.0f; }
 };
 
 enum class MoveDirection : int { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };

@@ -1,25 +1,59 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
+#include "engine/log/Guarded.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/InputModules.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/UIRuntime.h"
 
 namespace vg::engine {
-namespace {
-Ref<EventSystem> s_Current;
-}
 
 Scenode* BaseEventData::selectedObject() const {
   return m_EventSystem ? m_EventSystem->currentSelectedGameObject() : nullptr;
 }
 
-EventSystem* EventSystem::current() { return s_Current.Get(); }
-
-void EventSystem::OnEnable() { s_Current = Ref<EventSystem>(this); }
-
-void EventSystem::OnDisable() {
-  if (s_Current.Get() == this) s_Current.Reset();
+BaseInputModule* BaseEventData::currentInputModule() const {
+  return m_EventSystem ? m_EventSystem->currentInputModule() : nullptr;
 }
 
-void EventSystem::SetSelectedGameObject(Scenode* selected) {
+void PointerEventData::SetPointerPress(Scenode* press) {
+  if (pointerPress.Get() == press) return;
+  lastPress = pointerPress;
+  pointerPress = Ref<Scenode>(press);
+}
+
+EventSystem* EventSystem::current() {
+  UIRuntime* ui = UIRuntime::Find();
+  return ui ? ui->currentEventSystem() : nullptr;
+}
+
+BaseInputModule* EventSystem::currentInputModule() const { return m_CurrentInputModule.Get(); }
+
+void EventSystem::OnEnable() {
+  if (UIRuntime* ui = UIRuntime::Active()) ui->AddEventSystem(this);
+  UpdateModules();
+}
+
+void EventSystem::OnDisable() {
+  if (BaseInputModule* module = m_CurrentInputModule.Get()) {
+    GuardedCall(module, [&] { module->DeactivateModule(); });
+  }
+  m_CurrentInputModule.Reset();
+  if (UIRuntime* ui = UIRuntime::Find()) ui->RemoveEventSystem(this);
+}
+
+void EventSystem::UpdateModules() {
+  m_Modules.clear();
+  if (node() == nullptr) return;
+  for (Component* c : node()->components()) {
+    auto* module = dynamic_cast<BaseInputModule*>(c);
+    if (module != nullptr && module->isActiveAndEnabled()) m_Modules.emplace_back(module);
+  }
+}
+
+void EventSystem::SetSelectedGameObject(Scenode* selected, BaseEventData* pointer) {
   if (m_Selecting) return;
   if (selected == m_Selected.Get()) return;
   m_Selecting = true;
@@ -27,7 +61,8 @@ void EventSystem::SetSelectedGameObject(Scenode* selected) {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{m_Selecting};
-  BaseEventData data(this);
+  BaseEventData own(this);
+  BaseEventData& data = pointer ? *pointer : own;
   if (Scenode* old = m_Selected.Get()) {
     ExecuteEvents::Execute<IDeselectHandler>(old, data, ExecuteEvents::deselectHandler);
   }
@@ -37,11 +72,66 @@ void EventSystem::SetSelectedGameObject(Scenode* selected) {
   }
 }
 
+void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+  results.clear();
+  UIRuntime* ui = UIRuntime::Find();
+  if (ui == nullptr) return;
+  const auto& raycasters = ui->raycasters();
+  // By index: a raycaster may disable another.
+  for (std::size_t i = 0; i < raycasters.size(); ++i) {
+    BaseRaycaster* raycaster = raycasters[i];
+    if (!raycaster->IsActive()) continue;
+    GuardedCall(raycaster, [&] { raycaster->Raycast(eventData, results); });
+  }
+  std::stable_sort(results.begin(), results.end(), RaycastComparer);
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  const BaseInputModule* module = m_CurrentInputModule.Get();
+  return module != nullptr && module->IsPointerOverGameObject(pointerId);
+}
+
+void EventSystem::ChangeModule(BaseInputModule* module) {
+  BaseInputModule* old = m_CurrentInputModule.Get();
+  if (module == old) return;
+  if (old != nullptr) GuardedCall(old, [&] { old->DeactivateModule(); });
+  m_CurrentInputModule = Ref<BaseInputModule>(module);
+  if (module != nullptr) GuardedCall(module, [&] { module->ActivateModule(); });
+}
+
 void EventSystem::Update() {
+  if (current() != this) return;
+  std::erase_if(m_Modules, [](const Ref<BaseInputModule>& m) { return !m.IsAlive() || !m->isActiveAndEnabled(); });
+  for (std::size_t i = 0; i < m_Modules.size(); ++i) {
+    if (BaseInputModule* module = m_Modules[i].Get()) GuardedCall(module, [&] { module->UpdateModule(); });
+  }
+  if (!m_CurrentInputModule.IsAlive() || !m_CurrentInputModule->isActiveAndEnabled()) m_CurrentInputModule.Reset();
+  bool changed = false;
+  for (std::size_t i = 0; i < m_Modules.size(); ++i) {
+    BaseInputModule* module = m_Modules[i].Get();
+    if (module == nullptr || !module->IsModuleSupported()) continue;
+    if (module->ShouldActivateModule()) {
+      if (m_CurrentInputModule.Get() != module) ChangeModule(module);
+      changed = true;
+      break;
+    }
+  }
+  if (!changed && m_CurrentInputModule.Get() == nullptr) {
+    for (std::size_t i = 0; i < m_Modules.size(); ++i) {
+      BaseInputModule* module = m_Modules[i].Get();
+      if (module != nullptr && module->IsModuleSupported()) {
+        ChangeModule(module);
+        break;
+      }
+    }
+  }
+  if (BaseInputModule* module = m_CurrentInputModule.Get()) {
+    module->Process();
+    return;
+  }
   if (Scenode* selected = m_Selected.Get()) {
     BaseEventData data(this);
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, data,
-                                                   ExecuteEvents::updateSelectedHandler);
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, data, ExecuteEvents::updateSelectedHandler);
   }
 }
 

@@ -1,26 +1,104 @@
 #pragma once
-// A UI image that shows a sprite. Headless, it keeps what drawing would use: the sprite, whether
-// it draws the sprite's own mesh instead of a rectangle, and whether it keeps the sprite's aspect.
+// A UI image that shows a sprite (or a plain colour without one).
+//   Simple   the sprite stretched over the rectangle (or fitted, keeping its aspect)
+//   Sliced   nine slices around the sprite's borders; a sprite without borders draws simple
+//   Tiled    the sprite repeated at its own size (pixels per unit) from the bottom-left corner,
+//            the last row and column cut off
+//   Filled   part of the sprite: horizontally or vertically from an edge, or radially (90,
+//            180 or 360 degrees) around a corner, an edge's middle or the centre, clockwise or
+//            not, as far as fillAmount (0..1)
+// Its layout sizes are the sprite's size over the pixels per unit.
 
 #include "engine/object/Object.h"
 #include "engine/packages/PackageAssets.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
 
 namespace vg::engine {
 
-class Image final : public Component {
+class Image final : public Graphic, public ILayoutElement {
  public:
+  enum class Type : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  // fillOrigin values per method.
+  enum class OriginHorizontal : int { Left = 0, Right = 1 };
+  enum class OriginVertical : int { Bottom = 0, Top = 1 };
+  enum class Origin90 : int { BottomLeft = 0, TopLeft = 1, TopRight = 2, BottomRight = 3 };
+  enum class Origin180 : int { Bottom = 0, Left = 1, Top = 2, Right = 3 };
+  enum class Origin360 : int { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+
+  // Only tiles this many; beyond it the tiles grow (like the engine's vertex limit).
+  static constexpr int kMaxTiles = 16250;
+  // The sprites carry no pixels-per-unit of their own yet: every sprite has this one.
+  static constexpr float kSpritePixelsPerUnit = 100.0f;
+
   const Ref<Sprite>& sprite() const { return m_Sprite; }
-  void SetSprite(Ref<Sprite> sprite) { m_Sprite = std::move(sprite); }
+  void SetSprite(Ref<Sprite> sprite);
 
-  bool preserveAspect = false;
-  bool useSpriteMesh = false;
+  Type type() const { return m_Type; }
+  void SetType(Type type) { SetField(m_Type, type); }
+  FillMethod fillMethod() const { return m_FillMethod; }
+  void SetFillMethod(FillMethod method);
+  int fillOrigin() const { return m_FillOrigin; }
+  void SetFillOrigin(int origin) { SetField(m_FillOrigin, origin); }
+  float fillAmount() const { return m_FillAmount; }
+  // Clamped to 0..1.
+  void SetFillAmount(float amount);
+  bool fillClockwise() const { return m_FillClockwise; }
+  void SetFillClockwise(bool value) { SetField(m_FillClockwise, value); }
+  bool fillCenter() const { return m_FillCenter; }
+  void SetFillCenter(bool value) { SetField(m_FillCenter, value); }
+  bool preserveAspect() const { return m_PreserveAspect; }
+  void SetPreserveAspect(bool value) { SetField(m_PreserveAspect, value); }
+  bool useSpriteMesh() const { return m_UseSpriteMesh; }
+  void SetUseSpriteMesh(bool value) { SetField(m_UseSpriteMesh, value); }
+  float pixelsPerUnitMultiplier() const { return m_PixelsPerUnitMultiplier; }
+  void SetPixelsPerUnitMultiplier(float value);
+  // Sprite pixels per canvas unit.
+  float pixelsPerUnit() const;
 
-  // Sizes the node's RectTransform to the sprite's rectangle; nothing without a live sprite.
-  void SetNativeSize();
+  // Sizes the node's RectTransform to the sprite's size in canvas units; nothing without a
+  // live sprite.
+  void SetNativeSize() override;
+
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
+  float preferredWidth() const override;
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
+  float preferredHeight() const override;
+  float flexibleHeight() const override { return -1; }
+  int layoutPriority() const override { return 0; }
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
+  friend void RegisterUiTypes();
+  template <class T>
+  void SetField(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    SetVerticesDirty();
+  }
+  // The rectangle drawn into: the whole one, or the sprite's aspect fitted in by the pivot.
+  Rect DrawingRect(bool preserveAspect) const;
+  void GenerateSimple(VertexHelper& vh, bool preserveAspect) const;
+  void GenerateTiled(VertexHelper& vh) const;
+  void GenerateFilled(VertexHelper& vh) const;
+  void AddQuad(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax) const;
+
   Ref<Sprite> m_Sprite;
+  Type m_Type = Type::Simple;
+  FillMethod m_FillMethod = FillMethod::Radial360;
+  int m_FillOrigin = 0;
+  float m_FillAmount = 1.0f;
+  bool m_FillClockwise = true;
+  bool m_FillCenter = true;
+  bool m_PreserveAspect = false;
+  bool m_UseSpriteMesh = false;
+  float m_PixelsPerUnitMultiplier = 1.0f;
 };
 
 }  // namespace vg::engine

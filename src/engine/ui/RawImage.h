@@ -1,22 +1,31 @@
 #pragma once
-// A UI element that shows a whole texture. Headless, it keeps the texture only.
+// A UI element that shows a texture (a part of it, by uvRect).
 
+#include "engine/math/Rect.h"
 #include "engine/object/Object.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 
 namespace vg::engine {
 
-class RawImage final : public Component {
+class RawImage final : public Graphic {
  public:
   const Ref<Texture2D>& texture() const { return m_Texture; }
-  void SetTexture(Ref<Texture2D> texture) { m_Texture = std::move(texture); }
+  void SetTexture(Ref<Texture2D> texture);
+  Ref<Texture2D> mainTexture() const override { return m_Texture; }
+  Rect uvRect() const { return m_UVRect; }
+  void SetUVRect(const Rect& rect);
 
-  // Sizes the node's RectTransform to the texture; nothing without a live texture.
-  void SetNativeSize();
+  // Sizes the node's RectTransform to the texture's part; nothing without a live texture.
+  void SetNativeSize() override;
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
+  friend void RegisterUiTypes();
   Ref<Texture2D> m_Texture;
+  Rect m_UVRect{0, 0, 1, 1};
 };
 
 }  // namespace vg::engine

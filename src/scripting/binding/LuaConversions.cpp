@@ -40,6 +40,68 @@ engine::Vector3 LuaType<engine::Vector3>::Check(lua_State* L, int i) {
   return {values[0], values[1], values[2]};
 }
 
+namespace {
+// Pushes a table of the named numbers.
+template <std::size_t N>
+void PushNumbers(lua_State* L, const char* const (&names)[N], const float (&values)[N]) {
+  lua_createtable(L, 0, static_cast<int>(N));
+  for (std::size_t k = 0; k < N; ++k) {
+    lua_pushnumber(L, values[k]);
+    lua_setfield(L, -2, names[k]);
+  }
+}
+// Reads the named numbers of the table at i; absent ones keep their value.
+template <std::size_t N>
+void ReadNumbers(lua_State* L, int i, const char* const (&names)[N], float (&values)[N]) {
+  const int table = lua_absindex(L, i);
+  for (std::size_t k = 0; k < N; ++k) {
+    lua_pushstring(L, names[k]);
+    lua_rawget(L, table);
+    if (lua_type(L, -1) == LUA_TNUMBER) values[k] = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+}
+constexpr const char* kVector2Names[] = {"x", "y"};
+constexpr const char* kColorNames[] = {"r", "g", "b", "a"};
+constexpr const char* kRectNames[] = {"x", "y", "width", "height"};
+}  // namespace
+
+void LuaType<engine::Vector2>::Push(lua_State* L, const engine::Vector2& v) {
+  const float values[] = {v.x, v.y};
+  PushNumbers(L, kVector2Names, values);
+}
+
+engine::Vector2 LuaType<engine::Vector2>::Check(lua_State* L, int i) {
+  if (!Is(L, i)) ThrowArgumentError(L, i, "vector table {x, y}");
+  float values[] = {0, 0};
+  ReadNumbers(L, i, kVector2Names, values);
+  return {values[0], values[1]};
+}
+
+void LuaType<engine::Color>::Push(lua_State* L, const engine::Color& c) {
+  const float values[] = {c.r, c.g, c.b, c.a};
+  PushNumbers(L, kColorNames, values);
+}
+
+engine::Color LuaType<engine::Color>::Check(lua_State* L, int i) {
+  if (!Is(L, i)) ThrowArgumentError(L, i, "colour table {r, g, b, a}");
+  float values[] = {0, 0, 0, 1};
+  ReadNumbers(L, i, kColorNames, values);
+  return {values[0], values[1], values[2], values[3]};
+}
+
+void LuaType<engine::Rect>::Push(lua_State* L, const engine::Rect& r) {
+  const float values[] = {r.x, r.y, r.width, r.height};
+  PushNumbers(L, kRectNames, values);
+}
+
+engine::Rect LuaType<engine::Rect>::Check(lua_State* L, int i) {
+  if (!Is(L, i)) ThrowArgumentError(L, i, "rect table {x, y, width, height}");
+  float values[] = {0, 0, 0, 0};
+  ReadNumbers(L, i, kRectNames, values);
+  return {values[0], values[1], values[2], values[3]};
+}
+
 std::string ErrorMessageAt(lua_State* L, int index) {
   std::size_t size = 0;
   if (const char* text = lua_tolstring(L, index, &size); text != nullptr && lua_type(L, index) == LUA_TSTRING) {

@@ -17,6 +17,9 @@
 
 #include <lua.hpp>
 
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
 #include "engine/resources/TypeRegistry.h"
@@ -130,6 +133,29 @@ struct LuaType<engine::Vector3> {
   static void Push(lua_State* L, const engine::Vector3& v);
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
   static engine::Vector3 Check(lua_State* L, int i);
+};
+
+// UI values as tables: Vector2 {x, y}, Color {r, g, b, a} (a defaults to 1), Rect
+// {x, y, width, height}. Missing or non-number fields read as 0.
+template <>
+struct LuaType<engine::Vector2> {
+  static void Push(lua_State* L, const engine::Vector2& v);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Vector2 Check(lua_State* L, int i);
+};
+
+template <>
+struct LuaType<engine::Color> {
+  static void Push(lua_State* L, const engine::Color& c);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Color Check(lua_State* L, int i);
+};
+
+template <>
+struct LuaType<engine::Rect> {
+  static void Push(lua_State* L, const engine::Rect& r);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Rect Check(lua_State* L, int i);
 };
 
 // Engine objects by pointer: nil is nullptr; a destroyed object is refused.

@@ -51,8 +51,8 @@ bool PushPointerMember(lua_State* L, const engine::PointerEventData& d, std::str
   else if (key == "clickCount") PushValue(L, d.clickCount);
   else if (key == "clickTime") PushValue(L, d.clickTime);
   else if (key == "dragging") PushValue(L, d.dragging);
-  else if (key == "pointerPress") PushObject(L, d.pointerPress);
-  else if (key == "pointerEnter") PushObject(L, d.pointerEnter);
+  else if (key == "pointerPress") PushObject(L, d.pointerPress.Get());
+  else if (key == "pointerEnter") PushObject(L, d.pointerEnter.Get());
   else return false;
   return true;
 }

@@ -10,6 +10,7 @@ void BindScriptingObjects();
 void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
+void BindEngineUiTypes();
 void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();

@@ -28,7 +28,7 @@ class ImageLoaderMgrTest : public LoaderMgrTest {
     return image->sprite() ? image->sprite()->GetName() : std::string("<none>");
   }
   static engine::Vector2 Size(const engine::Ref<Image>& image) {
-    return image->GetComponent<RectTransform>()->sizeDelta;
+    return image->GetComponent<RectTransform>()->sizeDelta();
   }
 };
 
@@ -172,12 +172,12 @@ TEST_F(ImageLoaderMgrTest, MeshSpritesTurnSpriteMeshAndAspectOnPlainOnesOff) {
   auto image = NewImage();
   Mgr().SetSprite(image, "ui/icons/gem", false);
   Step();
-  EXPECT_TRUE(image->useSpriteMesh);
-  EXPECT_TRUE(image->preserveAspect);
+  EXPECT_TRUE(image->useSpriteMesh());
+  EXPECT_TRUE(image->preserveAspect());
   Mgr().SetSprite(image, "ui/icons/coin", false);
   Step();
-  EXPECT_FALSE(image->useSpriteMesh);
-  EXPECT_FALSE(image->preserveAspect);
+  EXPECT_FALSE(image->useSpriteMesh());
+  EXPECT_FALSE(image->preserveAspect());
 }
 
 TEST_F(ImageLoaderMgrTest, EmptyNamesAndDeadTargetsDoNothing) {

@@ -77,14 +77,14 @@ TEST_F(MediaLoaderMgrsTest, RawImageTakesTheTextureAndItsNativeSize) {
   RawImageLoaderMgr::Ins().SetTexture(rawImage, "tex/smoke", true);
   Step();
   EXPECT_EQ(NameOf(rawImage->texture()), "smoke");
-  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta.x, 128.0f);
-  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta.y, 64.0f);
+  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta().x, 128.0f);
+  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta().y, 64.0f);
   EXPECT_EQ(RawImageLoaderMgr::Ins().GetTotalMemorySize(), 4096);
 
   RawImageLoaderMgr::Ins().SetTexture(rawImage, "tex/fire", false);
   Step();
   EXPECT_EQ(NameOf(rawImage->texture()), "fire");
-  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta.x, 128.0f);
+  EXPECT_EQ(rawImage->GetComponent<RectTransform>()->sizeDelta().x, 128.0f);
   EXPECT_EQ(Uses("tex/smokeTexture2D"), 0);
 
   RawImageLoaderMgr::Ins().RemoveRef(rawImage);

@@ -40,7 +40,7 @@ class UIExpansionUtilityTest : public EngineTest {
     Ref<Scenode> canvas = Scenode::Create("RootCanvas", root.Get());
     canvas->AddComponent<engine::Canvas>();
     auto* rect = canvas->AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {width, height};
+    rect->SetSizeDelta({width, height});
     return rect;
   }
   std::pair<float, float> CanvasSize() {
@@ -111,7 +111,7 @@ TEST_F(UIExpansionUtilityTest, TheRootCanvasIsCachedUntilItIsDestroyed) {
 
   // No search while the cache lives: the renamed root is not looked for, the size is read anew.
   first->node()->parent()->SetName("Elsewhere");
-  first->sizeDelta = {1334, 750};
+  first->SetSizeDelta({1334, 750});
   EXPECT_EQ(CanvasSize(), std::make_pair(1334.0f, 750.0f));
 
   engine::Object::DestroyImmediate(first->node()->parent());

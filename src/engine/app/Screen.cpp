@@ -1,0 +1,55 @@
+#include "engine/app/Screen.h"
+
+#include <algorithm>
+
+#include "engine/log/Guarded.h"
+#include "engine/loop/Runtime.h"
+
+namespace vg::engine {
+
+namespace {
+// Screen values beyond the size, which lives with the application state.
+struct ScreenState final : RuntimeExtension {
+  explicit ScreenState(Runtime&) {}
+  float dpi = 0;
+  bool hasSafeArea = false;
+  Rect safeArea;
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  SoftKeyboard::HeightProvider keyboardHeight;
+};
+ScreenState& S() { return Runtime::Current().Extension<ScreenState>(); }
+}  // namespace
+
+float Screen::dpi() { return S().dpi; }
+void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 0; }
+
+Rect Screen::safeArea() {
+  const Rect full(0, 0, static_cast<float>(width()), static_cast<float>(height()));
+  if (!S().hasSafeArea) return full;
+  const Rect& area = S().safeArea;
+  const float xMin = std::clamp(area.xMin(), 0.0f, full.width);
+  const float yMin = std::clamp(area.yMin(), 0.0f, full.height);
+  const float xMax = std::clamp(area.xMax(), xMin, full.width);
+  const float yMax = std::clamp(area.yMax(), yMin, full.height);
+  return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
+void Screen::SetSafeArea(const Rect& area) {
+  S().safeArea = area;
+  S().hasSafeArea = true;
+}
+
+ScreenOrientation Screen::orientation() { return S().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { S().orientation = orientation; }
+
+int SoftKeyboard::height() {
+  const auto& provider = S().keyboardHeight;
+  if (!provider) return 0;
+  int value = 0;
+  GuardedCall(nullptr, [&] { value = provider(); });
+  return std::max(0, value);
+}
+
+void SoftKeyboard::SetHeightProvider(HeightProvider provider) { S().keyboardHeight = std::move(provider); }
+
+}  // namespace vg::engine

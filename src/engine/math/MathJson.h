@@ -1,0 +1,74 @@
+#pragma once
+// JSON forms of the math types, for serialized fields of scene files and node templates:
+//   Vector2 [x, y] or {"x": .., "y": ..}; Vector3 [x, y, z]; Vector4 [x, y, z, w];
+//   Color   [r, g, b, a], {"r": ..} or "#RRGGBB" / "#RRGGBBAA"; Rect [x, y, width, height].
+// A value of another shape throws nlohmann::json::type_error, which the scene builder logs.
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace vg::engine {
+
+namespace json_detail {
+// Components `names` of `value`, from an array of that many numbers or an object of them.
+template <std::size_t N>
+void ReadFloats(const nlohmann::json& value, const char* const (&names)[N], float (&out)[N],
+                std::size_t required) {
+  if (value.is_array()) {
+    if (value.size() < required || value.size() > N) {
+      throw nlohmann::json::type_error::create(302, "wrong number of components", &value);
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) out[i] = value[i].template get<float>();
+    return;
+  }
+  if (value.is_object()) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (auto it = value.find(names[i]); it != value.end()) out[i] = it->template get<float>();
+    }
+    return;
+  }
+  throw nlohmann::json::type_error::create(302, "a vector must be an array or an object", &value);
+}
+}  // namespace json_detail
+
+inline void from_json(const nlohmann::json& j, Vector2& v) {
+  static const char* const names[] = {"x", "y"};
+  float f[2] = {v.x, v.y};
+  json_detail::ReadFloats(j, names, f, 2);
+  v = Vector2(f[0], f[1]);
+}
+inline void to_json(nlohmann::json& j, const Vector2& v) { j = {v.x, v.y}; }
+
+inline void from_json(const nlohmann::json& j, Vector3& v) {
+  static const char* const names[] = {"x", "y", "z"};
+  float f[3] = {v.x, v.y, v.z};
+  json_detail::ReadFloats(j, names, f, 2);
+  v = Vector3(f[0], f[1], f[2]);
+}
+inline void to_json(nlohmann::json& j, const Vector3& v) { j = {v.x, v.y, v.z}; }
+
+inline void from_json(const nlohmann::json& j, Vector4& v) {
+  static const char* const names[] = {"x", "y", "z", "w"};
+  float f[4] = {v.x, v.y, v.z, v.w};
+  json_detail::ReadFloats(j, names, f, 4);
+  v = Vector4(f[0], f[1], f[2], f[3]);
+}
+inline void to_json(nlohmann::json& j, const Vector4& v) { j = {v.x, v.y, v.z, v.w}; }
+
+void from_json(const nlohmann::json& j, Color& c);
+inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+
+inline void from_json(const nlohmann::json& j, Rect& r) {
+  static const char* const names[] = {"x", "y", "width", "height"};
+  float f[4] = {r.x, r.y, r.width, r.height};
+  json_detail::ReadFloats(j, names, f, 4);
+  r = Rect(f[0], f[1], f[2], f[3]);
+}
+inline void to_json(nlohmann::json& j, const Rect& r) { j = {r.x, r.y, r.width, r.height}; }
+
+}  // namespace vg::engine

@@ -1,0 +1,36 @@
+#pragma once
+// Sizes its own node to the node's min or preferred layout size, per axis, keeping the anchors.
+
+#include "engine/ui/DrivenRectTransformTracker.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace vg::engine {
+
+class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController {
+ public:
+  enum class FitMode : int { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+
+  FitMode horizontalFit() const { return m_HorizontalFit; }
+  FitMode verticalFit() const { return m_VerticalFit; }
+  void SetHorizontalFit(FitMode mode);
+  void SetVerticalFit(FitMode mode);
+
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
+  void OnEnable() override { SetDirty(); }
+  void OnDisable() override;
+  void OnRectTransformDimensionsChange() override { SetDirty(); }
+
+ private:
+  friend void RegisterUiTypes();
+  void Fit(int axis);
+  void SetDirty();
+
+  FitMode m_HorizontalFit = FitMode::Unconstrained;
+  FitMode m_VerticalFit = FitMode::Unconstrained;
+  DrivenRectTransformTracker m_Tracker;
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,169 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/Scenode.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRuntime.h"
+
+namespace vg::engine {
+
+void Graphic::SetColor(Color color) {
+  if (color.r == m_Color.r && color.g == m_Color.g && color.b == m_Color.b && color.a == m_Color.a) return;
+  m_Color = color;
+  SetVerticesDirty();
+}
+
+void Graphic::SetRaycastTarget(bool value) { m_RaycastTarget = value; }
+
+void Graphic::SetMaterial(Ref<Material> material) {
+  if (material == m_Material) return;
+  m_Material = std::move(material);
+  SetMaterialDirty();
+}
+
+void Graphic::SetAllDirty() {
+  SetLayoutDirty();
+  SetVerticesDirty();
+  SetMaterialDirty();
+}
+
+void Graphic::SetLayoutDirty() {
+  if (!IsActive()) return;
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Graphic::SetVerticesDirty() {
+  if (!IsActive()) return;
+  m_VertsDirty = true;
+  Queue();
+}
+
+void Graphic::SetMaterialDirty() {
+  if (!IsActive()) return;
+  m_MaterialDirty = true;
+  Queue();
+}
+
+void Graphic::Queue() {
+  if (m_Queued) return;
+  if (UIRuntime* ui = UIRuntime::Active()) m_Queued = ui->RegisterForGraphicRebuild(this);
+}
+
+void Graphic::Rebuild(CanvasUpdate update) {
+  if (update != CanvasUpdate::PreRender) return;
+  if (m_VertsDirty) {
+    UpdateGeometry();
+    m_VertsDirty = false;
+  }
+  if (m_MaterialDirty) {
+    UpdateMaterial();
+    m_MaterialDirty = false;
+  }
+}
+
+void Graphic::UpdateGeometry() {
+  m_Geometry.Clear();
+  const RectTransform* rect = rectTransform();
+  if (rect != nullptr && rect->rect().width >= 0 && rect->rect().height >= 0) OnPopulateMesh(m_Geometry);
+  const auto& components = node()->components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* modifier = dynamic_cast<IMeshModifier*>(components[i]);
+    if (modifier == nullptr) continue;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(components[i]); behaviour && !behaviour->isActiveAndEnabled()) {
+      continue;
+    }
+    modifier->ModifyMesh(m_Geometry);
+  }
+  ++m_GeometryRebuilds;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  const Rect r = GetPixelAdjustedRect();
+  const Color32 c = VertexColor();
+  vh.Clear();
+  vh.AddVert(Vector3(r.xMin(), r.yMin(), 0), c, Vector4(0, 0, 0, 0));
+  vh.AddVert(Vector3(r.xMin(), r.yMax(), 0), c, Vector4(0, 1, 0, 0));
+  vh.AddVert(Vector3(r.xMax(), r.yMax(), 0), c, Vector4(1, 1, 0, 0));
+  vh.AddVert(Vector3(r.xMax(), r.yMin(), 0), c, Vector4(1, 0, 0, 0));
+  vh.AddTriangle(0, 1, 2);
+  vh.AddTriangle(2, 3, 0);
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+  const RectTransform* rect = rectTransform();
+  return rect ? rect->rect() : Rect();
+}
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  if (!isActiveAndEnabled()) return false;
+  bool ignoreParentGroups = false;
+  for (const Scenode* n = node(); n != nullptr;) {
+    bool continueTraversal = true;
+    for (Component* c : n->components()) {
+      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && canvas->overrideSorting()) {
+        continueTraversal = false;
+      }
+      if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->isActiveAndEnabled()) {
+        if (ignoreParentGroups) continue;
+        if (!group->IsRaycastLocationValid()) return false;
+        if (group->ignoreParentGroups()) ignoreParentGroups = true;
+        continue;
+      }
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
+      if (filter == nullptr) continue;
+      if (auto* behaviour = dynamic_cast<Behaviour*>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
+      if (!filter->IsRaycastLocationValid(screenPoint)) return false;
+    }
+    n = continueTraversal ? n->parent() : nullptr;
+  }
+  return true;
+}
+
+void Graphic::CacheCanvas() {
+  Canvas* found = nullptr;
+  for (const Scenode* n = node(); n != nullptr && found == nullptr; n = n->parent()) {
+    for (Component* c : n->components()) {
+      auto* canvas = dynamic_cast<Canvas*>(c);
+      if (canvas != nullptr && canvas->isActiveAndEnabled()) {
+        found = canvas;
+        break;
+      }
+    }
+  }
+  if (found == m_Canvas) return;
+  if (m_Canvas != nullptr) m_Canvas->RemoveGraphic(this);
+  m_Canvas = found;
+  m_Depth = -1;
+  if (m_Canvas != nullptr && isActiveAndEnabled()) m_Canvas->AddGraphic(this);
+}
+
+void Graphic::OnEnable() {
+  m_Canvas = nullptr;
+  CacheCanvas();
+  SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+  if (m_Canvas != nullptr) m_Canvas->RemoveGraphic(this);
+  m_Canvas = nullptr;
+  if (UIRuntime* ui = UIRuntime::Find()) ui->UnregisterForGraphicRebuild(this);
+  m_Queued = false;
+  m_VertsDirty = false;
+  m_MaterialDirty = false;
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Graphic::OnRectTransformDimensionsChange() {
+  if (!IsActive()) return;
+  SetVerticesDirty();
+  if (UIRuntime* ui = UIRuntime::Active(); ui != nullptr && !ui->IsRebuildingLayout()) SetLayoutDirty();
+}
+
+void Graphic::OnCanvasHierarchyChanged() {
+  if (!isActiveAndEnabled()) return;
+  CacheCanvas();
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,55 @@
+#pragma once
+// Raycasters find what lies under a pointer for the event system.
+//
+//   GraphicRaycaster  on a canvas: its canvas's graphics that are raycast targets, contain the
+//                     point and take the raycast (canvas groups may let it through); top-most
+//                     first. Graphics of nested canvases belong to those canvases' raycasters.
+//   PhysicsRaycaster  world objects, through the runtime's physics raycast hook (installed by
+//                     the world renderer); it finds nothing without one.
+// Raycasters take part while enabled.
+
+#include <climits>
+#include <vector>
+
+#include "engine/ui/RaycastResult.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace vg::engine {
+
+class Canvas;
+class Graphic;
+class PointerEventData;
+
+class BaseRaycaster : public UIBehaviour {
+ public:
+  virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
+  // Hits of raycasters with a higher priority come first.
+  virtual int sortOrderPriority() const { return INT_MIN; }
+  virtual int renderOrderPriority() const { return INT_MIN; }
+  // The topmost raycaster at or above this one (hits of one root compare by depth).
+  BaseRaycaster* rootRaycaster() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class GraphicRaycaster final : public BaseRaycaster {
+ public:
+  bool ignoreReversedGraphics = true;
+
+  void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+  int sortOrderPriority() const override;
+  int renderOrderPriority() const override;
+
+ private:
+  std::vector<Graphic*> m_Candidates;
+};
+
+class PhysicsRaycaster final : public BaseRaycaster {
+ public:
+  // Layers it picks (all by default), handed to the hook.
+  int eventMask = -1;
+  void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+};
+
+}  // namespace vg::engine

@@ -1,0 +1,81 @@
+#pragma once
+// The text package's text object, headless: the text, its size and alignment, and its
+// measurements from a fixed glyph metric, so layout and fitting behave as with a real font:
+//   advance   half the font size for code points below U+1100, the full font size above
+//             (CJK and other wide scripts)
+//   line      the font size times kLineHeight times lineSpacing
+// Lines break at "\n" and, with word wrapping, where the next glyph would pass the width
+// (at the last space of the line when there is one). Each visible glyph becomes a quad.
+//
+// preferredWidth is the widest unwrapped line; preferredHeight the height of the text wrapped
+// to the current width. renderedWidth and renderedHeight measure what the last rebuild drew.
+// After a rebuild that followed a change of text, the runtime's textChanged event is raised.
+
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutInterfaces.h"
+
+namespace vg::engine {
+
+class Text final : public Graphic, public ILayoutElement {
+ public:
+  static constexpr float kLineHeight = 1.2f;
+  // Longer texts are cut here (bytes) rather than measured and drawn.
+  static constexpr std::size_t kMaxLength = 1u << 20;
+
+  const std::string& text() const { return m_Text; }
+  void SetText(std::string text);
+  float fontSize() const { return m_FontSize; }
+  void SetFontSize(float size);
+  TextAnchor alignment() const { return m_Alignment; }
+  void SetAlignment(TextAnchor alignment);
+  bool enableWordWrapping() const { return m_WordWrapping; }
+  void SetEnableWordWrapping(bool value);
+  float lineSpacing() const { return m_LineSpacing; }
+  void SetLineSpacing(float value);
+
+  // The size this text would take for the given width (0 or less: unlimited).
+  Vector2 GetPreferredValues(std::string_view text, float width) const;
+  Vector2 GetPreferredValues() const { return GetPreferredValues(m_Text, 0); }
+  float renderedWidth() const { return m_RenderedSize.x; }
+  float renderedHeight() const { return m_RenderedSize.y; }
+  int lineCount() const { return m_LineCount; }
+
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
+  float preferredWidth() const override;
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
+  float preferredHeight() const override;
+  float flexibleHeight() const override { return -1; }
+  int layoutPriority() const override { return 0; }
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override;
+  void UpdateGeometry() override;
+
+ private:
+  friend void RegisterUiTypes();
+  float LineHeight() const { return m_FontSize * kLineHeight * m_LineSpacing; }
+
+  std::string m_Text;
+  float m_FontSize = 36;
+  TextAnchor m_Alignment = TextAnchor::UpperLeft;
+  bool m_WordWrapping = true;
+  float m_LineSpacing = 1.0f;
+  bool m_TextChanged = false;
+  // Measurements cached until the text or its metrics change (-1: not measured).
+  mutable float m_PreferredWidth = -1;
+  mutable float m_PreferredHeightWidth = -1;
+  mutable float m_PreferredHeight = -1;
+  void ForgetMeasurements() { m_PreferredWidth = m_PreferredHeight = m_PreferredHeightWidth = -1; }
+  Vector2 m_RenderedSize{0, 0};
+  int m_LineCount = 0;
+};
+
+}  // namespace vg::engine

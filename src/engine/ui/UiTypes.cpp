@@ -1,0 +1,161 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/math/MathJson.h"
+#include "engine/resources/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/InputModules.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Raycasters.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIParticleHost.h"
+
+namespace vg::engine {
+
+void from_json(const nlohmann::json& j, RectOffset& o) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "padding must be an object", &j);
+  o.left = j.value("left", o.left);
+  o.right = j.value("right", o.right);
+  o.top = j.value("top", o.top);
+  o.bottom = j.value("bottom", o.bottom);
+}
+
+void RegisterUiTypes() {
+  TypeRegistry& types = TypeRegistry::Instance();
+  types.Register<RectTransform, Component>("RectTransform")
+      .Field("m_AnchorMin", &RectTransform::m_AnchorMin)
+      .Field("m_AnchorMax", &RectTransform::m_AnchorMax)
+      .Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition)
+      .Field("m_SizeDelta", &RectTransform::m_SizeDelta)
+      .Field("m_Pivot", &RectTransform::m_Pivot);
+  types.Register<UIParticleHost, Component>("UIParticleHost");
+  types.Register<UIBehaviour, Behaviour>("UIBehaviour");
+
+  types.Register<Canvas, Behaviour>("Canvas")
+      .Field("m_RenderMode", &Canvas::m_RenderMode)
+      .Field("m_OverrideSorting", &Canvas::m_OverrideSorting)
+      .Field("m_SortingOrder", &Canvas::m_SortingOrder)
+      .Field("m_SortingLayerID", &Canvas::m_SortingLayerID)
+      .Field("m_ReferencePixelsPerUnit", &Canvas::m_ReferencePixelsPerUnit);
+  types.Register<CanvasScaler, UIBehaviour>("CanvasScaler")
+      .Field("m_UiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("m_ScaleFactor", &CanvasScaler::scaleFactor)
+      .Field("m_ReferenceResolution", &CanvasScaler::referenceResolution)
+      .Field("m_ScreenMatchMode", &CanvasScaler::screenMatchMode)
+      .Field("m_MatchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("m_ReferencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  types.Register<CanvasGroup, Behaviour>("CanvasGroup")
+      .Field("m_Alpha", &CanvasGroup::m_Alpha)
+      .Field("m_Interactable", &CanvasGroup::m_Interactable)
+      .Field("m_BlocksRaycasts", &CanvasGroup::m_BlocksRaycasts)
+      .Field("m_IgnoreParentGroups", &CanvasGroup::m_IgnoreParentGroups);
+
+  types.Register<Graphic, UIBehaviour>("Graphic")
+      .Field("m_Color", &Graphic::m_Color)
+      .Field("m_RaycastTarget", &Graphic::m_RaycastTarget)
+      .Field("m_RaycastPadding", &Graphic::m_RaycastPadding);
+  types.Register<EmptyGraphic, Graphic>("EmptyGraphic");
+  types.Register<Image, Graphic>("Image")
+      .Field("m_Type", &Image::m_Type)
+      .Field("m_FillMethod", &Image::m_FillMethod)
+      .Field("m_FillOrigin", &Image::m_FillOrigin)
+      .Field("m_FillAmount", &Image::m_FillAmount)
+      .Field("m_FillClockwise", &Image::m_FillClockwise)
+      .Field("m_PreserveAspect", &Image::m_PreserveAspect)
+      .Field("m_PixelsPerUnitMultiplier", &Image::m_PixelsPerUnitMultiplier);
+  types.Register<RawImage, Graphic>("RawImage").Field("m_UVRect", &RawImage::m_UVRect);
+  types.Register<Text, Graphic>("Text")
+      .Field("m_Text", &Text::m_Text)
+      .Field("m_FontSize", &Text::m_FontSize)
+      .Field("m_Alignment", &Text::m_Alignment)
+      .Field("m_EnableWordWrapping", &Text::m_WordWrapping)
+      .Field("m_LineSpacing", &Text::m_LineSpacing);
+
+  types.Register<Selectable, UIBehaviour>("Selectable").Field("m_Interactable", &Selectable::m_Interactable);
+  types.Register<Button, Selectable>("Button");
+  types.Register<Toggle, Selectable>("Toggle").Field("m_IsOn", &Toggle::m_IsOn);
+  types.Register<ToggleGroup, UIBehaviour>("ToggleGroup").Field("m_AllowSwitchOff", &ToggleGroup::allowSwitchOff);
+  types.Register<Slider, Selectable>("Slider")
+      .Field("m_MinValue", &Slider::m_MinValue)
+      .Field("m_MaxValue", &Slider::m_MaxValue)
+      .Field("m_WholeNumbers", &Slider::m_WholeNumbers)
+      .Field("m_Value", &Slider::m_Value)
+      .Field("m_Direction", &Slider::m_Direction);
+  types.Register<Dropdown, Selectable>("Dropdown").Field("m_Value", &Dropdown::m_Value);
+  types.Register<InputField, Selectable>("InputField")
+      .Field("m_Text", &InputField::m_Text)
+      .Field("m_CharacterLimit", &InputField::m_CharacterLimit)
+      .Field("m_ReadOnly", &InputField::m_ReadOnly);
+
+  types.Register<LayoutElement, UIBehaviour>("LayoutElement")
+      .Field("m_IgnoreLayout", &LayoutElement::m_IgnoreLayout)
+      .Field("m_MinWidth", &LayoutElement::m_MinWidth)
+      .Field("m_MinHeight", &LayoutElement::m_MinHeight)
+      .Field("m_PreferredWidth", &LayoutElement::m_PreferredWidth)
+      .Field("m_PreferredHeight", &LayoutElement::m_PreferredHeight)
+      .Field("m_FlexibleWidth", &LayoutElement::m_FlexibleWidth)
+      .Field("m_FlexibleHeight", &LayoutElement::m_FlexibleHeight)
+      .Field("m_LayoutPriority", &LayoutElement::m_LayoutPriority);
+  types.Register<LayoutGroup, UIBehaviour>("LayoutGroup")
+      .Field("m_Padding", &LayoutGroup::m_Padding)
+      .Field("m_ChildAlignment", &LayoutGroup::m_ChildAlignment);
+  types.Register<HorizontalOrVerticalLayoutGroup, LayoutGroup>("HorizontalOrVerticalLayoutGroup")
+      .Field("m_Spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+      .Field("m_ChildForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+      .Field("m_ChildForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+      .Field("m_ChildControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+      .Field("m_ChildControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+      .Field("m_ChildScaleWidth", &HorizontalOrVerticalLayoutGroup::childScaleWidth)
+      .Field("m_ChildScaleHeight", &HorizontalOrVerticalLayoutGroup::childScaleHeight)
+      .Field("m_ReverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
+  types.Register<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>("HorizontalLayoutGroup");
+  types.Register<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>("VerticalLayoutGroup");
+  types.Register<GridLayoutGroup, LayoutGroup>("GridLayoutGroup")
+      .Field("m_StartCorner", &GridLayoutGroup::startCorner)
+      .Field("m_StartAxis", &GridLayoutGroup::startAxis)
+      .Field("m_CellSize", &GridLayoutGroup::cellSize)
+      .Field("m_Spacing", &GridLayoutGroup::spacing)
+      .Field("m_Constraint", &GridLayoutGroup::constraint)
+      .Field("m_ConstraintCount", &GridLayoutGroup::constraintCount);
+  types.Register<ContentSizeFitter, UIBehaviour>("ContentSizeFitter")
+      .Field("m_HorizontalFit", &ContentSizeFitter::m_HorizontalFit)
+      .Field("m_VerticalFit", &ContentSizeFitter::m_VerticalFit);
+
+  types.Register<ScrollRect, UIBehaviour>("ScrollRect")
+      .Field("m_Content", &ScrollRect::m_ContentPath)
+      .Field("m_Viewport", &ScrollRect::m_ViewportPath)
+      .Field("m_Horizontal", &ScrollRect::horizontal)
+      .Field("m_Vertical", &ScrollRect::vertical)
+      .Field("m_MovementType", &ScrollRect::movementType)
+      .Field("m_Elasticity", &ScrollRect::elasticity)
+      .Field("m_Inertia", &ScrollRect::inertia)
+      .Field("m_DecelerationRate", &ScrollRect::decelerationRate)
+      .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity);
+
+  types.Register<EventSystem, UIBehaviour>("EventSystem")
+      .Field("m_DragThreshold", &EventSystem::pixelDragThreshold)
+      .Field("m_sendNavigationEvents", &EventSystem::sendNavigationEvents);
+  types.Register<BaseInputModule, UIBehaviour>("BaseInputModule");
+  types.Register<PointerInputModule, BaseInputModule>("PointerInputModule");
+  types.Register<StandaloneInputModule, PointerInputModule>("StandaloneInputModule");
+  types.Register<BaseRaycaster, UIBehaviour>("BaseRaycaster");
+  types.Register<GraphicRaycaster, BaseRaycaster>("GraphicRaycaster")
+      .Field("m_IgnoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  types.Register<PhysicsRaycaster, BaseRaycaster>("PhysicsRaycaster").Field("m_EventMask", &PhysicsRaycaster::eventMask);
+}
+
+}  // namespace vg::engine

@@ -1,0 +1,70 @@
+#pragma once
+// Builds a UI element's geometry: parallel vertex streams (position, colour, four uv sets,
+// normal, tangent) and a triangle index list. Clear keeps the capacity, so a helper reused
+// every rebuild stops allocating once warm.
+//
+//   vh.Clear();
+//   vh.AddVert(pos, colour, uv); ... vh.AddTriangle(0, 1, 2);
+//   vh.PopulateUIVertex(v, i); v.color = ...; vh.SetUIVertex(v, i);   // mesh modifiers
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace vg::engine {
+
+struct UIVertex {
+  Vector3 position{0, 0, 0};
+  Vector3 normal{0, 0, -1};
+  Vector4 tangent{1, 0, 0, -1};
+  Color32 color{255, 255, 255, 255};
+  Vector4 uv0{0, 0, 0, 0};
+  Vector4 uv1{0, 0, 0, 0};
+  Vector4 uv2{0, 0, 0, 0};
+  Vector4 uv3{0, 0, 0, 0};
+
+  static const UIVertex simpleVert;
+};
+
+class VertexHelper {
+ public:
+  void Clear();
+  int currentVertCount() const { return static_cast<int>(m_Positions.size()); }
+  int currentIndexCount() const { return static_cast<int>(m_Indices.size()); }
+
+  // Reads or replaces vertex i; out of range is ignored (the vertex stays as it is).
+  void PopulateUIVertex(UIVertex& vertex, int i) const;
+  void SetUIVertex(const UIVertex& vertex, int i);
+
+  void AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1,
+               const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent);
+  void AddVert(const Vector3& position, Color32 color, const Vector4& uv0);
+  void AddVert(const UIVertex& vertex);
+  // Indices must name vertices that exist; others are ignored with the triangle.
+  void AddTriangle(int idx0, int idx1, int idx2);
+  // Four vertices, two triangles (0 1 2, 2 3 0).
+  void AddUIVertexQuad(const UIVertex (&verts)[4]);
+  void AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices);
+  // Three vertices per triangle.
+  void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts);
+  // The triangles as a flat vertex list (three per triangle), into `stream`.
+  void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+
+  const std::vector<Vector3>& positions() const { return m_Positions; }
+  const std::vector<Color32>& colors() const { return m_Colors; }
+  const std::vector<Vector4>& uv0() const { return m_Uv0; }
+  const std::vector<int>& indices() const { return m_Indices; }
+
+ private:
+  std::vector<Vector3> m_Positions;
+  std::vector<Color32> m_Colors;
+  std::vector<Vector4> m_Uv0, m_Uv1, m_Uv2, m_Uv3;
+  std::vector<Vector3> m_Normals;
+  std::vector<Vector4> m_Tangents;
+  std::vector<int> m_Indices;
+};
+
+}  // namespace vg::engine

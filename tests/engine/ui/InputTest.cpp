@@ -1,0 +1,113 @@
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/app/Screen.h"
+#include "support/EngineTest.h"
+
+namespace vg::test {
+namespace {
+
+using engine::Input;
+using engine::TouchPhase;
+using engine::Vector2;
+
+class InputTest : public EngineTest {};
+
+TEST_F(InputTest, TouchPhasesFollowTheFedEvents) {
+  struct FrameStep {
+    std::function<void()> feed;
+    int count;
+    TouchPhase phase;  // of the first touch
+    Vector2 delta;
+  };
+  const FrameStep frames[] = {
+      {[] { Input::BeginTouch(7, {10, 10}); }, 1, TouchPhase::Began, {0, 0}},
+      {[] {}, 1, TouchPhase::Stationary, {0, 0}},
+      {[] { Input::MoveTouch(7, {15, 12}); }, 1, TouchPhase::Moved, {5, 2}},
+      {[] { Input::EndTouch(7); }, 1, TouchPhase::Ended, {0, 0}},
+      {[] {}, 0, TouchPhase::Began, {0, 0}},
+      // Down and up between two frames: Began, then Ended on the next frame.
+      {[] { Input::BeginTouch(8, {1, 1}); Input::EndTouch(8); }, 1, TouchPhase::Began, {0, 0}},
+      {[] {}, 1, TouchPhase::Ended, {0, 0}},
+      {[] { Input::BeginTouch(9, {1, 1}); }, 1, TouchPhase::Began, {0, 0}},
+      {[] { Input::CancelTouch(9); }, 1, TouchPhase::Canceled, {0, 0}},
+      {[] {}, 0, TouchPhase::Began, {0, 0}},
+  };
+  int row = 0;
+  for (const FrameStep& f : frames) {
+    f.feed();
+    Step();
+    ASSERT_EQ(Input::touchCount(), f.count) << row;
+    if (f.count > 0) {
+      EXPECT_EQ(Input::GetTouch(0).phase, f.phase) << row;
+      EXPECT_EQ(Input::GetTouch(0).deltaPosition, f.delta) << row;
+    }
+    ++row;
+  }
+  EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // out of range: a default touch
+}
+
+TEST_F(InputTest, MouseButtonsAndKeysChangeOnFrameBoundaries) {
+  EXPECT_FALSE(Input::mousePresent());
+  Input::SetMousePosition({100, 200});
+  Input::SetMouseButton(1, true);
+  EXPECT_FALSE(Input::GetMouseButton(1));  // seen from the next frame
+  Step();
+  EXPECT_TRUE(Input::mousePresent());
+  EXPECT_EQ(Input::mousePosition(), Vector2(100, 200));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  Step();
+  EXPECT_FALSE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  Input::SetMouseButton(1, false);
+  Input::AddMouseScroll({0, 1});
+  Input::AddMouseScroll({0, 2});
+  Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 3));
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+  EXPECT_FALSE(Input::GetMouseButton(7));
+
+  Input::SimulateKeyDown(engine::KeyCode::Escape);
+  Input::SetKey(engine::KeyCode::Space, true);
+  Input::SetAxis("Horizontal", -1);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(engine::KeyCode::Space));
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+  EXPECT_EQ(Input::GetAxis("Unknown"), 0.0f);
+  Step();
+  EXPECT_FALSE(Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(engine::KeyCode::Space));
+  Input::SetKey(engine::KeyCode::Space, false);
+  Step();
+  EXPECT_TRUE(Input::GetKeyUp(engine::KeyCode::Space));
+}
+
+TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
+  using engine::Screen;
+  EXPECT_EQ(Screen::safeArea(), engine::Rect(0, 0, 1920, 1080));
+  Screen::SetSafeArea({80, 0, 1760, 1080});
+  EXPECT_EQ(Screen::safeArea(), engine::Rect(80, 0, 1760, 1080));
+  Screen::SetSafeArea({-50, 0, 5000, 1080});  // clipped to the screen
+  EXPECT_EQ(Screen::safeArea(), engine::Rect(0, 0, 1920, 1080));
+  Screen::SetResolution(1080, 1920);
+  Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+  EXPECT_EQ(Screen::orientation(), engine::ScreenOrientation::Portrait);
+  EXPECT_EQ(Screen::safeArea(), engine::Rect(0, 0, 1080, 1080));
+
+  EXPECT_EQ(engine::SoftKeyboard::height(), 0);
+  engine::SoftKeyboard::SetHeightProvider([] { return 640; });
+  EXPECT_EQ(engine::SoftKeyboard::height(), 640);
+  engine::SoftKeyboard::SetHeightProvider([]() -> int { throw std::runtime_error("no window"); });
+  EXPECT_EQ(engine::SoftKeyboard::height(), 0);  // logged, read as hidden
+  EXPECT_TRUE(logs->Contains("no window"));
+}
+
+}  // namespace
+}  // namespace vg::test
