@@ -1,5 +1,4 @@
 -- Entry module of the demo scripts: sets up the tables the host calls into.
-GLog.Info("[main] require 'main' running")
 
 LoopManager = require 'LoopManager'
 Event = require 'Event'

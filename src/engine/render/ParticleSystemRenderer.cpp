@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scenode.h"
 
 namespace vg::engine {
 
