@@ -54,4 +54,9 @@ void EngineTest::ShutDownRuntime() { m_Runtime->Shutdown(); }
 
 // ThreadSanitizer cannot see glibc's internal lock around the time-zone state, which libzip
 // reaches (through mktime) from every thread that unpacks an archive; that report is not ours.
-extern "C" const char* __tsan_default_suppressions() { return "race:tzset_internal\n"; }
+// Debian's cpp-httplib, which serves the loopback test servers, is a prebuilt library without
+// ThreadSanitizer's instrumentation, so its own worker threads' hand-offs look like races.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:tzset_internal\n"
+         "race:libcpp-httplib.so\n";
+}
