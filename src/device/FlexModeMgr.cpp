@@ -1,7 +1,7 @@
 #include "device/FlexModeMgr.h"
 
 #include "core/startup/GameManager.h"
-#include "device/settings/AndroidCpuSpecCacler.h"
+#include "device/settings/AndroidCpuNameCache.h"
 #include "engine/base/ProcessReset.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/settings/GameSettingSystem.h"

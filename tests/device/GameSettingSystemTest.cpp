@@ -13,7 +13,7 @@
 
 #include "core/log/GLog.h"
 #include "device/performance/PerformanceSuggestion.h"
-#include "device/settings/AndroidCpuSpecCacler.h"
+#include "device/settings/AndroidCpuNameCache.h"
 #include "device/settings/FrameControllerUtil.h"
 #include "device/settings/GameSettingSystem.h"
 #include "device/settings/IOSPerformanceHelper.h"

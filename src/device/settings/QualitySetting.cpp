@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log/GLog.h"
-#include "device/settings/AndroidCpuSpecCacler.h"
+#include "device/settings/AndroidCpuNameCache.h"
 #include "device/settings/FrameControllerUtil.h"
 #include "engine/app/Application.h"
 

@@ -1,4 +1,4 @@
-#include "device/settings/AndroidCpuSpecCacler.h"
+#include "device/settings/AndroidCpuNameCache.h"
 
 #include <algorithm>
 #include <cctype>
