@@ -9,6 +9,13 @@ MainThreadDispatcher& MainThreadDispatcher::Main() {
   return s_Main;
 }
 
+MainThreadDispatcher::~MainThreadDispatcher() {
+  // Taken so the drop is ordered after the last Post of any thread that is still around.
+  std::vector<Action> dropped;
+  std::lock_guard lock(m_Mutex);
+  dropped.swap(m_Pending);
+}
+
 void MainThreadDispatcher::Post(Action action) {
   if (!action) return;
   std::lock_guard lock(m_Mutex);

@@ -25,6 +25,7 @@ class MainThreadDispatcher {
   using Action = std::function<void()>;
 
   MainThreadDispatcher() = default;
+  ~MainThreadDispatcher();
   MainThreadDispatcher(const MainThreadDispatcher&) = delete;
   MainThreadDispatcher& operator=(const MainThreadDispatcher&) = delete;
 

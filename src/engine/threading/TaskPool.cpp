@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Guarded.h"
+#include "engine/threading/MainThreadDispatcher.h"
 
 namespace vg::engine {
 
@@ -58,6 +59,9 @@ TaskPool::~TaskPool() {
 }
 
 TaskPool& TaskPool::Shared() {
+  // Workers post to the main dispatcher; made first, it is destroyed after the pool has joined
+  // them at exit.
+  (void)MainThreadDispatcher::Main();
   static TaskPool s_Shared(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8));
   return s_Shared;
 }

@@ -230,9 +230,11 @@ void PatchDownloader::NextAttempt() {
       ++s_runningTransfers;
       engine::TaskPool::Shared().Run([self, temp, resume, file, token](const engine::CancellationToken&) {
         auto result = self->Transfer(temp, resume, file, token);
+        engine::MainThreadDispatcher::Main().Post([self, result] { self->OnAttemptEnded(result); });
+        // Counted down only after the last touch of shared state, so a waiter that sees zero
+        // knows this worker is done with it.
         --self->m_RunningTransfers;
         --s_runningTransfers;
-        engine::MainThreadDispatcher::Main().Post([self, result] { self->OnAttemptEnded(result); });
       });
       return;
     }
