@@ -92,6 +92,8 @@ GameLoginPanel* GameLoginPanel::Instance() {
     engine::Ref<engine::Scenode> node = S().handle->GetScenode();
     if (node == nullptr) throw std::runtime_error(std::string("the template ") + kPrefab + " did not load");
     if (auto* view = node->GetComponent<ui::UIView>()) view->Open();
+    // The screen stays up through the start-up's scene loads until it is closed.
+    if (node->parent() == nullptr) node->DontDestroyOnLoad();
     auto* panel = node->GetComponent<GameLoginPanel>();
     if (panel == nullptr) {
       engine::Object::DestroyImmediate(node.Get());

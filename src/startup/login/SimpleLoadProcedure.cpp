@@ -8,6 +8,7 @@
 #include "core/text/CompositeFormat.h"
 #include "engine/log/Logger.h"
 #include "engine/packages/PackageAssets.h"
+#include "startup/login/SimpleAudioManager.h"
 #include "widgets/text/L10NMgr.h"
 #include "widgets/text/MobileFontsManager.h"
 
@@ -39,6 +40,9 @@ engine::Routine SimpleLoadProcedure::Execute(core::GameManager& manager) {
   engine::Routine fonts = LoadFonts();
   co_await fonts;
   widgets::MobileFontsManager::Initialize();
+  core::GLog::DebugFormat("[SimpleLoadProcedure] language {0}, login music {1}, text settings {2}",
+                          widgets::L10NMgr::Instance().CurrentCode(), SimpleAudioManager::Instance() != nullptr ? "on" : "off",
+                          widgets::GlyphoraSettings::Global() != nullptr ? "loaded" : "missing");
   core::GLog::SetImmediateWriteLog(false);
 }
 
