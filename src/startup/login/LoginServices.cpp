@@ -4,7 +4,9 @@
 #include "core/startup/SystemStartup.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
+#include "engine/log/Logger.h"
 #include "scripting/binding/ClassBinding.h"
+#include "scripting/binding/LuaFunction.h"
 #include "startup/devtest/IOSDownloadTest.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/FixResCtrl.h"
@@ -83,6 +85,81 @@ void BindLoginTool() {
       .Static<&LoadingProgress>("LoadingProgress");
 }
 
+// A script callback kept past its call: a failure is logged, never thrown into the caller.
+std::function<void()> Guarded(scripting::LuaFunction<void()> fn) {
+  if (!fn) return {};
+  return [fn] {
+    try {
+      fn();
+    } catch (const std::exception& error) {
+      engine::Debug::LogException(error);
+    }
+  };
+}
+
+engine::Ref<SimpleAudioManager> AudioManagerInstance() { return engine::Ref<SimpleAudioManager>(SimpleAudioManager::Instance()); }
+
+void GdprInitialize() { GdprHelper::Instance(); }
+bool GdprInitialized() { return GdprHelper::initialized(); }
+void GdprUnInitialize() { GdprHelper::UnInitialize(); }
+int GdprNeedRequest() { return GdprHelper::Instance().NeedRequest(); }
+bool GdprIsEaaUser() { return GdprHelper::Instance().IsEaaUser(); }
+void GdprRefreshUserRegion(int userRegion) { GdprHelper::Instance().RefreshUserRegion(userRegion); }
+void GdprShow(scripting::LuaFunction<void()> action) { GdprHelper::Instance().Show(Guarded(std::move(action))); }
+void GdprClear() { GdprHelper::Instance().Clear(); }
+
+void NoticeShow() { SysAnnounceCtrl::Instance().Show(); }
+void NoticeInit() { SysAnnounceCtrl::Instance().Init(); }
+void NoticeOpen() { SysAnnounceCtrl::Instance().Open(); }
+void NoticeClear() { SysAnnounceCtrl::Instance().Clear(); }
+bool NoticeIsDone() { return SysAnnounceCtrl::Instance().IsDone(); }
+bool NoticeInitialized() { return SysAnnounceCtrl::initialized(); }
+void NoticeUnInitialize() { SysAnnounceCtrl::UnInitialize(); }
+// The notice switch of the version reply (the URL templates come with the reply in C++).
+void NoticeSetShow(int show) {
+  LoginSysDialogInfo info = SysAnnounceCtrl::Instance().m_loginSysDialogInfo;
+  info.login_notices_show = show;
+  SysAnnounceCtrl::Instance().SetLoginSysDialogInfo(std::move(info));
+}
+
+void BindLoginScreenClasses() {
+  using scripting::BindClass;
+  BindClass<SimpleAudioManager, engine::Behaviour>("SimpleAudioManager")
+      .StaticProperty<&AudioManagerInstance>("Instance")
+      .Method<&SimpleAudioManager::PlayBGM>("PlayBGM")
+      .Method<&SimpleAudioManager::StopBGM>("StopBGM")
+      .Method<&SimpleAudioManager::PauseBGM>("PauseBGM")
+      .Method<&SimpleAudioManager::ResumeBGM>("ResumeBGM")
+      .Method<&SimpleAudioManager::FadeBGMVolume>("FadeBGMVolume")
+      .Method<&SimpleAudioManager::MuteBGM>("MuteBGM")
+      .Method<&SimpleAudioManager::SetBGMVolume>("SetBGMVolume")
+      .Method<&SimpleAudioManager::SetSFXVolume>("SetSFXVolume")
+      .Method<&SimpleAudioManager::GetSFXVolume>("GetSFXVolume")
+      .Method<&SimpleAudioManager::ConvertToMixerVoulme>("ConvertToMixerVoulme")
+      .Field<&SimpleAudioManager::BGMAddress>("BGMAddress")
+      .Field<&SimpleAudioManager::DefaultBGMVolume>("DefaultBGMVolume")
+      .Field<&SimpleAudioManager::minDB>("minDB")
+      .Field<&SimpleAudioManager::maxDB>("maxDB");
+  BindClass<GdprHelper>("GdprHelper")
+      .Static<&GdprInitialize>("Initialize")
+      .Static<&GdprInitialized>("initialized")
+      .Static<&GdprUnInitialize>("UnInitialize")
+      .Static<&GdprNeedRequest>("NeedRequest")
+      .Static<&GdprIsEaaUser>("IsEaaUser")
+      .Static<&GdprRefreshUserRegion>("RefreshUserRegion")
+      .Static<&GdprShow>("Show")
+      .Static<&GdprClear>("Clear");
+  BindClass<SysAnnounceCtrl>("SysAnnounceCtrl")
+      .Static<&NoticeShow>("Show")
+      .Static<&NoticeInit>("Init")
+      .Static<&NoticeOpen>("Open")
+      .Static<&NoticeClear>("Clear")
+      .Static<&NoticeIsDone>("IsDone")
+      .Static<&NoticeInitialized>("initialized")
+      .Static<&NoticeUnInitialize>("UnInitialize")
+      .Static<&NoticeSetShow>("SetNoticesShow");
+}
+
 }  // namespace
 
 void RegisterLoginTypes() {
@@ -114,6 +191,7 @@ void RegisterLoginTypes() {
       .Field("enableTest", &IOSDownloadTest::enableTest)
       .Field("defaultUrl", &IOSDownloadTest::defaultUrl);
   BindLoginTool();
+  BindLoginScreenClasses();
 }
 
 }  // namespace vg::startup

@@ -3,6 +3,7 @@
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/Button.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/login/FixResCtrl.h"
 #include "startup/login/GameLoginPanel.h"
@@ -24,6 +25,8 @@ void SplashView::ResetForTests() { SplashInstance() = nullptr; }
 
 void SplashView::Awake() { SplashInstance() = engine::Ref<SplashView>(this); }
 
+void SplashView::Start() { Resolve(); }
+
 void SplashView::Resolve() {
   if (m_Resolved) return;
   m_Resolved = true;
@@ -33,6 +36,17 @@ void SplashView::Resolve() {
   obj_ai_btn = child(obj_ai_btnPath);
   obj_clear_btn = child(obj_clear_btnPath);
   BgObj = child(BgObjPath);
+  engine::Ref<SplashView> self(this);
+  auto bind = [&self](engine::Scenode* button, void (SplashView::*handler)()) {
+    auto* control = button != nullptr ? button->GetComponent<engine::Button>() : nullptr;
+    if (control == nullptr) return;
+    control->onClick.Add([self, handler] {
+      if (self != nullptr) (self.Get()->*handler)();
+    });
+  };
+  bind(obj_ai_btn.Get(), &SplashView::OnClickAiHelpBtn);
+  bind(obj_clear_btn.Get(), &SplashView::OnClickClearCache);
+  bind(child(obj_net_btnPath).Get(), &SplashView::OnClickNetBtn);
 }
 
 void SplashView::OnDestroy() {

@@ -29,6 +29,8 @@ class SplashView final : public engine::Behaviour {
   void Hide();
 
   void Awake() override;
+  // The buttons are bound once the screen's children exist.
+  void Start() override;
   void OnDestroy() override;
 
  private:

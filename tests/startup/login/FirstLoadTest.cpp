@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioMixer.h"
+#include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaState.h"
 #include "engine/scene/Scenode.h"
 #include "startup/login/GameLoginPanel.h"
 #include "startup/login/SimpleAudioManager.h"
@@ -164,6 +166,37 @@ TEST_F(FirstLoadTest, ANonEeaPlayerEntersAtOnce) {
   GdprHelper::Instance().Show([&entered] { ++entered; });
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(GameLoginPanel::Current(), nullptr);
+}
+
+TEST_F(FirstLoadTest, TheScriptsDriveTheMusicTheConsentAndTheScreen) {
+  RunProcedure();
+  scripting::LuaState lua;
+  const auto eval = [&](const std::string& expression) {
+    std::vector<scripting::LuaRef> results = lua.DoString("return tostring(" + expression + ")", "eval");
+    lua_State* L = lua.L();
+    results.at(0).Push(L);
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  };
+  lua.DoString(R"(
+    local audio = SimpleAudioManager.Instance
+    audio:SetBGMVolume(40)
+    audio.DefaultBGMVolume = 60
+    entered = 0
+    GdprHelper.RefreshUserRegion(0)
+    GdprHelper.Show(function() entered = entered + 1 end)
+    LoginTool.ShowLoginPanel("a\nb", "9.9.9", "9.9.9.9")
+    LoginTool.SetLoadingProgressUpdate(33637)
+  )", "login");
+  SimpleAudioManager* audio = SimpleAudioManager::Instance();
+  EXPECT_FLOAT_EQ(audio->Source()->volume(), 0.4f);
+  EXPECT_FLOAT_EQ(audio->DefaultBGMVolume, 60.0f);
+  EXPECT_EQ(eval("entered"), "1");
+  ASSERT_NE(GameLoginPanel::Current(), nullptr);
+  EXPECT_EQ(GameLoginPanel::Current()->AccountUidText()->text(), "a");
+  Frames60(121);
+  EXPECT_NEAR(std::stod(eval("LoginTool.LoadingProgress()")), 0.7, 1e-4);
 }
 
 }  // namespace

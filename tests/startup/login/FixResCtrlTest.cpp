@@ -9,7 +9,11 @@
 
 #include "engine/app/Application.h"
 #include "startup/login/DialogViews.h"
+#include "engine/scene/NodeBuilder.h"
+#include "engine/ui/Button.h"
+#include "startup/login/GameLoginPanel.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/login/SplashView.h"
 #include "startup/login/support/LoginScreenFixture.h"
 #include "startup/version/VersionInfoMgr.h"
 
@@ -96,6 +100,39 @@ TEST_F(FixResCtrlTest, AnEmptyFolderStillClearsTheKeysAndQuits) {
   FixResCtrl::Instance().ClearCacheAsset();
   EXPECT_EQ(engine::StoredSettings::GetString(VersionInfoMgr::kAppVersionCacheKey, "gone"), "");
   EXPECT_EQ(engine::Application::quitRequestCount(), 1);
+}
+
+TEST_F(FixResCtrlTest, TheSplashButtonsOpenTheRepairAndHideWhenTheLoginScreenComes) {
+  const nlohmann::json button = {{"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}};
+  nlohmann::json ai = button, clear = button, bg = {{"name", "Bg"}};
+  ai["name"] = "AiBtn";
+  clear["name"] = "ClearBtn";
+  const nlohmann::json description = {
+      {"name", "Splash"}, {"components", {{{"type", "SplashView"}}}}, {"children", {ai, clear, bg}}};
+  engine::Ref<engine::Scenode> splash = engine::NodeBuilder::Build(description, nullptr, "test");
+  ASSERT_NE(SplashView::Instance(), nullptr);
+  Step(kDt);
+  std::vector<int> help;
+  core::Messenger::AddListener<int>("ON_TQ_AI_HELP", [&help](int type) { help.push_back(type); });
+  splash->FindChild("AiBtn")->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(help, std::vector<int>{0});
+  splash->FindChild("ClearBtn")->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_NE(DialogController::Instance(), nullptr);
+  EXPECT_TRUE(DialogController::Instance()->node()->activeSelf());
+  EXPECT_TRUE(FixResCtrl::initialized());
+
+  InitPackages();
+  ASSERT_NE(GameLoginPanel::Instance(), nullptr);
+  EXPECT_FALSE(splash->FindChild("AiBtn")->activeSelf());
+  EXPECT_FALSE(splash->FindChild("ClearBtn")->activeSelf());
+  EXPECT_FALSE(splash->FindChild("Bg")->activeSelf());
+
+  engine::Ref<DialogController> view(DialogController::Instance());
+  engine::Object::Destroy(splash.Get());
+  Step(kDt);
+  EXPECT_EQ(SplashView::Instance(), nullptr);
+  EXPECT_FALSE(FixResCtrl::initialized()) << "the splash drops the repair with its view";
+  EXPECT_EQ(view, nullptr);
 }
 
 }  // namespace
