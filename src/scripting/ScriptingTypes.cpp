@@ -38,6 +38,8 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindEngineUiTypes();
+  BindEngineTweenTypes();
+  BindEngineAudioTypes();
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();
