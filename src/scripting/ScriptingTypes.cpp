@@ -41,6 +41,8 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindEngineUiTypes();
+  BindEngineTweenTypes();
+  BindEngineAudioTypes();
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();

@@ -11,6 +11,8 @@ void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
 void BindEngineUiTypes();
+void BindEngineTweenTypes();
+void BindEngineAudioTypes();
 void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();
