@@ -5,6 +5,8 @@
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/patch_lua.h"
+#include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "startup/version/version_lua.h"
@@ -20,6 +22,8 @@ void RegisterStartupTypes() {
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
   BindVersionTypes();
+  BindPatchTypes();
+  BindUpdateTypes();
 }
 
 }  // namespace vg::startup
