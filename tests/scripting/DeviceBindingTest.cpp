@@ -12,6 +12,7 @@
 #include "device/settings/GameSettingSystem.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/app/Application.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/storage/DataFolders.h"
 
@@ -149,6 +150,9 @@ TEST_F(DeviceBindingTest, LuaHelperOverridesTheLevelNamesItAndSetsTheFrameLevel)
   state->DoString("LuaHelper.OverridePerformanceSettings_Mid()", "test");
   EXPECT_EQ(Run("table.concat(levels, ',')"), "3,1,2");
   EXPECT_EQ(Run("PerformanceSuggestion.GetPerformanceLevel() == PerformanceLevel.Mid"), "true");
+  state->DoString("PerformanceSuggestion.OverridePerformanceLevel(4)", "test");  // not a level: ignored
+  EXPECT_EQ(Run("table.concat(levels, ',') .. ' ' .. PerformanceSuggestion.GetPerformanceLevel()"), "3,1,2 2");
+  EXPECT_EQ(Run("PerformanceSuggestion.GetGPUName()"), engine::SystemInfo::GraphicsDeviceName());
 
   engine::Ref<GameSettingSystem> system = Start();
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
