@@ -22,3 +22,6 @@ LoginDemo.Start()
 
 UiDemo = require 'UiDemo'
 UiDemo.Start()
+
+LoginScreenDemo = require 'LoginScreenDemo'
+LoginScreenDemo.Start()

@@ -4,6 +4,7 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
+#include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
 #include "startup/patch/patch_lua.h"
 #include "startup/update/update_lua.h"
@@ -24,6 +25,7 @@ void RegisterStartupTypes() {
   BindVersionTypes();
   BindPatchTypes();
   BindUpdateTypes();
+  RegisterLoginTypes();
 }
 
 }  // namespace vg::startup
