@@ -6,6 +6,8 @@
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/patch_lua.h"
+#include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "startup/version/version_lua.h"
@@ -21,6 +23,8 @@ void RegisterStartupTypes() {
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
   BindVersionTypes();
+  BindPatchTypes();
+  BindUpdateTypes();
   RegisterLoginTypes();
 }
 

@@ -176,6 +176,20 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
 }
 
+// The demo scripts count the launches in an option of the player's settings: the first run
+// writes "optionSettings.json" to the data folder and the next run reads it back.
+TEST_F(VgclientTest, TheSettingsFileWrittenByOneRunIsReadByTheNext) {
+  const std::string settings = Data() + "/optionSettings.json";
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const Result result = Run({"--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("[SettingsDemo] launch " + std::to_string(launch) + ","), std::string::npos)
+        << result.out;
+    EXPECT_EQ(ReadText(settings), "{\n  \"6\": " + std::to_string(launch) + "\n}");
+  }
+}
+
 TEST_F(VgclientTest, ASignalEndsAScriptThatNeverReturnsAndTheClientQuitsCleanly) {
   struct Case {
     const char* main;
