@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "assets/manager/DeviceAssetLoadsAdapter.h"
 #include "assets/manager/RawObject.h"
 #include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
@@ -23,6 +24,7 @@ void RegisterAssetTypes() {
       .Field("m_HasSkeletonData", &SkeletonDataAsset::m_HasSkeletonData);
   types.Register<SkeletonGraphic, engine::Behaviour>("SkeletonGraphic");
   RegisterMemoryTypes();
+  InstallDeviceAssetLoads();
   // The quality settings read their device tables through the asset manager, waiting for them.
   device::QualitySetting::SetContentTextReader([](const std::string& address) {
     std::shared_ptr<IAssetHandle> handle = AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(address);
