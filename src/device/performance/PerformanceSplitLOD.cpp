@@ -133,6 +133,7 @@ void PerformanceSplitLOD::LoadMain(Tier tier) {
   if (!TryCleanFailedHandle(state.handle, state.failed)) return;
   const std::uint64_t serial = ++m_NextSerial;
   state.serial = serial;
+  state.failed = false;  // a mark left by a handle given back earlier is not this load's
   engine::Ref<PerformanceSplitLOD> self(this);
   state.handle = StartPooledLoad(key, [self, tier, serial, key](const std::exception_ptr& error) {
     PerformanceSplitLOD* live = self.Get();
@@ -161,6 +162,7 @@ void PerformanceSplitLOD::LoadExtraAsset(Tier tier, std::size_t index) {
   }
   const std::uint64_t serial = ++m_NextSerial;
   state.extraSerials[index] = serial;
+  state.extraFailed[index] = false;
   engine::Ref<PerformanceSplitLOD> self(this);
   PooledAssetPtr handle = StartPooledLoad(key, [self, tier, index, serial, key](const std::exception_ptr& error) {
     PerformanceSplitLOD* live = self.Get();
