@@ -32,6 +32,7 @@ TEST_F(FlexModeMgrTest, RootCreatesItUnderItselfJustBeforeTheEnd) {
 #include <thread>
 
 #include "engine/app/Screen.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/ui/CanvasScaler.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/android/FakeFoldableLayout.h"
@@ -50,6 +51,7 @@ class FoldableTest : public EngineTest {
     EngineTest::SetUp();
     core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
     device::RegisterDeviceServices();
+    engine::SystemInfo::SetPlatform(engine::RuntimePlatform::Android);
     activity = std::make_unique<platform::FakeAppActivity>();
   }
   void TearDown() override {
@@ -183,6 +185,14 @@ TEST_F(FoldableTest, AnActivityWithoutTheMethodLeavesAListenerThatNeverReports) 
   EXPECT_NE(manager->windowManagerListener(), nullptr);
   EXPECT_TRUE(Logged("[FlexModeMgr] 初始化 WindowManager 监听器失败: java.lang.NoSuchMethodError: attachBriselListener"));
   EXPECT_EQ(manager->currentState(), FlexProxy::State::UNDEFINED);
+}
+
+TEST_F(FoldableTest, OtherPlatformsHaveNoJavaSideToAttachTo) {
+  engine::SystemInfo::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  auto* manager = Start(2176, 1812, engine::ScreenOrientation::LandscapeLeft);
+  EXPECT_NE(manager->windowManagerListener(), nullptr);
+  EXPECT_EQ(activity->AttachCount(), 0);
+  EXPECT_TRUE(logs->Messages(engine::LogType::Error).empty());
 }
 
 TEST_F(FoldableTest, AJavaThreadPublishesWholeLayoutsWhileTheMainThreadReads) {

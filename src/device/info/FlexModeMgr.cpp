@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/log/GLog.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/ui/CanvasScaler.h"
 #include "platform/android/AppActivity.h"
 
@@ -87,6 +88,11 @@ engine::CanvasScaler* FlexModeMgr::GetCanvasScaler() {
 void FlexModeMgr::InitializeWindowManagerListener() {
   try {
     m_Listener = std::make_shared<FlexProxy>();
+    // Only Android builds have the Java side; elsewhere the listener simply never reports.
+    if (engine::SystemInfo::Platform() != engine::RuntimePlatform::Android) {
+      core::GLog::Debug("[FlexModeMgr] 非 Android 平台，不挂接 WindowManager 监听器");
+      return;
+    }
     platform::IAppActivity* activity = platform::AppActivity::Current();
     if (activity) {
       activity->attachBriselListener(m_Listener);

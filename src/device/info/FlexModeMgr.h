@@ -5,6 +5,7 @@
 // screen orientation; when the fold state or the orientation changes it works out a target
 // size from the canvas scaler's reference resolution and the window's aspect ratio and sets
 // the screen resolution to it (one routine at a time, each new change stopping the previous).
+// Only Android builds attach the listener; elsewhere only orientation changes are handled.
 //
 // The root object creates it at the very end of start-up; it lives for the rest of the process.
 // Timeline: wake (singleton, canvas scaler) -> first frame (listener, orientation) -> two frame

@@ -19,6 +19,10 @@
 namespace vg::device::test {
 
 struct PackageAsset {
+  PackageAsset(std::string location, std::string type, nlohmann::json payload, int frames = 0,
+               std::string fail = {})
+      : location(std::move(location)), type(std::move(type)), payload(std::move(payload)),
+        frames(frames), fail(std::move(fail)) {}
   std::string location;
   std::string type;
   nlohmann::json payload;
