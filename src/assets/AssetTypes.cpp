@@ -10,6 +10,7 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
+#include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/packages/PackageAssets.h"
@@ -29,6 +30,7 @@ void ClearInstalledHooks() {
   }
   RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
   device::QualitySetting::SetContentTextReader({});
+  device::DeviceAssetLoads::Install({});
 }
 }  // namespace
 

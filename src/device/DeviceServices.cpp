@@ -29,6 +29,7 @@ void RegisterDeviceServices() {
   engine::TypeRegistry::Instance().Register<PerformanceLevelHider, engine::Behaviour>("PerformanceLevelHider");
   engine::TypeRegistry::Instance().Register<ShaderPrecompileManager, engine::Behaviour>("ShaderPrecompileManager");
   engine::RegisterProcessReset("DeviceInfo", &DeviceInfo::ResetForTests);
+  engine::RegisterProcessReset("FlexModeMgr", [] { FlexModeMgr::SetUiRootScalerLookup({}); });
   // The tracking authorisation's start-up hooks: its state is back to the initial values
   // whenever the client starts.
   engine::RegisterProcessReset("TrackingAuthorizationService",
