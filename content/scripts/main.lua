@@ -25,3 +25,6 @@ LoginDemo.Start()
 
 UiDemo = require 'UiDemo'
 UiDemo.Start()
+
+LoginScreenDemo = require 'LoginScreenDemo'
+LoginScreenDemo.Start()

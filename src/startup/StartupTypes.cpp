@@ -4,6 +4,7 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
+#include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
@@ -20,6 +21,7 @@ void RegisterStartupTypes() {
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
   BindVersionTypes();
+  RegisterLoginTypes();
 }
 
 }  // namespace vg::startup

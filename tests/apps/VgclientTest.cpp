@@ -170,6 +170,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[Event.dispatch] ON_EXIT_GAME()"), std::string::npos) << log;
   EXPECT_NE(log.find("[MemoryMonitor] 成功写入内存日志"), std::string::npos) << log;
   EXPECT_EQ(CountOf(log, "NetAnalyzer.Instance is null"), 0);
+  // The first-load procedure ran and the login screen took one loading step.
+  EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
+  EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
+  EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
 }
 
 TEST_F(VgclientTest, ASignalEndsAScriptThatNeverReturnsAndTheClientQuitsCleanly) {
