@@ -17,6 +17,9 @@ ProtoDemo.Start()
 SettingsDemo = require 'SettingsDemo'
 SettingsDemo.Start()
 
+PerformanceDemo = require 'PerformanceDemo'
+PerformanceDemo.Start()
+
 LoginDemo = require 'LoginDemo'
 LoginDemo.Start()
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "assets/manager/DeviceAssetLoadsAdapter.h"
 #include "assets/manager/RawObject.h"
 #include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
@@ -9,6 +10,7 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
+#include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/packages/PackageAssets.h"
@@ -28,6 +30,7 @@ void ClearInstalledHooks() {
   }
   RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
   device::QualitySetting::SetContentTextReader({});
+  device::DeviceAssetLoads::Install({});
 }
 }  // namespace
 
@@ -42,6 +45,7 @@ void RegisterAssetTypes() {
       .Field("m_HasSkeletonData", &SkeletonDataAsset::m_HasSkeletonData);
   types.Register<SkeletonGraphic, engine::Behaviour>("SkeletonGraphic");
   RegisterMemoryTypes();
+  InstallDeviceAssetLoads();
   // The quality settings read their device tables through the asset manager, waiting for them.
   device::QualitySetting::SetContentTextReader([](const std::string& address) {
     std::shared_ptr<IAssetHandle> handle = AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(address);

@@ -46,6 +46,7 @@ void RegisterScriptingTypes() {
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();
+  BindDeviceInfoTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

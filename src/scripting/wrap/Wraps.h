@@ -16,6 +16,7 @@ void BindEngineAudioTypes();
 void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();
+void BindDeviceInfoTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
 void InstallCanvasTypeProbe();
