@@ -2,7 +2,6 @@
 // answers, notices, patch archives with ranges, refused paths, the echo game server and its stop.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -42,11 +41,41 @@ class VgservicesTest : public ::testing::Test {
     gamePort = ports.at("game").get<int>();
   }
 
-  httplib::Result Get(const std::string& path, httplib::Headers headers = {}) {
-    httplib::Client client("127.0.0.1", httpPort);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(5);
-    return client.Get(path, headers);
+  struct Answer {
+    int status = 0;
+    std::string body;
+  };
+  // A plain HTTP/1.1 GET over a socket (the prebuilt HTTP library's client is not used in tests:
+  // its layout depends on defines the library was built with). Nullopt when no answer came.
+  std::optional<Answer> Get(const std::string& path, const std::string& extraHeader = "") const {
+    const int fd = ConnectTo(httpPort);
+    if (fd < 0) return std::nullopt;
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                extraHeader + "\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char chunk[4096];
+    for (ssize_t read; (read = ::recv(fd, chunk, sizeof(chunk), 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(read));
+    ::close(fd);
+    const std::size_t headerEnd = reply.find("\r\n\r\n");
+    if (reply.rfind("HTTP/1.1 ", 0) != 0 || headerEnd == std::string::npos) return std::nullopt;
+    return Answer{std::stoi(reply.substr(9, 3)), reply.substr(headerEnd + 4)};
+  }
+
+  static int ConnectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
   }
 
   TempDir folder;
@@ -85,7 +114,7 @@ TEST_F(VgservicesTest, ArchivesAreServedWholeAndByRange) {
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->status, 200);
   EXPECT_EQ(whole->body, archive);
-  auto tail = Get(path, {{"Range", "bytes=3000-"}});
+  auto tail = Get(path, "Range: bytes=3000-\r\n");
   ASSERT_TRUE(tail);
   EXPECT_EQ(tail->status, 206);
   EXPECT_EQ(tail->body, "end");
@@ -103,15 +132,8 @@ TEST_F(VgservicesTest, PathsThatAreNotPlainNamesAreRefused) {
 }
 
 TEST_F(VgservicesTest, TheGameServerEchoesFramesAnswersHeartbeatsAndStopsOnSignal) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = ConnectTo(gamePort);
   ASSERT_GE(fd, 0);
-  timeval timeout{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(gamePort));
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
   // A heartbeat, then a frame of command 2001 with a 3-byte body, sent in one write.
   std::vector<std::uint8_t> frames;
