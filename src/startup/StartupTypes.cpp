@@ -5,6 +5,10 @@
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/MultiPatchManagerAdapter.h"
+#include "startup/patch/patch_lua.h"
+#include "startup/procedures/EasySaveDataProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "startup/version/version_lua.h"
@@ -15,11 +19,19 @@ void RegisterStartupTypes() {
   engine::RegisterProcessReset("VersionInfoMgr", &VersionInfoMgr::ResetForTests);
   engine::RegisterProcessReset("VersionUtil", &VersionUtil::ResetForTests);
   engine::RegisterProcessReset("SimpleLocalizeUtil", &SimpleLocalizeUtil::UnInitialize);
+  engine::RegisterProcessReset("QexAssetProcedure", &QexAssetProcedure::ResetStaticsForTests);
+  engine::RegisterProcessReset("VersionProcedure", &VersionProcedure::ResetForTests);
+  engine::RegisterProcessReset("MultiPatchManagerAdapter", &KR::MultiPatchManagerAdapter::Reset);
+  engine::RegisterProcessReset("EasySaveDataProcedure", &KR::EasySaveDataProcedure::ResetForTests);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
+  types.Register<KR::EasySaveDataProcedure, core::ProcedureBase>("EasySaveDataProcedure")
+      .Attribute(core::StartupAttribute{1, false});
   BindVersionTypes();
+  KR::BindPatchTypes();
+  KR::MultiPatchManagerAdapter::InstallForAssetLoads();
 }
 
 }  // namespace vg::startup
