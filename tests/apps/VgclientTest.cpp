@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,22 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "apps/support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace vg::test {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::chrono::seconds kWait{30};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int CountOf(const std::string& text, const std::string& part) {
   int count = 0;
@@ -49,61 +36,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 // One run of the client; stdout and stderr go to files of the test's folder.
-class ClientRun {
+class ClientRun : public ChildProcess {
  public:
-  ClientRun(const TempDir& folder, std::vector<std::string> args)
-      : m_Out(folder.Join("stdout.txt")), m_Err(folder.Join("stderr.txt")) {
-    std::vector<char*> argv;
-    std::string program = VG_CLIENT_PATH;
-    argv.push_back(program.data());
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, m_Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, m_Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~ClientRun() {
-    if (m_Pid > 0 && !m_Done) {
-      ::kill(m_Pid, SIGKILL);
-      ::waitpid(m_Pid, nullptr, 0);
-    }
-  }
-
-  // Waits (bounded) until `ready` holds for the output so far.
-  bool WaitForOutput(const std::function<bool(const std::string&)>& ready) {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (ready(Stdout() + Stderr())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  void Signal(int number) { ::kill(m_Pid, number); }
-  // The exit status; -1 when the program did not end in time (it is then killed).
-  int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      const pid_t ended = ::waitpid(m_Pid, &status, WNOHANG);
-      if (ended == m_Pid) {
-        m_Done = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  std::string Stdout() const { return ReadText(m_Out); }
-  std::string Stderr() const { return ReadText(m_Err); }
-
- private:
-  std::string m_Out;
-  std::string m_Err;
-  pid_t m_Pid = -1;
-  bool m_Done = false;
+  ClientRun(const TempDir& folder, std::vector<std::string> args) : ChildProcess(VG_CLIENT_PATH, folder, std::move(args)) {}
 };
 
 class VgclientTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "engine/math/Vector2.h"
 
+#include "engine/math/VectorSmoothing.h"
+
 #include <fmt/format.h>
 
 namespace vg::engine {
@@ -29,33 +31,12 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
-  const float squared = vector.sqrMagnitude();
-  if (squared <= maxLength * maxLength) return vector;
-  return vector / std::sqrt(squared) * maxLength;
+  return detail::ClampMagnitudeOf(vector, maxLength);
 }
 
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  smoothTime = std::fmax(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float step = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + step + 0.48f * step * step + 0.235f * step * step * step);
-
-  const Vector2 originalTarget = target;
-  const Vector2 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-  target = current - change;
-
-  const Vector2 temp = (currentVelocity + omega * change) * deltaTime;
-  currentVelocity = (currentVelocity - omega * temp) * decay;
-  Vector2 output = target + (change + temp) * decay;
-
-  // Passed the real target: stop on it.
-  if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-    output = originalTarget;
-    currentVelocity = (output - originalTarget) / deltaTime;
-  }
-  return output;
+Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  return detail::SmoothDampOf(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace vg::engine

@@ -1,5 +1,7 @@
 #include "engine/math/Vector3.h"
 
+#include "engine/math/VectorSmoothing.h"
+
 #include <fmt/format.h>
 
 namespace vg::engine {
@@ -41,33 +43,12 @@ Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
 }
 
 Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
-  const float squared = vector.sqrMagnitude();
-  if (squared <= maxLength * maxLength) return vector;
-  return vector / std::sqrt(squared) * maxLength;
+  return detail::ClampMagnitudeOf(vector, maxLength);
 }
 
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
-  smoothTime = std::fmax(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float step = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + step + 0.48f * step * step + 0.235f * step * step * step);
-
-  const Vector3 originalTarget = target;
-  const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-  target = current - change;
-
-  const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-  currentVelocity = (currentVelocity - omega * temp) * decay;
-  Vector3 output = target + (change + temp) * decay;
-
-  // Passed the real target: stop on it.
-  if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-    output = originalTarget;
-    currentVelocity = (output - originalTarget) / deltaTime;
-  }
-  return output;
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  return detail::SmoothDampOf(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace vg::engine

@@ -19,12 +19,13 @@
 
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderValue.h"
+#include "engine/render/ShaderValueSetters.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataObject.h"
 
 namespace vg::engine {
 
-class Material final : public DataObject {
+class Material final : public DataObject, public ShaderValueSetters<Material> {
  public:
   static Ref<Material> Create(Ref<Shader> shader);
   // A new material with the source's shader, values and keywords; named "<source> (Instance)"
@@ -39,25 +40,14 @@ class Material final : public DataObject {
   bool HasProperty(int id) const;
   bool HasProperty(std::string_view name) const;
 
-  void SetFloat(int id, float value) { Set(id, value); }
-  void SetFloat(std::string_view name, float value) { Set(ShaderPropertyToID(name), value); }
-  void SetInt(int id, int value) { Set(id, value); }
-  void SetInt(std::string_view name, int value) { Set(ShaderPropertyToID(name), value); }
-  void SetVector(int id, const Vector4& value) { Set(id, value); }
-  void SetVector(std::string_view name, const Vector4& value) { Set(ShaderPropertyToID(name), value); }
-  void SetColor(int id, const Color& value) { Set(id, value); }
-  void SetColor(std::string_view name, const Color& value) { Set(ShaderPropertyToID(name), value); }
-  void SetMatrix(int id, const Matrix4x4& value) { Set(id, value); }
-  void SetMatrix(std::string_view name, const Matrix4x4& value) { Set(ShaderPropertyToID(name), value); }
-  void SetTexture(int id, Ref<Texture> value) { Set(id, std::move(value)); }
-  void SetTexture(std::string_view name, Ref<Texture> value) { Set(ShaderPropertyToID(name), std::move(value)); }
+  using ShaderValueSetters::SetColor;
+  using ShaderValueSetters::SetTexture;
   // Any engine object reference: a texture is set, anything else clears the slot.
   template <class T>
     requires(!std::is_convertible_v<T*, Texture*>)
   void SetTexture(std::string_view name, const Ref<T>& object) {
     SetTexture(name, object.template As<Texture>());
   }
-  void SetBuffer(std::string_view name, Ref<ComputeBuffer> value) { Set(ShaderPropertyToID(name), std::move(value)); }
 
   float GetFloat(int id) const;
   float GetFloat(std::string_view name) const { return GetFloat(ShaderPropertyToID(name)); }
@@ -106,6 +96,7 @@ class Material final : public DataObject {
   int m_RenderQueue = -1;
 
  private:
+  friend class ShaderValueSetters<Material>;
   static int ColorId();
   static int MainTexId();
   void Set(int id, ShaderValue value);

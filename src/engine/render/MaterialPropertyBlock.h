@@ -9,26 +9,12 @@
 #include <vector>
 
 #include "engine/render/ShaderValue.h"
+#include "engine/render/ShaderValueSetters.h"
 
 namespace vg::engine {
 
-class MaterialPropertyBlock {
+class MaterialPropertyBlock : public ShaderValueSetters<MaterialPropertyBlock> {
  public:
-  void SetFloat(int id, float value) { Set(id, value); }
-  void SetFloat(std::string_view name, float value) { Set(ShaderPropertyToID(name), value); }
-  void SetInt(int id, int value) { Set(id, value); }
-  void SetInt(std::string_view name, int value) { Set(ShaderPropertyToID(name), value); }
-  void SetVector(int id, const Vector4& value) { Set(id, value); }
-  void SetVector(std::string_view name, const Vector4& value) { Set(ShaderPropertyToID(name), value); }
-  void SetColor(int id, const Color& value) { Set(id, value); }
-  void SetColor(std::string_view name, const Color& value) { Set(ShaderPropertyToID(name), value); }
-  void SetMatrix(int id, const Matrix4x4& value) { Set(id, value); }
-  void SetMatrix(std::string_view name, const Matrix4x4& value) { Set(ShaderPropertyToID(name), value); }
-  void SetTexture(int id, Ref<Texture> value) { Set(id, std::move(value)); }
-  void SetTexture(std::string_view name, Ref<Texture> value) { Set(ShaderPropertyToID(name), std::move(value)); }
-  void SetBuffer(int id, Ref<ComputeBuffer> value) { Set(id, std::move(value)); }
-  void SetBuffer(std::string_view name, Ref<ComputeBuffer> value) { Set(ShaderPropertyToID(name), std::move(value)); }
-
   // Zero (null) when the block has no such value.
   float GetFloat(int id) const;
   float GetFloat(std::string_view name) const { return GetFloat(ShaderPropertyToID(name)); }

@@ -54,11 +54,13 @@ void ClientConnectionState::ReceiveThreadFunction(const ConnectionSettings& sett
         receivePipe.Enqueue(kConnectionId, EventType::Disconnected, {}, false);
         break;
       case TcpSocket::ConnectResult::Connected:
-        Connecting.store(false);
         client.SetNoDelay(settings.noDelay);
         client.SetSendTimeout(settings.sendTimeout);
         client.SetReceiveTimeout(settings.receiveTimeout);
+        // Connected before no longer connecting: the main thread never sees neither, which
+        // would let a second Connect replace this live connection.
         m_SocketConnected.store(true, std::memory_order_release);
+        Connecting.store(false);
         m_SendThread = std::thread([this] {
           ThreadFunctions::SendLoop(kConnectionId, client, sendPipe, sendPending);
         });
