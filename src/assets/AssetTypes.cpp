@@ -7,13 +7,32 @@
 #include "assets/manager/SpriteAtlas.h"
 #include "assets/memory/MemoryStartUp.h"
 #include "assets/manager/AssetManager.h"
+#include "assets/loaders/AssetLoaderMgr.h"
+#include "assets/memory/RuntimeMemorySystemMono.h"
 #include "device/settings/QualitySetting.h"
+#include "engine/base/ProcessReset.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace vg::assets {
 
+namespace {
+// The hooks the higher areas install when they register: back to none, so a hook a test put in
+// place never reaches the next one; each area's registration installs its own again.
+void ClearInstalledHooks() {
+  AssetManager::SetCanvasTypeProbe({});
+  AssetManager::SetWaterSettingsBinding({});
+  for (auto slot : {AssetLoaderMgr::LoaderSlot::QuadMeshSprite, AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,
+                    AssetLoaderMgr::LoaderSlot::LineAdvanceRenderer, AssetLoaderMgr::LoaderSlot::SpriteAnimationClip}) {
+    AssetLoaderMgr::SetLoaderHook(slot, nullptr);
+  }
+  RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
+  device::QualitySetting::SetContentTextReader({});
+}
+}  // namespace
+
 void RegisterAssetTypes() {
+  engine::RegisterProcessReset("AssetHooks", &ClearInstalledHooks);
   engine::RegisterPackageTypes();
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<SpriteAtlas, engine::DataObject>("SpriteAtlas").Field("m_Tag", &SpriteAtlas::m_Tag);

@@ -9,6 +9,7 @@
 #include "core/startup/SystemStartup.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
+#include "engine/app/Application.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/resources/EngineTypes.h"
@@ -25,8 +26,11 @@ void RegisterCoreTypes() {
   engine::RegisterProcessReset("GLog", &GLog::ResetForTests);
   engine::RegisterProcessReset("Messenger", &Messenger::ResetForTests);
   engine::RegisterProcessReset("BuiltinConfig", &BuiltinConfig::ResetForTests);
+  // Runtime state (the application's and the root's events, the reset routines) lives in each
+  // runtime; only what is used without one, and the finisher installed by registration, is here.
+  engine::RegisterProcessReset("Application", &engine::Application::ClearEventsWithoutRuntime);
   engine::RegisterProcessReset("GameManager", [] {
-    GameManager::ResetStaticsForTests();
+    GameManager::ClearStateWithoutRuntime();
     GameManager::SetStartupFinisher(nullptr);
   });
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();

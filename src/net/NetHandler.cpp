@@ -28,14 +28,57 @@ double UnscaledNow() {
 }
 double RealtimeNow() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
-engine::Event<>::Handler QuitHandler() {
-  return engine::Event<>::Handler(&core::Singleton<NetHandler>::UnInitialize);
+engine::Event<>::Handler QuitHandler() { return engine::Event<>::Handler(&NetHandler::UnInitialize); }
+
+// The handler used without a runtime.
+std::unique_ptr<NetHandler>& ProcessHandler() {
+  static std::unique_ptr<NetHandler> handler;
+  return handler;
+}
+
+// The slot of the current runtime's handler: its host's when one runs (created when `create`),
+// the process's otherwise. Null when the runtime has no host and `create` is false.
+std::unique_ptr<NetHandler>* Slot(bool create) {
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  if (runtime == nullptr) return &ProcessHandler();
+  NetHandlerHost* host = create ? &runtime->Extension<NetHandlerHost>() : runtime->FindExtension<NetHandlerHost>();
+  return host ? &host->Handler() : nullptr;
+}
+
+void Forget(std::unique_ptr<NetHandler>& slot) {
+  if (!slot) return;
+  std::unique_ptr<NetHandler> old = std::move(slot);
+  old->Clear();
 }
 }  // namespace
+
+NetHandlerHost::NetHandlerHost(engine::Runtime&) {}
+
+NetHandlerHost::~NetHandlerHost() { Forget(m_Handler); }
+
+void NetHandlerHost::ResetProcessHandler() { Forget(ProcessHandler()); }
 
 NetHandler::NetHandler() = default;
 
 NetHandler::~NetHandler() = default;
+
+NetHandler& NetHandler::Instance() {
+  std::unique_ptr<NetHandler>& slot = *Slot(true);
+  if (!slot) {
+    slot = std::make_unique<NetHandler>();
+    slot->Initialize();
+  }
+  return *slot;
+}
+
+bool NetHandler::initialized() {
+  std::unique_ptr<NetHandler>* slot = Slot(false);
+  return slot != nullptr && *slot != nullptr;
+}
+
+void NetHandler::UnInitialize() {
+  if (std::unique_ptr<NetHandler>* slot = Slot(false)) Forget(*slot);
+}
 
 std::int64_t NetHandler::PingKey(std::int16_t cmdId, std::int16_t serial) {
   return (static_cast<std::int64_t>(cmdId) << 16) | (static_cast<std::int64_t>(serial) & 0xFFFF);

@@ -4,7 +4,7 @@
 // a heartbeat, a reply watchdog that raises the waiting panel, and reconnection with a give-up
 // limit. It never interprets a body.
 //
-//   NetHandler& net = NetHandler::Instance();   // Initialize: frame phase, client
+//   NetHandler& net = NetHandler::Instance();   // the current runtime's; Initialize: frame phase, client
 //   net.OnReceiveProto_Lua.Add(onReply);
 //   net.Connect(host, port);
 //   net.SetTokenSuccess(true);                  // once the login is accepted
@@ -13,6 +13,11 @@
 // Main thread only: the frame phase, the scripts' calls and every event handler. Heartbeat,
 // watchdog and reconnect timers run on the engine's unscaled time, the clean-up timer on real
 // time since start-up, pings on the wall clock (all from the current engine Clock).
+//
+// Each engine runtime has its own handler (kept by the NetHandlerHost runtime extension), made
+// on first use and cleared when the runtime quits or ends; a second runtime, or one made after
+// the first has ended, starts with a fresh handler and no subscribers. Without a runtime (tools)
+// one handler serves the process, cleared by the process reset.
 
 #include <cstdint>
 #include <exception>
@@ -24,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/singleton/Singleton.h"
 #include "engine/base/Delegate.h"
 #include "net/frame/PackgeHead_C2S.h"
 #include "net/frame/PackgeHead_S2C.h"
@@ -38,7 +42,7 @@ struct ReqCache {
   std::int16_t cmdId = 0;
 };
 
-class NetHandler : public core::Singleton<NetHandler> {
+class NetHandler {
  public:
   // A request body: nullopt is "no data" (refused); an empty span is an empty body.
   using Body = std::optional<std::span<const std::uint8_t>>;
@@ -69,10 +73,20 @@ class NetHandler : public core::Singleton<NetHandler> {
   engine::Event<bool, bool> SetShowWaitingPanel_Lua;  // (show, late)
 
   NetHandler();
-  ~NetHandler() override;
+  virtual ~NetHandler();
+  NetHandler(const NetHandler&) = delete;
+  NetHandler& operator=(const NetHandler&) = delete;
 
-  void Initialize() override;
-  void Clear() override;
+  // The current runtime's handler, made and initialized on first use (stored before Initialize
+  // runs, so Instance() inside it returns the same object).
+  static NetHandler& Instance();
+  // The current runtime has a handler.
+  static bool initialized();
+  // Clears and forgets the current runtime's handler; the next Instance() makes a new one.
+  static void UnInitialize();
+
+  void Initialize();
+  void Clear();
 
   void Connect(const std::string& ipStr, int port);
   void DisConnect(bool userDisconnect);

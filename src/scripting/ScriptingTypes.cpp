@@ -4,6 +4,7 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/memory/MemoryCounters.h"
 #include "engine/resources/TypeRegistry.h"
+#include "net/NetHandlerLoopPhase.h"
 #include "scripting/binding/LuaState.h"
 #include "scripting/lua/LuaManager.h"
 #include "scripting/lua/LuaStartup.h"
@@ -19,6 +20,8 @@ namespace vg::scripting {
 
 void RegisterScriptingTypes() {
   engine::RegisterProcessReset("LuaManager", &LuaManager::ResetForTests);
+  // After the Lua host: closing its states removes their handlers from the connection's events.
+  engine::RegisterProcessReset("NetHandler", &net::NetHandlerHost::ResetProcessHandler);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<LuaStartup, core::SystemStartup>("LuaStartup")
       .Attribute(core::StartupAttribute{10, false})

@@ -1,5 +1,6 @@
 // Frames the connection handler sends and receives, over a loopback game server.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +234,34 @@ TEST_F(NetHandlerTrafficTest, TheFramePhaseIsAppendedOnceHoweverOftenItIsInitial
   const auto names = runtime().Loop().PhaseNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "NetHandler"), 1);
   EXPECT_EQ(names.back(), "NetHandler");
+}
+
+// Each runtime has its own handler: a second runtime starts with a fresh one without the first
+// one's subscribers or connection, and one made after another ended does not inherit it either.
+TEST_F(NetHandlerTrafficTest, EachRuntimeHasItsOwnHandler) {
+  ConnectToServer();
+  NetHandler* first = net;
+  {
+    engine::Runtime second;
+    EXPECT_FALSE(NetHandler::initialized());
+    NetHandler& other = NetHandler::Instance();
+    EXPECT_NE(&other, first);
+    EXPECT_TRUE(other.OnConnect_Lua.Empty());
+    EXPECT_FALSE(other.IsConnected());
+    other.OnDisconnect_Lua.Add([this](bool) { calls.push_back("second's handler"); });
+    second.RunFrame();
+  }
+  {
+    engine::Runtime third;
+    EXPECT_FALSE(NetHandler::initialized()) << "an ended runtime's handler is gone with it";
+    EXPECT_TRUE(NetHandler::Instance().OnDisconnect_Lua.Empty());
+  }
+  EXPECT_EQ(&NetHandler::Instance(), first);
+  EXPECT_TRUE(net->IsConnected());
+  server.CloseConnection();
+  StepWhenDelivered();
+  EXPECT_THAT(calls, testing::Contains("disconnect(0)"));
+  EXPECT_THAT(calls, testing::Not(testing::Contains("second's handler")));
 }
 
 TEST_F(NetHandlerTrafficTest, AHandlerMayClearTheConnectionWhileItIsDelivered) {

@@ -159,6 +159,9 @@ class RuntimeMemorySystemMono : public engine::Behaviour {
   // ValidateRuntimeConfiguration all run (RuntimeMemorySystemMonoConfig.cpp).
   struct TuningKey;
   static const std::vector<TuningKey>& TuningKeys();
+  // The debug report of the values applied from the tuning file, filled from the same table:
+  // every key of the table appears in it once.
+  std::string AppliedValuesReport() const;
   // The deferred tuning-file load: polls the tuning file for up to 30 s of real time and applies
   // it once it has loaded. Start it on this component.
   engine::Routine LoadHotUpdateConfigDeferred();

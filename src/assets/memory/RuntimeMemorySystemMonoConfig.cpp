@@ -297,28 +297,97 @@ void RuntimeMemorySystemMono::ApplyHotUpdateOverrides() {
   SetThreshold(light, normal, hard);
 
   if (!core::GLog::IsLogLevelAllowed(core::LogLevel::Debug)) return;
+  core::GLog::Debug(AppliedValuesReport());
+}
+
+namespace {
+
+// A line of the applied-values report: its text, with {0}, {1}, ... standing for the values of
+// the tuning keys it names, in order.
+struct ReportLine {
+  const char* format;
+  std::vector<const char*> keys;
+};
+
+// The tuning keys' lines before the daily UI policy's line, and after it. A key of the table that
+// no line names gets a line of its own after these ("  <key without Memory.>=<value>").
+const std::vector<ReportLine>& ReportLinesBeforePolicy() {
+  static const std::vector<ReportLine> lines{
+      {"  FullCleanPassCount={0}\n", {"Memory.FullCleanPassCount"}},
+      {"  HardCleanCooldownSeconds={0}\n", {"Memory.HardCleanCooldownSeconds"}},
+      {"  FullCleanCooldownSeconds={0}\n", {"Memory.FullCleanCooldownSeconds"}},
+      {"  OperationTimeout Qex/Res={0}s/{1}s  ResumeGrace={2}s\n",
+       {"Memory.QexAssetOperationTimeoutSeconds", "Memory.ResourcesOperationTimeoutSeconds",
+        "Memory.ResumeCleanupGraceSeconds"}},
+      {"  DeviceMemoryRatio Low/Medium/High={0}/{1}/{2}\n",
+       {"Memory.LowDeviceMemoryRatio", "Memory.MediumDeviceMemoryRatio", "Memory.HighDeviceMemoryRatio"}},
+      {"  QexAssetUnloadMaxSteps Light/Normal/Hard/Full={0}/{1}/{2}/{3}\n",
+       {"Memory.LightCleanQexAssetUnloadMaxSteps", "Memory.NormalCleanQexAssetUnloadMaxSteps",
+        "Memory.HardCleanQexAssetUnloadMaxSteps", "Memory.FullCleanQexAssetUnloadMaxSteps"}},
+      {"  QexAssetUnloadSingleStepMaxDeeps={0}\n", {"Memory.QexAssetUnloadSingleStepMaxDeeps"}},
+      {"  EnableFrameSlicedQexAssetUnload={0}\n", {"Memory.EnableFrameSlicedQexAssetUnload"}},
+      {"  EnableBattlePrepareV2={0}\n", {"Memory.EnableBattlePrepareV2"}},
+      {"  LuaGc Light/Normal/Hard/Full={0}/{1}/{2}/{3}\n",
+       {"Memory.LightLuaGc", "Memory.NormalLuaGc", "Memory.HardLuaGc", "Memory.FullLuaGc"}},
+      {"  ShrinkPoolSize Light/Normal/Hard={0}/{1}/{2}\n",
+       {"Memory.LightCleanAssetManagerShrinkPoolSize", "Memory.NormalCleanAssetManagerShrinkPoolSize",
+        "Memory.HardCleanAssetManagerShrinkPoolSize"}},
+  };
+  return lines;
+}
+
+const std::vector<ReportLine>& ReportLinesAfterPolicy() {
+  static const std::vector<ReportLine> lines{
+      {"  ContinuousQexUnload Enabled={0} Interval={1}s TriggeredMinInterval={2}s LoopsPerSession={3}\n",
+       {"Memory.ContinuousQexUnloadEnabled", "Memory.ContinuousQexUnloadIntervalSeconds",
+        "Memory.ContinuousQexUnloadTriggeredMinIntervalSeconds", "Memory.ContinuousQexUnloadMaxLoopsPerSession"}},
+  };
+  return lines;
+}
+
+// `format` with {i} replaced by values[i].
+std::string FillLine(std::string_view format, const std::vector<std::string>& values) {
+  std::string text;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+        format[i + 1] <= '9') {
+      const auto index = static_cast<std::size_t>(format[i + 1] - '0');
+      if (index < values.size()) text += values[index];
+      i += 2;
+      continue;
+    }
+    text += format[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string RuntimeMemorySystemMono::AppliedValuesReport() const {
   using core::FormatText;
-  const DailyUiPolicy& policy = _dailyUiPolicy;
+  const std::vector<TuningKey>& keys = TuningKeys();
+  std::vector<bool> reported(keys.size(), false);
+  auto valueOf = [&](std::string_view name) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (name != keys[i].key) continue;
+      reported[i] = true;
+      return std::visit([&](const auto& target) { return FormatText("{0}", this->*target.member); },
+                        keys[i].target);
+    }
+    return std::string("?");
+  };
+  auto appendLines = [&](std::string& text, const std::vector<ReportLine>& lines) {
+    for (const ReportLine& line : lines) {
+      std::vector<std::string> values;
+      values.reserve(line.keys.size());
+      for (const char* key : line.keys) values.push_back(valueOf(key));
+      text += FillLine(line.format, values);
+    }
+  };
+
   std::string text = "[MemorySystem] HotUpdateConfig applied values:\n";
-  text += FormatText("  FullCleanPassCount={0}\n", _fullCleanPassCount);
-  text += FormatText("  HardCleanCooldownSeconds={0}\n", _hardCleanCooldownSeconds);
-  text += FormatText("  FullCleanCooldownSeconds={0}\n", _fullCleanCooldownSeconds);
-  text += FormatText("  OperationTimeout Qex/Res={0}s/{1}s  ResumeGrace={2}s\n",
-                     _qexAssetOperationTimeoutSeconds, _resourcesOperationTimeoutSeconds,
-                     _resumeCleanupGraceSeconds);
-  text += FormatText("  DeviceMemoryRatio Low/Medium/High={0}/{1}/{2}\n", _lowDeviceMemoryRatio,
-                     _mediumDeviceMemoryRatio, _highDeviceMemoryRatio);
-  text += FormatText("  QexAssetUnloadMaxSteps Light/Normal/Hard/Full={0}/{1}/{2}/{3}\n",
-                     _lightCleanQexAssetUnloadMaxSteps, _normalCleanQexAssetUnloadMaxSteps,
-                     _hardCleanQexAssetUnloadMaxSteps, _fullCleanQexAssetUnloadMaxSteps);
-  text += FormatText("  QexAssetUnloadSingleStepMaxDeeps={0}\n", _qexAssetUnloadSingleStepMaxDeeps);
-  text += FormatText("  EnableFrameSlicedQexAssetUnload={0}\n", _enableFrameSlicedQexAssetUnload);
-  text += FormatText("  EnableBattlePrepareV2={0}\n", _enableBattlePrepareV2);
-  text += FormatText("  LuaGc Light/Normal/Hard/Full={0}/{1}/{2}/{3}\n", _lightLuaGc, _normalLuaGc,
-                     _hardLuaGc, _fullLuaGc);
-  text += FormatText("  ShrinkPoolSize Light/Normal/Hard={0}/{1}/{2}\n",
-                     _lightCleanAssetManagerShrinkPoolSize, _normalCleanAssetManagerShrinkPoolSize,
-                     _hardCleanAssetManagerShrinkPoolSize);
+  appendLines(text, ReportLinesBeforePolicy());
+  const DailyUiPolicy& policy = _dailyUiPolicy;
   text += FormatText("  DailyUiPolicy Enabled={0} Retain={1} ", policy.Enabled(),
                      policy.RetainPoolCount());
   text += FormatText("IdleGrace={0}s StepsPerSec={1} ", policy.IdleGraceSeconds(),
@@ -326,14 +395,21 @@ void RuntimeMemorySystemMono::ApplyHotUpdateOverrides() {
   text += FormatText("ScanPerStep={0} ", policy.ScanCountPerStep());
   text += FormatText("MaxRelease Light/Normal/Hard={0}/{1}/{2}\n", policy.LightMaxReleasedPools(),
                      policy.NormalMaxReleasedPools(), policy.HardMaxReleasedPools());
-  text += FormatText("  ContinuousQexUnload Enabled={0} ", _continuousQexUnloadEnabled);
-  text += FormatText("Interval={0}s ", _continuousQexUnloadIntervalSeconds);
-  text += FormatText("TriggeredMinInterval={0}s ", _continuousQexUnloadTriggeredMinIntervalSeconds);
-  text += FormatText("LoopsPerSession={0}\n", _continuousQexUnloadMaxLoopsPerSession);
+  appendLines(text, ReportLinesAfterPolicy());
+  constexpr std::string_view kPrefix = "Memory.";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (reported[i]) continue;
+    std::string_view name = keys[i].key;
+    if (name.starts_with(kPrefix)) name.remove_prefix(kPrefix.size());
+    text += "  " + std::string(name) + "=" +
+            std::visit([&](const auto& target) { return FormatText("{0}", this->*target.member); }, keys[i].target) +
+            "\n";
+  }
   text += FormatText("  GCThreshold Light/Normal/Hard={0}/{1}/{2} (heapMb={3})", _softGCThreshold,
                      _normalGCThreshold, _hardGCThreshold, HeapLimitMB());
-  core::GLog::Debug(text);
+  return text;
 }
+
 
 bool RuntimeMemorySystemMono::ReloadHotUpdateConfigAndApply() {
   if (!HotUpdateConfig::TryReloadPreserveLastGood()) return false;

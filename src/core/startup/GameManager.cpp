@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/DeveloperConsole.h"
 #include "engine/log/Guarded.h"
+#include "engine/loop/Runtime.h"
 #include "engine/packages/PackageSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
@@ -29,10 +30,53 @@ using engine::Routine;
 namespace {
 Ref<GameManager> s_Instance;
 
-std::vector<GameManager::ResetCallback>& ResetCallbacks() {
-  static std::vector<GameManager::ResetCallback> callbacks;
-  return callbacks;
-}
+// The root's events and reset routines belong to the runtime the root lives in: a handler or a
+// reset routine left by one runtime is never called by the next.
+class GameManagerState final : public engine::RuntimeExtension {
+ public:
+  explicit GameManagerState(engine::Runtime&) {}
+
+  // The current runtime's; without a runtime, a set that nothing raises (emptied by the
+  // process reset).
+  static GameManagerState& Get() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    return runtime ? runtime->Extension<GameManagerState>() : Detached();
+  }
+  // For removals: none when the current runtime never made one, so nothing is created.
+  static GameManagerState* TryGet() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    return runtime ? runtime->FindExtension<GameManagerState>() : &Detached();
+  }
+  static GameManagerState& Detached() {
+    static GameManagerState state;
+    return state;
+  }
+
+  engine::Event<bool>& onApplicationFocus() { return m_OnApplicationFocus; }
+  engine::Event<bool>& onApplicationPause() { return m_OnApplicationPause; }
+  engine::Event<>& onApplicationQuit() { return m_OnApplicationQuit; }
+  engine::Event<int, int>& onResolutionChanged() { return m_OnResolutionChanged; }
+  std::vector<GameManager::ResetCallback>& ResetCallbacks() { return m_ResetCallbacks; }
+
+  void Clear() {
+    m_OnApplicationFocus.Clear();
+    m_OnApplicationPause.Clear();
+    m_OnApplicationQuit.Clear();
+    m_OnResolutionChanged.Clear();
+    m_ResetCallbacks.clear();
+  }
+
+ private:
+  GameManagerState() = default;
+
+  engine::Event<bool> m_OnApplicationFocus;
+  engine::Event<bool> m_OnApplicationPause;
+  engine::Event<> m_OnApplicationQuit;
+  engine::Event<int, int> m_OnResolutionChanged;
+  std::vector<GameManager::ResetCallback> m_ResetCallbacks;
+};
+
+std::vector<GameManager::ResetCallback>& ResetCallbacks() { return GameManagerState::Get().ResetCallbacks(); }
 
 std::function<void(GameManager&)>& StartupFinisher() {
   static std::function<void(GameManager&)> finisher;
@@ -305,21 +349,11 @@ Routine GameManager::ClearConsole() {
   }
 }
 
-engine::Event<bool>& GameManager::onApplicationFocus() {
-  static engine::Event<bool> e;
-  return e;
-}
-engine::Event<bool>& GameManager::onApplicationPause() {
-  static engine::Event<bool> e;
-  return e;
-}
-engine::Event<>& GameManager::onApplicationQuit() {
-  static engine::Event<> e;
-  return e;
-}
+engine::Event<bool>& GameManager::onApplicationFocus() { return GameManagerState::Get().onApplicationFocus(); }
+engine::Event<bool>& GameManager::onApplicationPause() { return GameManagerState::Get().onApplicationPause(); }
+engine::Event<>& GameManager::onApplicationQuit() { return GameManagerState::Get().onApplicationQuit(); }
 engine::Event<int, int>& GameManager::onResolutionChanged() {
-  static engine::Event<int, int> e;
-  return e;
+  return GameManagerState::Get().onResolutionChanged();
 }
 
 void GameManager::SetOnApplicationFocus(engine::Event<bool>::Handler handler) {
@@ -334,23 +368,27 @@ void GameManager::AddApplicationReset(ResetCallback callback) {
 }
 
 void GameManager::RemoveApplicationReset(const ResetCallback& callback) {
-  auto& callbacks = ResetCallbacks();
+  GameManagerState* state = GameManagerState::TryGet();
+  if (state == nullptr) return;
+  auto& callbacks = state->ResetCallbacks();
   auto it = std::find(callbacks.begin(), callbacks.end(), callback);
   if (it != callbacks.end()) callbacks.erase(it);
 }
 
-std::size_t GameManager::ResetCallbackCount() { return ResetCallbacks().size(); }
+std::size_t GameManager::ResetCallbackCount() {
+  GameManagerState* state = GameManagerState::TryGet();
+  return state ? state->ResetCallbacks().size() : 0;
+}
 
 void GameManager::SetStartupFinisher(std::function<void(GameManager&)> finisher) {
   StartupFinisher() = std::move(finisher);
 }
 
+void GameManager::ClearStateWithoutRuntime() { GameManagerState::Detached().Clear(); }
+
 void GameManager::ResetStaticsForTests() {
-  onApplicationFocus().Clear();
-  onApplicationPause().Clear();
-  onApplicationQuit().Clear();
-  onResolutionChanged().Clear();
-  ResetCallbacks().clear();
+  if (GameManagerState* state = GameManagerState::TryGet()) state->Clear();
+  ClearStateWithoutRuntime();
 }
 
 }  // namespace vg::core

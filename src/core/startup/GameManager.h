@@ -73,7 +73,9 @@ class GameManager final : public engine::Behaviour {
   // Clears and hides the engine's developer console every frame while it runs.
   engine::Routine ClearConsole();
 
-  // Application events (add and remove are safe from any thread).
+  // Application events (add and remove are safe from any thread). The events and the reset
+  // routines belong to the current runtime: each runtime starts with none, and what one left
+  // behind never runs in another. Without a runtime they resolve to a set nothing raises.
   static engine::Event<bool>& onApplicationFocus();
   static engine::Event<bool>& onApplicationPause();
   static engine::Event<>& onApplicationQuit();
@@ -91,7 +93,9 @@ class GameManager final : public engine::Behaviour {
   // start-up, just before "[GameManager] End".
   static void SetStartupFinisher(std::function<void(GameManager&)> finisher);
 
-  // For tests: forgets the static subscribers and reset routines.
+  // Empties the set used without a runtime (the process reset).
+  static void ClearStateWithoutRuntime();
+  // Forgets the current runtime's subscribers and reset routines and the set used without one.
   static void ResetStaticsForTests();
 
  protected:

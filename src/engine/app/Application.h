@@ -36,11 +36,15 @@ class Application {
   static ThreadPriority backgroundLoadingPriority();
   static void SetBackgroundLoadingPriority(ThreadPriority priority);
 
-  // Process-wide events, raised after the behaviours have heard of the change.
+  // The current runtime's events, raised after its behaviours have heard of the change. Each
+  // runtime has its own (see Runtime::AppEvents); without a runtime they resolve to a set that
+  // nothing raises.
   static Event<bool>& focusChanged();
   static Event<bool>& pauseChanged();
   static Event<>& quitting();
   static Event<>& lowMemory();
+  // Empties the set used without a runtime (the process reset).
+  static void ClearEventsWithoutRuntime();
 };
 
 enum class SimulationMode2D { FixedUpdate = 0, Update = 1, Script = 2 };

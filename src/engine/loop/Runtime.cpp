@@ -116,25 +116,31 @@ void Runtime::RunFrame() {
 void Runtime::SetFocus(bool hasFocus) {
   m_App.focused = hasFocus;
   m_Behaviours.BroadcastFocus(hasFocus);
-  Application::focusChanged().InvokeGuarded("[Application] focusChanged", hasFocus);
+  m_AppEvents.focusChanged.InvokeGuarded("[Application] focusChanged", hasFocus);
 }
 
 void Runtime::SetPause(bool paused) {
   m_App.paused = paused;
   m_Behaviours.BroadcastPause(paused);
-  Application::pauseChanged().InvokeGuarded("[Application] pauseChanged", paused);
+  m_AppEvents.pauseChanged.InvokeGuarded("[Application] pauseChanged", paused);
 }
 
-void Runtime::NotifyLowMemory() { Application::lowMemory().InvokeGuarded("[Application] lowMemory"); }
+void Runtime::NotifyLowMemory() { m_AppEvents.lowMemory.InvokeGuarded("[Application] lowMemory"); }
 
 void Runtime::Shutdown() {
   if (m_ShutDown) return;
   m_ShutDown = true;
   m_App.quitting = true;
   m_Behaviours.BroadcastQuit();
-  Application::quitting().InvokeGuarded("[Application] quitting");
+  m_AppEvents.quitting.InvokeGuarded("[Application] quitting");
   m_Routines.StopEverything();
-  while (!m_Extensions.empty()) m_Extensions.pop_back();
+  // Newest first. Each leaves the list before it is destroyed, so a destructor that reaches
+  // another extension (made again if it has gone already) finds the list in order.
+  while (!m_Extensions.empty()) {
+    std::unique_ptr<RuntimeExtension> last = std::move(m_Extensions.back().second);
+    m_Extensions.pop_back();
+    last.reset();
+  }
   m_Objects.DestroyAll();
   GuardedCall(nullptr, [] { StoredSettings::Save(); });
 }
@@ -194,21 +200,30 @@ bool Application::isPaused() { return A().paused; }
 bool Application::isQuitting() { return A().quitting; }
 void Application::Quit() { A().quitRequested = true; }
 
-Event<bool>& Application::focusChanged() {
-  static Event<bool> e;
-  return e;
+namespace {
+// Without a runtime (tools, a subscriber leaving after its runtime ended) the events resolve to
+// this set, which nothing raises; the process reset empties it.
+ApplicationEvents& DetachedEvents() {
+  static ApplicationEvents events;
+  return events;
 }
-Event<bool>& Application::pauseChanged() {
-  static Event<bool> e;
-  return e;
+ApplicationEvents& Events() {
+  Runtime* runtime = Runtime::TryCurrent();
+  return runtime ? runtime->AppEvents() : DetachedEvents();
 }
-Event<>& Application::quitting() {
-  static Event<> e;
-  return e;
-}
-Event<>& Application::lowMemory() {
-  static Event<> e;
-  return e;
+}  // namespace
+
+Event<bool>& Application::focusChanged() { return Events().focusChanged; }
+Event<bool>& Application::pauseChanged() { return Events().pauseChanged; }
+Event<>& Application::quitting() { return Events().quitting; }
+Event<>& Application::lowMemory() { return Events().lowMemory; }
+
+void Application::ClearEventsWithoutRuntime() {
+  ApplicationEvents& events = DetachedEvents();
+  events.focusChanged.Clear();
+  events.pauseChanged.Clear();
+  events.quitting.Clear();
+  events.lowMemory.Clear();
 }
 
 int Screen::width() { return A().screenWidth; }

@@ -61,6 +61,15 @@ struct ApplicationState {
   SimulationMode2D simulationMode2D = SimulationMode2D::FixedUpdate;
 };
 
+// The application's system events of one runtime; Application::focusChanged() and the others
+// resolve to the current runtime's, so a handler left behind by one runtime never hears the next.
+struct ApplicationEvents {
+  Event<bool> focusChanged;
+  Event<bool> pauseChanged;
+  Event<> quitting;
+  Event<> lowMemory;
+};
+
 // A service that lives as long as one runtime (a web-request driver, a connection pump...).
 // Created on first use through Runtime::Extension<T>(); destroyed, newest first, when the
 // runtime shuts down, before its objects are destroyed.
@@ -82,7 +91,7 @@ class Runtime {
   // Runs one frame through every phase.
   void RunFrame();
 
-  // Platform events: delivered to the behaviours, then to Application's static events.
+  // Platform events: delivered to the behaviours, then to this runtime's Application events.
   void SetFocus(bool hasFocus);
   void SetPause(bool paused);
   void NotifyLowMemory();
@@ -100,6 +109,7 @@ class Runtime {
   RoutineScheduler& Routines() { return m_Routines; }
   TimeState& TimeData() { return m_Time; }
   ApplicationState& App() { return m_App; }
+  ApplicationEvents& AppEvents() { return m_AppEvents; }
   const RuntimeOptions& Options() const { return m_Options; }
 
   // The runtime's extension of type T, constructed as T(Runtime&) on first use.
@@ -135,6 +145,7 @@ class Runtime {
   FrameLoop m_Loop;
   TimeState m_Time;
   ApplicationState m_App;
+  ApplicationEvents m_AppEvents;
   std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;
   Runtime* m_Previous = nullptr;
   bool m_ShutDown = false;

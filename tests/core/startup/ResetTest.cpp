@@ -96,3 +96,37 @@ TEST_F(ResetTest, RemoveTakesTheFirstOccurrence) {
 
 }  // namespace
 }  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+// The root's events and reset routines belong to the runtime: another runtime starts with none,
+// and what an ended runtime left behind never runs in the next.
+TEST_F(ResetTest, ResetRoutinesAndRootEventsBelongToTheirRuntime) {
+  int pauses = 0;
+  GameManager::AddApplicationReset([] { return engine::Routine(); });
+  GameManager::onApplicationPause().Add([&](bool) { ++pauses; });
+  GameManager::onResolutionChanged().Add([](int, int) {});
+  {
+    engine::Runtime second;
+    EXPECT_EQ(GameManager::ResetCallbackCount(), 0u);
+    EXPECT_EQ(GameManager::onApplicationPause().Count(), 0u);
+    EXPECT_EQ(GameManager::onResolutionChanged().Count(), 0u);
+    GameManager::AddApplicationReset([] { return engine::Routine(); });
+    GameManager::onApplicationQuit().Add([] { Trace().push_back("second quit"); });
+    GameManager::onApplicationPause().Add([&](bool) { pauses += 100; });
+    EXPECT_EQ(GameManager::ResetCallbackCount(), 1u);
+  }
+  EXPECT_EQ(GameManager::ResetCallbackCount(), 1u);
+  EXPECT_EQ(GameManager::onApplicationQuit().Count(), 0u);
+  {
+    engine::Runtime third;
+    EXPECT_EQ(GameManager::ResetCallbackCount(), 0u);
+    EXPECT_EQ(GameManager::onApplicationPause().Count(), 0u);
+  }
+  GameManager::onApplicationPause().Invoke(true);
+  EXPECT_EQ(pauses, 1);
+}
+
+}  // namespace
+}  // namespace vg::test

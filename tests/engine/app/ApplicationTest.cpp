@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/loop/Runtime.h"
 #include "engine/scene/LayerMask.h"
 #include "support/EngineTest.h"
 
@@ -82,6 +84,49 @@ TEST_F(ApplicationTest, AThrowingFirstHandlerDoesNotStopTheSecondOnAnySystemEven
   engine::Application::pauseChanged().Clear();
   engine::Application::lowMemory().Clear();
   engine::Application::quitting().Clear();
+}
+
+// The events belong to the runtime that is current when a handler subscribes: a second runtime
+// starts with none, and a handler left behind by an ended runtime never hears the next one.
+TEST_F(ApplicationTest, EachRuntimeHasItsOwnSystemEvents) {
+  std::vector<std::string> heard;
+  engine::Application::focusChanged().Add([&](bool) { heard.push_back("first focus"); });
+  engine::Application::lowMemory().Add([&] { heard.push_back("first low memory"); });
+  {
+    engine::Runtime second;
+    EXPECT_EQ(engine::Application::focusChanged().Count(), 0u);
+    EXPECT_EQ(engine::Application::lowMemory().Count(), 0u);
+    engine::Application::quitting().Add([&] { heard.push_back("second quitting"); });
+    second.SetFocus(false);
+    second.NotifyLowMemory();
+  }
+  EXPECT_EQ(heard, std::vector<std::string>{"second quitting"});
+  heard.clear();
+  runtime().SetFocus(false);
+  runtime().NotifyLowMemory();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first focus", "first low memory"}));
+
+  heard.clear();
+  {
+    engine::Runtime third;
+    third.SetFocus(true);
+    third.NotifyLowMemory();
+  }
+  EXPECT_TRUE(heard.empty()) << "the ended runtime's quitting handler and the first's stay put";
+}
+
+TEST(ApplicationWithoutRuntimeTest, EventsResolveToASetNothingRaisesAndTheResetEmpties) {
+  ASSERT_EQ(engine::Runtime::TryCurrent(), nullptr);
+  int calls = 0;
+  engine::Application::quitting().Add([&] { ++calls; });
+  EXPECT_EQ(engine::Application::quitting().Count(), 1u);
+  {
+    engine::Runtime runtime;
+    EXPECT_EQ(engine::Application::quitting().Count(), 0u);
+  }
+  EXPECT_EQ(calls, 0);
+  engine::Application::ClearEventsWithoutRuntime();
+  EXPECT_EQ(engine::Application::quitting().Count(), 0u);
 }
 
 TEST(LayerMaskTest, NamesAndMasks) {
