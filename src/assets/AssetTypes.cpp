@@ -9,6 +9,8 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
+#include "assets/patch/MultiPatchManager.h"
+#include "assets/patch/MultiPatchManagerAdapter.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/packages/PackageAssets.h"
@@ -28,6 +30,8 @@ void ClearInstalledHooks() {
   }
   RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
   device::QualitySetting::SetContentTextReader({});
+  MultiPatchManager::SetPreparedProbe(nullptr);
+  MultiPatchManagerAdapter::SetDownloadCentre(nullptr);
 }
 }  // namespace
 
