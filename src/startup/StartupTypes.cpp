@@ -6,7 +6,7 @@
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/SimpleLocalizeUtil.h"
 #include "startup/patch/MultiPatchManagerAdapter.h"
-#include "startup/patch/patch_lua.h"
+#include "startup/patch/patch_centre_lua.h"
 #include "startup/procedures/EasySaveDataProcedure.h"
 #include "startup/version/LatestVersion.h"
 #include "startup/version/VersionInfoMgr.h"
@@ -30,7 +30,7 @@ void RegisterStartupTypes() {
   types.Register<KR::EasySaveDataProcedure, core::ProcedureBase>("EasySaveDataProcedure")
       .Attribute(core::StartupAttribute{1, false});
   BindVersionTypes();
-  KR::BindPatchTypes();
+  KR::BindPatchCentreTypes();
   KR::MultiPatchManagerAdapter::InstallForAssetLoads();
 }
 

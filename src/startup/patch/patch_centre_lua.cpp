@@ -12,7 +12,7 @@
 // status is a table {PatchName, Status, Progress, Size}. A callback that raises a Lua error is
 // logged by the centre and the centre goes on.
 
-#include "startup/patch/patch_lua.h"
+#include "startup/patch/patch_centre_lua.h"
 
 #include <string>
 #include <vector>
@@ -144,7 +144,7 @@ LuaTable GetPatchStatus(lua_State* L, std::string name) {
 
 }  // namespace
 
-void BindPatchTypes() {
+void BindPatchCentreTypes() {
   using scripting::BindClass;
   engine::RegisterProcessReset("PatchScriptSlots", [] { Slots() = ScriptSlots{}; });
   BindClass<MultiPatchManagerAdapter>("MultiPatchManagerAdapter")

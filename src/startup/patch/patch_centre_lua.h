@@ -4,6 +4,6 @@ namespace vg::startup::KR {
 
 // Registers MultiPatchManagerAdapter (the download centre) and the script members of
 // MultiPatchManager with the binding layer. Idempotent.
-void BindPatchTypes();
+void BindPatchCentreTypes();
 
 }  // namespace vg::startup::KR
