@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -30,19 +31,29 @@ Bytes Random(std::size_t size, std::uint32_t seed) {
 const Bytes kKey = Random(32, 1);
 const Bytes kIv = Random(16, 2);
 
-// The counter mode is its own inverse, so the transform also writes the container.
+// The counter mode is its own inverse, so the transform also writes the container; written with
+// the cipher library's blocks, so the check below also holds the processor kernel to them.
 Bytes MakeContainer(const Bytes& plain) {
   Bytes body = plain;
-  vg::assets::AesCtrTransform(kKey, kIv).Transform(0, body);
+  vg::assets::AesCtrTransform(kKey, kIv, vg::assets::AesCtrTransform::Implementation::CipherLibrary)
+      .Transform(0, body);
   Bytes container{'A', 'C', 'T', 'R', 1};
   container.insert(container.end(), body.begin(), body.end());
   return container;
 }
 
 void BM_ContainerDecryptionStream(benchmark::State& state) {
-  vg::assets::MemoryReadStream base(MakeContainer(Random(kBundleSize, 3)));
+  const Bytes plain = Random(kBundleSize, 3);
+  vg::assets::MemoryReadStream base(MakeContainer(plain));
   vg::assets::AesCtrDecryptionStream stream(base, kKey, kIv);
   Bytes chunk(kChunk);
+  // Once, outside the measurement: the stream gives back the plaintext.
+  for (std::size_t at = 0; at < plain.size(); at += kChunk) {
+    if (stream.Read(chunk) != kChunk || !std::equal(chunk.begin(), chunk.end(), plain.begin() + static_cast<std::ptrdiff_t>(at))) {
+      state.SkipWithError("decryption gave other bytes");
+      return;
+    }
+  }
   for (auto _ : state) {
     stream.SetPosition(0);
     while (stream.Read(chunk) > 0) benchmark::DoNotOptimize(chunk.data());

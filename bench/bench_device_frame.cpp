@@ -63,17 +63,16 @@ void RunFrames(benchmark::State& state, Hooks hooks) {
     settings = engine::Object::Create<device::GameSettingSystem>();
     settings->Init(config);
   }
-  for (int i = 0; i < 3; ++i) {
-    clock.Advance(1.0 / 60.0);
-    runtime.RunFrame();
-  }
-  const long long before = bench::Allocations();
-  for (auto _ : state) {
+  auto frame = [&] {
     clock.Advance(1.0 / 60.0);
     runtime.RunFrame();
     if (hooks == Hooks::FrameMonitor) device::FrameControllerUtil::Update();
     if (hooks == Hooks::SettingsUpdate) settings->OnUpdate();
-  }
+  };
+  // Warm-up: first-use state (runtime extensions, the shader globals' record) is made here.
+  for (int i = 0; i < 3; ++i) frame();
+  const long long before = bench::Allocations();
+  for (auto _ : state) frame();
   state.counters["allocs_per_iter"] = benchmark::Counter(
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
   device::PerformanceSuggestion::SetLevelDetector({});

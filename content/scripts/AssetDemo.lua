@@ -20,10 +20,11 @@ function AssetDemo.Start()
 
   AssetManager.GetPoolScenode(COIN, function(handle)
     local node = handle.Result
-    GLog.InfoFormat("[AssetDemo] template {0}: node {1} with {2} children", COIN, node.name, node.childCount)
+    local name, children = node.name, node.childCount
     handle:Recycle()
     local _, used, total = AssetManager.TryGetPoolCount(COIN .. "Scenode")
-    GLog.InfoFormat("[AssetDemo] template recycled: {0} in use, {1} in the pool", used, total)
+    GLog.InfoFormat("[AssetDemo] template {0}: node {1} with {2} children, recycled: {3} in use, {4} in the pool",
+      COIN, name, children, used, total)
   end, Failed("template " .. COIN))
 
   AssetManager.LoadTextAssetAsync(WELCOME, function(handle)

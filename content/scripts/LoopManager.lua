@@ -15,6 +15,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
     GLog.InfoFormat("[LoopManager] {0} frames run, game time {1:F1} s", LoopManager.updates, time)
   end
   if LoginDemo then LoginDemo.Update() end
+  if LoginScreenDemo then LoginScreenDemo.Update() end
 end
 
 return LoopManager

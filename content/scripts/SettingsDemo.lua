@@ -6,7 +6,7 @@ local COMMON_GROUP = 1
 local LAUNCHES_OPTION = 6
 
 function SettingsDemo.Start()
-  local settings = GameSettingSystem.Instance()
+  local settings = GameSettingSystem.Instance
   if settings == nil then
     GLog.Warning("[SettingsDemo] the settings system did not start")
     return

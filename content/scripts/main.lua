@@ -17,8 +17,14 @@ ProtoDemo.Start()
 SettingsDemo = require 'SettingsDemo'
 SettingsDemo.Start()
 
+PerformanceDemo = require 'PerformanceDemo'
+PerformanceDemo.Start()
+
 LoginDemo = require 'LoginDemo'
 LoginDemo.Start()
 
 UiDemo = require 'UiDemo'
 UiDemo.Start()
+
+LoginScreenDemo = require 'LoginScreenDemo'
+LoginScreenDemo.Start()

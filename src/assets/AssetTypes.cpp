@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "assets/manager/DeviceAssetLoadsAdapter.h"
 #include "assets/manager/RawObject.h"
 #include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
@@ -11,6 +12,7 @@
 #include "assets/memory/RuntimeMemorySystemMono.h"
 #include "assets/patch/MultiPatchManager.h"
 #include "assets/patch/MultiPatchManagerAdapter.h"
+#include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/packages/PackageAssets.h"
@@ -32,6 +34,7 @@ void ClearInstalledHooks() {
   device::QualitySetting::SetContentTextReader({});
   MultiPatchManager::SetPreparedProbe(nullptr);
   MultiPatchManagerAdapter::SetDownloadCentre(nullptr);
+  device::DeviceAssetLoads::Install({});
 }
 }  // namespace
 
@@ -46,6 +49,7 @@ void RegisterAssetTypes() {
       .Field("m_HasSkeletonData", &SkeletonDataAsset::m_HasSkeletonData);
   types.Register<SkeletonGraphic, engine::Behaviour>("SkeletonGraphic");
   RegisterMemoryTypes();
+  InstallDeviceAssetLoads();
   // The quality settings read their device tables through the asset manager, waiting for them.
   device::QualitySetting::SetContentTextReader([](const std::string& address) {
     std::shared_ptr<IAssetHandle> handle = AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(address);

@@ -41,9 +41,12 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindEngineUiTypes();
+  BindEngineTweenTypes();
+  BindEngineAudioTypes();
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();
+  BindDeviceInfoTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

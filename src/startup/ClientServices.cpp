@@ -8,6 +8,7 @@
 #include "scripting/ScriptingTypes.h"
 #include "sdk/SdkServices.h"
 #include "startup/StartupTypes.h"
+#include "ui/UiServices.h"
 #include "widgets/WidgetServices.h"
 #include "worldrender/WorldRenderServices.h"
 
@@ -23,6 +24,7 @@ void RegisterClientServices() {
   media::RegisterMediaServices();
   scripting::RegisterScriptingTypes();
   sdk::RegisterSdkServices();
+  ui::RegisterUiServices();
   RegisterStartupTypes();
 }
 

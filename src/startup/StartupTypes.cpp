@@ -4,11 +4,14 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
 #include "startup/QexAssetProcedure.h"
+#include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
 #include "startup/patch/MultiPatchManagerAdapter.h"
 #include "startup/patch/patch_centre_lua.h"
 #include "startup/procedures/EasySaveDataProcedure.h"
 #include "startup/version/LatestVersion.h"
+#include "startup/patch/patch_lua.h"
+#include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "startup/version/version_lua.h"
@@ -32,6 +35,9 @@ void RegisterStartupTypes() {
   BindVersionTypes();
   KR::BindPatchCentreTypes();
   KR::MultiPatchManagerAdapter::InstallForAssetLoads();
+  BindPatchTypes();
+  BindUpdateTypes();
+  RegisterLoginTypes();
 }
 
 }  // namespace vg::startup

@@ -3,19 +3,37 @@
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "widgets/SpriteAnimationClip.h"
 #include "widgets/SpriteAnimationClipLoaderMgr.h"
+#include "widgets/text/GlyphoraLabel_Runtime_ChangeEffect.h"
+#include "widgets/text/GlyphoraSettings.h"
+#include "widgets/text/L10NMgr.h"
+#include "widgets/text/MobileFontsManager.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
 namespace vg::widgets {
 
 void RegisterWidgetServices() {
   engine::RegisterProcessReset("VgLocalizeUtil", &VgLocalizeUtil::ResetForTests);
+  engine::RegisterProcessReset("L10NMgr", [] {
+    L10NMgr::UnInitialize();
+    L10NMgr::ResetHooksForTests();
+  });
+  engine::RegisterProcessReset("MobileFontsManager", &MobileFontsManager::ResetForTests);
+  engine::RegisterProcessReset("GlyphoraSettings", &GlyphoraSettings::ResetForTests);
   engine::TypeRegistry::Instance()
       .Register<SpriteAnimationClip, engine::DataObject>("SpriteAnimationClip")
       .Field("m_Length", &SpriteAnimationClip::m_Length)
       .Field("m_Loop", &SpriteAnimationClip::m_Loop);
+  engine::TypeRegistry::Instance()
+      .Register<GlyphoraSettings, engine::DataObject>("GlyphoraSettings")
+      .Field("m_DefaultFontAsset", &GlyphoraSettings::m_DefaultFontAsset)
+      .Field("m_DefaultFontSize", &GlyphoraSettings::m_DefaultFontSize)
+      .Field("m_EnableWordWrapping", &GlyphoraSettings::m_EnableWordWrapping);
+  engine::TypeRegistry::Instance().Register<GlyphoraLabel_Runtime_ChangeEffect, engine::Behaviour>(
+      "GlyphoraLabel_Runtime_ChangeEffect");
   assets::AssetLoaderMgr::SetLoaderHook(assets::AssetLoaderMgr::LoaderSlot::SpriteAnimationClip,
                                         [] { return &SpriteAnimationClipLoaderMgr::Ins(); });
 }

@@ -1,6 +1,7 @@
 #include "worldrender/WorldRenderServices.h"
 
 #include "assets/loaders/AssetLoaderMgr.h"
+#include "worldrender/CullingMaskManager.h"
 #include "worldrender/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/QuadMeshSpriteLoaderMgr.h"
@@ -9,6 +10,7 @@ namespace vg::worldrender {
 
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
+  RegisterCullingMaskTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

@@ -170,6 +170,24 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[Event.dispatch] ON_EXIT_GAME()"), std::string::npos) << log;
   EXPECT_NE(log.find("[MemoryMonitor] 成功写入内存日志"), std::string::npos) << log;
   EXPECT_EQ(CountOf(log, "NetAnalyzer.Instance is null"), 0);
+  // The first-load procedure ran and the login screen took one loading step.
+  EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
+  EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
+  EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
+}
+
+// The demo scripts count the launches in an option of the player's settings: the first run
+// writes "optionSettings.json" to the data folder and the next run reads it back.
+TEST_F(VgclientTest, TheSettingsFileWrittenByOneRunIsReadByTheNext) {
+  const std::string settings = Data() + "/optionSettings.json";
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const Result result = Run({"--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("[SettingsDemo] launch " + std::to_string(launch) + ","), std::string::npos)
+        << result.out;
+    EXPECT_EQ(ReadText(settings), "{\n  \"6\": " + std::to_string(launch) + "\n}");
+  }
 }
 
 TEST_F(VgclientTest, ASignalEndsAScriptThatNeverReturnsAndTheClientQuitsCleanly) {

@@ -54,9 +54,22 @@ std::size_t AesCtrDecryptionStream::Read(std::span<std::uint8_t> buffer) {
       std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), m_DataLength - m_Position));
   // The body start is fixed at the header, so a base stream that shrinks later gives short reads
   // instead of a position before the body.
-  m_BaseStream.Seek(m_BodyStart + m_Position, SeekOrigin::Begin);
-  const std::size_t count = m_BaseStream.Read(buffer.first(wanted));
-  m_Ctr.Transform(m_Position, buffer.first(count));
+  const std::int64_t start = m_BodyStart + m_Position;
+  std::size_t count = 0;
+  const std::span<const std::uint8_t> inMemory = m_BaseStream.InMemoryBytes();
+  if (!inMemory.empty()) {
+    // Decrypted straight out of the base stream's bytes: one pass, no copy first. The base
+    // stream is left where a read of it would have left it.
+    if (start < static_cast<std::int64_t>(inMemory.size())) {
+      count = std::min(wanted, inMemory.size() - static_cast<std::size_t>(start));
+      m_Ctr.Transform(m_Position, inMemory.subspan(static_cast<std::size_t>(start), count), buffer);
+    }
+    m_BaseStream.Seek(start + static_cast<std::int64_t>(count), SeekOrigin::Begin);
+  } else {
+    m_BaseStream.Seek(start, SeekOrigin::Begin);
+    count = m_BaseStream.Read(buffer.first(wanted));
+    m_Ctr.Transform(m_Position, buffer.first(count));
+  }
   m_Position += static_cast<std::int64_t>(count);
   return count;
 }

@@ -76,21 +76,21 @@ void WriteCounterBlocks(std::uint8_t* out, std::size_t blocks, std::uint64_t& hi
 #define VG_WITH_AVX2_BUILD
 #endif
 
-// out ^= keystream over `count` bytes, 32 bytes per step (two SSE registers, or one AVX2
-// register in the AVX2 build).
+// out = in ^ keystream over `count` bytes, 32 bytes per step (two SSE registers, or one AVX2
+// register in the AVX2 build). `in` may be `out`.
 VG_WITH_AVX2_BUILD
-void XorInto(std::uint8_t* out, const std::uint8_t* keystream, std::size_t count) {
+void XorInto(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* keystream, std::size_t count) {
   typedef std::uint8_t Word __attribute__((vector_size(32)));
   std::size_t i = 0;
   for (; i + sizeof(Word) <= count; i += sizeof(Word)) {
     Word a;
     Word b;
-    std::memcpy(&a, out + i, sizeof a);
+    std::memcpy(&a, in + i, sizeof a);
     std::memcpy(&b, keystream + i, sizeof b);
     a ^= b;
     std::memcpy(out + i, &a, sizeof a);
   }
-  for (; i < count; ++i) out[i] ^= keystream[i];
+  for (; i < count; ++i) out[i] = static_cast<std::uint8_t>(in[i] ^ keystream[i]);
 }
 
 const EVP_CIPHER* EcbCipherFor(std::size_t keyLength) {
@@ -105,11 +105,15 @@ const EVP_CIPHER* EcbCipherFor(std::size_t keyLength) {
 }  // namespace
 
 AesCtrTransform::AesCtrTransform(std::span<const std::uint8_t> key,
-                                 std::span<const std::uint8_t> iv) {
+                                 std::span<const std::uint8_t> iv, Implementation implementation) {
   if (iv.size() != kBlockSize) throw std::invalid_argument("IV must be 16 bytes");
   const EVP_CIPHER* cipher = EcbCipherFor(key.size());
   m_IvHigh = LoadLittleEndian64(iv.data());
   m_IvLow = LoadLittleEndian64(iv.data() + 8);
+  if (implementation == Implementation::Fastest && AesCounterKernel::Available()) {
+    m_Kernel = std::make_unique<AesCounterKernel>(key);
+    return;
+  }
   m_EcbEncryptor = EVP_CIPHER_CTX_new();
   if (m_EcbEncryptor == nullptr ||
       EVP_EncryptInit_ex(m_EcbEncryptor, cipher, nullptr, key.data(), nullptr) != 1 ||
@@ -125,19 +129,30 @@ AesCtrTransform::~AesCtrTransform() {
 }
 
 void AesCtrTransform::Transform(std::int64_t position, std::span<std::uint8_t> buffer) {
+  Transform(position, buffer, buffer);
+}
+
+void AesCtrTransform::Transform(std::int64_t position, std::span<const std::uint8_t> source,
+                                std::span<std::uint8_t> destination) {
   if (position < 0) throw std::out_of_range("position");
+  if (destination.size() < source.size()) throw std::invalid_argument("destination too small");
   const auto block = static_cast<std::uint64_t>(position) / kBlockSize;
   std::size_t offsetInBlock = static_cast<std::size_t>(position % kBlockSize);
   // (H, L) + block as a 128-bit sum: the carry out of L goes into H.
   std::uint64_t low = m_IvLow + block;
   std::uint64_t high = m_IvHigh + (low < m_IvLow ? 1 : 0);
+  if (m_Kernel) {
+    TransformWithKernel(high, low, offsetInBlock, source, destination);
+    return;
+  }
 
   std::size_t done = 0;
   std::uint8_t* const keystream = m_KeystreamBlocks.data();
-  while (done < buffer.size()) {
-    const std::size_t remaining = buffer.size() - done;
+  while (done < source.size()) {
+    const std::size_t remaining = source.size() - done;
     const std::size_t blocks =
         std::min(kBatchBlocks, (offsetInBlock + remaining + kBlockSize - 1) / kBlockSize);
+    const std::size_t take = std::min(blocks * kBlockSize - offsetInBlock, remaining);
     WriteCounterBlocks(keystream, blocks, high, low);
     int produced = 0;
     const int byteCount = static_cast<int>(blocks * kBlockSize);
@@ -146,11 +161,47 @@ void AesCtrTransform::Transform(std::int64_t position, std::span<std::uint8_t> b
         produced != byteCount) {
       throw std::runtime_error("AES block encryption failed");
     }
-    const std::size_t take = std::min(blocks * kBlockSize - offsetInBlock, remaining);
-    XorInto(buffer.data() + done, keystream + offsetInBlock, take);
+    XorInto(destination.data() + done, source.data() + done, keystream + offsetInBlock, take);
     done += take;
     offsetInBlock = 0;
   }
+}
+
+void AesCtrTransform::TransformWithKernel(std::uint64_t high, std::uint64_t low,
+                                          std::size_t offsetInBlock,
+                                          std::span<const std::uint8_t> source,
+                                          std::span<std::uint8_t> destination) {
+  const auto step = [&high, &low](std::uint64_t blocks) {
+    low += blocks;
+    if (low == 0) ++high;
+  };
+  // A block cut by either end of the span: its keystream goes through the scratch block.
+  const auto partialBlock = [&](std::size_t at, std::size_t offset, std::size_t count) {
+    std::array<std::uint8_t, kBlockSize> keystream{};
+    m_Kernel->Apply(high, low, keystream.data(), keystream.data(), 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      destination[at + i] = static_cast<std::uint8_t>(source[at + i] ^ keystream[offset + i]);
+    }
+    OPENSSL_cleanse(keystream.data(), keystream.size());
+    step(1);
+  };
+  std::size_t done = 0;
+  if (offsetInBlock != 0) {
+    const std::size_t count = std::min(kBlockSize - offsetInBlock, source.size());
+    partialBlock(0, offsetInBlock, count);
+    done = count;
+  }
+  std::uint64_t whole = (source.size() - done) / kBlockSize;
+  while (whole > 0) {
+    // The kernel steps only L; a run never crosses L's wrap, after which H is one more.
+    const std::uint64_t beforeWrap = low == 0 ? whole : std::min<std::uint64_t>(whole, ~low + 1);
+    m_Kernel->Apply(high, low, source.data() + done, destination.data() + done,
+                    static_cast<std::size_t>(beforeWrap));
+    step(beforeWrap);
+    done += static_cast<std::size_t>(beforeWrap) * kBlockSize;
+    whole -= beforeWrap;
+  }
+  if (done < source.size()) partialBlock(done, 0, source.size() - done);
 }
 
 }  // namespace vg::assets

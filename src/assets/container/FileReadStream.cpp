@@ -25,9 +25,13 @@ void FileReadStream::ThrowIfClosed() const {
 std::size_t FileReadStream::Read(std::span<std::uint8_t> buffer) {
   ThrowIfClosed();
   if (buffer.empty()) return 0;
-  // The stdio position is set here, not in Seek, so a seek past the end costs nothing.
-  if (::fseeko(m_File, static_cast<off_t>(m_Position), SEEK_SET) != 0) {
-    throw IoError("File seek failed");
+  // The stdio position is set here, not in Seek, so a seek past the end costs nothing; reads
+  // that go on where the last one ended keep stdio's buffer (small reads cost no system call).
+  if (m_Position != m_StdioPosition) {
+    m_StdioPosition = -1;
+    if (::fseeko(m_File, static_cast<off_t>(m_Position), SEEK_SET) != 0) {
+      throw IoError("File seek failed");
+    }
   }
   const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), m_File);
   if (count < buffer.size() && std::ferror(m_File)) {
@@ -35,12 +39,16 @@ std::size_t FileReadStream::Read(std::span<std::uint8_t> buffer) {
     throw IoError("File read failed");
   }
   m_Position += static_cast<std::int64_t>(count);
+  // At the end of the file stdio may know no more than the file had then: the next read seeks,
+  // so a file that grew meanwhile is read on.
+  m_StdioPosition = std::feof(m_File) ? -1 : m_Position;
   return count;
 }
 
 std::int64_t FileReadStream::Seek(std::int64_t offset, SeekOrigin origin) {
   ThrowIfClosed();
-  m_Position = SeekTarget(offset, origin, m_Position, Length());
+  // Only a seek from the end needs the file's length (a stat of the file).
+  m_Position = SeekTarget(offset, origin, m_Position, origin == SeekOrigin::End ? Length() : 0);
   return m_Position;
 }
 

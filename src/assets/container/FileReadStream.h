@@ -29,6 +29,7 @@ class FileReadStream final : public ReadStream {
 
   std::FILE* m_File = nullptr;
   std::int64_t m_Position = 0;
+  std::int64_t m_StdioPosition = -1;  // where stdio's own position is known to be; -1 unknown
 };
 
 }  // namespace vg::assets

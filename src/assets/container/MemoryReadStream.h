@@ -18,6 +18,9 @@ class MemoryReadStream final : public ReadStream {
   std::int64_t Position() const override { return m_Position; }
   void Close() override;
   bool IsClosed() const override { return m_Closed; }
+  std::span<const std::uint8_t> InMemoryBytes() const override {
+    return m_Closed ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(m_Bytes);
+  }
 
  private:
   void ThrowIfClosed() const;

@@ -22,6 +22,10 @@ class ReadStream : public engine::IBundleReadStream {
   void SetPosition(std::int64_t position) { Seek(position, SeekOrigin::Begin); }
   virtual void Close() = 0;
   virtual bool IsClosed() const = 0;
+  // All of the stream's bytes when it holds them in memory, empty otherwise (and once closed):
+  // a reader that transforms what it reads can then work on them where they are instead of
+  // copying them out first. Valid until the stream is closed.
+  virtual std::span<const std::uint8_t> InMemoryBytes() const { return {}; }
 };
 
 // The absolute target of a seek: false when it does not fit in 64 bits. An origin outside the

@@ -41,12 +41,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenode.h"
 
+namespace vg::engine {
+class SkeletonDataAsset;
+class SkeletonGraphic;
+}  // namespace vg::engine
+
 namespace vg::assets {
 
 struct PoolTrimRequest;
 struct PoolTrimResult;
-class SkeletonDataAsset;
-class SkeletonGraphic;
+using engine::SkeletonDataAsset;
+using engine::SkeletonGraphic;
 
 // "Addressable", "QexAsset" (other values as their number).
 std::string AssetManagerLoaderTypeName(AssetManagerLoaderType type);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/base/Delegate.h"
@@ -31,6 +32,11 @@ class Application {
   static bool isQuitting();
   // Asks the application to quit; the frame loop stops after the current frame.
   static void Quit();
+  // How often Quit was asked in this runtime.
+  static int quitRequestCount();
+  // Opens a web page in the system browser; headless, the address is logged and kept.
+  static void OpenURL(std::string url);
+  static const std::vector<std::string>& openedURLs();
   // Loading priority of the current runtime (BelowNormal at start); kept with the quality
   // settings, see QualitySettings.h. Data only: the headless loader does not read it.
   static ThreadPriority backgroundLoadingPriority();

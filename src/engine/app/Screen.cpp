@@ -1,8 +1,10 @@
 #include "engine/app/Screen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/log/Guarded.h"
+#include "engine/log/Logger.h"
 #include "engine/loop/Runtime.h"
 
 namespace vg::engine {
@@ -16,6 +18,8 @@ struct ScreenState final : RuntimeExtension {
   Rect safeArea;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   SoftKeyboard::HeightProvider keyboardHeight;
+  FullScreenMode fullScreenMode = FullScreenMode::FullScreenWindow;
+  int resolutionRequests = 0;
 };
 ScreenState& S() { return Runtime::Current().Extension<ScreenState>(); }
 }  // namespace
@@ -38,6 +42,26 @@ void Screen::SetSafeArea(const Rect& area) {
   S().safeArea = area;
   S().hasSafeArea = true;
 }
+
+void Screen::SetResolution(int width, int height, FullScreenMode mode) {
+  if (width <= 0 || height <= 0) {
+    Debug::LogWarning("Screen.SetResolution: invalid size " + std::to_string(width) + "x" +
+                      std::to_string(height));
+    return;
+  }
+  SetResolution(width, height);
+  S().fullScreenMode = mode;
+  ++S().resolutionRequests;
+}
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  SetResolution(width, height,
+                fullScreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed);
+}
+
+FullScreenMode Screen::fullScreenMode() { return S().fullScreenMode; }
+int Screen::resolutionRequestCount() { return S().resolutionRequests; }
+Resolution Screen::currentResolution() { return Resolution{width(), height(), 60}; }
 
 ScreenOrientation Screen::orientation() { return S().orientation; }
 void Screen::SetOrientation(ScreenOrientation orientation) { S().orientation = orientation; }

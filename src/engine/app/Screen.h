@@ -18,6 +18,14 @@ enum class ScreenOrientation : int {
   AutoRotation = 5,
 };
 
+enum class FullScreenMode : int { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
+
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 60;
+};
+
 class Screen {
  public:
   static constexpr int NeverSleep = -1;
@@ -25,6 +33,14 @@ class Screen {
   static int height();
   // The platform (or a test) reports a new size; readers see it at once.
   static void SetResolution(int width, int height);
+  // The game asks for a render resolution (sizes of 0 or less are refused with a warning); the
+  // screen's size follows at once. Each accepted request is counted.
+  static void SetResolution(int width, int height, FullScreenMode mode);
+  static void SetResolution(int width, int height, bool fullScreen);
+  static FullScreenMode fullScreenMode();
+  static int resolutionRequestCount();
+  // The display's current mode.
+  static Resolution currentResolution();
   static int sleepTimeout();
   static void SetSleepTimeout(int value);
 

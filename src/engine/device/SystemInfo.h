@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/TextureFormat.h"
+
 namespace vg::engine {
 
 enum class RuntimePlatform {
@@ -92,6 +94,7 @@ class SystemInfo {
   static int maxTextureSize();
   static bool supportsInstancing();
   static bool supportsComputeShaders();
+  static bool SupportsTextureFormat(TextureFormat format);
 
   // Back to the platform's own answers.
   static void ResetOverrides();

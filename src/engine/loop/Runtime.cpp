@@ -6,6 +6,7 @@
 
 #include "engine/animation/SimulationWorld.h"
 #include "engine/log/Guarded.h"
+#include "engine/log/Logger.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/storage/StoredSettings.h"
@@ -198,7 +199,16 @@ void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 bool Application::isFocused() { return A().focused; }
 bool Application::isPaused() { return A().paused; }
 bool Application::isQuitting() { return A().quitting; }
-void Application::Quit() { A().quitRequested = true; }
+void Application::Quit() {
+  A().quitRequested = true;
+  ++A().quitRequests;
+}
+int Application::quitRequestCount() { return A().quitRequests; }
+void Application::OpenURL(std::string url) {
+  Debug::Log("[Application] OpenURL " + url);
+  A().openedUrls.push_back(std::move(url));
+}
+const std::vector<std::string>& Application::openedURLs() { return A().openedUrls; }
 
 namespace {
 // Without a runtime (tools, a subscriber leaving after its runtime ended) the events resolve to

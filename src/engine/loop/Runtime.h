@@ -50,6 +50,8 @@ struct ApplicationState {
   bool focused = true;
   bool paused = false;
   bool quitRequested = false;
+  int quitRequests = 0;
+  std::vector<std::string> openedUrls;  // headless: what OpenURL was asked to open
   bool quitting = false;
   int screenWidth = 0;
   int screenHeight = 0;

@@ -65,7 +65,7 @@ void RegisterPackageTypes() {
       .Field("m_Keywords", &Material::m_Keywords)
       .Field("m_EnableInstancing", &Material::m_EnableInstancing)
       .Field("m_RenderQueue", &Material::m_RenderQueue);
-  types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate");
+  types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate").Field("m_Node", &ScenodeTemplate::m_Description);
   RegisterMediaAssetTypes();
 }
 

@@ -27,7 +27,9 @@ class TextAsset final : public DataObject {
 };
 
 // A node template (prefab). The engine has no object cloning, so an instance is built afresh
-// from the template's description; every instance carries the template's memory size.
+// from the template's description; every instance carries the template's memory size. In the
+// built-in resources the description is the asset's "m_Node" member:
+//   { "type": "ScenodeTemplate", "m_Node": { "name": "DialogView", "components": [...] } }
 class ScenodeTemplate final : public DataObject {
  public:
   void SetDescription(nlohmann::json description) { m_Description = std::move(description); }
@@ -37,6 +39,7 @@ class ScenodeTemplate final : public DataObject {
   Ref<Scenode> Instantiate(Scenode* parent = nullptr) const;
 
  private:
+  friend void RegisterPackageTypes();
   nlohmann::json m_Description;
 };
 

@@ -2,7 +2,11 @@
 // What the headless graphics device of the current runtime supports. Tests change the answers
 // to exercise other devices' paths (no instancing, small textures).
 
+#include <set>
+#include <vector>
+
 #include "engine/loop/Runtime.h"
+#include "engine/render/TextureFormat.h"
 
 namespace vg::engine {
 
@@ -19,6 +23,14 @@ class GraphicsDevice final : public RuntimeExtension {
   bool supportsComputeShaders = true;
   // Render texture formats beyond 8 bits per channel.
   bool supportsHalfRenderTextures = true;
+  // Texture formats the device samples (the null device: the uncompressed ones and the
+  // desktop block formats).
+  std::set<TextureFormat> supportedTextureFormats{
+      TextureFormat::Alpha8,   TextureFormat::R8,   TextureFormat::RGB24, TextureFormat::RGBA32,
+      TextureFormat::RHalf,    TextureFormat::RGBAHalf, TextureFormat::DXT1, TextureFormat::DXT5};
+  // The support queries asked, in order (the most recent kMaxFormatQueries).
+  static constexpr std::size_t kMaxFormatQueries = 256;
+  std::vector<TextureFormat> formatQueries;
 };
 
 }  // namespace vg::engine

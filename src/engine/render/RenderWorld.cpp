@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Guarded.h"
+#include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Renderer.h"
@@ -194,6 +195,9 @@ void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
   data.cameraData.renderScale = asset ? asset->renderScale() : 1.0f;
   data.cameraData.isHdrEnabled = camera.allowHDR() && (asset == nullptr || asset->supportsHDR);
   data.cameraData.rendererIndex = camera.rendererIndex();
+  if (const auto* additional = camera.GetComponent<AdditionalCameraData>()) {
+    data.cameraData.postProcessEnabled = additional->renderPostProcessing();
+  }
   if (asset) {
     data.supportsMainLightShadows = asset->supportsMainLightShadows;
     data.shadowDistance = asset->shadowDistance;

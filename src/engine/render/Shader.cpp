@@ -151,8 +151,17 @@ bool GlobalShaderState::IsKeywordEnabled(std::string_view keyword) const {
 std::vector<ShaderValue> GlobalShaderState::HistoryOf(std::string_view name) const {
   const int id = ShaderPropertyToID(name);
   std::vector<ShaderValue> out;
-  for (const GlobalShaderChange& change : m_History) {
+  for (const GlobalShaderChange& change : history()) {
     if (change.propertyId == id && change.value) out.push_back(*change.value);
+  }
+  return out;
+}
+
+std::vector<GlobalShaderChange> GlobalShaderState::history() const {
+  std::vector<GlobalShaderChange> out;
+  out.reserve(m_History.size());
+  for (std::size_t i = 0; i < m_History.size(); ++i) {
+    out.push_back(m_History[(m_HistoryStart + i) % m_History.size()]);
   }
   return out;
 }
@@ -160,8 +169,13 @@ std::vector<ShaderValue> GlobalShaderState::HistoryOf(std::string_view name) con
 void GlobalShaderState::Record(GlobalShaderChange change) {
   Runtime* runtime = Runtime::TryCurrent();
   change.frame = runtime ? runtime->TimeData().frameCount : 0;
-  if (m_History.size() >= kHistoryLimit) m_History.pop_front();
-  m_History.push_back(std::move(change));
+  if (m_History.size() < kHistoryLimit) {
+    if (m_History.capacity() < kHistoryLimit) m_History.reserve(kHistoryLimit);
+    m_History.push_back(std::move(change));
+    return;
+  }
+  m_History[m_HistoryStart] = std::move(change);
+  m_HistoryStart = (m_HistoryStart + 1) % kHistoryLimit;
 }
 
 // ---- ShaderState ----

@@ -10,7 +10,6 @@
 // a bounded history of every change (newest last) for tests and diagnostics.
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -125,18 +124,24 @@ class GlobalShaderState {
   const std::set<std::string, std::less<>>& keywords() const { return m_Keywords; }
   int maximumLOD = -1;
 
-  // Oldest first; the oldest are dropped beyond kHistoryLimit.
-  const std::deque<GlobalShaderChange>& history() const { return m_History; }
+  // Oldest first; the oldest are dropped beyond kHistoryLimit. A copy.
+  std::vector<GlobalShaderChange> history() const;
   // Changes of one property, oldest first.
   std::vector<ShaderValue> HistoryOf(std::string_view name) const;
-  void ClearHistory() { m_History.clear(); }
+  void ClearHistory() {
+    m_History.clear();
+    m_HistoryStart = 0;
+  }
 
  private:
   void Record(GlobalShaderChange change);
 
   std::unordered_map<int, ShaderValue> m_Values;
   std::set<std::string, std::less<>> m_Keywords;
-  std::deque<GlobalShaderChange> m_History;
+  // A ring of at most kHistoryLimit changes, reserved whole at the first one, so recording
+  // (several times per frame) allocates nothing after that; m_HistoryStart is the oldest.
+  std::vector<GlobalShaderChange> m_History;
+  std::size_t m_HistoryStart = 0;
 };
 
 // The runtime's shaders and global shader state.

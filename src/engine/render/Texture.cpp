@@ -28,6 +28,15 @@ void Texture::SetMaxTextureSize(int size) {
 
 int SystemInfo::maxTextureSize() { return Texture::maxTextureSize(); }
 
+bool SystemInfo::SupportsTextureFormat(TextureFormat format) {
+  GraphicsDevice& device = GraphicsDevice::Current();
+  if (device.formatQueries.size() >= GraphicsDevice::kMaxFormatQueries) {
+    device.formatQueries.erase(device.formatQueries.begin());
+  }
+  device.formatQueries.push_back(format);
+  return device.supportedTextureFormats.count(format) != 0;
+}
+
 bool SystemInfo::supportsInstancing() {
   GraphicsDevice* device = GraphicsDevice::TryCurrent();
   return device == nullptr || device->supportsInstancing;

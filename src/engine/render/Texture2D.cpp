@@ -67,6 +67,7 @@ int BytesPerPixel(TextureFormat format) {
     case TextureFormat::RGBA32: return 4;
     case TextureFormat::RHalf: return 2;
     case TextureFormat::RGBAHalf: return 8;
+    default: break;
   }
   return 4;
 }
@@ -157,6 +158,7 @@ Color Texture2D::Decode(const std::uint8_t* p) const {
       std::memcpy(h, p, 8);
       return {HalfToFloat(h[0]), HalfToFloat(h[1]), HalfToFloat(h[2]), HalfToFloat(h[3])};
     }
+    default: break;
   }
   return {};
 }
@@ -182,6 +184,7 @@ void Texture2D::Encode(std::uint8_t* p, const Color& c) {
       std::memcpy(p, h, 8);
       return;
     }
+    default: return;
   }
 }
 

@@ -15,12 +15,12 @@
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFormat.h"
 
 namespace vg::engine {
 
-enum class TextureFormat { Alpha8, R8, RGB24, RGBA32, RHalf, RGBAHalf };
-
-// Bytes per pixel of a format.
+// Bytes per pixel of a format (compressed formats are kept as 4 bytes per pixel; their pixels
+// are not decoded).
 int BytesPerPixel(TextureFormat format);
 
 class Texture2D final : public Texture {

@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
@@ -11,7 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderVariantCollection.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureStreaming.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace vg::engine {
@@ -33,6 +36,12 @@ void RegisterWorldTypes() {
   types.Register<VolumeProfile, DataObject>("VolumeProfile");
 
   types.Register<Camera, Component>("Camera");
+  types.Register<AdditionalCameraData, Component>("AdditionalCameraData")
+      .Field("m_RenderPostProcessing", &AdditionalCameraData::m_RenderPostProcessing);
+  types.Register<StreamingController, Behaviour>("StreamingController");
+  types.Register<ShaderVariantCollection, DataObject>("ShaderVariantCollection")
+      .Field("m_ShaderCount", &ShaderVariantCollection::m_ShaderCount)
+      .Field("m_VariantCount", &ShaderVariantCollection::m_VariantCount);
   types.Register<Renderer, Component>("Renderer");
   types.Register<MeshFilter, Component>("MeshFilter");
   types.Register<MeshRenderer, Renderer>("MeshRenderer");

@@ -71,8 +71,10 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
   }
   bool active = true;
   if (auto a = data.find("active"); a != data.end() && a->is_boolean()) active = a->get<bool>();
-  // Before the components and children: nothing below a node saved inactive may wake.
-  if (!active) node->SetActive(false);
+  // Before the components and children: nothing below a node saved inactive may wake. The root
+  // of a build stays inactive until its whole tree exists, so that components wake (and find
+  // the nodes they name) only once everything below them is there, as with a template.
+  if (!active || depth == 0) node->SetActive(false);
   if (auto components = data.find("components");
       components != data.end() && components->is_array()) {
     for (const auto& c : *components) {
@@ -86,6 +88,7 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
       BuildAt(c, node.Get(), depth + 1, origin);
     }
   }
+  if (depth == 0 && active && node) node->SetActive(true);
   return node;
 }
 

@@ -3,7 +3,8 @@
 //   { "name": "Root", "active": true, "layer": 0,
 //     "components": [ { "type": "GameManager", "m_SettingsPath": "Settings" } ],
 //     "children": [ ... ] }
-// A component's fields are filled before it joins its node, so its creation hook sees them.
+// A component's fields are filled before it joins its node, so its creation hook sees them; the
+// tree wakes (Awake, OnEnable) once it is complete.
 // Malformed parts are logged (with `origin`) and skipped; nothing here throws.
 
 #include <string_view>

@@ -230,6 +230,8 @@ void Tween::Kill(bool complete) {
 
 // ---- Sequence handle ----
 
+bool Tween::IsSequence() const { return AsSequence(m_Core.lock()) != nullptr; }
+
 Sequence& Sequence::Append(const Tween& tween) {
   auto core = m_Core.lock();
   auto* seq = AsSequence(core);

@@ -79,6 +79,8 @@ class Tween {
 
   bool IsActive() const;
   bool IsPlaying() const;
+  // Whether this handle names a sequence (what Append and the rest need).
+  bool IsSequence() const;
   bool IsComplete() const;
   // Seconds into the loops (delay excluded), and the length of one loop or of all of them.
   float Elapsed() const;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/scene/Scenode.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -13,6 +14,32 @@ void Graphic::SetColor(Color color) {
   if (color.r == m_Color.r && color.g == m_Color.g && color.b == m_Color.b && color.a == m_Color.a) return;
   m_Color = color;
   SetVerticesDirty();
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+  if (!useRGB && !useAlpha) return;
+  const Color current = m_RendererColor;
+  if (!useRGB) target = Color(current.r, current.g, current.b, target.a);
+  if (!useAlpha) target.a = current.a;
+  m_CrossFade.Kill();
+  if (current == target) return;
+  if (duration <= 0 || !isActiveAndEnabled()) {
+    m_RendererColor = target;
+    return;
+  }
+  Ref<Graphic> self(this);
+  m_CrossFade = Tweens::To([self] { return self ? self->m_RendererColor : Color(); },
+                           [self](const Color& c) {
+                             if (Graphic* g = self.Get()) g->m_RendererColor = c;
+                           },
+                           target, duration)
+                    .SetEase(Ease::Linear)
+                    .SetUpdate(ignoreTimeScale)
+                    .SetTarget(this);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+  CrossFadeColor(Color(1, 1, 1, alpha), duration, ignoreTimeScale, true, false);
 }
 
 void Graphic::SetRaycastTarget(bool value) { m_RaycastTarget = value; }

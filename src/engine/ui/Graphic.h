@@ -18,6 +18,7 @@
 #include "engine/object/Object.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/render/Texture2D.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasElement.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"
@@ -49,6 +50,16 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   // Extra margins of the raycast area (left, bottom, right, top), inwards when positive.
   Vector4 raycastPadding() const { return m_RaycastPadding; }
   void SetRaycastPadding(Vector4 padding) { m_RaycastPadding = padding; }
+
+  // The tint the canvas renderer multiplies the vertices with (white unless a cross-fade set
+  // it); changing it rebuilds nothing.
+  Color canvasRendererColor() const { return m_RendererColor; }
+  void SetCanvasRendererColor(Color color) { m_RendererColor = color; }
+  // Fades the renderer tint to `target` over `duration` seconds (linear; on unscaled time when
+  // ignoreTimeScale), replacing a fade in progress. useAlpha false keeps the alpha, true with
+  // useRGB false changes only the alpha. A zero duration, or an inactive graphic, sets it at once.
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
   // The material set on the graphic, or null for the default UI material.
   const Ref<Material>& material() const { return m_Material; }
@@ -105,6 +116,8 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   void Queue();
 
   Color m_Color{1, 1, 1, 1};
+  Color m_RendererColor{1, 1, 1, 1};
+  Tween m_CrossFade;
   bool m_RaycastTarget = true;
   Vector4 m_RaycastPadding{0, 0, 0, 0};
   Ref<Material> m_Material;

@@ -1,13 +1,19 @@
 #pragma once
 // A UI image that shows a sprite (or a plain colour without one).
-//   Simple   the sprite stretched over the rectangle (or fitted, keeping its aspect)
-//   Sliced   nine slices around the sprite's borders; a sprite without borders draws simple
-//   Tiled    the sprite repeated at its own size (pixels per unit) from the bottom-left corner,
-//            the last row and column cut off
+//   Simple   the sprite stretched over the rectangle (or fitted, keeping its aspect); with
+//            useSpriteMesh the sprite's own outline mesh scaled onto the rectangle
+//   Sliced   nine slices around the sprite's borders: the corners keep their size (shrunk
+//            evenly when the rectangle is smaller than the borders), the edges and the centre
+//            stretch; the centre only when fillCenter; a sprite without borders draws simple
+//   Tiled    the sprite's centre repeated at its own size (pixels per unit) from the
+//            bottom-left corner inside the borders, the edges repeated along the borders and the
+//            corners once; the last row and column cut off
 //   Filled   part of the sprite: horizontally or vertically from an edge, or radially (90,
 //            180 or 360 degrees) around a corner, an edge's middle or the centre, clockwise or
 //            not, as far as fillAmount (0..1)
-// Its layout sizes are the sprite's size over the pixels per unit.
+// Texture coordinates come from the sprite's rectangle within its texture (an atlas), so a
+// packed sprite draws only its own part. Layout sizes: the sprite's size over the pixels per
+// unit; for sliced and tiled images the borders' size.
 
 #include "engine/object/Object.h"
 #include "engine/packages/PackageAssets.h"
@@ -16,7 +22,7 @@
 
 namespace vg::engine {
 
-class Image final : public Graphic, public ILayoutElement {
+class Image final : public Graphic, public PreferredSizeLayoutElement {
  public:
   enum class Type : int { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -29,8 +35,6 @@ class Image final : public Graphic, public ILayoutElement {
 
   // Only tiles this many; beyond it the tiles grow (like the engine's vertex limit).
   static constexpr int kMaxTiles = 16250;
-  // The sprites carry no pixels-per-unit of their own yet: every sprite has this one.
-  static constexpr float kSpritePixelsPerUnit = 100.0f;
 
   const Ref<Sprite>& sprite() const { return m_Sprite; }
   void SetSprite(Ref<Sprite> sprite);
@@ -54,22 +58,20 @@ class Image final : public Graphic, public ILayoutElement {
   void SetUseSpriteMesh(bool value) { SetField(m_UseSpriteMesh, value); }
   float pixelsPerUnitMultiplier() const { return m_PixelsPerUnitMultiplier; }
   void SetPixelsPerUnitMultiplier(float value);
-  // Sprite pixels per canvas unit.
+  // Sprite pixels per canvas unit: the sprite's pixels per unit over the canvas's reference
+  // pixels per unit (1 without a sprite).
   float pixelsPerUnit() const;
+  // The same times pixelsPerUnitMultiplier: what sliced and tiled images measure borders and
+  // tiles with.
+  float multipliedPixelsPerUnit() const { return pixelsPerUnit() * m_PixelsPerUnitMultiplier; }
+  bool hasBorder() const;
 
   // Sizes the node's RectTransform to the sprite's size in canvas units; nothing without a
   // live sprite.
   void SetNativeSize() override;
 
-  void CalculateLayoutInputHorizontal() override {}
-  void CalculateLayoutInputVertical() override {}
-  float minWidth() const override { return 0; }
   float preferredWidth() const override;
-  float flexibleWidth() const override { return -1; }
-  float minHeight() const override { return 0; }
   float preferredHeight() const override;
-  float flexibleHeight() const override { return -1; }
-  int layoutPriority() const override { return 0; }
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
@@ -85,7 +87,11 @@ class Image final : public Graphic, public ILayoutElement {
   // The rectangle drawn into: the whole one, or the sprite's aspect fitted in by the pivot.
   Rect DrawingRect(bool preserveAspect) const;
   void GenerateSimple(VertexHelper& vh, bool preserveAspect) const;
+  void GenerateSpriteMesh(VertexHelper& vh, bool preserveAspect) const;
+  void GenerateSliced(VertexHelper& vh) const;
   void GenerateTiled(VertexHelper& vh) const;
+  // Borders in canvas units, scaled with the pixel-adjusted rect and shrunk to fit it.
+  Vector4 AdjustedBorders(Vector4 border, const Rect& adjustedRect) const;
   void GenerateFilled(VertexHelper& vh) const;
   void AddQuad(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax) const;
 

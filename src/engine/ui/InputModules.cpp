@@ -139,7 +139,6 @@ PointerEventData& PointerInputModule::GetTouchPointerEventData(const Touch& touc
   } else if (EventSystem* system = eventSystem()) {
     system->RaycastAll(data, m_RaycastResultCache);
     data.pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-    m_RaycastResultCache.clear();
   }
   return data;
 }
@@ -166,7 +165,6 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
   if (EventSystem* system = eventSystem()) {
     system->RaycastAll(left, m_RaycastResultCache);
     left.pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-    m_RaycastResultCache.clear();
   }
   auto copyInto = [&](int id, InputButton button) -> PointerEventData& {
     bool made = false;
@@ -220,6 +218,30 @@ void PointerInputModule::DeselectIfSelectionChanged(Scenode* currentOverGo, Base
   if (system == nullptr) return;
   Scenode* selectHandler = EE::GetEventHandler<ISelectHandler>(currentOverGo);
   if (selectHandler != system->currentSelectedGameObject()) system->SetSelectedGameObject(nullptr, &pointerEvent);
+}
+
+Scenode* PointerInputModule::FindPointerHandler(PointerHandler kind, PointerEventData&, Scenode* currentOverGo) {
+  switch (kind) {
+    case PointerHandler::Down: return EE::GetEventHandler<IPointerDownHandler>(currentOverGo);
+    case PointerHandler::Click: return EE::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    case PointerHandler::Drag: return EE::GetEventHandler<IDragHandler>(currentOverGo);
+    case PointerHandler::Drop: return EE::GetEventHandler<IDropHandler>(currentOverGo);
+    case PointerHandler::Scroll: return EE::GetEventHandler<IScrollHandler>(currentOverGo);
+  }
+  return nullptr;
+}
+
+Scenode* PointerInputModule::ExecutePointerHandler(PointerHandler kind, PointerEventData& pointer, Scenode* currentOverGo) {
+  Scenode* target = FindPointerHandler(kind, pointer, currentOverGo);
+  if (target == nullptr) return nullptr;
+  switch (kind) {
+    case PointerHandler::Down: EE::Execute<IPointerDownHandler>(target, pointer, EE::pointerDownHandler); break;
+    case PointerHandler::Click: EE::Execute<IPointerClickHandler>(target, pointer, EE::pointerClickHandler); break;
+    case PointerHandler::Drag: EE::Execute<IDragHandler>(target, pointer, EE::dragHandler); break;
+    case PointerHandler::Drop: EE::Execute<IDropHandler>(target, pointer, EE::dropHandler); break;
+    case PointerHandler::Scroll: EE::Execute<IScrollHandler>(target, pointer, EE::scrollHandler); break;
+  }
+  return target;
 }
 
 void PointerInputModule::ClearSelection() {
@@ -296,6 +318,7 @@ bool StandaloneInputModule::ProcessTouchEvents() {
     } else {
       RemovePointerData(pointer);
     }
+    m_RaycastResultCache.clear();
   }
   return count > 0;
 }
@@ -310,6 +333,49 @@ void StandaloneInputModule::BeginPress(PointerEventData& pointerEvent, Scenode* 
   DeselectIfSelectionChanged(currentOverGo, pointerEvent);
 }
 
+void StandaloneInputModule::PressPointer(PointerEventData& pointerEvent, Scenode* currentOverGo) {
+  Scenode* newPressed = ExecutePointerHandler(PointerHandler::Down, pointerEvent, currentOverGo);
+  Scenode* newClick = FindPointerHandler(PointerHandler::Click, pointerEvent, currentOverGo);
+  if (newPressed == nullptr) newPressed = newClick;
+  const double now = Time::unscaledTimeAsDouble();
+  if (newPressed != nullptr && newPressed == pointerEvent.lastPress.Get()) {
+    const double diff = now - pointerEvent.clickTime;
+    pointerEvent.clickCount = diff < kDoubleClickTime - 1e-6 ? pointerEvent.clickCount + 1 : 1;
+  } else {
+    pointerEvent.clickCount = 1;
+  }
+  pointerEvent.SetPointerPress(newPressed);
+  pointerEvent.rawPointerPress = Ref<Scenode>(currentOverGo);
+  pointerEvent.pointerClick = Ref<Scenode>(newClick);
+  pointerEvent.clickTime = now;
+  pointerEvent.pointerDrag = Ref<Scenode>(FindPointerHandler(PointerHandler::Drag, pointerEvent, currentOverGo));
+  if (Scenode* drag = pointerEvent.pointerDrag.Get()) {
+    EE::Execute<IInitializePotentialDragHandler>(drag, pointerEvent, EE::initializePotentialDragHandler);
+  }
+  m_InputPointerId = pointerEvent.pointerId;
+}
+
+void StandaloneInputModule::ReleasePointer(PointerEventData& pointerEvent, Scenode* currentOverGo) {
+  if (Scenode* press = pointerEvent.pointerPress.Get()) EE::Execute<IPointerUpHandler>(press, pointerEvent, EE::pointerUpHandler);
+  Scenode* clickHandler = FindPointerHandler(PointerHandler::Click, pointerEvent, currentOverGo);
+  Scenode* click = pointerEvent.pointerClick.Get();
+  if (click != nullptr && click == clickHandler && pointerEvent.eligibleForClick) {
+    EE::Execute<IPointerClickHandler>(click, pointerEvent, EE::pointerClickHandler);
+  }
+  const bool dragged = pointerEvent.pointerDrag.Get() != nullptr && pointerEvent.dragging;
+  if (dragged) ExecutePointerHandler(PointerHandler::Drop, pointerEvent, currentOverGo);
+  pointerEvent.eligibleForClick = false;
+  pointerEvent.SetPointerPress(nullptr);
+  pointerEvent.rawPointerPress.Reset();
+  pointerEvent.pointerClick.Reset();
+  if (dragged) {
+    if (Scenode* drag = pointerEvent.pointerDrag.Get()) EE::Execute<IEndDragHandler>(drag, pointerEvent, EE::endDragHandler);
+  }
+  pointerEvent.dragging = false;
+  pointerEvent.pointerDrag.Reset();
+  m_InputPointerId = pointerEvent.pointerId;
+}
+
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released) {
   Scenode* currentOverGo = pointerEvent.pointerCurrentRaycast.node.Get();
   if (pressed) {
@@ -318,50 +384,15 @@ void StandaloneInputModule::ProcessTouchPress(PointerEventData& pointerEvent, bo
       HandlePointerExitAndEnter(pointerEvent, currentOverGo);
       pointerEvent.pointerEnter = Ref<Scenode>(currentOverGo);
     }
-    Scenode* newPressed = EE::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, pointerEvent, EE::pointerDownHandler);
-    Scenode* newClick = EE::GetEventHandler<IPointerClickHandler>(currentOverGo);
-    if (newPressed == nullptr) newPressed = newClick;
-    const double now = Time::unscaledTimeAsDouble();
-    if (newPressed != nullptr && newPressed == pointerEvent.lastPress.Get()) {
-      const double diff = now - pointerEvent.clickTime;
-      pointerEvent.clickCount = diff < kDoubleClickTime - 1e-6 ? pointerEvent.clickCount + 1 : 1;
-    } else {
-      pointerEvent.clickCount = 1;
-    }
-    pointerEvent.SetPointerPress(newPressed);
-    pointerEvent.rawPointerPress = Ref<Scenode>(currentOverGo);
-    pointerEvent.pointerClick = Ref<Scenode>(newClick);
-    pointerEvent.clickTime = now;
-    pointerEvent.pointerDrag = Ref<Scenode>(EE::GetEventHandler<IDragHandler>(currentOverGo));
-    if (Scenode* drag = pointerEvent.pointerDrag.Get()) {
-      EE::Execute<IInitializePotentialDragHandler>(drag, pointerEvent, EE::initializePotentialDragHandler);
-    }
-    m_InputPointerId = pointerEvent.pointerId;
+    PressPointer(pointerEvent, currentOverGo);
   }
   if (released) {
-    if (Scenode* press = pointerEvent.pointerPress.Get()) EE::Execute<IPointerUpHandler>(press, pointerEvent, EE::pointerUpHandler);
-    Scenode* clickHandler = EE::GetEventHandler<IPointerClickHandler>(currentOverGo);
-    Scenode* click = pointerEvent.pointerClick.Get();
-    if (click != nullptr && click == clickHandler && pointerEvent.eligibleForClick) {
-      EE::Execute<IPointerClickHandler>(click, pointerEvent, EE::pointerClickHandler);
-    }
-    const bool dragged = pointerEvent.pointerDrag.Get() != nullptr && pointerEvent.dragging;
-    if (dragged) EE::ExecuteHierarchy<IDropHandler>(currentOverGo, pointerEvent, EE::dropHandler);
-    pointerEvent.eligibleForClick = false;
-    pointerEvent.SetPointerPress(nullptr);
-    pointerEvent.rawPointerPress.Reset();
-    pointerEvent.pointerClick.Reset();
-    if (dragged) {
-      if (Scenode* drag = pointerEvent.pointerDrag.Get()) EE::Execute<IEndDragHandler>(drag, pointerEvent, EE::endDragHandler);
-    }
-    pointerEvent.dragging = false;
-    pointerEvent.pointerDrag.Reset();
+    ReleasePointer(pointerEvent, currentOverGo);
     if (Scenode* enter = pointerEvent.pointerEnter.Get()) {
       EE::ExecuteHierarchy<IPointerExitHandler>(enter, pointerEvent, EE::pointerExitHandler);
     }
     pointerEvent.pointerEnter.Reset();
     pointerEvent.hovered.clear();
-    m_InputPointerId = pointerEvent.pointerId;
   }
 }
 
@@ -377,9 +408,9 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
   }
   PointerEventData& leftData = *left.data;
   if (!Mathf::Approximately(leftData.scrollDelta.sqrMagnitude(), 0.0f)) {
-    Scenode* scrollHandler = EE::GetEventHandler<IScrollHandler>(leftData.pointerCurrentRaycast.node.Get());
-    EE::ExecuteHierarchy<IScrollHandler>(scrollHandler, leftData, EE::scrollHandler);
+    ExecutePointerHandler(PointerHandler::Scroll, leftData, leftData.pointerCurrentRaycast.node.Get());
   }
+  m_RaycastResultCache.clear();
 }
 
 void StandaloneInputModule::ProcessMousePress(ButtonState& state) {
@@ -387,52 +418,17 @@ void StandaloneInputModule::ProcessMousePress(ButtonState& state) {
   Scenode* currentOverGo = pointerEvent.pointerCurrentRaycast.node.Get();
   if (state.PressedThisFrame()) {
     BeginPress(pointerEvent, currentOverGo);
-    Scenode* newPressed = EE::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, pointerEvent, EE::pointerDownHandler);
-    Scenode* newClick = EE::GetEventHandler<IPointerClickHandler>(currentOverGo);
-    if (newPressed == nullptr) newPressed = newClick;
-    const double now = Time::unscaledTimeAsDouble();
-    if (newPressed != nullptr && newPressed == pointerEvent.lastPress.Get()) {
-      const double diff = now - pointerEvent.clickTime;
-      pointerEvent.clickCount = diff < kDoubleClickTime - 1e-6 ? pointerEvent.clickCount + 1 : 1;
-    } else {
-      pointerEvent.clickCount = 1;
-    }
-    pointerEvent.SetPointerPress(newPressed);
-    pointerEvent.rawPointerPress = Ref<Scenode>(currentOverGo);
-    pointerEvent.pointerClick = Ref<Scenode>(newClick);
-    pointerEvent.clickTime = now;
-    pointerEvent.pointerDrag = Ref<Scenode>(EE::GetEventHandler<IDragHandler>(currentOverGo));
-    if (Scenode* drag = pointerEvent.pointerDrag.Get()) {
-      EE::Execute<IInitializePotentialDragHandler>(drag, pointerEvent, EE::initializePotentialDragHandler);
-    }
-    m_InputPointerId = pointerEvent.pointerId;
+    PressPointer(pointerEvent, currentOverGo);
   }
   if (state.ReleasedThisFrame()) ReleaseMouse(pointerEvent, currentOverGo);
 }
 
 void StandaloneInputModule::ReleaseMouse(PointerEventData& pointerEvent, Scenode* currentOverGo) {
-  if (Scenode* press = pointerEvent.pointerPress.Get()) EE::Execute<IPointerUpHandler>(press, pointerEvent, EE::pointerUpHandler);
-  Scenode* clickHandler = EE::GetEventHandler<IPointerClickHandler>(currentOverGo);
-  Scenode* click = pointerEvent.pointerClick.Get();
-  if (click != nullptr && click == clickHandler && pointerEvent.eligibleForClick) {
-    EE::Execute<IPointerClickHandler>(click, pointerEvent, EE::pointerClickHandler);
-  }
-  const bool dragged = pointerEvent.pointerDrag.Get() != nullptr && pointerEvent.dragging;
-  if (dragged) EE::ExecuteHierarchy<IDropHandler>(currentOverGo, pointerEvent, EE::dropHandler);
-  pointerEvent.eligibleForClick = false;
-  pointerEvent.SetPointerPress(nullptr);
-  pointerEvent.rawPointerPress.Reset();
-  pointerEvent.pointerClick.Reset();
-  if (dragged) {
-    if (Scenode* drag = pointerEvent.pointerDrag.Get()) EE::Execute<IEndDragHandler>(drag, pointerEvent, EE::endDragHandler);
-  }
-  pointerEvent.dragging = false;
-  pointerEvent.pointerDrag.Reset();
+  ReleasePointer(pointerEvent, currentOverGo);
   if (currentOverGo != pointerEvent.pointerEnter.Get()) {
     HandlePointerExitAndEnter(pointerEvent, nullptr);
     HandlePointerExitAndEnter(pointerEvent, currentOverGo);
   }
-  m_InputPointerId = pointerEvent.pointerId;
 }
 
 bool StandaloneInputModule::SendUpdateEventToSelectedObject() {

@@ -12,7 +12,9 @@
 //                      when released over the same click handler, Drop and EndDrag after a drag.
 //                      Presses on the same node less than 0.3 s apart count up clickCount.
 //                      Navigation: move, submit and cancel to the selected node.
-// Subclasses may replace any step; every step is virtual.
+// Subclasses may replace any step; every step is virtual. FindPointerHandler decides which node
+// takes a pointer's down, click, drag, drop and scroll events (by default the nearest handler at
+// or above the node under the pointer); a subclass may look past it (other hits, a fallback).
 
 #include <array>
 #include <map>
@@ -66,6 +68,8 @@ class BaseInputModule : public UIBehaviour {
 
 class PointerInputModule : public BaseInputModule {
  public:
+  enum class PointerHandler { Down, Click, Drag, Drop, Scroll };
+
   static constexpr int kMouseLeftId = -1;
   static constexpr int kMouseRightId = -2;
   static constexpr int kMouseMiddleId = -3;
@@ -97,6 +101,11 @@ class PointerInputModule : public BaseInputModule {
   virtual void ProcessMove(PointerEventData& pointerEvent);
   virtual void ProcessDrag(PointerEventData& pointerEvent);
   virtual void DeselectIfSelectionChanged(Scenode* currentOverGo, BaseEventData& pointerEvent);
+  // The node that takes `kind` for `pointer` over `currentOverGo`; null for none. The hits of
+  // the pointer's raycast are in m_RaycastResultCache while its events are processed.
+  virtual Scenode* FindPointerHandler(PointerHandler kind, PointerEventData& pointer, Scenode* currentOverGo);
+  // Sends `kind` to the node FindPointerHandler names; returns that node.
+  Scenode* ExecutePointerHandler(PointerHandler kind, PointerEventData& pointer, Scenode* currentOverGo);
   void ClearSelection();
 
   std::map<int, std::unique_ptr<PointerEventData>> m_PointerData;
@@ -130,8 +139,14 @@ class StandaloneInputModule : public PointerInputModule {
   virtual bool SendUpdateEventToSelectedObject();
   virtual bool SendMoveEventToSelectedObject();
   virtual bool SendSubmitEventToSelectedObject();
-  // The press bookkeeping shared by touches and mouse buttons.
+  // The start of every press: click eligibility, the press position and raycast, deselection.
   void BeginPress(PointerEventData& pointerEvent, Scenode* currentOverGo);
+  // The press of a touch or a mouse button, after any enter handling: pointer down, the click
+  // and drag candidates, the click count.
+  void PressPointer(PointerEventData& pointerEvent, Scenode* currentOverGo);
+  // The release shared by touches and mouse buttons: pointer up, the click when still over the
+  // pressed click handler, drop and end of a drag; enter and exit are the caller's.
+  void ReleasePointer(PointerEventData& pointerEvent, Scenode* currentOverGo);
 
   Vector2 m_LastMousePosition{0, 0};
   Vector2 m_MousePosition{0, 0};

@@ -8,6 +8,7 @@
 //   ILayoutController     drives rectangles: groups drive their children (ILayoutGroup),
 //                         fitters their own node (ILayoutSelfController)
 //   ILayoutIgnorer        takes its node out of the parent group's layout
+//   PreferredSizeLayoutElement  the defaults of a graphic that only has a preferred size
 
 namespace vg::engine {
 
@@ -23,6 +24,19 @@ class ILayoutElement {
   virtual float preferredHeight() const = 0;
   virtual float flexibleHeight() const = 0;
   virtual int layoutPriority() const = 0;
+};
+
+// An element that only reports a preferred size (graphics sized by their content): no minimum,
+// no flexible share, priority 0.
+class PreferredSizeLayoutElement : public ILayoutElement {
+ public:
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
+  float flexibleHeight() const override { return -1; }
+  int layoutPriority() const override { return 0; }
 };
 
 class ILayoutController {

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/loop/Time.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace vg::engine {
 
@@ -26,6 +28,68 @@ void ScrollRect::ResolvePaths() {
   if (!m_Viewport.IsAlive() && !m_ViewportPath.empty()) {
     if (Scenode* n = node()->FindChild(m_ViewportPath)) m_Viewport = Ref<RectTransform>(n->GetComponent<RectTransform>());
     m_ViewportPath.clear();
+  }
+  std::string* paths[2] = {&m_HorizontalScrollbarPath, &m_VerticalScrollbarPath};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (paths[axis]->empty()) continue;
+    Scenode* n = node()->FindChild(*paths[axis]);
+    paths[axis]->clear();
+    SetScrollbar(axis, n != nullptr ? n->GetComponent<Scrollbar>() : nullptr);
+  }
+}
+
+Scrollbar* ScrollRect::horizontalScrollbar() const {
+  const_cast<ScrollRect*>(this)->ResolvePaths();
+  return m_Bars[0].bar.Get();
+}
+
+Scrollbar* ScrollRect::verticalScrollbar() const {
+  const_cast<ScrollRect*>(this)->ResolvePaths();
+  return m_Bars[1].bar.Get();
+}
+
+void ScrollRect::Listen(int axis, bool on) {
+  BarLink& link = m_Bars[axis];
+  const auto handler = Event<float>::Handler::WithKey(
+      [self = Ref<ScrollRect>(this), axis](float value) {
+        if (ScrollRect* view = self.Get()) view->SetNormalizedPosition(value, axis);
+      },
+      DelegateKey::Custom(reinterpret_cast<std::uintptr_t>(this), static_cast<std::uintptr_t>(axis)));
+  Scrollbar* bar = link.bar.Get();
+  if (on && !link.listening && bar != nullptr) {
+    bar->onValueChanged.Add(handler);
+    link.listening = true;
+  } else if (!on && link.listening) {
+    if (bar != nullptr) bar->onValueChanged.Remove(handler);
+    link.listening = false;
+  }
+}
+
+void ScrollRect::SetScrollbar(int axis, Scrollbar* scrollbar) {
+  Listen(axis, false);
+  m_Bars[axis].bar = Ref<Scrollbar>(scrollbar);
+  (axis == 0 ? m_HorizontalScrollbarPath : m_VerticalScrollbarPath).clear();
+  if (isActiveAndEnabled()) Listen(axis, true);
+}
+
+void ScrollRect::UpdateScrollbars(Vector2 offset) {
+  for (int axis = 0; axis < 2; ++axis) {
+    Scrollbar* bar = m_Bars[axis].bar.Get();
+    if (bar == nullptr) continue;
+    const float contentSize = At(m_ContentBounds.size(), axis);
+    const float viewSize = At(m_ViewBounds.size(), axis);
+    bar->SetSize(contentSize > 0 ? Mathf::Clamp01((viewSize - std::fabs(At(offset, axis))) / contentSize) : 1.0f);
+    bar->SetValue(axis == 0 ? horizontalNormalizedPosition() : verticalNormalizedPosition());
+  }
+}
+
+void ScrollRect::UpdateScrollbarVisibility() {
+  const ScrollbarVisibility visibility[2] = {horizontalScrollbarVisibility, verticalScrollbarVisibility};
+  for (int axis = 0; axis < 2; ++axis) {
+    Scrollbar* bar = m_Bars[axis].bar.Get();
+    if (bar == nullptr || visibility[axis] == ScrollbarVisibility::Permanent) continue;
+    const bool needed = At(m_ContentBounds.size(), axis) > At(m_ViewBounds.size(), axis) + 0.01f;
+    if (bar->node()->activeSelf() != needed) bar->node()->SetActive(needed);
   }
 }
 
@@ -246,9 +310,11 @@ void ScrollRect::LateUpdate() {
   }
   if (!m_HasPrev || !(m_ViewBounds == m_PrevViewBounds) || !(m_ContentBounds == m_PrevContentBounds) ||
       !c->anchoredPosition().ExactlyEquals(m_PrevPosition)) {
+    UpdateScrollbars(offset);
     if (m_HasPrev) onValueChanged.Invoke(normalizedPosition());
     UpdatePrevData();
   }
+  UpdateScrollbarVisibility();
   m_Scrolling = false;
 }
 
@@ -305,9 +371,16 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
   }
 }
 
-void ScrollRect::OnEnable() { m_HasPrev = false; }
+void ScrollRect::OnEnable() {
+  m_HasPrev = false;
+  // Bars named by path are linked when first resolved (their nodes may not exist yet).
+  Listen(0, true);
+  Listen(1, true);
+}
 
 void ScrollRect::OnDisable() {
+  Listen(0, false);
+  Listen(1, false);
   m_Dragging = false;
   m_Scrolling = false;
   m_Velocity = Vector2::zero;

@@ -8,6 +8,10 @@
 // normalizedPosition is (0, 0) at the bottom-left end of the content and (1, 1) at the top
 // right; onValueChanged reports it whenever the content, the viewport or their sizes move.
 // Subclasses may replace the drag, scroll and per-frame steps (all virtual).
+//
+// Scroll bars: while the view is enabled, a horizontal or vertical bar shows the visible share
+// of the content as its size and the normalised position as its value, and moving the bar
+// scrolls the content. AutoHide deactivates a bar's node while the content fits the view.
 
 #include <string>
 
@@ -20,6 +24,7 @@
 namespace vg::engine {
 
 class RectTransform;
+class Scrollbar;
 
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
@@ -29,6 +34,7 @@ class ScrollRect : public UIBehaviour,
                    public IScrollHandler {
  public:
   enum class MovementType : int { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+  enum class ScrollbarVisibility : int { Permanent = 0, AutoHide = 1 };
 
   bool horizontal = true;
   bool vertical = true;
@@ -43,6 +49,12 @@ class ScrollRect : public UIBehaviour,
   // The viewport, or this node's own rectangle without one.
   RectTransform* viewRect() const;
   void SetViewport(RectTransform* viewport);
+  Scrollbar* horizontalScrollbar() const;
+  void SetHorizontalScrollbar(Scrollbar* scrollbar) { SetScrollbar(0, scrollbar); }
+  Scrollbar* verticalScrollbar() const;
+  void SetVerticalScrollbar(Scrollbar* scrollbar) { SetScrollbar(1, scrollbar); }
+  ScrollbarVisibility horizontalScrollbarVisibility = ScrollbarVisibility::Permanent;
+  ScrollbarVisibility verticalScrollbarVisibility = ScrollbarVisibility::Permanent;
 
   Vector2 velocity() const { return m_Velocity; }
   void SetVelocity(Vector2 velocity) { m_Velocity = velocity; }
@@ -84,6 +96,9 @@ class ScrollRect : public UIBehaviour,
   virtual void SetContentAnchoredPosition(Vector2 position);
   virtual void SetNormalizedPosition(float value, int axis);
   void UpdateBounds();
+  // Bar sizes and values from the bounds; `offset` is how far the content is out of the view.
+  void UpdateScrollbars(Vector2 offset);
+  void UpdateScrollbarVisibility();
   // How far the content must move (after moving by `delta`) to be back inside the view.
   Vector2 CalculateOffset(Vector2 delta) const;
 
@@ -100,6 +115,17 @@ class ScrollRect : public UIBehaviour,
   void ResolvePaths();
   Bounds2 GetBounds() const;
   void UpdatePrevData();
+  void SetScrollbar(int axis, Scrollbar* scrollbar);
+  void Listen(int axis, bool on);
+
+  struct BarLink {
+    Ref<Scrollbar> bar;
+    bool listening = false;
+  };
+  BarLink m_Bars[2];
+  // From data: the bars' nodes below the view.
+  std::string m_HorizontalScrollbarPath;
+  std::string m_VerticalScrollbarPath;
 
   Ref<RectTransform> m_Content;
   Ref<RectTransform> m_Viewport;

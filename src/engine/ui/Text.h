@@ -21,7 +21,7 @@
 
 namespace vg::engine {
 
-class Text final : public Graphic, public ILayoutElement {
+class Text final : public Graphic, public PreferredSizeLayoutElement {
  public:
   static constexpr float kLineHeight = 1.2f;
   // Longer texts are cut here (bytes) rather than measured and drawn.
@@ -45,15 +45,8 @@ class Text final : public Graphic, public ILayoutElement {
   float renderedHeight() const { return m_RenderedSize.y; }
   int lineCount() const { return m_LineCount; }
 
-  void CalculateLayoutInputHorizontal() override {}
-  void CalculateLayoutInputVertical() override {}
-  float minWidth() const override { return 0; }
   float preferredWidth() const override;
-  float flexibleWidth() const override { return -1; }
-  float minHeight() const override { return 0; }
   float preferredHeight() const override;
-  float flexibleHeight() const override { return -1; }
-  int layoutPriority() const override { return 0; }
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

@@ -144,6 +144,14 @@ void UIRuntime::AddEventSystem(EventSystem* system) {
 
 void UIRuntime::RemoveEventSystem(EventSystem* system) { std::erase(m_EventSystems, system); }
 
+void UIRuntime::AddSelectable(Selectable* selectable) {
+  if (std::find(m_Selectables.begin(), m_Selectables.end(), selectable) == m_Selectables.end()) {
+    m_Selectables.push_back(selectable);
+  }
+}
+
+void UIRuntime::RemoveSelectable(Selectable* selectable) { std::erase(m_Selectables, selectable); }
+
 EventSystem* UIRuntime::currentEventSystem() const {
   // The most recently enabled one.
   return m_EventSystems.empty() ? nullptr : m_EventSystems.back();

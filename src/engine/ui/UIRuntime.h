@@ -25,6 +25,7 @@ class Canvas;
 class EventSystem;
 class PointerEventData;
 class RectTransform;
+class Selectable;
 class Text;
 struct RaycastResult;
 
@@ -65,6 +66,10 @@ class UIRuntime final : public RuntimeExtension {
   void AddEventSystem(EventSystem* system);
   void RemoveEventSystem(EventSystem* system);
   EventSystem* currentEventSystem() const;
+  // Enabled selectables, in the order they were enabled (what navigation searches).
+  void AddSelectable(Selectable* selectable);
+  void RemoveSelectable(Selectable* selectable);
+  const std::vector<Selectable*>& selectables() const { return m_Selectables; }
 
   // Physics picking of world objects, filled by the world renderer: appends its hits for the
   // pointer to `results`. None installed: physics raycasters find nothing.
@@ -93,6 +98,7 @@ class UIRuntime final : public RuntimeExtension {
   std::vector<Canvas*> m_Canvases;
   std::vector<BaseRaycaster*> m_Raycasters;
   std::vector<EventSystem*> m_EventSystems;
+  std::vector<Selectable*> m_Selectables;
   std::vector<Ref<RectTransform>> m_LayoutQueue;
   std::vector<std::pair<int, Ref<RectTransform>>> m_LayoutWork;
   std::vector<QueuedGraphic> m_GraphicQueue;

@@ -19,6 +19,7 @@
 #include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -32,6 +33,31 @@ void from_json(const nlohmann::json& j, RectOffset& o) {
   o.right = j.value("right", o.right);
   o.top = j.value("top", o.top);
   o.bottom = j.value("bottom", o.bottom);
+}
+
+void from_json(const nlohmann::json& j, ColorBlock& c) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "colours must be an object", &j);
+  const auto color = [&j](const char* key, Color& field) {
+    if (auto it = j.find(key); it != j.end()) from_json(*it, field);
+  };
+  color("m_NormalColor", c.normalColor);
+  color("m_HighlightedColor", c.highlightedColor);
+  color("m_PressedColor", c.pressedColor);
+  color("m_SelectedColor", c.selectedColor);
+  color("m_DisabledColor", c.disabledColor);
+  c.colorMultiplier = j.value("m_ColorMultiplier", c.colorMultiplier);
+  c.fadeDuration = j.value("m_FadeDuration", c.fadeDuration);
+}
+
+// The mode and wrapping; explicit neighbours are set from code.
+void from_json(const nlohmann::json& j, Navigation& n) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "navigation must be an object", &j);
+  const int mode = j.value("m_Mode", static_cast<int>(n.mode));
+  if (mode < 0 || mode > static_cast<int>(Navigation::Mode::Explicit)) {
+    throw nlohmann::json::type_error::create(302, "navigation mode out of range", &j);
+  }
+  n.mode = static_cast<Navigation::Mode>(mode);
+  n.wrapAround = j.value("m_WrapAround", n.wrapAround);
 }
 
 void RegisterUiTypes() {
@@ -76,6 +102,8 @@ void RegisterUiTypes() {
       .Field("m_FillAmount", &Image::m_FillAmount)
       .Field("m_FillClockwise", &Image::m_FillClockwise)
       .Field("m_PreserveAspect", &Image::m_PreserveAspect)
+      .Field("m_FillCenter", &Image::m_FillCenter)
+      .Field("m_UseSpriteMesh", &Image::m_UseSpriteMesh)
       .Field("m_PixelsPerUnitMultiplier", &Image::m_PixelsPerUnitMultiplier);
   types.Register<RawImage, Graphic>("RawImage").Field("m_UVRect", &RawImage::m_UVRect);
   types.Register<Text, Graphic>("Text")
@@ -85,7 +113,12 @@ void RegisterUiTypes() {
       .Field("m_EnableWordWrapping", &Text::m_WordWrapping)
       .Field("m_LineSpacing", &Text::m_LineSpacing);
 
-  types.Register<Selectable, UIBehaviour>("Selectable").Field("m_Interactable", &Selectable::m_Interactable);
+  types.Register<Selectable, UIBehaviour>("Selectable")
+      .Field("m_Interactable", &Selectable::m_Interactable)
+      .Field("m_Transition", &Selectable::m_Transition)
+      .Field("m_Colors", &Selectable::m_Colors)
+      .Field("m_Navigation", &Selectable::m_Navigation)
+      .Field("m_TargetGraphic", &Selectable::m_TargetGraphicPath);
   types.Register<Button, Selectable>("Button");
   types.Register<Toggle, Selectable>("Toggle").Field("m_IsOn", &Toggle::m_IsOn);
   types.Register<ToggleGroup, UIBehaviour>("ToggleGroup").Field("m_AllowSwitchOff", &ToggleGroup::allowSwitchOff);
@@ -95,7 +128,13 @@ void RegisterUiTypes() {
       .Field("m_WholeNumbers", &Slider::m_WholeNumbers)
       .Field("m_Value", &Slider::m_Value)
       .Field("m_Direction", &Slider::m_Direction);
-  types.Register<Dropdown, Selectable>("Dropdown").Field("m_Value", &Dropdown::m_Value);
+  types.Register<Dropdown, Selectable>("Dropdown")
+      .Field("m_Value", &Dropdown::m_Value)
+      .Field("m_Template", &Dropdown::m_TemplateDescription)
+      .Field("m_ItemPath", &Dropdown::m_ItemPath)
+      .Field("m_ItemText", &Dropdown::m_ItemTextPath)
+      .Field("m_ItemImage", &Dropdown::m_ItemImagePath)
+      .Field("m_AlphaFadeSpeed", &Dropdown::alphaFadeSpeed);
   types.Register<InputField, Selectable>("InputField")
       .Field("m_Text", &InputField::m_Text)
       .Field("m_CharacterLimit", &InputField::m_CharacterLimit)
@@ -144,7 +183,17 @@ void RegisterUiTypes() {
       .Field("m_Elasticity", &ScrollRect::elasticity)
       .Field("m_Inertia", &ScrollRect::inertia)
       .Field("m_DecelerationRate", &ScrollRect::decelerationRate)
-      .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity);
+      .Field("m_ScrollSensitivity", &ScrollRect::scrollSensitivity)
+      .Field("m_HorizontalScrollbar", &ScrollRect::m_HorizontalScrollbarPath)
+      .Field("m_VerticalScrollbar", &ScrollRect::m_VerticalScrollbarPath)
+      .Field("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalScrollbarVisibility)
+      .Field("m_VerticalScrollbarVisibility", &ScrollRect::verticalScrollbarVisibility);
+  types.Register<Scrollbar, Selectable>("Scrollbar")
+      .Field("m_HandleRect", &Scrollbar::m_HandleRectPath)
+      .Field("m_Direction", &Scrollbar::m_Direction)
+      .Field("m_Value", &Scrollbar::m_Value)
+      .Field("m_Size", &Scrollbar::m_Size)
+      .Field("m_NumberOfSteps", &Scrollbar::m_NumberOfSteps);
 
   types.Register<EventSystem, UIBehaviour>("EventSystem")
       .Field("m_DragThreshold", &EventSystem::pixelDragThreshold)

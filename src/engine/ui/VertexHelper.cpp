@@ -1,5 +1,10 @@
 #include "engine/ui/VertexHelper.h"
 
+#include <fmt/format.h>
+
+#include "engine/log/Logger.h"
+#include "engine/render/Mesh.h"
+
 namespace vg::engine {
 
 const UIVertex UIVertex::simpleVert{};
@@ -105,6 +110,26 @@ void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
     PopulateUIVertex(v, index);
     stream.push_back(v);
   }
+}
+
+bool VertexHelper::FillMesh(Mesh& mesh) const {
+  mesh.Clear();
+  if (currentVertCount() > kMaxMeshVertices) {
+    Debug::LogError(fmt::format("VertexHelper.FillMesh: a UI mesh can not have more than {} vertices ({} given).",
+                                kMaxMeshVertices, currentVertCount()));
+    return false;
+  }
+  mesh.SetVertices(m_Positions);
+  mesh.SetColors(std::span<const Color32>(m_Colors));
+  mesh.SetUVs(0, std::span<const Vector4>(m_Uv0));
+  mesh.SetUVs(1, std::span<const Vector4>(m_Uv1));
+  mesh.SetUVs(2, std::span<const Vector4>(m_Uv2));
+  mesh.SetUVs(3, std::span<const Vector4>(m_Uv3));
+  mesh.SetNormals(m_Normals);
+  mesh.SetTangents(m_Tangents);
+  mesh.SetTriangles(m_Indices, 0);
+  mesh.RecalculateBounds();
+  return true;
 }
 
 }  // namespace vg::engine

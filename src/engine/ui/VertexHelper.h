@@ -6,6 +6,7 @@
 //   vh.Clear();
 //   vh.AddVert(pos, colour, uv); ... vh.AddTriangle(0, 1, 2);
 //   vh.PopulateUIVertex(v, i); v.color = ...; vh.SetUIVertex(v, i);   // mesh modifiers
+//   vh.FillMesh(mesh);                                                   // what the canvas draws
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/math/Vector4.h"
 
 namespace vg::engine {
+
+class Mesh;
 
 struct UIVertex {
   Vector3 position{0, 0, 0};
@@ -52,6 +55,14 @@ class VertexHelper {
   void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts);
   // The triangles as a flat vertex list (three per triangle), into `stream`.
   void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+
+  // A UI mesh holds at most this many vertices.
+  static constexpr int kMaxMeshVertices = 65000;
+  // Replaces `mesh` with this geometry: positions, colours, the four uv sets with four
+  // components each, normals, tangents, the triangles as its one sub-mesh, and bounds around
+  // the positions. More than kMaxMeshVertices vertices: an error is logged and the mesh is
+  // left cleared. Returns whether the mesh was filled.
+  bool FillMesh(Mesh& mesh) const;
 
   const std::vector<Vector3>& positions() const { return m_Positions; }
   const std::vector<Color32>& colors() const { return m_Colors; }

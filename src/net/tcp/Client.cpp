@@ -102,11 +102,22 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     if (m_State.get() != state) break;
   }
   --m_TickDepth;
-  return m_State ? m_State->receivePipe.TotalCount() : 0;
+  if (!m_State) return 0;
+  // Replies the handlers sent leave now, together, unless the send thread already took them.
+  WriteQueuedNow(*m_State);
+  return m_State->receivePipe.TotalCount();
 }
 
 bool Client::WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const {
+  if (m_State) WriteQueuedNow(*m_State);
   return m_State && m_State->receivePipe.WaitForCount(count, timeout);
+}
+
+void Client::WriteQueuedNow(ClientConnectionState& state) {
+  TcpSocket& socket = state.client;
+  state.sendPipe.WriteQueued([&socket](std::span<const std::uint8_t> bytes) {
+    return socket.TryWriteNow(bytes.data(), bytes.size());
+  });
 }
 
 void Client::ReapFinishedAttempts() {

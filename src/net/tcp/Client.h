@@ -11,8 +11,13 @@
 //
 // Connect, Disconnect, Send, Tick and WaitForEvents belong to one thread (the main thread). The
 // receive thread reads the socket through a buffer and queues what one read delivered before it
-// wakes a WaitForEvents; Tick takes queued events in batches (one lock per batch, not per event),
-// and a Send wakes the send thread only when the send pipe was empty.
+// wakes a WaitForEvents; Tick takes queued events in batches (one lock per batch, not per event).
+// A Send queues the message in the send pipe and wakes the send thread only when the pipe was
+// empty. The send thread does every write that may block; Tick (after its handlers) and
+// WaitForEvents (before it waits) also write what the send thread has not taken yet, on the
+// calling thread, with a write that never blocks, so a burst of requests leaves in one write
+// without waiting for the send thread to wake. What the socket does not take stays queued for
+// the send thread, in order.
 
 #include <chrono>
 #include <cstdint>
@@ -56,12 +61,16 @@ class Client : public Common {
   // Delivers at most processLimit events; returns how many are still queued.
   int Tick(int processLimit, const std::function<bool()>& checkEnabled = nullptr);
 
-  // Waits at most `timeout` (real time) until the current attempt has `count` events queued.
-  // For tools and tests that need a real socket event before they go on.
+  // Waits at most `timeout` (real time) until the current attempt has `count` events queued,
+  // after writing what the send thread has not taken yet (without blocking). For tools and
+  // tests that need a real socket event before they go on. Waiting for several events, it is
+  // woken by the first and waits awake a moment (at most a millisecond) for the rest.
   bool WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
   void ReapFinishedAttempts();
+  // Writes the queued messages the send thread has not taken yet, without blocking.
+  static void WriteQueuedNow(ClientConnectionState& state);
 
   std::unique_ptr<ClientConnectionState> m_State;
   // Replaced attempts whose threads may still be ending.

@@ -1,6 +1,7 @@
 #include "net/tcp/MagnificentReceivePipe.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace vg::net {
@@ -40,7 +41,14 @@ void MagnificentReceivePipe::Publish() {
 void MagnificentReceivePipe::NotifyWaitersLocked(std::unique_lock<std::mutex>& lock) {
   // Only the owner inside WaitForCount needs a wake-up (the frame loop's Tick never sleeps), and
   // only once what it waits for is there.
-  if (m_Waiters == 0 || static_cast<std::size_t>(m_Total.load(std::memory_order_relaxed)) < m_WaitTarget) return;
+  if (m_Waiters == 0) return;
+  const auto total = static_cast<std::size_t>(m_Total.load(std::memory_order_relaxed));
+  if (total < m_WaitTarget) {
+    // The first of several awaited events wakes the owner once, so that its wake-up overlaps
+    // the arrival of the rest, which it then awaits awake for a moment.
+    if (!m_WakeEarly || total == 0) return;
+    m_WakeEarly = false;
+  }
   lock.unlock();
   m_Enqueued.notify_all();
 }
@@ -91,14 +99,28 @@ int MagnificentReceivePipe::Count(int connectionId) const {
 int MagnificentReceivePipe::TotalCount() const { return m_Total.load(std::memory_order_acquire); }
 
 bool MagnificentReceivePipe::WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const {
+  const auto reached = [&] { return static_cast<std::size_t>(m_Total.load(std::memory_order_acquire)) >= count; };
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::unique_lock lock(m_Mutex);
   ++m_Waiters;
   m_WaitTarget = count;
-  const bool reached = m_Enqueued.wait_for(lock, timeout, [&] {
-    return static_cast<std::size_t>(m_Total.load(std::memory_order_acquire)) >= count;
-  });
+  m_WakeEarly = count > 1;
+  m_Enqueued.wait_until(lock, deadline, [&] { return reached() || !m_WakeEarly; });
+  bool done = reached();
+  if (!done && !m_WakeEarly) {
+    // Woken by the first events: the rest usually follow within microseconds, sooner than a
+    // sleeping thread wakes up again.
+    lock.unlock();
+    const auto spinUntil = std::min(deadline, std::chrono::steady_clock::now() + kAwakeWait);
+    // Yielding, so that on a busy machine the threads it waits for get the processor.
+    while (!reached() && std::chrono::steady_clock::now() < spinUntil) std::this_thread::yield();
+    lock.lock();
+    m_WakeEarly = false;
+    done = m_Enqueued.wait_until(lock, deadline, reached);
+  }
+  m_WakeEarly = false;
   --m_Waiters;
-  return reached;
+  return done || reached();
 }
 
 }  // namespace vg::net

@@ -48,10 +48,13 @@ class MagnificentReceivePipe {
   bool TryPeek(int& connectionId, EventType& eventType, std::span<const std::uint8_t>& data);
   bool TryDequeue();
   // Waits at most `timeout` (real time) until `count` entries are queued; for tools and tests
-  // that drive a client without a frame loop.
+  // that drive a client without a frame loop. Waiting for several, it is woken once by the first
+  // of them and then waits awake (at most kAwakeWait) for the rest before it sleeps again.
   bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
+  static constexpr std::chrono::microseconds kAwakeWait{1000};
+
   struct Entry {
     int connectionId = 0;
     EventType eventType = EventType::Disconnected;
@@ -70,6 +73,7 @@ class MagnificentReceivePipe {
   mutable std::condition_variable m_Enqueued;
   mutable int m_Waiters = 0;                       // guarded by m_Mutex
   mutable std::size_t m_WaitTarget = 0;            // the waiting owner's count; guarded by m_Mutex
+  mutable bool m_WakeEarly = false;                // wake the owner at its first event; guarded by m_Mutex
   std::vector<Entry> m_Incoming;                   // guarded by m_Mutex
   Pool<std::vector<std::uint8_t>> m_Pool;          // guarded by m_Mutex
   // Per connection id; map nodes never move, so entries point at their counter. Guarded by

@@ -27,7 +27,13 @@ bool MagnificentSendPipe::DequeueAndSerializeAll(std::vector<std::uint8_t>& payl
   std::swap(payload, m_Pending);
   packetSize = payload.size();
   m_Count.store(0, std::memory_order_relaxed);
+  m_Writing = true;
   return true;
+}
+
+void MagnificentSendPipe::WriteDone() {
+  std::lock_guard lock(m_Mutex);
+  m_Writing = false;
 }
 
 int MagnificentSendPipe::Count() const { return m_Count.load(std::memory_order_relaxed); }

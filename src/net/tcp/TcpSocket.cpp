@@ -146,6 +146,16 @@ bool TcpSocket::Write(const std::uint8_t* data, std::size_t size, std::string* e
   return true;
 }
 
+std::size_t TcpSocket::TryWriteNow(const std::uint8_t* data, std::size_t size) {
+  std::lock_guard lock(m_Mutex);
+  if (m_Fd < 0 || m_ShutDown || m_SendShutDown) return 0;
+  for (;;) {
+    const ssize_t sent = ::send(m_Fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) return static_cast<std::size_t>(sent);
+    if (errno != EINTR) return 0;
+  }
+}
+
 void TcpSocket::Shutdown() {
   std::lock_guard lock(m_Mutex);
   m_ShutDown = true;

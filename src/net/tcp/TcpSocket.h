@@ -3,6 +3,7 @@
 //
 //   receive thread:  Connect(host, port, ...)  then Read ... ; Close() once both threads ended
 //   send thread:     Write ...
+//   owner:           TryWriteNow  a write that never blocks, while the send thread is idle
 //   any thread:      Shutdown()  ends a blocking connect, read or write at once
 //   send thread:     ShutdownSend()  after a failed write: ends our direction only, so the
 //                    receive thread still reads what the peer sends until the peer closes
@@ -38,6 +39,9 @@ class TcpSocket final : public NetworkStream {
 
   int Read(std::uint8_t* buffer, int size, std::string* error = nullptr) override;
   bool Write(const std::uint8_t* data, std::size_t size, std::string* error = nullptr) override;
+  // Writes what the socket takes at once without waiting; returns the bytes written, 0 when it
+  // takes nothing, fails, or is shut down or closed (under the lock, so never a closed descriptor).
+  std::size_t TryWriteNow(const std::uint8_t* data, std::size_t size);
 
   // Safe from any thread, any number of times.
   void Shutdown();

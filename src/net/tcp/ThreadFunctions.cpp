@@ -126,6 +126,7 @@ void SendLoop(int connectionId, TcpSocket& client, MagnificentSendPipe& sendPipe
           if (!client.IsShutDown()) Log::Info("Send: stream.Write exception: " + error);
           break;
         }
+        sendPipe.WriteDone();
       }
       if (!sendPending.Wait()) break;
     }

@@ -28,6 +28,16 @@ class IAppActivity {
   virtual void requestNotificationPermission(std::shared_ptr<OnPermissionCallbackProxy> callback) = 0;
   // The Android id; empty when unknown.
   virtual std::string getAndroidId() = 0;
+  // The application context (getApplicationContext()); throws JavaException on failure.
+  virtual std::shared_ptr<IJavaObject> getApplicationContext() {
+    throw JavaException("java.lang.NoSuchMethodError: getApplicationContext");
+  }
+  // Registers the listener with the foldable-display library ("attachBriselListener"); throws
+  // JavaException when the activity lacks the method. The library calls the listener on a
+  // Java thread.
+  virtual void attachBriselListener(std::shared_ptr<JavaProxy> listener) {
+    throw JavaException("java.lang.NoSuchMethodError: attachBriselListener");
+  }
 };
 
 class AppActivity {

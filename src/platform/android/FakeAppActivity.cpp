@@ -29,4 +29,37 @@ void FakeAppActivity::requestNotificationPermission(std::shared_ptr<OnPermission
   });
 }
 
+std::string FakeAppActivity::getAndroidId() {
+  if (androidIdFails) {
+    throw JavaException("java.lang.SecurityException: settings unavailable\n\tat android.provider.Settings$Secure.getString");
+  }
+  return androidId;
+}
+
+namespace {
+class FakeContext final : public IJavaObject {
+ public:
+  JavaValue CallMethod(const std::string& methodName, const std::vector<JavaValue>&) override {
+    throw JavaException("java.lang.NoSuchMethodError: Context." + methodName);
+  }
+  std::string ToString() const override { return "android.app.Application"; }
+};
+}  // namespace
+
+std::shared_ptr<IJavaObject> FakeAppActivity::getApplicationContext() {
+  return std::make_shared<FakeContext>();
+}
+
+void FakeAppActivity::attachBriselListener(std::shared_ptr<JavaProxy> listener) {
+  ++m_Attaches;
+  if (attachFails) throw JavaException("java.lang.NoSuchMethodError: attachBriselListener");
+  std::lock_guard lock(m_ListenerMutex);
+  m_Listener = std::move(listener);
+}
+
+std::shared_ptr<JavaProxy> FakeAppActivity::AttachedListener() const {
+  std::lock_guard lock(m_ListenerMutex);
+  return m_Listener;
+}
+
 }  // namespace vg::platform

@@ -6,6 +6,8 @@
 //   activity.SetAnswer(FakeAppActivity::Answer::Denied);
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "platform/android/AppActivity.h"
 #include "platform/sdk/FakeSdkThread.h"
@@ -29,15 +31,28 @@ class FakeAppActivity final : public IAppActivity {
 
   bool hasUserAuthorizedNotificationPermission() override;
   void requestNotificationPermission(std::shared_ptr<OnPermissionCallbackProxy> callback) override;
-  std::string getAndroidId() override { return androidId; }
+  // Throws JavaException while androidIdFails is set.
+  std::string getAndroidId() override;
+  std::shared_ptr<IJavaObject> getApplicationContext() override;
+  // Keeps the listener (the foldable library registers it); throws while attachFails is set.
+  void attachBriselListener(std::shared_ptr<JavaProxy> listener) override;
+  // The listener attached last, or null.
+  std::shared_ptr<JavaProxy> AttachedListener() const;
+  int AttachCount() const { return m_Attaches; }
 
-  std::string androidId;  // set before other threads use the activity
+  // Set before other threads use the activity.
+  std::string androidId;
+  bool androidIdFails = false;
+  bool attachFails = false;
 
  private:
   std::atomic<bool> m_Authorized{false};
   std::atomic<Answer> m_Answer{Answer::Granted};
   std::atomic<int> m_Requests{0};
   std::atomic<int> m_Queries{0};
+  std::atomic<int> m_Attaches{0};
+  mutable std::mutex m_ListenerMutex;
+  std::shared_ptr<JavaProxy> m_Listener;
   FakeSdkThread m_Thread;
 };
 

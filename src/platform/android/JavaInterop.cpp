@@ -22,6 +22,9 @@ std::string JavaValueText(const JavaValue& value) {
     std::string operator()(const std::shared_ptr<JavaProxy>& v) const {
       return v ? std::string(v->InterfaceName()) : std::string("null");
     }
+    std::string operator()(const std::shared_ptr<IJavaObject>& v) const {
+      return v ? v->ToString() : std::string("null");
+    }
   };
   return std::visit(Visitor{}, value);
 }

@@ -32,8 +32,12 @@ class JavaProxy {
   virtual std::string_view InterfaceName() const = 0;
 };
 
-// Arguments and results: nothing (void or null), a boxed 32-bit integer, a string, a proxy.
-using JavaValue = std::variant<std::monostate, int, std::string, std::shared_ptr<JavaProxy>>;
+class IJavaObject;
+
+// Arguments and results: nothing (void or null), a boxed 32-bit integer, a string, a proxy, an
+// object.
+using JavaValue = std::variant<std::monostate, int, std::string, std::shared_ptr<JavaProxy>,
+                               std::shared_ptr<IJavaObject>>;
 
 // Text of a value for logs and call records; a proxy shows its interface name.
 std::string JavaValueText(const JavaValue& value);
@@ -43,6 +47,12 @@ class IJavaObject {
  public:
   virtual ~IJavaObject() = default;
   virtual JavaValue CallMethod(const std::string& methodName, const std::vector<JavaValue>& args) = 0;
+  // A field of the object; throws JavaException when it has none of that name.
+  virtual JavaValue GetField(const std::string& fieldName) {
+    throw JavaException("java.lang.NoSuchFieldError: " + fieldName);
+  }
+  // The object's toString().
+  virtual std::string ToString() const { return "java.lang.Object"; }
 };
 
 class IJavaClass {

@@ -95,9 +95,18 @@ int NewIndexStatic(lua_State* L) {
   return 0;
 }
 
+// Cls(args...): (class table, args...) with the upvalue (the bound constructor).
+int CallConstructor(lua_State* L) {
+  lua_remove(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 bool HasStaticTable(const ClassDef& def) {
   return !def.isShared || !def.statics.empty() || !def.events.empty() || !def.constants.empty() ||
-         !def.staticGetters.empty();
+         !def.staticGetters.empty() || def.constructor != nullptr;
 }
 
 // The class's global table (created when absent; an existing table is reused).
@@ -217,20 +226,28 @@ void OpenStaticTable(lua_State* L, const ClassDef& def) {
     lua_pushinteger(L, value);
     lua_setfield(L, -2, name.c_str());
   }
-  if (!def.staticGetters.empty() || !def.staticSetters.empty()) {
-    lua_createtable(L, 0, 2);
-    lua_newtable(L);
-    FillMembers(L, def.staticGetters, def.name);
-    lua_pushcclosure(L, &IndexStatic, 1);
-    lua_setfield(L, -2, "__index");
-    lua_newtable(L);
-    FillMembers(L, def.staticSetters, def.name);
-    lua_getfield(L, -2, "__index");
-    lua_getupvalue(L, -1, 1);  // the getters
-    lua_remove(L, -2);
-    lua_pushstring(L, def.name.c_str());
-    lua_pushcclosure(L, &NewIndexStatic, 3);
-    lua_setfield(L, -2, "__newindex");
+  const bool hasProperties = !def.staticGetters.empty() || !def.staticSetters.empty();
+  if (hasProperties || def.constructor != nullptr) {
+    lua_createtable(L, 0, 3);
+    if (hasProperties) {
+      lua_newtable(L);
+      FillMembers(L, def.staticGetters, def.name);
+      lua_pushcclosure(L, &IndexStatic, 1);
+      lua_setfield(L, -2, "__index");
+      lua_newtable(L);
+      FillMembers(L, def.staticSetters, def.name);
+      lua_getfield(L, -2, "__index");
+      lua_getupvalue(L, -1, 1);  // the getters
+      lua_remove(L, -2);
+      lua_pushstring(L, def.name.c_str());
+      lua_pushcclosure(L, &NewIndexStatic, 3);
+      lua_setfield(L, -2, "__newindex");
+    }
+    if (def.constructor != nullptr) {
+      PushBoundFunction(L, def.constructor, def.name);
+      lua_pushcclosure(L, &CallConstructor, 1);
+      lua_setfield(L, -2, "__call");
+    }
     lua_setmetatable(L, -2);
   }
   lua_pop(L, 1);
@@ -283,6 +300,7 @@ void OpenInstanceMetatable(lua_State* L, const ClassDef& def) {
       lua_pushcclosure(L, &SharedToString, 1);
       lua_setfield(L, -2, "__tostring");
     }
+    FillMembers(L, def.operators, def.name);
   }
   PushClassTables(L);
   lua_insert(L, -2);

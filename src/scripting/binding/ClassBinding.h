@@ -10,6 +10,10 @@
 //       .Static<&Scenode::Find>("Find")
 //       .StaticEvent<&GameManager::onApplicationFocus>("onApplicationFocus")
 //       .StaticProperty<&GLog::ImmediateWriteLog, &GLog::SetImmediateWriteLog>("immediateWriteLog");
+//   BindSharedHandle<DownloadProgressInfo>("DownloadProgressInfo")   // values: SharedHandle.h
+//       .Constructor<&MakeProgress>()                 // DownloadProgressInfo(1, 2, 0.5)
+//       .Field<&DownloadProgressInfo::Speed>("Speed")
+//       .Operator<&AddProgress>("__add");
 //
 // In Lua a class is a global table holding its static functions, constants, static properties
 // (`Cls.value`, `Cls.value = v`) and static events (`Cls.event:Add(fn)` /
@@ -53,6 +57,10 @@ struct ClassDef {
   void (*destroyShared)(void* slot) = nullptr;
   const void* (*sharedTarget)(const void* slot) = nullptr;
   std::vector<Member> statics, methods, getters, setters, staticGetters, staticSetters;
+  // Metamethods of instances other than the built-in ones ("__add", ...).
+  std::vector<Member> operators;
+  // Called as `Cls(args...)`; null for classes that scripts cannot construct.
+  lua_CFunction constructor = nullptr;
   std::vector<EventDef> events;
   std::vector<std::pair<std::string, lua_Integer>> constants;
 };
@@ -143,6 +151,15 @@ class ClassBuilder {
   template <int (*Add)(lua_State*), int (*Remove)(lua_State*)>
   ClassBuilder& CustomStaticEvent(std::string name) {
     if (m_Def) m_Def->events.push_back({std::move(name), &Protect<Add>, &Protect<Remove>});
+    return *this;
+  }
+  // A metamethod of the instances, such as "__add" (a function taking both operands).
+  template <auto Fn>
+  ClassBuilder& Operator(std::string name) { return Add(&ClassDef::operators, std::move(name), BindFunction<Fn>()); }
+  // `Cls(args...)` calls Fn with the arguments (the class table itself is not passed).
+  template <auto... Fns>
+  ClassBuilder& Constructor() {
+    if (m_Def) m_Def->constructor = BindFunction<Fns...>();
     return *this;
   }
   ClassBuilder& Constant(std::string name, lua_Integer value) {

@@ -168,7 +168,7 @@ struct Invoker {
   template <std::size_t... I>
   static bool MatchEach(lua_State* L, std::index_sequence<I...>) {
     [[maybe_unused]] constexpr auto pos = Positions();
-    const int top = lua_gettop(L);
+    [[maybe_unused]] const int top = lua_gettop(L);  // unused for an overload without arguments
     return ((ArgSlot<A>::kConsumes == 0 || pos[I] > top || ArgSlot<A>::Is(L, pos[I])) && ...);
   }
 

@@ -6,7 +6,13 @@
 //   BindSharedHandle<PoolAssetHandleBase>("PoolAssetHandle")
 //       .Property<&PoolResult>("Result")          // free functions taking the handle first
 //       .Method<&Recycle>("Recycle");
+//   BindSharedHandle<DownloaderConfig>("DownloaderConfig")
+//       .Constructor<&std::make_shared<DownloaderConfig>>()   // DownloaderConfig()
+//       .Field<&DownloaderConfig::Timeout>("Timeout")         // members and data members too
+//       .Method<&DownloaderConfig::Reset>("Reset");
 //
+// A value the script constructs (`Cls(args...)`) lives in a shared_ptr from the start; an
+// operator such as "__add" is a function taking both operands.
 // Two userdata are == when they hold the same object. A class without statics has no global
 // table. std::shared_ptr<T> of a class not bound this way is refused with a clear error.
 
@@ -62,6 +68,16 @@ struct LuaType<std::shared_ptr<T>> {
     if (slot == nullptr) ThrowArgumentError(L, index, Def().name.c_str());
     return *slot;
   }
+};
+
+// The object a shared handle holds, for member functions and data members of the class: self
+// must be a shared handle of the bound class (nil gives null).
+template <class T>
+struct LuaType<T*, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<engine::Object, T> &&
+                                    !std::is_same_v<std::remove_const_t<T>, lua_State>>> {
+  using Handle = LuaType<std::shared_ptr<std::remove_const_t<T>>>;
+  static bool Is(lua_State* L, int index) { return Handle::Is(L, index); }
+  static T* Check(lua_State* L, int index) { return Handle::Check(L, index).get(); }
 };
 
 }  // namespace vg::scripting

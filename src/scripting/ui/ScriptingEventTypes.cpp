@@ -3,11 +3,6 @@
 #include "core/proto/ProtoModifier.h"
 #include "engine/resources/EngineTypes.h"
 #include "engine/resources/TypeRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
 #include "scripting/ui/LuaButtonEventHandler.h"
 #include "scripting/ui/LuaEventTrigger.h"
 #include "scripting/ui/LuaEventTriggerV2.h"
@@ -15,6 +10,8 @@
 #include "scripting/ui/LuaPageSwiperEventHandler.h"
 #include "scripting/ui/LuaStringEventHandler.h"
 #include "scripting/ui/LuaVisibleChangedEventHandler.h"
+#include "scripting/ui/support/InputModuleFallback.h"
+#include "scripting/ui/support/StandaloneFallbackInputModule.h"
 
 namespace vg::scripting {
 
@@ -23,11 +20,8 @@ void RegisterScriptingEventTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   using engine::Behaviour;
 
-  types.Register<engine::EventSystem, Behaviour>("EventSystem");
-  types.Register<engine::Button, Behaviour>("Button");
-  types.Register<engine::InputField, Behaviour>("InputField");
-  types.Register<engine::Canvas, engine::Component>("Canvas");
-  types.Register<engine::RectTransform, engine::Component>("RectTransform");
+  types.Register<StandaloneFallbackInputModule, engine::StandaloneInputModule>("StandaloneFallbackInputModule");
+  types.Register<InputModuleFallback, engine::UIBehaviour>("InputModuleFallback");
   types.Register<UIView, Behaviour>("UIView");
   types.Register<PageSwiper, Behaviour>("PageSwiper");
 

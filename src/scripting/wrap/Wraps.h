@@ -11,9 +11,12 @@ void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
 void BindEngineUiTypes();
+void BindEngineTweenTypes();
+void BindEngineAudioTypes();
 void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();
+void BindDeviceInfoTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
 void InstallCanvasTypeProbe();

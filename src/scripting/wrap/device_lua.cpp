@@ -1,7 +1,13 @@
-// Script-facing members of the device area: the performance level and the player's settings.
+// Script-facing members of the device area: the performance level, the player's settings and the
+// device family of LuaHelper. The settings' configurations and stored values reach the scripts
+// as tables copied at the call (changing them changes nothing in the system).
+#include <cstdlib>
+#include <variant>
+
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/settings/GameSettingSystem.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/helpers/LuaHelper.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {
@@ -9,10 +15,150 @@ namespace vg::scripting {
 namespace {
 using device::GameSettingSystem;
 using device::PerformanceSuggestion;
+using device::SettingConfig;
+using device::SettingGroupConfig;
+using device::SettingOptionConfig;
 using Level = PerformanceSuggestion::PerformanceLevel;
 
 GameSettingSystem* SettingsInstance() { return GameSettingSystem::Instance(); }
 void OverrideLevel(int level) { PerformanceSuggestion::OverridePerformanceLevel(level); }
+
+// Takes the table on top of the stack as the result.
+LuaTable PopTable(lua_State* L) {
+  LuaTable table{LuaRef(L, -1)};
+  lua_pop(L, 1);
+  return table;
+}
+
+void PushDefault(lua_State* L, const device::SettingValue& value) {
+  lua_createtable(L, 0, 3);
+  lua_pushinteger(L, value.TypeIndex);
+  lua_setfield(L, -2, "TypeIndex");
+  lua_pushlstring(L, value.StrValue.data(), value.StrValue.size());
+  lua_setfield(L, -2, "StrValue");
+  std::visit(
+      [L](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) {
+          lua_pushnil(L);
+        } else if constexpr (std::is_same_v<V, bool>) {
+          lua_pushboolean(L, v ? 1 : 0);
+        } else if constexpr (std::is_same_v<V, float>) {
+          lua_pushnumber(L, v);
+        } else {
+          lua_pushinteger(L, static_cast<lua_Integer>(v));
+        }
+      },
+      value.Value);
+  lua_setfield(L, -2, "Value");
+}
+
+void PushOptionConfig(lua_State* L, const SettingOptionConfig& option) {
+  lua_createtable(L, 0, 5);
+  lua_pushinteger(L, option.OptionId);
+  lua_setfield(L, -2, "OptionId");
+  lua_pushlstring(L, option.OptionName.data(), option.OptionName.size());
+  lua_setfield(L, -2, "OptionName");
+  lua_pushlstring(L, option.Description.data(), option.Description.size());
+  lua_setfield(L, -2, "Description");
+  lua_createtable(L, static_cast<int>(option.AdditionalInfo.size()), 0);
+  for (std::size_t i = 0; i < option.AdditionalInfo.size(); ++i) {
+    lua_pushlstring(L, option.AdditionalInfo[i].data(), option.AdditionalInfo[i].size());
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  lua_setfield(L, -2, "AdditionalInfo");
+  PushDefault(L, option.DefaultValue);
+  lua_setfield(L, -2, "DefaultValue");
+}
+
+void PushGroupConfig(lua_State* L, const SettingGroupConfig& group) {
+  lua_createtable(L, 0, 5);
+  lua_pushinteger(L, group.GroupId);
+  lua_setfield(L, -2, "GroupId");
+  lua_pushinteger(L, group.GroupTypeIndex);
+  lua_setfield(L, -2, "GroupTypeIndex");
+  lua_pushlstring(L, group.GroupName.data(), group.GroupName.size());
+  lua_setfield(L, -2, "GroupName");
+  lua_pushlstring(L, group.Description.data(), group.Description.size());
+  lua_setfield(L, -2, "Description");
+  lua_createtable(L, static_cast<int>(group.Options.size()), 0);
+  for (std::size_t i = 0; i < group.Options.size(); ++i) {
+    PushOptionConfig(L, group.Options[i]);
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  lua_setfield(L, -2, "Options");
+}
+
+// Nil when the group or option is missing (the system has logged why).
+LuaTable GetGroupConfig(lua_State* L, GameSettingSystem* self, int groupId) {
+  const SettingGroupConfig* group = self->GetGroupConfig(groupId);
+  if (group == nullptr) return {};
+  PushGroupConfig(L, *group);
+  return PopTable(L);
+}
+
+LuaTable GetOptionConfig(lua_State* L, GameSettingSystem* self, int groupId, int optionId) {
+  const SettingOptionConfig* option = self->GetOptionConfig(groupId, optionId);
+  if (option == nullptr) return {};
+  PushOptionConfig(L, *option);
+  return PopTable(L);
+}
+
+// Option id -> stored value; ids that are no integer keep their text as the key.
+LuaTable UserSettings(lua_State* L, GameSettingSystem* self) {
+  const nlohmann::ordered_json& stored = self->UserSettings();
+  lua_createtable(L, 0, static_cast<int>(stored.size()));
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    const nlohmann::ordered_json& value = it.value();
+    if (value.is_boolean()) {
+      lua_pushboolean(L, value.get<bool>() ? 1 : 0);
+    } else if (value.is_number_integer()) {
+      lua_pushinteger(L, value.get<lua_Integer>());
+    } else if (value.is_number()) {
+      lua_pushnumber(L, value.get<double>());
+    } else {
+      continue;
+    }
+    const std::string& key = it.key();
+    char* end = nullptr;
+    const long long id = std::strtoll(key.c_str(), &end, 10);
+    if (!key.empty() && end == key.c_str() + key.size()) {
+      lua_pushinteger(L, id);
+    } else {
+      lua_pushlstring(L, key.data(), key.size());
+    }
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+  }
+  return PopTable(L);
+}
+
+engine::Ref<SettingConfig> ConfigOf(GameSettingSystem* self) { return self->settingConfig(); }
+
+LuaTable GroupList(lua_State* L, SettingConfig* self) {
+  lua_createtable(L, static_cast<int>(self->GroupList.size()), 0);
+  for (std::size_t i = 0; i < self->GroupList.size(); ++i) {
+    PushGroupConfig(L, self->GroupList[i]);
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  return PopTable(L);
+}
+
+// The callback runs at once with the current value and on every later apply of the option.
+template <class M>
+engine::Delegate<void(M)> ApplyHandler(LuaFunction<void(M)> fn) {
+  if (!fn) return {};
+  return engine::Delegate<void(M)>([fn = std::move(fn)](M value) { fn(value); });
+}
+void SetApplyIntCallback(GameSettingSystem* self, int groupId, int optionId, LuaFunction<void(int)> fn) {
+  self->SetApplyIntCallback(groupId, optionId, ApplyHandler(std::move(fn)));
+}
+void SetApplyFloatCallback(GameSettingSystem* self, int groupId, int optionId, LuaFunction<void(float)> fn) {
+  self->SetApplyFloatCallback(groupId, optionId, ApplyHandler(std::move(fn)));
+}
+void SetApplyBoolCallback(GameSettingSystem* self, int groupId, int optionId, LuaFunction<void(bool)> fn) {
+  self->SetApplyBoolCallback(groupId, optionId, ApplyHandler(std::move(fn)));
+}
 }  // namespace
 
 void BindDeviceTypes() {
@@ -24,15 +170,29 @@ void BindDeviceTypes() {
       .Static<&OverrideLevel>("OverridePerformanceLevel")
       .Static<&PerformanceSuggestion::GetGPUName>("GetGPUName")
       .StaticEvent<&PerformanceSuggestion::OnPerformanceLevelChanged>("OnPerformanceLevelChanged");
+  BindClass<SettingConfig, engine::Object>("SettingConfig").Property<&GroupList>("GroupList");
   BindClass<GameSettingSystem, engine::Object>("GameSettingSystem")
-      .Static<&SettingsInstance>("Instance")
+      .StaticProperty<&SettingsInstance>("Instance")
       .Method<&GameSettingSystem::GetIntOption>("GetIntOption")
       .Method<&GameSettingSystem::GetFloatOption>("GetFloatOption")
       .Method<&GameSettingSystem::GetBoolOption>("GetBoolOption")
       .Method<&GameSettingSystem::SetIntOption>("SetIntOption")
       .Method<&GameSettingSystem::SetFloatOption>("SetFloatOption")
       .Method<&GameSettingSystem::SetBoolOption>("SetBoolOption")
-      .Method<&GameSettingSystem::OnUpdate>("OnUpdate");
+      .Method<&SetApplyIntCallback>("SetApplyIntCallback")
+      .Method<&SetApplyFloatCallback>("SetApplyFloatCallback")
+      .Method<&SetApplyBoolCallback>("SetApplyBoolCallback")
+      .Method<&GetGroupConfig>("GetGroupConfig")
+      .Method<&GetOptionConfig>("GetOptionConfig")
+      .Method<&GameSettingSystem::OnUpdate>("OnUpdate")
+      .Property<&UserSettings>("UserSettings")
+      .Property<&ConfigOf>("SettingConfig");
+  BindClass<LuaHelper>("LuaHelper")
+      .Static<&LuaHelper::OverridePerformanceSettings_High>("OverridePerformanceSettings_High")
+      .Static<&LuaHelper::OverridePerformanceSettings_Mid>("OverridePerformanceSettings_Mid")
+      .Static<&LuaHelper::OverridePerformanceSettings_Low>("OverridePerformanceSettings_Low")
+      .Static<&LuaHelper::GetPerformanceLevel>("GetPerformanceLevel")
+      .Static<&LuaHelper::SetFrameRateLevelOption>("SetFrameRateLevelOption");
 }
 
 }  // namespace vg::scripting

@@ -1,9 +1,12 @@
-// Script-facing members of the engine's object model: Object, Scenode, Component, Behaviour.
+// Script-facing members of the engine's object model: Object, Scenode, Component, Behaviour, and
+// the handle of a routine started for a script.
 #include "scripting/wrap/Wraps.h"
 
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/SharedHandle.h"
 
 namespace vg::scripting {
 
@@ -25,6 +28,8 @@ engine::Ref<Scenode> CreateNode(const std::string& name, Scenode* parent) {
 }
 engine::Ref<Scenode> FindNode(std::string_view path) { return Scenode::Find(path); }
 void SetParent(Scenode* self, Scenode* parent) { self->SetParent(parent); }
+// A routine started for a script: done once it has run to its end (or was stopped).
+bool RoutineIsDone(const std::shared_ptr<engine::RoutineHandle>& self) { return !self->IsRunning(); }
 }  // namespace
 
 void BindEngineTypes() {
@@ -49,6 +54,7 @@ void BindEngineTypes() {
       .Method<&SetParent>("SetParent")
       .Static<&CreateNode>("Create")
       .Static<&FindNode>("Find");
+  BindSharedHandle<engine::RoutineHandle>("RoutineHandle").Property<&RoutineIsDone>("IsDone");
 }
 
 }  // namespace vg::scripting

@@ -1,5 +1,6 @@
 // Script-facing members of the engine's UI runtime: rect transforms, canvases and groups,
-// graphics, controls, scroll views, the event system, layout rebuilds, input and the screen.
+// graphics, controls (scroll bars and dropdowns among them), scroll views, the event system,
+// layout rebuilds, input and the screen.
 // Vectors are {x, y} tables, colours {r, g, b, a}, rects {x, y, width, height}.
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -117,7 +120,11 @@ void BindEngineUiTypes() {
       .Property<&engine::Image::fillOrigin, &engine::Image::SetFillOrigin>("fillOrigin")
       .Property<&engine::Image::fillAmount, &engine::Image::SetFillAmount>("fillAmount")
       .Property<&engine::Image::fillClockwise, &engine::Image::SetFillClockwise>("fillClockwise")
-      .Property<&engine::Image::preserveAspect, &engine::Image::SetPreserveAspect>("preserveAspect");
+      .Property<&engine::Image::preserveAspect, &engine::Image::SetPreserveAspect>("preserveAspect")
+      .Property<&engine::Image::fillCenter, &engine::Image::SetFillCenter>("fillCenter")
+      .Property<&engine::Image::useSpriteMesh, &engine::Image::SetUseSpriteMesh>("useSpriteMesh")
+      .Property<&engine::Image::pixelsPerUnitMultiplier, &engine::Image::SetPixelsPerUnitMultiplier>(
+          "pixelsPerUnitMultiplier");
   BindClass<engine::RawImage, engine::Graphic>("RawImage")
       .Property<&engine::RawImage::uvRect, &engine::RawImage::SetUVRect>("uvRect");
   BindClass<engine::Text, engine::Graphic>("Text")
@@ -157,6 +164,26 @@ void BindEngineUiTypes() {
       .Property<&engine::ScrollRect::velocity, &engine::ScrollRect::SetVelocity>("velocity")
       .Property<&engine::ScrollRect::content>("content")
       .Method<&engine::ScrollRect::StopMovement>("StopMovement");
+
+  BindClass<engine::Scrollbar, Behaviour>("Scrollbar")
+      .Property<&engine::Scrollbar::value, &engine::Scrollbar::SetValue>("value")
+      .Property<&engine::Scrollbar::size, &engine::Scrollbar::SetSize>("size")
+      .Property<&engine::Scrollbar::numberOfSteps, &engine::Scrollbar::SetNumberOfSteps>("numberOfSteps")
+      .Property<&engine::Selectable::interactable, &engine::Selectable::SetInteractable>("interactable")
+      .Method<&engine::Scrollbar::SetValueWithoutNotify>("SetValueWithoutNotify");
+  BindClass<engine::Dropdown, Behaviour>("Dropdown")
+      .Property<&engine::Dropdown::value, &engine::Dropdown::SetValue>("value")
+      .Property<&engine::Selectable::interactable, &engine::Selectable::SetInteractable>("interactable")
+      .Method<&engine::Dropdown::SetValueWithoutNotify>("SetValueWithoutNotify")
+      .Method<&engine::Dropdown::RefreshShownValue>("RefreshShownValue")
+      .Method<&engine::Dropdown::ClearOptions>("ClearOptions")
+      .Method<&engine::Dropdown::IsExpanded>("IsExpanded")
+      .Method<&engine::Dropdown::Show>("Show")
+      .Method<&engine::Dropdown::Hide>("Hide");
+  ExtendClass<engine::ScrollRect>()
+      .Property<&engine::ScrollRect::horizontalScrollbar, &engine::ScrollRect::SetHorizontalScrollbar>(
+          "horizontalScrollbar")
+      .Property<&engine::ScrollRect::verticalScrollbar, &engine::ScrollRect::SetVerticalScrollbar>("verticalScrollbar");
 
   BindClass<engine::EventSystem, Behaviour>("EventSystem")
       .Static<&CurrentEventSystem>("current")

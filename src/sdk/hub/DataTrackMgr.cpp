@@ -1,6 +1,9 @@
 #include "sdk/hub/DataTrackMgr.h"
 
+#include <map>
+
 #include "core/log/GLog.h"
+#include "engine/loop/Time.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "sdk/hub/VantelEventHub.h"
 #include "sdk/hub/VantelMethods.h"
@@ -23,6 +26,19 @@ void DataTrackMgr::TrackTA_TQ(const std::string& eventName, const nlohmann::json
 
 void DataTrackMgr::TrackTA_TQ(const std::string& eventName, int code, const std::string& msg) {
   TrackTA_TQ(eventName, nlohmann::json{{"code", code}, {"msg", msg}});
+}
+
+void DataTrackMgr::TrackBtn(const std::string& btnName) {
+  if (btnName.empty()) {
+    core::GLog::ErrorFormat("[TrackBtn] Invalid btnsName: {0}", btnName);
+    return;
+  }
+  static std::map<std::string, double> s_LastClick;
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  auto last = s_LastClick.find(btnName);
+  if (last != s_LastClick.end() && now - last->second < 1.0 && now >= last->second) return;
+  s_LastClick[btnName] = now;
+  TrackTA_TQ("base_btn_click", nlohmann::json{{"btn_type", btnName}, {"customCode", 0}});
 }
 
 void DataTrackMgr::BeginTA_TQ(const std::string& eventName) {

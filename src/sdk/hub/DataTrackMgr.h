@@ -14,6 +14,9 @@ class DataTrackMgr {
   static void TrackTA_TQ(const std::string& eventName, const nlohmann::json& parameters = nlohmann::json());
   // With the parameters {"code": code, "msg": msg}.
   static void TrackTA_TQ(const std::string& eventName, int code, const std::string& msg);
+  // "base_btn_click" with "btn_type" = the button's name and "customCode" = 0; the same button
+  // again within 1 s (real time) is ignored, an empty name is logged and dropped.
+  static void TrackBtn(const std::string& btnName);
   // Starts the timer of a timed event.
   static void BeginTA_TQ(const std::string& eventName);
 };

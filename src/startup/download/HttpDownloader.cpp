@@ -158,9 +158,11 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
     if (!folder.empty()) fs::create_directories(folder, error);
     if (fs::exists(side, error)) {
       const auto length = static_cast<std::int64_t>(fs::file_size(side, error));
-      if (length == expected) {
+      // Without a known size a left-over side file is only ever resumed: an empty one from a
+      // failed attempt must not count as the finished download.
+      if (expected > 0 && length == expected) {
         alreadyComplete = true;
-      } else if (length > expected) {
+      } else if (expected > 0 && length > expected) {
         GLog::WarningFormat("[HttpDownloader] Temp file size ({0}) exceeds expected size ({1}), deleting temp file.",
                             length, expected);
         fs::remove(side, error);

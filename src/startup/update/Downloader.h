@@ -33,7 +33,11 @@ class DownloaderConfig {
 
 class Downloader {
  public:
-  explicit Downloader(DownloaderConfig downloaderConfig) : _downloaderConfig(std::move(downloaderConfig)) {}
+  explicit Downloader(DownloaderConfig downloaderConfig)
+      : _downloaderConfig(std::make_shared<DownloaderConfig>(std::move(downloaderConfig))) {}
+  // Shares the configuration: later changes to it (a script setting a callback) take effect.
+  explicit Downloader(std::shared_ptr<DownloaderConfig> downloaderConfig)
+      : _downloaderConfig(downloaderConfig ? std::move(downloaderConfig) : std::make_shared<DownloaderConfig>()) {}
 
   bool DownloadSuccess = false;
   std::int32_t DownloadStep = 0;
@@ -47,7 +51,7 @@ class Downloader {
   void OnDownloadErrorCallback(const assets::DownloadErrorRecord& data);
 
  private:
-  DownloaderConfig _downloaderConfig;
+  std::shared_ptr<DownloaderConfig> _downloaderConfig;
 };
 
 }  // namespace vg::startup

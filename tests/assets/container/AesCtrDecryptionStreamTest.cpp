@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "assets/container/ContainerErrors.h"
 #include "assets/container/MemoryReadStream.h"
@@ -34,15 +36,43 @@ Bytes Slice(const Bytes& bytes, std::int64_t position, std::size_t count) {
   return Bytes(bytes.begin() + begin, bytes.begin() + end);
 }
 
-// A 1 MB bundle whose length is not a multiple of 16, so the last block is partial.
-class ContainerStreamTest : public ::testing::Test {
+// A base stream that holds its bytes but does not show them, so the decryption stream reads
+// them out first (as it does from a file) instead of decrypting them where they are.
+class CopyingReadStream final : public ReadStream {
+ public:
+  explicit CopyingReadStream(Bytes bytes) : m_Inner(std::move(bytes)) {}
+  std::size_t Read(std::span<std::uint8_t> buffer) override { return m_Inner.Read(buffer); }
+  std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override { return m_Inner.Seek(offset, origin); }
+  std::int64_t Length() const override { return m_Inner.Length(); }
+  std::int64_t Position() const override { return m_Inner.Position(); }
+  void Close() override { m_Inner.Close(); }
+  bool IsClosed() const override { return m_Inner.IsClosed(); }
+
+ private:
+  MemoryReadStream m_Inner;
+};
+
+std::unique_ptr<ReadStream> MakeBase(bool inMemory, Bytes bytes) {
+  if (inMemory) return std::make_unique<MemoryReadStream>(std::move(bytes));
+  return std::make_unique<CopyingReadStream>(std::move(bytes));
+}
+
+// A 1 MB bundle whose length is not a multiple of 16, so the last block is partial; over a base
+// stream whose bytes are decrypted in place (true) and over one that is read out first (false).
+class ContainerStreamTest : public ::testing::TestWithParam<bool> {
  protected:
   const Bytes plain = test::RandomBytes((1 << 20) + 7, 2024);
-  MemoryReadStream base{test::EncryptContainer(plain, kKey, kIv)};
+  std::unique_ptr<ReadStream> basePointer = MakeBase(GetParam(), test::EncryptContainer(plain, kKey, kIv));
+  ReadStream& base = *basePointer;
   AesCtrDecryptionStream stream{base, kKey, kIv};
 };
 
-TEST_F(ContainerStreamTest, LengthIsTheBodyAndReadsInUnevenChunksGiveThePlaintext) {
+INSTANTIATE_TEST_SUITE_P(Bases, ContainerStreamTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "InMemory" : "ReadOut";
+                         });
+
+TEST_P(ContainerStreamTest, LengthIsTheBodyAndReadsInUnevenChunksGiveThePlaintext) {
   ASSERT_EQ(stream.Length(), static_cast<std::int64_t>(plain.size()));
   Bytes all;
   std::mt19937 rng(1);
@@ -57,7 +87,7 @@ TEST_F(ContainerStreamTest, LengthIsTheBodyAndReadsInUnevenChunksGiveThePlaintex
   EXPECT_EQ(stream.Position(), stream.Length());
 }
 
-TEST_F(ContainerStreamTest, RandomSeeksAndReadsMatchThePlaintext) {
+TEST_P(ContainerStreamTest, RandomSeeksAndReadsMatchThePlaintext) {
   std::mt19937_64 rng(77);
   const auto length = static_cast<std::int64_t>(plain.size());
   for (int i = 0; i < 2000; ++i) {
@@ -72,23 +102,24 @@ TEST_F(ContainerStreamTest, RandomSeeksAndReadsMatchThePlaintext) {
     out.resize(stream.Read(out));
     ASSERT_EQ(out, Slice(plain, target, count)) << "at " << target << " count " << count;
     ASSERT_EQ(stream.Position(), target + static_cast<std::int64_t>(out.size()));
+    if (count > 0) ASSERT_EQ(base.Position(), 5 + stream.Position());  // where a read leaves it
   }
 }
 
-TEST_F(ContainerStreamTest, ReadInsideABlockAcrossSeveralBlocksEqualsTheSequentialBytes) {
+TEST_P(ContainerStreamTest, ReadInsideABlockAcrossSeveralBlocksEqualsTheSequentialBytes) {
   EXPECT_EQ(ReadAt(stream, 5, 60), Slice(plain, 5, 60));
   EXPECT_EQ(ReadAt(stream, 16 * 1000 + 15, 2), Slice(plain, 16 * 1000 + 15, 2));
   EXPECT_EQ(ReadAt(stream, stream.Length() - 3, 100), Slice(plain, stream.Length() - 3, 100));
 }
 
-TEST_F(ContainerStreamTest, SeekToTheEndIsAllowedAndTheNextReadReturnsZero) {
+TEST_P(ContainerStreamTest, SeekToTheEndIsAllowedAndTheNextReadReturnsZero) {
   EXPECT_EQ(stream.Seek(0, SeekOrigin::End), stream.Length());
   Bytes out(10);
   EXPECT_EQ(stream.Read(out), 0u);
   EXPECT_EQ(stream.Read(std::span<std::uint8_t>()), 0u);
 }
 
-TEST_F(ContainerStreamTest, SeeksOutOfRangeFailAndLeaveThePositionAlone) {
+TEST_P(ContainerStreamTest, SeeksOutOfRangeFailAndLeaveThePositionAlone) {
   const std::int64_t length = stream.Length();
   struct Case {
     std::int64_t offset;
@@ -112,7 +143,7 @@ TEST_F(ContainerStreamTest, SeeksOutOfRangeFailAndLeaveThePositionAlone) {
   EXPECT_THROW(stream.Seek(0, static_cast<SeekOrigin>(7)), std::out_of_range);
 }
 
-TEST_F(ContainerStreamTest, IsReadOnly) {
+TEST_P(ContainerStreamTest, IsReadOnly) {
   EXPECT_TRUE(stream.CanRead());
   EXPECT_TRUE(stream.CanSeek());
   EXPECT_FALSE(stream.CanWrite());
@@ -120,7 +151,7 @@ TEST_F(ContainerStreamTest, IsReadOnly) {
   EXPECT_THROW(stream.SetLength(3), NotSupportedError);
 }
 
-TEST_F(ContainerStreamTest, ClosingLeavesTheBaseStreamOpenAndLaterReadsFail) {
+TEST_P(ContainerStreamTest, ClosingLeavesTheBaseStreamOpenAndLaterReadsFail) {
   stream.Close();
   stream.Close();
   Bytes out(4);

@@ -93,6 +93,51 @@ TEST(AesCtrTransformTest, LongSpansAcrossBatchesMatchTheBlockByBlockContainer) {
   }
 }
 
+// The processor kernel (where this machine has one) and the cipher library give the same bytes
+// as the block-by-block container for every key size, across the carry from L into H and over
+// spans cut inside blocks, in place and from a separate source.
+TEST(AesCtrTransformTest, ProcessorKernelAndCipherLibraryGiveTheContainersBytes) {
+  using Implementation = AesCtrTransform::Implementation;
+  const Bytes plain = test::RandomBytes(16 * 700 + 11, 12);
+  const struct {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::size_t position;
+    std::size_t length;
+  } cases[] = {
+      {1, 2, 0, plain.size()},         {1, 2, 3, 1},          {1, 2, 5, 16 * 300 + 2},
+      {9, ~0ull - 20, 0, plain.size()},  // the carry inside a long run of whole blocks
+      {9, ~0ull - 20, 16 * 21 - 3, 6},   // a span cut inside the blocks on both sides of it
+      {9, ~0ull, 7, 16 * 17},            // the first block is the last before the carry
+      {~0ull, ~0ull - 3, 1, 16 * 40},    // both halves wrap to zero
+      {4, 8, 16 * 699, 16 + 11},
+  };
+  for (std::size_t keySize : {16u, 24u, 32u}) {
+    const Bytes key = test::RandomBytes(keySize, static_cast<std::uint32_t>(keySize) + 40);
+    for (const auto& c : cases) {
+      const Bytes iv = IvFromHalves(c.high, c.low);
+      const Bytes container = test::EncryptContainer(plain, key, iv);
+      const auto begin = container.begin() + 5 + static_cast<std::ptrdiff_t>(c.position);
+      const Bytes cipherText(begin, begin + static_cast<std::ptrdiff_t>(c.length));
+      const Bytes expected(plain.begin() + static_cast<std::ptrdiff_t>(c.position),
+                           plain.begin() + static_cast<std::ptrdiff_t>(c.position + c.length));
+      for (Implementation implementation : {Implementation::Fastest, Implementation::CipherLibrary}) {
+        AesCtrTransform transform(key, iv, implementation);
+        const bool kernel = transform.UsesProcessorKernel();
+        Bytes inPlace = cipherText;
+        transform.Transform(static_cast<std::int64_t>(c.position), inPlace);
+        EXPECT_EQ(inPlace, expected) << keySize << "-byte key, at " << c.position << ", kernel " << kernel;
+        Bytes out(c.length + 3, 0xEE);
+        transform.Transform(static_cast<std::int64_t>(c.position), cipherText, out);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(c.length)), expected);
+        EXPECT_EQ(Bytes(out.end() - 3, out.end()), Bytes(3, 0xEE)) << "wrote past the source's length";
+      }
+    }
+  }
+  EXPECT_FALSE(AesCtrTransform(kKey, Bytes(16), Implementation::CipherLibrary).UsesProcessorKernel());
+  EXPECT_EQ(AesCtrTransform(kKey, Bytes(16)).UsesProcessorKernel(), AesCounterKernel::Available());
+}
+
 TEST(AesCtrTransformTest, ApplyingTwiceRestoresTheBytesAndNegativePositionsAreRejected) {
   const Bytes original = test::RandomBytes(777, 9);
   Bytes bytes = original;
@@ -102,6 +147,8 @@ TEST(AesCtrTransformTest, ApplyingTwiceRestoresTheBytesAndNegativePositionsAreRe
   transform.Transform(3, bytes);
   EXPECT_EQ(bytes, original);
   EXPECT_THROW(transform.Transform(-1, bytes), std::out_of_range);
+  Bytes shorter(bytes.size() - 1);
+  EXPECT_THROW(transform.Transform(0, bytes, shorter), std::invalid_argument);
 }
 
 }  // namespace

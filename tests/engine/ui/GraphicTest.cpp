@@ -132,7 +132,7 @@ TEST_F(GraphicTest, NativeSizeAndLayoutSizesFollowTheSprite) {
   image->SetNativeSize();
   EXPECT_EQ(image->rectTransform()->sizeDelta(), Vector2(64, 32));
   image->SetPixelsPerUnitMultiplier(2);
-  EXPECT_EQ(image->preferredWidth(), 32.0f);
+  EXPECT_EQ(image->preferredWidth(), 64.0f);  // the multiplier only measures sliced and tiled images
   image->SetSprite(nullptr);
   EXPECT_EQ(image->preferredWidth(), 0.0f);
 }

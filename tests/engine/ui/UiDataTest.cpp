@@ -7,8 +7,11 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 
@@ -75,6 +78,57 @@ TEST_F(UiDataTest, BadFieldValuesAreLoggedAndTheRestBuilds) {
   ASSERT_NE(root->GetComponent<engine::Text>(), nullptr);
   EXPECT_EQ(root->GetComponent<engine::Text>()->text(), "fine");
   EXPECT_EQ(logs->Messages(engine::LogType::Error).size(), 2u);
+}
+
+TEST_F(UiDataTest, ControlsLinkTheirPartsByPathAndCarryTransitionsAndNavigation) {
+  const auto document = nlohmann::json::parse(R"json({ "nodes": [ {
+    "name": "Root",
+    "components": [ { "type": "RectTransform" }, { "type": "Canvas" }, { "type": "GraphicRaycaster" } ],
+    "children": [
+      { "name": "View",
+        "components": [
+          { "type": "RectTransform", "m_SizeDelta": [200, 200] }, { "type": "Image" },
+          { "type": "ScrollRect", "m_Content": "Content", "m_Horizontal": false, "m_VerticalScrollbar": "Bar",
+            "m_VerticalScrollbarVisibility": 1 } ],
+        "children": [
+          { "name": "Content",
+            "components": [ { "type": "RectTransform", "m_AnchorMin": [0.5, 1], "m_AnchorMax": [0.5, 1],
+                              "m_Pivot": [0.5, 1], "m_SizeDelta": [200, 800] } ] },
+          { "name": "Bar",
+            "components": [
+              { "type": "RectTransform", "m_SizeDelta": [20, 200] }, { "type": "Image", "m_Type": 1, "m_FillCenter": false },
+              { "type": "Scrollbar", "m_HandleRect": "Area/Handle", "m_Direction": 2, "m_TargetGraphic": "Area/Handle",
+                "m_Transition": 1, "m_Colors": { "m_DisabledColor": "#00000080", "m_FadeDuration": 0 },
+                "m_Navigation": { "m_Mode": 4 }, "m_Interactable": false } ],
+            "children": [ { "name": "Area", "components": [ { "type": "RectTransform" } ],
+              "children": [ { "name": "Handle", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] } ] } ] },
+          { "name": "Choice",
+            "components": [ { "type": "RectTransform", "m_SizeDelta": [100, 30] }, { "type": "Image" },
+              { "type": "Dropdown", "m_ItemPath": "Item", "m_AlphaFadeSpeed": 0,
+                "m_Template": { "name": "Template", "components": [ { "type": "RectTransform" } ],
+                  "children": [ { "name": "Item", "components": [ { "type": "RectTransform" }, { "type": "Toggle" } ] } ] } } ] } ] } ] } ] })json");
+  ASSERT_TRUE(engine::SceneFile::Build(document, "test"));
+  engine::Ref<engine::Scenode> root = engine::Scenode::Find("Root");
+  ASSERT_TRUE(root);
+  Step();
+  engine::Scenode* bar = root->FindChild("View/Bar");
+  auto* scrollbar = bar->GetComponent<engine::Scrollbar>();
+  EXPECT_EQ(root->FindChild("View")->GetComponent<engine::ScrollRect>()->verticalScrollbar(), scrollbar);
+  EXPECT_NEAR(scrollbar->size(), 0.25f, 1e-4f);
+  EXPECT_EQ(scrollbar->handleRect()->node(), root->FindChild("View/Bar/Area/Handle"));
+  EXPECT_EQ(scrollbar->handleRect()->anchorMin().y, 0.75f);  // at the top, bottom to top
+  EXPECT_EQ(scrollbar->navigation().mode, engine::Navigation::Mode::Explicit);
+  EXPECT_EQ(scrollbar->targetGraphic()->node(), root->FindChild("View/Bar/Area/Handle"));
+  EXPECT_EQ(scrollbar->targetGraphic()->canvasRendererColor(), engine::Color(0, 0, 0, 128.0f / 255));
+  EXPECT_FALSE(bar->GetComponent<engine::Image>()->fillCenter());
+
+  auto* dropdown = root->FindChild("View/Choice")->GetComponent<engine::Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"A", "B"});
+  dropdown->Show();
+  ASSERT_NE(dropdown->list(), nullptr);
+  EXPECT_EQ(dropdown->list()->childCount(), 3);  // the hidden template item and two items
+  dropdown->Hide();
+  EXPECT_EQ(dropdown->list(), nullptr);  // no fade: gone at once
 }
 
 }  // namespace

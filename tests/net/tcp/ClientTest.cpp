@@ -188,6 +188,26 @@ TEST_F(ClientTest, MessagesSentInOneFrameReachTheServerBackToBackInOrder) {
   EXPECT_EQ(server.ReceivedBytes(), expected);
 }
 
+// Bursts written by Tick and WaitForEvents on this thread mix with the send thread's writes; the
+// server still gets every message once, whole and in order.
+TEST_F(ClientTest, MessagesWrittenByTheSendThreadAndByTickOrWaitStayInOrder) {
+  ConnectToServer();
+  Bytes expected;
+  constexpr int kMessages = 300;
+  for (int i = 0; i < kMessages; ++i) {
+    Bytes message = {0, 0, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i), 1};
+    const Bytes body(static_cast<std::size_t>(i % 50), static_cast<std::uint8_t>(i));
+    BigEndianConverter::Append(message, static_cast<std::int32_t>(body.size()));
+    message.insert(message.end(), body.begin(), body.end());
+    ASSERT_TRUE(client->Send(message));
+    expected.insert(expected.end(), message.begin(), message.end());
+    if (i % 7 == 0) client->Tick(10);
+    if (i % 11 == 0) client->WaitForEvents(1, std::chrono::milliseconds(0));
+  }
+  ASSERT_TRUE(server.WaitForFrames(kMessages));
+  EXPECT_EQ(server.ReceivedBytes(), expected);
+}
+
 TEST_F(ClientTest, SendRefusesWhenNotConnected) {
   EXPECT_FALSE(client->Send(Bytes{1}));
   EXPECT_TRUE(logs.Contains("Client.Send: not connected!"));

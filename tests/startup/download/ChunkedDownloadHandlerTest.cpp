@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "assets/patch/support/ZipFixture.h"
+#include "engine/base/Failure.h"
 #include "engine/net/HttpRange.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -112,6 +113,38 @@ TEST_F(ChunkedDownloadHandlerTest, SideFileNamingAnotherFileOfItsFolderDeletesIt
     EXPECT_EQ(fs::exists(data.Join(c.victim)), !c.deleted) << c.name;
     EXPECT_EQ(data.Read("dl/" + crcName), c.declared) << c.name;  // not rewritten
     handler->Dispose();
+  }
+}
+
+// The temporary file vanishes while the body streams in (a cleaner, another process): the
+// request fails with the handler's error and nothing replaces the existing destination.
+TEST_F(ChunkedDownloadHandlerTest, TemporaryFileGoneAtCompletionFailsTheRequestAndKeepsTheDestination) {
+  test::ServeOptions slow;
+  slow.dripBytes = 8192;
+  slow.dripMicros = 20000;
+  Serve(slow);
+  data.Write("dl/big.bin", "the installed copy");
+  auto request = engine::WebRequest::Get(http.Url("/big.bin"));
+  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+  request->Send();
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return handler->downloadedLength() > 0; }));
+  ASSERT_LT(handler->downloadedLength(), static_cast<std::int64_t>(body->size()));
+  fs::remove(Destination() + ".ptg");
+  ASSERT_TRUE(test::RunUntilDone(clock, request));
+  EXPECT_EQ(request->result(), engine::WebRequestResult::DataProcessingError);
+  EXPECT_EQ(request->error(), "File is not Exist: " + Destination() + ".ptg");
+  EXPECT_EQ(data.Read("dl/big.bin"), "the installed copy");
+  EXPECT_EQ(handler->filePath(), Destination() + ".ptg");
+  EXPECT_TRUE(fs::exists(handler->sideFilePath())) << "kept for the next attempt";
+
+  // Called directly it raises the same error.
+  auto again = ChunkedDownloadHandler::Attach(engine::WebRequest::Get(http.Url("/big.bin")), Destination());
+  fs::remove(Destination() + ".ptg");
+  try {
+    again->CompleteContent();
+    ADD_FAILURE() << "no error";
+  } catch (const engine::IoFailure& error) {
+    EXPECT_STREQ(error.what(), ("File is not Exist: " + Destination() + ".ptg").c_str());
   }
 }
 

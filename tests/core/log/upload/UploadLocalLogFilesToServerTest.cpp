@@ -193,8 +193,11 @@ TEST_F(UploadLocalLogFilesToServerTest, EachCallerUsesItsUrlAndEmptyFilesAreSkip
 TEST_F(UploadLocalLogFilesToServerTest, NewRunReplacesOneWhosePostIsStalled) {
   WriteLog("20260101120000.log", "stalled first");
   uploader().Send(http.Url("/stall"));
-  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.Requests().size() == 1; }));
-  EXPECT_FALSE(uploader().isProcessingFiles()) << "reading is over, the post is pending";
+  // The reader thread ends a moment after it queued the only file; a run still reading refuses
+  // a new one, so wait for both the post and the end of reading.
+  ASSERT_TRUE(test::RunFramesUntil(
+      clock, [&] { return http.Requests().size() == 1 && !uploader().isProcessingFiles(); }));
+  EXPECT_TRUE(uploader().isUploading()) << "reading is over, the post is pending";
 
   uploader().Send(http.Url("/upload"));
   ASSERT_TRUE(RunUntilIdle());

@@ -1,6 +1,6 @@
-#include "assets/manager/SkeletonGraphic.h"
+#include "engine/animation/SkeletonGraphic.h"
 
-namespace vg::assets {
+namespace vg::engine {
 
 const SkeletonData* SkeletonDataAsset::GetSkeletonData(bool quiet) {
   if (!m_HasSkeletonData) return nullptr;
@@ -8,10 +8,18 @@ const SkeletonData* SkeletonDataAsset::GetSkeletonData(bool quiet) {
   return &*m_Data;
 }
 
-void SkeletonGraphic::Initialize(bool overwrite) { ++m_InitializeCount; }
+void SkeletonGraphic::Initialize(bool overwrite) {
+  ++m_InitializeCount;
+  m_Valid = true;
+}
+
+void SkeletonGraphic::Clear() {
+  ++m_ClearCount;
+  m_Valid = false;
+}
 
 void SkeletonGraphic::UpdateWorldTransform(bool physics) { ++m_WorldTransformCount; }
 
 void SkeletonGraphic::UpdateMesh() { ++m_MeshRebuildCount; }
 
-}  // namespace vg::assets
+}  // namespace vg::engine

@@ -1,0 +1,29 @@
+#include "scripting/helpers/LuaHelper.h"
+
+#include "core/log/GLog.h"
+#include "device/performance/PerformanceSuggestion.h"
+#include "device/settings/GameSettingSystem.h"
+
+namespace vg::scripting {
+
+using device::PerformanceSuggestion;
+using Level = PerformanceSuggestion::PerformanceLevel;
+
+void LuaHelper::OverridePerformanceSettings_High() { PerformanceSuggestion::OverridePerformanceLevel(static_cast<int>(Level::High)); }
+void LuaHelper::OverridePerformanceSettings_Mid() { PerformanceSuggestion::OverridePerformanceLevel(static_cast<int>(Level::Mid)); }
+void LuaHelper::OverridePerformanceSettings_Low() { PerformanceSuggestion::OverridePerformanceLevel(static_cast<int>(Level::Low)); }
+
+std::string LuaHelper::GetPerformanceLevel() {
+  return std::string(device::PerformanceLevelName(PerformanceSuggestion::GetPerformanceLevel()));
+}
+
+void LuaHelper::SetFrameRateLevelOption(int groupId, int optionId, int type) {
+  device::GameSettingSystem* settings = device::GameSettingSystem::Instance();
+  if (settings == nullptr) {
+    core::GLog::Debug("LuaHelper SetFrameRateLevelOption GameSettingSystem Instance is null");
+    return;
+  }
+  settings->SetOption<device::EFrameLevel>(groupId, optionId, static_cast<device::EFrameLevel>(type));
+}
+
+}  // namespace vg::scripting

@@ -1,0 +1,197 @@
+#include "startup/login/LoginServices.h"
+
+#include "core/startup/StartupBase.h"
+#include "core/startup/SystemStartup.h"
+#include "engine/base/ProcessReset.h"
+#include "engine/resources/TypeRegistry.h"
+#include "engine/log/Logger.h"
+#include "scripting/binding/ClassBinding.h"
+#include "scripting/binding/LuaFunction.h"
+#include "startup/devtest/IOSDownloadTest.h"
+#include "startup/login/DialogViews.h"
+#include "startup/login/FixResCtrl.h"
+#include "startup/login/GameLoginPanel.h"
+#include "startup/login/SimpleAudioManager.h"
+#include "startup/login/SimpleLoadProcedure.h"
+#include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/login/SplashView.h"
+#include "startup/login/SysAnnounceCtrl.h"
+#include "startup/login/SysAnnounceView.h"
+#include "widgets/text/L10NMgr.h"
+
+namespace vg::startup {
+
+namespace {
+
+void ResetLoginScreens() {
+  GameLoginPanel::ResetForTests();
+  LoginDialogController::ResetForTests();
+  DialogController::ResetForTests();
+  SysAnnounceCtrl::ResetForTests();
+  FixResCtrl::UnInitialize();
+  GdprHelper::UnInitialize();
+  SimpleAudioManager::ResetForTests();
+  GlyphoraEffectMgr::ResetForTests();
+  SplashView::ResetForTests();
+}
+
+// Script-facing members of the login screen's facade (the routines stay with the start-up code).
+void ShowLoginPanel(std::string uid, std::string appVersion, std::string resVersion) {
+  LoginTool::ShowLoginPanel(uid, appVersion, resVersion);
+}
+void CloseLoginPanel() { LoginTool::CloseLoginPanel(); }
+void UpdateLoginGameTips(std::string tips) { LoginTool::UpdateLoginGameTips(tips); }
+std::string GetPreloadUrlString() { return LoginTool::GetPreloadUrlString(); }
+void InitLoadingProgress() { LoginTool::InitLoadingProgress(); }
+void SetLoadingProgressTip(int languageId) { LoginTool::SetLoadingProgressTip(languageId); }
+void SetLoadingProgressTipMsg(std::string tip) { LoginTool::SetLoadingProgressTipMsg(tip); }
+void SwitchToUpdateProgress() { LoginTool::SwitchToUpdateProgress(); }
+void SwitchToLoadingProgress() { LoginTool::SwitchToLoadingProgress(); }
+void SetLoadingProgressUpdate(int languageId) { LoginTool::SetLoadingProgressUpdate(languageId); }
+void UpdateLoadingProgress(float target, float duration, float finishDuration) {
+  LoginTool::UpdateLoadingProgress(target, duration, finishDuration);
+}
+void QuickFinishLoadingProgress() { LoginTool::QuickFinishLoadingProgress(); }
+void ForceFinishLoadingProgress() { LoginTool::ForceFinishLoadingProgress(); }
+void UpdateDownloadProgress(std::string msg, float progress, bool directUpdate) {
+  LoginTool::UpdateDownloadProgress(msg, progress, directUpdate);
+}
+void ResetDownloadProgress() { LoginTool::ResetDownloadProgress(); }
+// The loading bar's current value; -1 without a screen (read by the demo scripts).
+float LoadingProgress() {
+  GameLoginPanel* panel = GameLoginPanel::Current();
+  if (panel == nullptr || !panel->LoadingContext()) return -1.0f;
+  return panel->LoadingContext()->Progress;
+}
+
+void BindLoginTool() {
+  using scripting::BindClass;
+  BindClass<LoginTool>("LoginTool")
+      .Static<&ShowLoginPanel>("ShowLoginPanel")
+      .Static<&CloseLoginPanel>("CloseLoginPanel")
+      .Static<&UpdateLoginGameTips>("UpdateLoginGameTips")
+      .Static<&GetPreloadUrlString>("GetPreloadUrlString")
+      .Static<&InitLoadingProgress>("InitLoadingProgress")
+      .Static<&SetLoadingProgressTip>("SetLoadingProgressTip")
+      .Static<&SetLoadingProgressTipMsg>("SetLoadingProgressTipMsg")
+      .Static<&SwitchToUpdateProgress>("SwitchToUpdateProgress")
+      .Static<&SwitchToLoadingProgress>("SwitchToLoadingProgress")
+      .Static<&SetLoadingProgressUpdate>("SetLoadingProgressUpdate")
+      .Static<&UpdateLoadingProgress>("UpdateLoadingProgress")
+      .Static<&QuickFinishLoadingProgress>("QuickFinishLoadingProgress")
+      .Static<&ForceFinishLoadingProgress>("ForceFinishLoadingProgress")
+      .Static<&UpdateDownloadProgress>("UpdateDownloadProgress")
+      .Static<&ResetDownloadProgress>("ResetDownloadProgress")
+      .Static<&LoadingProgress>("LoadingProgress");
+}
+
+// A script callback kept past its call: a failure is logged, never thrown into the caller.
+std::function<void()> Guarded(scripting::LuaFunction<void()> fn) {
+  if (!fn) return {};
+  return [fn] {
+    try {
+      fn();
+    } catch (const std::exception& error) {
+      engine::Debug::LogException(error);
+    }
+  };
+}
+
+engine::Ref<SimpleAudioManager> AudioManagerInstance() { return engine::Ref<SimpleAudioManager>(SimpleAudioManager::Instance()); }
+
+void GdprInitialize() { GdprHelper::Instance(); }
+bool GdprInitialized() { return GdprHelper::initialized(); }
+void GdprUnInitialize() { GdprHelper::UnInitialize(); }
+int GdprNeedRequest() { return GdprHelper::Instance().NeedRequest(); }
+bool GdprIsEaaUser() { return GdprHelper::Instance().IsEaaUser(); }
+void GdprRefreshUserRegion(int userRegion) { GdprHelper::Instance().RefreshUserRegion(userRegion); }
+void GdprShow(scripting::LuaFunction<void()> action) { GdprHelper::Instance().Show(Guarded(std::move(action))); }
+void GdprClear() { GdprHelper::Instance().Clear(); }
+
+void NoticeShow() { SysAnnounceCtrl::Instance().Show(); }
+void NoticeInit() { SysAnnounceCtrl::Instance().Init(); }
+void NoticeOpen() { SysAnnounceCtrl::Instance().Open(); }
+void NoticeClear() { SysAnnounceCtrl::Instance().Clear(); }
+bool NoticeIsDone() { return SysAnnounceCtrl::Instance().IsDone(); }
+bool NoticeInitialized() { return SysAnnounceCtrl::initialized(); }
+void NoticeUnInitialize() { SysAnnounceCtrl::UnInitialize(); }
+// The notice switch of the version reply (the URL templates come with the reply in C++).
+void NoticeSetShow(int show) {
+  LoginSysDialogInfo info = SysAnnounceCtrl::Instance().m_loginSysDialogInfo;
+  info.login_notices_show = show;
+  SysAnnounceCtrl::Instance().SetLoginSysDialogInfo(std::move(info));
+}
+
+void BindLoginScreenClasses() {
+  using scripting::BindClass;
+  BindClass<SimpleAudioManager, engine::Behaviour>("SimpleAudioManager")
+      .StaticProperty<&AudioManagerInstance>("Instance")
+      .Method<&SimpleAudioManager::PlayBGM>("PlayBGM")
+      .Method<&SimpleAudioManager::StopBGM>("StopBGM")
+      .Method<&SimpleAudioManager::PauseBGM>("PauseBGM")
+      .Method<&SimpleAudioManager::ResumeBGM>("ResumeBGM")
+      .Method<&SimpleAudioManager::FadeBGMVolume>("FadeBGMVolume")
+      .Method<&SimpleAudioManager::MuteBGM>("MuteBGM")
+      .Method<&SimpleAudioManager::SetBGMVolume>("SetBGMVolume")
+      .Method<&SimpleAudioManager::SetSFXVolume>("SetSFXVolume")
+      .Method<&SimpleAudioManager::GetSFXVolume>("GetSFXVolume")
+      .Method<&SimpleAudioManager::ConvertToMixerVoulme>("ConvertToMixerVoulme")
+      .Field<&SimpleAudioManager::BGMAddress>("BGMAddress")
+      .Field<&SimpleAudioManager::DefaultBGMVolume>("DefaultBGMVolume")
+      .Field<&SimpleAudioManager::minDB>("minDB")
+      .Field<&SimpleAudioManager::maxDB>("maxDB");
+  BindClass<GdprHelper>("GdprHelper")
+      .Static<&GdprInitialize>("Initialize")
+      .Static<&GdprInitialized>("initialized")
+      .Static<&GdprUnInitialize>("UnInitialize")
+      .Static<&GdprNeedRequest>("NeedRequest")
+      .Static<&GdprIsEaaUser>("IsEaaUser")
+      .Static<&GdprRefreshUserRegion>("RefreshUserRegion")
+      .Static<&GdprShow>("Show")
+      .Static<&GdprClear>("Clear");
+  BindClass<SysAnnounceCtrl>("SysAnnounceCtrl")
+      .Static<&NoticeShow>("Show")
+      .Static<&NoticeInit>("Init")
+      .Static<&NoticeOpen>("Open")
+      .Static<&NoticeClear>("Clear")
+      .Static<&NoticeIsDone>("IsDone")
+      .Static<&NoticeInitialized>("initialized")
+      .Static<&NoticeUnInitialize>("UnInitialize")
+      .Static<&NoticeSetShow>("SetNoticesShow");
+}
+
+}  // namespace
+
+void RegisterLoginTypes() {
+  engine::RegisterProcessReset("LoginScreens", &ResetLoginScreens);
+  widgets::L10NMgr::SetStartupTextCopier(&SimpleLocalizeUtil::CopyLocalizeFileToPersistentDataPath);
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<SimpleLoadProcedure, core::ProcedureBase>("SimpleLoadProcedure")
+      .Attribute(core::StartupAttribute{2, false})
+      .Field("key", &SimpleLoadProcedure::key);
+  types.Register<GameLoginPanel, engine::Behaviour>("GameLoginPanel")
+      .Field("privacy_url", &GameLoginPanel::privacy_url)
+      .Field("tipIds", &GameLoginPanel::tipIds)
+      .Field("m_RandomTipsTime", &GameLoginPanel::m_RandomTipsTime)
+      .Field("m_DelayTime", &GameLoginPanel::m_DelayTime)
+      .Field("m_LoadingSliderPath", &GameLoginPanel::m_LoadingSliderPath)
+      .Field("m_UpdateSliderPath", &GameLoginPanel::m_UpdateSliderPath);
+  types.Register<LoginDialogController, engine::Behaviour>("LoginDialogController");
+  types.Register<DialogController, engine::Behaviour>("DialogController");
+  types.Register<SysAnnounceView, engine::Behaviour>("SysAnnounceView").Field("top", &SysAnnounceView::top);
+  types.Register<SimpleAudioManager, engine::Behaviour>("SimpleAudioManager")
+      .Field("BGMAddress", &SimpleAudioManager::BGMAddress)
+      .Field("m_AudioMixerPath", &SimpleAudioManager::m_AudioMixerPath)
+      .Field("DefaultBGMVolume", &SimpleAudioManager::DefaultBGMVolume)
+      .Field("minDB", &SimpleAudioManager::minDB)
+      .Field("maxDB", &SimpleAudioManager::maxDB);
+  types.Register<GlyphoraEffectMgr, engine::Behaviour>("GlyphoraEffectMgr");
+  types.Register<SplashView, engine::Behaviour>("SplashView").Field("m_EntranceId", &SplashView::m_EntranceId);
+  types.Register<IOSDownloadTest, engine::Behaviour>("IOSDownloadTest")
+      .Field("enableTest", &IOSDownloadTest::enableTest)
+      .Field("defaultUrl", &IOSDownloadTest::defaultUrl);
+  BindLoginTool();
+  BindLoginScreenClasses();
+}
+
+}  // namespace vg::startup

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vg::ui {
+
+// Registers the window types (UIPanel, UIRoot) with the TypeRegistry and the UI
+// manager's process reset. Idempotent.
+void RegisterUiServices();
+
+}  // namespace vg::ui
