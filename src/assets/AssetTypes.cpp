@@ -10,6 +10,8 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
+#include "assets/patch/MultiPatchManager.h"
+#include "assets/patch/MultiPatchManagerAdapter.h"
 #include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
@@ -30,6 +32,8 @@ void ClearInstalledHooks() {
   }
   RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
   device::QualitySetting::SetContentTextReader({});
+  MultiPatchManager::SetPreparedProbe(nullptr);
+  MultiPatchManagerAdapter::SetDownloadCentre(nullptr);
   device::DeviceAssetLoads::Install({});
 }
 }  // namespace

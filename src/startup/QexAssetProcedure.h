@@ -1,21 +1,23 @@
 #pragma once
 // The asset-package start-up procedure: the first procedure that touches assets (every procedure
 // that loads one comes after it). Its routine
-//   1. sets GameManager::FirstLaunch when no earlier run stored an application version, and
-//      loads the installed versions (VersionUtil::InitVersion: the built-in "res_version.txt"
-//      is copied on a fresh install);
+//   1. sets GameManager::FirstLaunch when no earlier run stored an application version; on the
+//      first run after an install or an install over an older version (overlay) it clears the
+//      data folder of what the old version left (DeleteOldCache) and rewrites "pkg_group.txt";
+//      then it loads the installed versions (VersionUtil::InitVersion);
 //   2. initialises the asset manager with the package loader and registers the loader managers;
-//   3. initialises each package of its list in offline mode, from the files shipped with the
-//      application, each behind its own bundle decryptor whose key builder is GetEncryptionKey.
+//   3. initialises each package of the installed record's package list (the procedure's own list
+//      when the record names none) in offline mode, from the files shipped with the application,
+//      each behind its own bundle decryptor, and updates its manifest to the installed resource
+//      version. "DefaultPackage" becomes the default package.
 // A package that fails is logged and left out; nothing here stops the start-up.
 //
-// The overlay-install clean-up and the manifest update to the installed resource version come
-// with the version procedure.
-//
 // The key material comes with the version reply: the version request stores it through
-// SetMasterKey / SetIVMasterKey, and GetEncryptionKey hands it to the first decryptor that asks.
+// SetMasterKey / SetIVMasterKey. The first decryptor that asks takes it for every package
+// initialised so far (each keeps its own copy); then the stored keys are forgotten.
 // All state is static and lives for the process. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,8 @@ class AssetPackage;
 
 namespace vg::startup {
 
+using BundleKeyBuilder = std::function<std::pair<std::string, std::string>()>;
+
 class QexAssetProcedure : public core::ProcedureBase {
  public:
   // The stored setting that holds the application version of the previous run.
@@ -40,7 +44,14 @@ class QexAssetProcedure : public core::ProcedureBase {
   // the application ships no files for it (and none were downloaded).
   std::vector<std::string> m_Packages{"DefaultPackage", "RawPackage"};
 
+  static constexpr const char* APP_PKG_FILE_NAME = "pkg_group.txt";
+
   engine::Routine Execute(core::GameManager& manager) override;
+
+  // Copies the built-in bundle files of each group (but "firstpkg") from the streaming assets
+  // into Qex/<group>/DefaultPackage/. Groups and files whose names are not one path component
+  // are skipped. No start-up step calls it.
+  engine::Routine AppPackagesCopy(std::vector<std::pair<std::string, std::vector<std::string>>> groupDict);
 
   // Initialises one package in offline mode behind a fresh bundle decryptor and waits for it;
   // sets InitSuccess and, on failure, ErrorMsg.
@@ -70,8 +81,14 @@ class QexAssetProcedure : public core::ProcedureBase {
   static engine::Routine Run(engine::Ref<core::GameManager> manager,
                              std::vector<std::string> packages);
   static engine::Routine InitPackage(std::string packageName);
-  static void DetermineFirstLaunch(core::GameManager& manager);
+  static engine::Routine DetermineOverlayPackage(engine::Ref<core::GameManager> manager);
+  // The union of the groups of the persistent and the built-in "pkg_group.txt"; the built-in
+  // copy replaces the persistent one.
+  static engine::Routine GetGroupPackages(std::vector<std::string>& groups);
+  static void DeleteOldCache(const std::vector<std::string>* appGroups);
+  static engine::Routine OfflineModeVersionInit(std::shared_ptr<engine::AssetPackage> package);
   static bool ShipsFilesFor(std::string_view packageName);
+  static BundleKeyBuilder KeyBuilderForPackage();
 };
 
 }  // namespace vg::startup

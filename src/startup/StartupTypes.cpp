@@ -6,6 +6,10 @@
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/MultiPatchManagerAdapter.h"
+#include "startup/patch/patch_centre_lua.h"
+#include "startup/procedures/EasySaveDataProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/patch/patch_lua.h"
 #include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
@@ -18,11 +22,19 @@ void RegisterStartupTypes() {
   engine::RegisterProcessReset("VersionInfoMgr", &VersionInfoMgr::ResetForTests);
   engine::RegisterProcessReset("VersionUtil", &VersionUtil::ResetForTests);
   engine::RegisterProcessReset("SimpleLocalizeUtil", &SimpleLocalizeUtil::UnInitialize);
+  engine::RegisterProcessReset("QexAssetProcedure", &QexAssetProcedure::ResetStaticsForTests);
+  engine::RegisterProcessReset("VersionProcedure", &VersionProcedure::ResetForTests);
+  engine::RegisterProcessReset("MultiPatchManagerAdapter", &KR::MultiPatchManagerAdapter::Reset);
+  engine::RegisterProcessReset("EasySaveDataProcedure", &KR::EasySaveDataProcedure::ResetForTests);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
       .Attribute(core::StartupAttribute{1, false})
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
+  types.Register<KR::EasySaveDataProcedure, core::ProcedureBase>("EasySaveDataProcedure")
+      .Attribute(core::StartupAttribute{1, false});
   BindVersionTypes();
+  KR::BindPatchCentreTypes();
+  KR::MultiPatchManagerAdapter::InstallForAssetLoads();
   BindPatchTypes();
   BindUpdateTypes();
   RegisterLoginTypes();

@@ -6,6 +6,7 @@
 namespace vg::assets {
 
 bool MultiPatchManager::IsPatchPrepared(std::string_view patchName) const {
+  if (s_Probe) return s_Probe(patchName);
   if (patchName == FIRST_PATCH_NAME) return true;
   // Nothing is blocked during start-up.
   if (!m_UpdateFinished) return true;

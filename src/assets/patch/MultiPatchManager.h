@@ -1,10 +1,12 @@
 #pragma once
-// The patch catalogue as far as asset loading needs it: which patches the CDN offers (the remote
-// table of the version reply), which are installed at which resource version, and whether the
-// start-up update has finished. The version procedure and the patch downloads fill this state;
-// the asset loader only asks IsPatchPrepared. Main thread only.
+// The patch gate of asset loading: the asset loader asks IsPatchPrepared before it loads an asset
+// of a patch group. The start-up's patch catalogue (startup::KR::MultiPatchManager) answers it
+// once installed (SetPreparedProbe); until then this class keeps a small catalogue of its own
+// (the remote table, installed versions, the end of the start-up update) with the same rules,
+// for clients and tests without the start-up. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +38,11 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   // while the remote table is not loaded.
   bool IsPatchPrepared(std::string_view patchName) const;
 
+  // The catalogue that answers IsPatchPrepared instead of this one; an empty function removes it.
+  using PreparedProbe = std::function<bool(std::string_view patchName)>;
+  static void SetPreparedProbe(PreparedProbe probe) { s_Probe = std::move(probe); }
+  static bool HasPreparedProbe() { return static_cast<bool>(s_Probe); }
+
   void MarkUpdateFinish() { m_UpdateFinished = true; }
   bool IsUpdateFinished() const { return m_UpdateFinished; }
   // Nullopt: not loaded.
@@ -54,6 +61,7 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   VersionMap m_LocalVersions;
   std::string m_LatestResVersion;
   bool m_UpdateFinished = false;
+  static inline PreparedProbe s_Probe;
 };
 
 }  // namespace vg::assets

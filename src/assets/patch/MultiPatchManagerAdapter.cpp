@@ -13,6 +13,11 @@ struct AdapterState {
   std::deque<std::string> queue;
 };
 
+std::function<void(std::string_view)>& Centre() {
+  static std::function<void(std::string_view)> centre;
+  return centre;
+}
+
 AdapterState& State() {
   static AdapterState state;
   return state;
@@ -30,6 +35,11 @@ void MultiPatchManagerAdapter::SetOpenDownloadCenterCallback(std::function<void(
 
 void MultiPatchManagerAdapter::TryOpenDownloadCenterForAssetLoadFailure(
     std::string_view patchName) {
+  if (Centre()) {
+    std::function<void(std::string_view)> centre = Centre();
+    centre(patchName);
+    return;
+  }
   if (patchName.empty() || State().failedAutoDownloads.contains(patchName)) return;
   OpenDownloadCenter(patchName);
 }
@@ -70,6 +80,10 @@ void MultiPatchManagerAdapter::MarkAutoDownloadFailed(std::string patchName) {
 }
 
 const std::deque<std::string>& MultiPatchManagerAdapter::DownloadQueue() { return State().queue; }
+
+void MultiPatchManagerAdapter::SetDownloadCentre(std::function<void(std::string_view)> centre) {
+  Centre() = std::move(centre);
+}
 
 void MultiPatchManagerAdapter::Reset() { State() = AdapterState(); }
 

@@ -3,8 +3,8 @@
 // far as asset loading needs it: a load that failed for a missing patch asks it to start that
 // patch and open the download centre. All state is process-wide. Main thread only.
 //
-// Until the patch downloader exists, starting a patch only puts it at the head of the download
-// queue.
+// Without the start-up's download centre, starting a patch only puts it at the head of the
+// download queue.
 
 #include <deque>
 #include <functional>
@@ -21,8 +21,11 @@ class MultiPatchManagerAdapter {
   static void SetOpenDownloadCenterCallback(std::function<void()> callback);
 
   // Nothing for an empty name or a patch whose automatic download failed; otherwise
-  // OpenDownloadCenter.
+  // OpenDownloadCenter. With a download centre installed (SetDownloadCentre) the call goes there.
   static void TryOpenDownloadCenterForAssetLoadFailure(std::string_view patchName);
+  // The start-up's download centre (startup::KR::MultiPatchManagerAdapter) installs itself here;
+  // an empty function removes it.
+  static void SetDownloadCentre(std::function<void(std::string_view patchName)> centre);
   // Starts the patch, then calls the callback when set (an exception from it is logged).
   static void OpenDownloadCenter(std::string_view patchName);
   // True when the patch is downloading now; false when it was queued or the name is empty.

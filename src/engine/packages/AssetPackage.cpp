@@ -1,5 +1,6 @@
 #include "engine/packages/AssetPackage.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/log/Logger.h"
@@ -25,6 +26,12 @@ class InitializeOperation final : public AsyncOperation {
     auto package = m_Package.lock();
     std::string error;
     if (!package) return Fail("the package is gone");
+    PackageSystem& system = PackageSystem::Get();
+    system.CountOperation(package->Name(), PackageOperationKind::Initialize);
+    if (const ScriptedOutcome* script = system.ScriptedOutcomeOf(package->Name(), PackageOperationKind::Initialize)) {
+      if (script->mode == ScriptedOutcome::Mode::Fail) return Fail(script->error);
+      if (script->mode == ScriptedOutcome::Mode::Never) return;
+    }
     if (!package->ReadManifest(error)) return Fail(error);
     Succeed();
   }
@@ -76,10 +83,33 @@ std::string AssetPackage::PersistentFolder() const {
 }
 
 std::string AssetPackage::FilePath(std::string_view file) const {
-  std::string persistent = PersistentFolder() + "/" + std::string(file);
   std::error_code ec;
+  std::string persistent = PersistentFolder() + "/" + std::string(file);
   if (fs::is_regular_file(persistent, ec)) return persistent;
+  for (const std::string& folder : m_PersistentFolders) {
+    std::string candidate = folder + "/" + std::string(file);
+    if (fs::is_regular_file(candidate, ec)) return candidate;
+  }
   return BuiltinFolder() + "/" + std::string(file);
+}
+
+void AssetPackage::FindPersistentFolders() {
+  m_PersistentFolders.clear();
+  std::error_code ec;
+  const fs::path root = PackageSystem::BundleFolder();
+  if (!fs::is_directory(root, ec)) return;
+  std::vector<std::string> patchFolders;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (!it->is_directory(typeEc)) continue;
+    const fs::path inner = it->path() / m_Name;
+    if (it->path().filename() != m_Name && fs::is_directory(inner, typeEc)) {
+      patchFolders.push_back(inner.string());
+    }
+  }
+  std::sort(patchFolders.begin(), patchFolders.end());
+  m_PersistentFolders.push_back(PersistentFolder());
+  m_PersistentFolders.insert(m_PersistentFolders.end(), patchFolders.begin(), patchFolders.end());
 }
 
 std::shared_ptr<AsyncOperation> AssetPackage::InitializeAsync() {
@@ -95,6 +125,7 @@ OperationStatus AssetPackage::InitializeStatus() const {
 }
 
 bool AssetPackage::ReadManifest(std::string& error) {
+  FindPersistentFolders();
   std::string path = FilePath(kManifestFile);
   ReadFileResult read = FileUtil::ReadWholeFile(path, PackageManifest::kMaxBytes);
   if (read.status != ReadFileStatus::Ok) {

@@ -40,6 +40,9 @@ struct LoadedBundle {
   std::map<std::string, std::vector<Ref<Object>>, std::less<>> subAssets;
 };
 
+// The answer of RequestPackageVersionAsync.
+class PackageVersionOperation;
+
 class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
  public:
   static constexpr std::size_t kMaxBundleBytes = 64u << 20;
@@ -100,6 +103,31 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   // Folders of the package's files.
   std::string BuiltinFolder() const;
   std::string PersistentFolder() const;
+  // Where downloaded files of the package are looked for, first wins: Qex/<name>/, then
+  // Qex/<patch>/<name>/ of every patch folder that has one (patch folders in name order). Read
+  // when the manifest is (initialisation, manifest update).
+  const std::vector<std::string>& PersistentFolders() const { return m_PersistentFolders; }
+
+  // The application's built-in catalogue file: the engine's packages never read one; the flag is
+  // kept for the callers that switch it off.
+  void SetBuiltinCatalogueDisabled(bool disabled) { m_BuiltinCatalogueDisabled = disabled; }
+  bool IsBuiltinCatalogueDisabled() const { return m_BuiltinCatalogueDisabled; }
+
+  // The version of the package's newest manifest (a downloaded one wins over the built-in one).
+  // Ends failed after `timeoutSeconds` of real time.
+  std::shared_ptr<PackageVersionOperation> RequestPackageVersionAsync(bool appendTimeStamp = false,
+                                                                      int timeoutSeconds = 60);
+  // Reads the manifest again from the package's folders and makes it current at `version`.
+  // Fails on a package that is not initialised, a manifest that cannot be read, or after
+  // `timeoutSeconds` of real time.
+  std::shared_ptr<AsyncOperation> UpdatePackageManifestAsync(std::string version, int timeoutSeconds = 60);
+  // The version the manifest was last updated to ("" before the first update).
+  const std::string& ActiveVersion() const { return m_ActiveVersion; }
+  // Deletes the files of the package's download folders that the current manifest does not
+  // list (its bundles and the manifest itself stay).
+  std::shared_ptr<AsyncOperation> ClearUnusedCacheFilesAsync();
+  // The locations of the assets whose bundle carries `tag`, in manifest order.
+  std::vector<std::string> LocationsByTag(std::string_view tag) const;
 
  private:
   friend class PackageLoadOperation;
@@ -109,6 +137,9 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   friend class InitializeOperation;
   friend class UnloadUnusedOperation;
   friend class UnloadAllOperation;
+  friend class UpdateManifestOperation;
+  friend class ClearUnusedCacheOperation;
+  friend class PackageVersionOperation;
 
   template <class Op>
   std::shared_ptr<Op> Begin(std::shared_ptr<Op> operation, int priority);
@@ -134,6 +165,24 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::map<std::string, LoadKnob, std::less<>> m_Knobs;
   std::map<std::string, std::shared_ptr<LoadedBundle>> m_Bundles;  // in name order
   bool m_UnloadUnusedHeld = false;
+  bool m_BuiltinCatalogueDisabled = false;
+  std::string m_ActiveVersion;
+  std::vector<std::string> m_PersistentFolders;
+  void FindPersistentFolders();
+};
+
+class PackageVersionOperation final : public AsyncOperation {
+ public:
+  PackageVersionOperation(std::weak_ptr<AssetPackage> package, int timeoutSeconds);
+  const std::string& PackageVersion() const { return m_Version; }
+
+ private:
+  void OnStart() override;
+  void OnUpdate() override;
+  std::weak_ptr<AssetPackage> m_Package;
+  double m_Deadline = 0.0;
+  int m_Timeout;
+  std::string m_Version;
 };
 
 }  // namespace vg::engine

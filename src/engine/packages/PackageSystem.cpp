@@ -42,4 +42,24 @@ std::shared_ptr<AssetPackage> PackageSystem::GetPackage(std::string_view name) c
   return nullptr;
 }
 
+void PackageSystem::ScriptOperation(std::string packageName, PackageOperationKind kind,
+                                    ScriptedOutcome outcome) {
+  m_Scripts[{std::move(packageName), kind}] = std::move(outcome);
+}
+
+const ScriptedOutcome* PackageSystem::ScriptedOutcomeOf(std::string_view packageName,
+                                                        PackageOperationKind kind) const {
+  auto found = m_Scripts.find(std::pair<std::string, PackageOperationKind>(std::string(packageName), kind));
+  return found == m_Scripts.end() ? nullptr : &found->second;
+}
+
+int PackageSystem::OperationCount(std::string_view packageName, PackageOperationKind kind) const {
+  auto found = m_Counts.find(std::pair<std::string, PackageOperationKind>(std::string(packageName), kind));
+  return found == m_Counts.end() ? 0 : found->second;
+}
+
+void PackageSystem::CountOperation(std::string_view packageName, PackageOperationKind kind) {
+  ++m_Counts[{std::string(packageName), kind}];
+}
+
 }  // namespace vg::engine

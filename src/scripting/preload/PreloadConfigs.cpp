@@ -4,7 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "assets/loader/IAssetHandle.h"
+#include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
+#include "engine/packages/PackageAssets.h"
 #include "core/startup/GameManager.h"
 #include "engine/storage/DataFolders.h"
 #include "scripting/lua/LuaManager.h"
@@ -30,6 +33,8 @@ bool IsPlainModuleName(std::string_view name) {
 
 PreloadConfigs& PreloadConfigs::Instance() {
   static PreloadConfigs s_Instance;
+  // The script loader from the first use on (also after a test swapped it out).
+  LuaManager::luaCustomLoader = &s_Instance;
   return s_Instance;
 }
 
@@ -52,7 +57,7 @@ std::optional<std::string> PreloadConfigs::GetConfig(std::string_view label, std
     if (auto entry = found->second.find(path); entry != found->second.end()) return entry->second;
   }
   if (label != kLuaLabel) return std::nullopt;
-  std::optional<std::string> bytes = LoadTextAsset(path);
+  std::optional<std::string> bytes = LoadLua(path);
   if (!bytes) return std::nullopt;
   core::GameManager* root = core::GameManager::Instance();
   if (root != nullptr && root->IsLoadLuaBytes()) {
@@ -67,6 +72,46 @@ std::optional<std::string> PreloadConfigs::GetConfig(std::string_view label, std
 void PreloadConfigs::SetConfig(std::string_view label, std::string_view path, std::string bytes) {
   auto& entries = m_Store[std::string(label)];
   entries.insert_or_assign(std::string(path), std::move(bytes));
+}
+
+bool PreloadConfigs::InsertConfig(std::string_view label, std::string_view name, std::string content) {
+  auto& entries = m_Store[std::string(label)];
+  return entries.try_emplace(std::string(name), std::move(content)).second;
+}
+
+const std::map<std::string, std::string, std::less<>>* PreloadConfigs::GetConfigs(std::string_view label) const {
+  auto found = m_Store.find(label);
+  return found == m_Store.end() ? nullptr : &found->second;
+}
+
+void PreloadConfigs::UnloadConfig(std::string_view label, std::string_view name) {
+  auto found = m_Store.find(label);
+  if (found == m_Store.end()) return;
+  if (auto entry = found->second.find(name); entry != found->second.end()) found->second.erase(entry);
+}
+
+void PreloadConfigs::RemoveConfigs(std::string_view label) {
+  if (auto found = m_Store.find(label); found != m_Store.end()) m_Store.erase(found);
+}
+
+std::optional<std::string> PreloadConfigs::LoadLua(std::string_view key) {
+  bool inPackages = false;
+  try {
+    inPackages = assets::AssetManager::IsInitialized() && assets::AssetManager::CheckLocationValid(key);
+  } catch (const std::exception&) {
+    inPackages = false;  // no default package yet
+  }
+  if (inPackages) {
+    std::shared_ptr<assets::IAssetHandle> handle = assets::AssetManager::LoadAssetAsyncByUnmanaged<engine::TextAsset>(key);
+    if (!handle) return std::nullopt;
+    handle->WaitForCompletion();
+    engine::Ref<engine::TextAsset> text = handle->GetAssetObject().As<engine::TextAsset>();
+    std::optional<std::string> bytes;
+    if (text) bytes = text->text();
+    handle->Release();
+    return bytes;
+  }
+  return LoadTextAsset(key);
 }
 
 bool PreloadConfigs::Contains(std::string_view label, std::string_view path) const {

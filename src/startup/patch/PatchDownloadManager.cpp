@@ -64,7 +64,8 @@ engine::Routine PatchDownloadManager::DownloadPatch(std::string taskTag, std::st
   _resultDict.erase(tag);
 
   auto limited = [this] {
-    return s_concurrentDownloadLimitEnabled && _activeDownloadCount >= MAX_CONCURRENT_DOWNLOAD_COUNT;
+    return s_slotsHeldForTests ||
+           (s_concurrentDownloadLimitEnabled && _activeDownloadCount >= MAX_CONCURRENT_DOWNLOAD_COUNT);
   };
   if (limited()) {
     GLog::InfoFormat("[PATCH] [PackageDownloadManger] Download task {0} is waiting for an available download slot, active: {1}.",

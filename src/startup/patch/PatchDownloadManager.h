@@ -96,6 +96,8 @@ class PatchDownloadManager : public engine::Behaviour {
   void CancelDownloadPatch(const std::string& taskTag);
 
   static void SetConcurrentDownloadLimitEnabled(bool enabled);
+  // Test knob: while held, no task gets a transfer slot (they wait as for a full runner).
+  static void SetSlotsHeldForTests(bool held) { s_slotsHeldForTests = held; }
   static bool IsConcurrentDownloadLimitEnabled();
 
   int ActiveDownloadCount() const { return _activeDownloadCount; }
@@ -137,6 +139,7 @@ class PatchDownloadManager : public engine::Behaviour {
   std::map<std::string, ContextPtr> _downloadDict;
   std::map<std::string, std::shared_ptr<PatchDownloadResult>> _resultDict;
   int _activeDownloadCount = 0;
+  static inline bool s_slotsHeldForTests = false;
 };
 
 }  // namespace vg::startup::KR

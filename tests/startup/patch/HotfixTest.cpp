@@ -1,0 +1,220 @@
+// The start-up hot fix against loopback CDN bases: the error routine and the CDN fail-over, the
+// unpacked start-up patch, the package updates per sub-folder, the recorded version, the stall
+// watchdog on the fake clock and the resumed partial file of the next pass.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <tuple>
+
+#include "core/log/GLog.h"
+#include "core/messaging/Messenger.h"
+#include "engine/loop/Time.h"
+#include "engine/packages/PackageSystem.h"
+#include "sdk/domains/DomainsMgr.h"
+#include "startup/QexAssetProcedure.h"
+#include "startup/StartupTypes.h"
+#include "startup/patch/MultiPatchManager.h"
+#include "startup/patch/PatchDownloader.h"
+#include "startup/support/PatchStubs.h"
+#include "startup/support/TransferQuiet.h"
+#include "startup/version/LatestVersion.h"
+#include "startup/version/VersionInfoMgr.h"
+#include "startup/version/VersionUtil.h"
+#include "support/EngineTest.h"
+#include "support/WebRequestTestUtil.h"
+
+namespace vg::startup::KR {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using Report = std::tuple<std::string, EPatchDownloadStep, int, std::string>;
+
+engine::Routine Answered(std::vector<Report>& reports, std::function<void()> then, std::string name,
+                         EPatchDownloadStep step, int code, std::string message) {
+  reports.emplace_back(name, step, code, message);
+  if (then) then();
+  co_return;
+}
+
+class HotfixTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
+    RegisterStartupTypes();
+    sdk::DomainsMgr::UnInitialize();
+    PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(false);
+    archive = std::make_shared<const std::string>(test::DemoPatchZip());
+    data.Write("persistent/res_version.txt",
+               R"({"Version":"1.0.0.0","PackageNames":["DefaultPackage"],"PkgVersionMap":{"firstpkg":"1.0.0.0"}})");
+    VersionInfoMgr::InitVersion(std::nullopt);
+    VersionInfo latest;
+    latest.app_ver = "1.0.0";
+    latest.res_ver = "1.0.0.5";
+    VersionProcedure::SetLatestVersionInfo(latest);
+    patches = MultiPatchManager::Instance();
+    core::Messenger::AddListener<std::string, std::string>(
+        "ON_DOWNLOAD_ZIP", [this](std::string event, std::string name) { bus.push_back(event + " " + name); });
+    core::Messenger::AddListener<std::string, std::string, std::string, std::string>(
+        "ON_UPDATE_FIRST_PKG", [this](std::string event, std::string pkg, std::string result, std::string) {
+          bus.push_back(event + " " + pkg + " " + result);
+        });
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      for (const auto& line : logs->Lines()) std::fprintf(stderr, "  log: %s\n", line.message.substr(0, 300).c_str());
+    }
+    PatchDownloadManager::SetSlotsHeldForTests(false);
+    if (patches && patches->Runner()) patches->Runner()->CancelDownloadPatch("firstpkg");
+    cdn.http().ReleaseStall();
+    test::WaitForTransfersToEnd();
+    PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(true);
+    sdk::DomainsMgr::UnInitialize();
+    core::GLog::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  void Catalogue(std::vector<std::string> bases) {
+    ZipCatalogue zips{{"firstpkg", {"firstpkg.zip", test::Md5Hex(*archive), static_cast<std::int32_t>(archive->size())}}};
+    patches->StartRoutine(patches->InitPatchInfo(std::move(bases), std::move(zips)));
+    Step();
+  }
+
+  // Runs the hot fix until it ends (or `maxFrames` frames of `dt`).
+  bool RunHotfix(std::function<void()> afterReport = {}, int maxFrames = 2000, double dt = 0.25) {
+    bool done = false;
+    auto run = [](MultiPatchManager& m, std::vector<Report>& reports, std::function<void()> then,
+                  bool& flag) -> engine::Routine {
+      engine::Routine fix = m.HotfixDownload(
+          [](DownloadProgressInfo) {},
+          [&reports, then](const std::string& name, EPatchDownloadStep step, int code, const std::string& message) {
+            return Answered(reports, then, name, step, code, message);
+          });
+      co_await std::move(fix);
+      flag = true;
+    };
+    patches->StartRoutine(run(*patches, reports, std::move(afterReport), done));
+    return test::RunFramesUntil(clock, [&] { return done; }, maxFrames, dt);
+  }
+
+  std::string FirstpkgVersionOnDisk() {
+    auto record = ResVersionInfo::DeserializeValid(data.Read("persistent/res_version.txt"));
+    return record ? record->PkgVersionMap.at("firstpkg") : std::string("(unreadable)");
+  }
+
+  test::CdnStub cdn;
+  std::shared_ptr<const std::string> archive;
+  MultiPatchManager* patches = nullptr;
+  std::vector<Report> reports;
+  std::vector<std::string> bus;
+};
+
+TEST_F(HotfixTest, AFailedBaseIsReportedOnceAndTheNextBaseInstallsThePatch) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive);
+  cdn.Start();
+  Catalogue({cdn.BaseA(), cdn.BaseB()});
+  ASSERT_EQ(patches->GetHotfixPatchList(), std::vector<std::string>{"firstpkg"});
+
+  ASSERT_TRUE(RunHotfix());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(std::get<0>(reports[0]), "firstpkg");
+  EXPECT_EQ(std::get<1>(reports[0]), EPatchDownloadStep::Download);
+  EXPECT_GT(cdn.RequestsA(), 0);
+  EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/firstpkg/DefaultPackage/manifest.json")));
+  EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/firstpkg/DefaultPackage/gamedata.bundle")));
+
+  engine::PackageSystem& packages = engine::PackageSystem::Get();
+  for (const char* pkg : {"DefaultPackage", "ExtraPackage"}) {
+    EXPECT_EQ(packages.OperationCount(pkg, engine::PackageOperationKind::UpdateManifest), 1) << pkg;
+    EXPECT_EQ(packages.OperationCount(pkg, engine::PackageOperationKind::ClearUnusedCache), 1) << pkg;
+    ASSERT_NE(packages.GetPackage(pkg), nullptr);
+    EXPECT_EQ(packages.GetPackage(pkg)->ActiveVersion(), "1.0.0.5");
+  }
+  EXPECT_THAT(QexAssetProcedure::InitPackages(), ::testing::IsSupersetOf({"DefaultPackage", "ExtraPackage"}));
+  EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+  EXPECT_THAT(bus, ::testing::Contains("update_mainfest_for_download DefaultPackage success"));
+  EXPECT_THAT(bus, ::testing::Contains("clear_unused_bundle ExtraPackage success"));
+  EXPECT_EQ(std::count(bus.begin(), bus.end(), "download_zip_start firstpkg"), 2) << "one per pass";
+  EXPECT_EQ(bus.back(), "download_zip_end firstpkg");
+  EXPECT_EQ(VersionProcedure::LatestVersionInfo()->hotfix_url, patches->BuildPatchUrl(cdn.BaseB(), "firstpkg.zip"));
+
+  // Installed: a second run asks the CDN nothing.
+  const int requestsA = cdn.RequestsA();
+  const auto served = cdn.http().Requests().size();
+  reports.clear();
+  EXPECT_TRUE(patches->GetHotfixPatchList().empty());
+  ASSERT_TRUE(RunHotfix());
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(cdn.RequestsA(), requestsA);
+  EXPECT_EQ(cdn.http().Requests().size(), served);
+}
+
+TEST_F(HotfixTest, AManifestUpdateThatFailsIsReportedAndRetriedBeforeTheCleanUp) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  engine::PackageSystem::Get().ScriptOperation("ExtraPackage", engine::PackageOperationKind::UpdateManifest,
+                                               engine::ScriptedOutcome::Failing("no such version"));
+  // The player's retry after the report: the next update succeeds.
+  ASSERT_TRUE(RunHotfix([] {
+    engine::PackageSystem::Get().ScriptOperation("ExtraPackage", engine::PackageOperationKind::UpdateManifest, {});
+  }));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], Report("ExtraPackage", EPatchDownloadStep::UpdateManifest, 0, "no such version"));
+  auto& packages = engine::PackageSystem::Get();
+  EXPECT_EQ(packages.OperationCount("ExtraPackage", engine::PackageOperationKind::UpdateManifest), 2);
+  EXPECT_EQ(packages.OperationCount("ExtraPackage", engine::PackageOperationKind::ClearUnusedCache), 1);
+  EXPECT_THAT(bus, ::testing::Contains("update_mainfest_for_download ExtraPackage error"));
+}
+
+TEST_F(HotfixTest, TheWatchdogStopsAStalledPassAt300SecondsAndTheNextPassResumesThePartialFile) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  // What an earlier transfer left, and a runner that gives the task no transfer slot.
+  const std::string temp = "persistent/loadTemp/firstpkg.zip_" + test::Md5Hex(*archive) + ".tmp";
+  data.Write(temp, archive->substr(0, 1000));
+  PatchDownloadManager::SetSlotsHeldForTests(true);
+
+  // The watchdog counts one-second waits of game time.
+  const double start = engine::Time::timeAsDouble();
+  double reportedAt = 0;
+  ASSERT_TRUE(RunHotfix(
+      [&] {
+        reportedAt = engine::Time::timeAsDouble();
+        PatchDownloadManager::SetSlotsHeldForTests(false);
+      },
+      3000, 0.25));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], Report("firstpkg", EPatchDownloadStep::Download, -2, "hotfix download watchdog stall timeout"));
+  EXPECT_NEAR(reportedAt - start, 300.0, 3.0);
+  EXPECT_TRUE(logs->Contains("[PATCH] [MultiPatchManager] Hotfix download watchdog stall timeout after 300s no progress, "
+                             "finished 0/1, missing: firstpkg"));
+  const auto requests = cdn.http().Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().Header("Range"), "bytes=1000-") << "the next pass resumed the partial file";
+  EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+}
+
+TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {
+  std::map<std::string, DownloadProgressInfo> last;
+  std::map<std::string, std::queue<DownloadProgressInfo>> frame;
+  std::mutex lock;
+  std::vector<DownloadProgressInfo> calls;
+  auto record = [&](DownloadProgressInfo sum) { calls.push_back(sum); };
+  frame["a"].push({10, 100, 1.0f});
+  frame["a"].push({20, 100, 2.0f});
+  frame["b"].push({5, 50, 0.5f});
+  MultiPatchManager::SummarizeProgress(last, frame, lock, record);
+  MultiPatchManager::SummarizeProgress(last, frame, lock, record);  // nothing new: no call
+  frame["b"].push({50, 50, 0.0f});
+  MultiPatchManager::SummarizeProgress(last, frame, lock, record);
+  EXPECT_THAT(calls, ElementsAre(DownloadProgressInfo{25, 150, 2.5f}, DownloadProgressInfo{70, 150, 2.0f}));
+}
+
+}  // namespace
+}  // namespace vg::startup::KR
