@@ -29,7 +29,7 @@ function AssetDemo.Start()
 
   AssetManager.LoadTextAssetAsync(WELCOME, function(handle)
     local text = handle.Result
-    GLog.InfoFormat("[AssetDemo] text {0}: \"{1}\"", WELCOME, text and text.text or "")
+    GLog.DebugFormat("[AssetDemo] text {0}: \"{1}\"", WELCOME, text and text.text or "")
     handle:Recycle()
   end)
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define VG_AES_KERNEL 1
 #endif
@@ -150,10 +151,21 @@ VG_AES_TARGET void ApplyRounds(const std::uint8_t* roundKeys, std::uint64_t high
 
 bool AesCounterKernel::Available() {
 #ifdef VG_AES_KERNEL
+  // Asked of the processor itself (not every compiler's built-in knows the VAES name): AES-NI,
+  // AVX-512F and VAES, and an operating system that saves the AVX-512 registers.
   static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vaes") &&
-           __builtin_cpu_supports("aes");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    const bool aes = (c & (1u << 25)) != 0;
+    const bool osSavesRegisters = (c & (1u << 27)) != 0;
+    if (!aes || !osSavesRegisters) return false;
+    unsigned xcrLow = 0, xcrHigh = 0;
+    __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+    if ((xcrLow & 0xE6u) != 0xE6u) return false;  // SSE, AVX and the three AVX-512 states
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    const bool avx512f = (b & (1u << 16)) != 0;
+    const bool vaes = (c & (1u << 9)) != 0;
+    return avx512f && vaes;
   }();
   return available;
 #else

@@ -21,14 +21,7 @@ struct ShaderPrecompileState final : engine::RuntimeExtension {
 };
 
 std::string ErrorMessage(const std::exception_ptr& error) {
-  if (!error) return "unknown error";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
+  return error ? engine::DescribeException(error) : "unknown error";
 }
 
 }  // namespace
