@@ -8,23 +8,9 @@ vg = require 'vg'
 GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABLE_QUORLIN={2})",
   ENABLE_APPSFLYER, ENABLE_PROBOSDK, ENABLE_QUORLIN)
 
-AssetDemo = require 'AssetDemo'
-AssetDemo.Start()
-
-ProtoDemo = require 'ProtoDemo'
-ProtoDemo.Start()
-
-SettingsDemo = require 'SettingsDemo'
-SettingsDemo.Start()
-
-PerformanceDemo = require 'PerformanceDemo'
-PerformanceDemo.Start()
-
-LoginDemo = require 'LoginDemo'
-LoginDemo.Start()
-
-UiDemo = require 'UiDemo'
-UiDemo.Start()
-
-LoginScreenDemo = require 'LoginScreenDemo'
-LoginScreenDemo.Start()
+-- The demos, started in this order; each stays reachable as a global of its own name.
+for _, name in ipairs({ 'AssetDemo', 'ProtoDemo', 'SettingsDemo', 'PerformanceDemo', 'LoginDemo', 'UiDemo',
+                        'LoginScreenDemo' }) do
+  _G[name] = require(name)
+  _G[name].Start()
+end
