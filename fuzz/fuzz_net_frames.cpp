@@ -1,5 +1,7 @@
-// The game server's byte stream is outside input: no stream may crash the frame reader or the
-// body decoder, and memory follows the bytes, not the lengths they claim.
+// The game server's byte stream is outside input: no stream may crash the frame reader, the
+// frame assembler the connection reads through or the body decoder, and memory follows the
+// bytes, not the lengths they claim. The assembler, fed the same reads, must cut exactly the
+// frames the blocking reader reads.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include "net/frame/FrameFormat.h"
 #include "net/frame/LZ4Utils.h"
 #include "net/frame/PackgeHead_S2C.h"
+#include "net/tcp/FrameAssembler.h"
 #include "net/tcp/Log.h"
 #include "net/tcp/NetworkStream.h"
 #include "net/tcp/ThreadFunctions.h"
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzStream input(stream, chunk);
   std::vector<std::uint8_t> buffer(1024);
   std::size_t frameSize = 0;
+  std::vector<std::vector<std::uint8_t>> blockingFrames;
   for (int frames = 0; frames < kMaxFrames; ++frames) {
     if (!vg::net::ThreadFunctions::ReadMessageBlocking(input, kMaxBody, buffer, frameSize)) break;
     const std::span<const std::uint8_t> frame(buffer.data(), frameSize);
@@ -73,7 +77,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.Deserialization(frame) != vg::net::kServerHeaderLength) __builtin_trap();
     if (static_cast<std::size_t>(header.packetLen) + vg::net::kServerHeaderLength != frameSize) __builtin_trap();
     if (header.CheckFlags(2)) DecodeBody(frame.subspan(vg::net::kServerHeaderLength));
+    blockingFrames.emplace_back(frame.begin(), frame.end());
   }
+
+  FuzzStream assemblerInput(stream, chunk);
+  vg::net::FrameAssembler assembler(kMaxBody, 4096);
+  std::vector<std::vector<std::uint8_t>> assembledFrames;
+  bool good = true;
+  std::size_t received = 0;
+  while (good && assembledFrames.size() < static_cast<std::size_t>(kMaxFrames)) {
+    const std::span<std::uint8_t> room = assembler.ReadSpace();
+    if (room.empty()) __builtin_trap();  // the stream is good, so there is room for a read
+    const int read = assemblerInput.Read(room.data(), static_cast<int>(std::min<std::size_t>(room.size(), 1 << 30)));
+    if (read <= 0) break;
+    // The buffer grows only by a step beyond the bytes that really arrived.
+    received += static_cast<std::size_t>(read);
+    if (assembler.Capacity() > std::max<std::size_t>(4096, received) + vg::net::FrameAssembler::kGrowStep) __builtin_trap();
+    good = assembler.Commit(static_cast<std::size_t>(read), [&](std::span<const std::uint8_t> frame) {
+      assembledFrames.emplace_back(frame.begin(), frame.end());
+      return assembledFrames.size() < static_cast<std::size_t>(kMaxFrames);
+    });
+  }
+  if (assembledFrames != blockingFrames) __builtin_trap();
   DecodeBody(stream);
   return 0;
 }

@@ -109,8 +109,9 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
 }
 
 bool Client::WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const {
-  if (m_State) WriteQueuedNow(*m_State);
-  return m_State && m_State->receivePipe.WaitForCount(count, timeout);
+  if (!m_State) return false;
+  WriteQueuedNow(*m_State);
+  return m_State->WaitForEvents(count, timeout);
 }
 
 void Client::WriteQueuedNow(ClientConnectionState& state) {

@@ -10,10 +10,16 @@
 //   client.Send(frameBytes);             // written as given, no header added
 //
 // Connect, Disconnect, Send, Tick and WaitForEvents belong to one thread (the main thread). The
-// receive thread reads the socket through a buffer and queues what one read delivered before it
-// wakes a WaitForEvents; Tick takes queued events in batches (one lock per batch, not per event).
-// A Send queues the message in the send pipe and wakes the send thread only when the pipe was
-// empty. The send thread does every write that may block; Tick (after its handlers) and
+// socket is read by one thread at a time (ConnectionReader: a read turn, one lock): while the main
+// thread is inside WaitForEvents it holds the turn and reads the socket itself, cutting frames
+// into the receive pipe, so an awaited reply needs no hand-over between threads; the receive
+// thread is parked on the turn meanwhile. The rest of the time the receive thread reads: it
+// sleeps until the socket is readable, reads what arrived in one read and queues its frames
+// before it wakes a WaitForEvents that sleeps on the pipe (one still connecting). Either way the
+// frames queue in arrival order, the end of the connection is queued once, after them, and no
+// handler runs before Tick. Tick takes queued events in batches (one lock per batch, not per
+// event). A Send queues the message in the send pipe and wakes the send thread only when the
+// pipe was empty. The send thread does every write that may block; Tick (after its handlers) and
 // WaitForEvents (before it waits) also write what the send thread has not taken yet, on the
 // calling thread, with a write that never blocks, so a burst of requests leaves in one write
 // without waiting for the send thread to wake. What the socket does not take stays queued for
@@ -63,8 +69,10 @@ class Client : public Common {
 
   // Waits at most `timeout` (real time) until the current attempt has `count` events queued,
   // after writing what the send thread has not taken yet (without blocking). For tools and
-  // tests that need a real socket event before they go on. Waiting for several events, it is
-  // woken by the first and waits awake a moment (at most a millisecond) for the rest.
+  // tests that need a real socket event before they go on. Once connected it reads the socket
+  // itself meanwhile (it delivers nothing: Tick does). Before that (still connecting) it sleeps
+  // on the receive pipe; waiting for several events there, it is woken by the first and waits
+  // awake a moment (at most a millisecond) for the rest.
   bool WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "net/tcp/Log.h"
@@ -22,6 +23,13 @@ ClientConnectionState::~ClientConnectionState() {
 }
 
 void ClientConnectionState::Start(ConnectionSettings settings) {
+  ConnectionReader::Settings reading;
+  reading.connectionId = kConnectionId;
+  reading.maxMessageSize = settings.maxMessageSize;
+  reading.maxBodyLength = settings.maxBodyLength;
+  reading.receiveQueueLimit = settings.receiveQueueLimit;
+  reading.receiveTimeout = settings.receiveTimeout;
+  m_Reader = std::make_unique<ConnectionReader>(client, receivePipe, reading);
   m_ReceiveThread = std::thread([this, settings = std::move(settings)] { ReceiveThreadFunction(settings); });
 }
 
@@ -34,6 +42,19 @@ void ClientConnectionState::Dispose() {
   sendPending.Interrupt();
   Connecting.store(false);
   sendPipe.Clear();
+}
+
+bool ClientConnectionState::WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  if (m_Reader) {
+    switch (m_Reader->ReadWhileWaiting(count, deadline)) {
+      case ConnectionReader::WaitResult::Reached: return true;
+      case ConnectionReader::WaitResult::TimedOut: return false;
+      case ConnectionReader::WaitResult::NotReading: break;
+    }
+  }
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return receivePipe.WaitForCount(count, std::max(left, std::chrono::milliseconds::zero()));
 }
 
 void ClientConnectionState::Join() {
@@ -64,8 +85,7 @@ void ClientConnectionState::ReceiveThreadFunction(const ConnectionSettings& sett
         m_SendThread = std::thread([this] {
           ThreadFunctions::SendLoop(kConnectionId, client, sendPipe, sendPending);
         });
-        ThreadFunctions::ReceiveLoop(kConnectionId, client, settings.maxMessageSize,
-                                     settings.maxBodyLength, receivePipe, settings.receiveQueueLimit);
+        m_Reader->Run();
         break;
     }
   } catch (const std::exception& e) {

@@ -1,14 +1,17 @@
 #pragma once
-// Everything one connection attempt owns: its socket, both pipes, the send event and its two
-// threads. A thread of one attempt only ever touches its own state, so an earlier attempt can
+// Everything one connection attempt owns: its socket, both pipes, the send event, its reader
+// and its two threads. A thread of one attempt only ever touches its own state, so an earlier attempt can
 // never feed or corrupt a later one. The owner keeps the state alive until Finished() and joins
 // it (the destructor disposes and joins).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "net/tcp/ConnectionReader.h"
 #include "net/tcp/MagnificentReceivePipe.h"
 #include "net/tcp/MagnificentSendPipe.h"
 #include "net/tcp/ManualResetEvent.h"
@@ -57,6 +60,9 @@ class ClientConnectionState : public ConnectionState {
   // Shuts the socket down (ending both threads' blocking calls), stops the send thread, clears
   // Connecting and empties the send pipe. Does not wait.
   void Dispose();
+  // Owner: waits at most `timeout` until `count` events are queued, reading the socket itself
+  // while the connection is being read (see ConnectionReader), else asleep on the receive pipe.
+  bool WaitForEvents(std::size_t count, std::chrono::milliseconds timeout);
   // Both threads have ended; joining is then immediate.
   bool Finished() const { return m_Finished.load(std::memory_order_acquire); }
   void Join();
@@ -64,6 +70,7 @@ class ClientConnectionState : public ConnectionState {
  private:
   void ReceiveThreadFunction(const ConnectionSettings& settings);
 
+  std::unique_ptr<ConnectionReader> m_Reader;  // made by Start, before the threads
   std::thread m_ReceiveThread;
   std::thread m_SendThread;  // started and joined by the receive thread
   std::atomic<bool> m_SocketConnected{false};

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace vg::net {
@@ -129,6 +131,35 @@ int TcpSocket::Read(std::uint8_t* buffer, int size, std::string* error) {
     if (errno == EINTR) continue;
     if (error != nullptr) *error = ErrorText(errno);
     return -1;
+  }
+}
+
+int TcpSocket::ReadNow(std::uint8_t* buffer, std::size_t size, std::string* error) {
+  for (;;) {
+    const ssize_t read = ::recv(m_Fd, buffer, size, MSG_DONTWAIT);
+    if (read >= 0) return static_cast<int>(read);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return kNothingYet;
+    if (error != nullptr) *error = ErrorText(errno);
+    return -1;
+  }
+}
+
+bool TcpSocket::WaitReadable(std::chrono::nanoseconds timeout) {
+  pollfd fds{m_Fd, POLLIN, 0};
+  const bool forever = timeout < std::chrono::nanoseconds::zero();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    timespec wait{};
+    if (!forever) {
+      const auto left = std::max(std::chrono::nanoseconds::zero(), deadline - std::chrono::steady_clock::now());
+      wait.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+      wait.tv_nsec = static_cast<long>(left.count() % 1000000000);
+    }
+    const int ready = ::ppoll(&fds, 1, forever ? nullptr : &wait, nullptr);
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return true;  // the read that follows reports the error
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One POSIX TCP socket of a connection attempt.
 //
-//   receive thread:  Connect(host, port, ...)  then Read ... ; Close() once both threads ended
+//   receive thread:  Connect(host, port, ...); Close() once both threads ended
+//   the reader:      WaitReadable, ReadNow  (whichever thread holds the connection's read turn)
 //   send thread:     Write ...
 //   owner:           TryWriteNow  a write that never blocks, while the send thread is idle
 //   any thread:      Shutdown()  ends a blocking connect, read or write at once
@@ -11,6 +12,7 @@
 // Shutdown never closes the descriptor, so it can never hit a descriptor that was closed and
 // reused meanwhile; the owner of the I/O threads closes it after they have ended.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +40,14 @@ class TcpSocket final : public NetworkStream {
   void SetReceiveTimeout(int milliseconds);
 
   int Read(std::uint8_t* buffer, int size, std::string* error = nullptr) override;
+  // Reads what has already arrived, without waiting: the count read (> 0), 0 when the peer has
+  // closed the stream, -1 on an error (with `error` set when given), kNothingYet when nothing is
+  // there to read.
+  static constexpr int kNothingYet = -2;
+  int ReadNow(std::uint8_t* buffer, std::size_t size, std::string* error = nullptr);
+  // Waits until a read would not wait (data, the end of the stream, an error, a shutdown) or
+  // `timeout` passes (false); a negative timeout waits as long as it takes.
+  bool WaitReadable(std::chrono::nanoseconds timeout);
   bool Write(const std::uint8_t* data, std::size_t size, std::string* error = nullptr) override;
   // Writes what the socket takes at once without waiting; returns the bytes written, 0 when it
   // takes nothing, fails, or is shut down or closed (under the lock, so never a closed descriptor).
