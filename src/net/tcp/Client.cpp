@@ -70,15 +70,25 @@ bool Client::Send(std::span<const std::uint8_t> message) {
     return false;
   }
   // Only a message into an empty pipe needs to wake the send thread: earlier ones are still
-  // waiting, so the thread has not yet taken the pipe and takes this one with them.
-  if (m_State->sendPipe.Enqueue(message)) m_State->sendPending.Set();
+  // waiting, so the thread has not yet taken the pipe and takes this one with them. A handler's
+  // reply wakes nobody: the Tick that called the handler writes it, and wakes the send thread
+  // only for what the socket did not take.
+  if (m_State->sendPipe.Enqueue(message) && m_TickDepth == 0) m_State->sendPending.Set();
   return true;
 }
 
 int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
   if (m_TickDepth == 0) ReapFinishedAttempts();
   if (!m_State) return 0;
-  ++m_TickDepth;
+  // Even when checkEnabled throws, the depth is restored and the handlers' replies leave.
+  struct Scope {
+    Client& client;
+    explicit Scope(Client& owner) : client(owner) { ++client.m_TickDepth; }
+    ~Scope() {
+      --client.m_TickDepth;
+      if (client.m_State) client.FlushReplies(*client.m_State);
+    }
+  } scope(*this);
   // A handler may start a new attempt; the old state stays alive (retired) until this returns.
   ClientConnectionState* state = m_State.get();
   for (int processed = 0; processed < processLimit; ++processed) {
@@ -101,11 +111,14 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     state->receivePipe.TryDequeue();
     if (m_State.get() != state) break;
   }
-  --m_TickDepth;
-  if (!m_State) return 0;
-  // Replies the handlers sent leave now, together, unless the send thread already took them.
-  WriteQueuedNow(*m_State);
-  return m_State->receivePipe.TotalCount();
+  return m_State ? m_State->receivePipe.TotalCount() : 0;
+}
+
+void Client::FlushReplies(ClientConnectionState& state) {
+  // Replies the handlers sent leave now, together, unless the send thread already took them;
+  // the send thread is woken for what is left.
+  WriteQueuedNow(state);
+  if (state.sendPipe.Count() > 0) state.sendPending.Set();
 }
 
 bool Client::WaitForEvents(std::size_t count, std::chrono::milliseconds timeout) const {

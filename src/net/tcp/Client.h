@@ -13,17 +13,19 @@
 // socket is read by one thread at a time (ConnectionReader: a read turn, one lock): while the main
 // thread is inside WaitForEvents it holds the turn and reads the socket itself, cutting frames
 // into the receive pipe, so an awaited reply needs no hand-over between threads; the receive
-// thread is parked on the turn meanwhile. The rest of the time the receive thread reads: it
-// sleeps until the socket is readable, reads what arrived in one read and queues its frames
-// before it wakes a WaitForEvents that sleeps on the pipe (one still connecting). Either way the
+// thread stands by meanwhile and for a millisecond after (asleep, never waiting for the turn, so
+// ending a wait wakes nobody). The rest of the time the receive thread reads: it sleeps until
+// the socket is readable, reads what arrived in one read and queues its frames before it wakes a
+// WaitForEvents that sleeps on the pipe (one still connecting). Either way the
 // frames queue in arrival order, the end of the connection is queued once, after them, and no
 // handler runs before Tick. Tick takes queued events in batches (one lock per batch, not per
 // event). A Send queues the message in the send pipe and wakes the send thread only when the
-// pipe was empty. The send thread does every write that may block; Tick (after its handlers) and
-// WaitForEvents (before it waits) also write what the send thread has not taken yet, on the
-// calling thread, with a write that never blocks, so a burst of requests leaves in one write
-// without waiting for the send thread to wake. What the socket does not take stays queued for
-// the send thread, in order.
+// pipe was empty, and not for a handler's reply: the Tick that called the handler writes it.
+// The send thread does every write that may block; Tick (after its handlers) and WaitForEvents
+// (before it waits) also write what the send thread has not taken yet, on the calling thread,
+// with a write that never blocks, so a burst of requests leaves in one write without waiting for
+// the send thread to wake. What the socket does not take stays queued for the send thread (Tick
+// wakes it for that), in order.
 
 #include <chrono>
 #include <cstdint>
@@ -79,6 +81,8 @@ class Client : public Common {
   void ReapFinishedAttempts();
   // Writes the queued messages the send thread has not taken yet, without blocking.
   static void WriteQueuedNow(ClientConnectionState& state);
+  // End of Tick: WriteQueuedNow, then a wake-up of the send thread for what is still queued.
+  static void FlushReplies(ClientConnectionState& state);
 
   std::unique_ptr<ClientConnectionState> m_State;
   // Replaced attempts whose threads may still be ending.

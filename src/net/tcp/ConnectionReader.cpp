@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "net/tcp/Log.h"
 
@@ -37,8 +39,18 @@ void ConnectionReader::ReadUntilTheEnd() {
     Outcome outcome = Outcome::Ended;
     std::uint64_t reads = 0;
     {
-      std::lock_guard turn(m_Turn);
+      // Never waits for the turn, so the owner's wait never ends with a wake-up of this thread.
+      std::unique_lock turn(m_Turn, std::try_to_lock);
+      if (!turn.owns_lock()) {
+        std::this_thread::sleep_for(kStandBy);  // the owner is reading
+        continue;
+      }
       if (m_Phase != Phase::Reading) break;  // the owner's read met the end
+      if (Clock::now() < m_OwnerReadUntil && !m_Socket.IsShutDown()) {
+        turn.unlock();
+        std::this_thread::sleep_for(kStandBy);  // the owner read a moment ago and may wait again
+        continue;
+      }
       outcome = ReadLocked();
       reads = m_Reads;
     }
@@ -53,19 +65,30 @@ void ConnectionReader::ReadUntilTheEnd() {
   }
 }
 
-ConnectionReader::WaitResult ConnectionReader::ReadWhileWaiting(std::size_t count,
-                                                                std::chrono::steady_clock::time_point deadline) {
-  const auto reached = [&] { return static_cast<std::size_t>(m_Pipe.TotalCount()) >= count; };
+ConnectionReader::WaitResult ConnectionReader::ReadWhileWaiting(std::size_t count, Clock::time_point deadline) {
   std::lock_guard turn(m_Turn);
   if (m_Phase != Phase::Reading) return WaitResult::NotReading;
+  const WaitResult result = ReadWhileWaitingLocked(count, deadline);
+  m_OwnerReadUntil = Clock::now() + kStandBy;
+  return result;
+}
+
+ConnectionReader::WaitResult ConnectionReader::ReadWhileWaitingLocked(std::size_t count, Clock::time_point deadline) {
+  const auto reached = [&] { return static_cast<std::size_t>(m_Pipe.TotalCount()) >= count; };
+  bool mayHaveMore = false;  // the last read filled the buffer
   for (;;) {
     if (reached()) return WaitResult::Reached;
+    // Readiness first (a wait that has run out still looks once): after a write of requests the
+    // replies are rarely there yet, and a read that finds nothing would only cost a call.
+    if (!mayHaveMore) {
+      const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+      if (!m_Socket.WaitReadable(left)) return WaitResult::TimedOut;
+    }
     const Outcome outcome = ReadLocked();
     if (outcome == Outcome::Ended) return reached() ? WaitResult::Reached : WaitResult::NotReading;
-    if (outcome == Outcome::ReadMore) continue;
     if (reached()) return WaitResult::Reached;
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= decltype(left)::zero() || !m_Socket.WaitReadable(left)) return WaitResult::TimedOut;
+    if (Clock::now() >= deadline) return WaitResult::TimedOut;  // one look after the deadline, no more
+    mayHaveMore = outcome == Outcome::ReadMore;
   }
 }
 

@@ -11,8 +11,12 @@
 //   owner:           ReadWhileWaiting(count, deadline)  holds the turn for a whole wait and reads
 //                    the socket itself, so a frame reaches the waiting thread without a
 //                    hand-over through the receive thread
-// While the owner holds the turn, the receive thread is parked on it: the first bytes of a wait
-// may wake it once, then it sleeps until the wait ends and finds them already read.
+// The receive thread never waits for the turn: while the owner holds it, and for kStandBy after
+// a wait ends (a tool's loop waits again at once), it sleeps in steps of kStandBy instead of
+// watching the socket. So a loop of waits costs the receive thread no wake-up per wait (at most
+// the first bytes of the first one wake it, once) and its end wakes nobody; and bytes that
+// arrive once the owner has stopped waiting are read by the receive thread at most about
+// kStandBy later.
 
 #include <chrono>
 #include <cstddef>
@@ -37,6 +41,8 @@ class ConnectionReader {
 
   // The socket the frames come from; one read goes into a buffer of this size.
   static constexpr std::size_t kSocketReadBytes = 64 << 10;
+  static constexpr std::chrono::milliseconds kStandBy{1};
+  using Clock = std::chrono::steady_clock;
 
   ConnectionReader(TcpSocket& socket, MagnificentReceivePipe& pipe, const Settings& settings);
 
@@ -48,13 +54,14 @@ class ConnectionReader {
   // Owner: reads the socket until the receive pipe holds `count` events or the deadline passes.
   // NotReading (having read nothing more) when the connection is not being read: before Run
   // starts, and once it has ended.
-  WaitResult ReadWhileWaiting(std::size_t count, std::chrono::steady_clock::time_point deadline);
+  WaitResult ReadWhileWaiting(std::size_t count, Clock::time_point deadline);
 
  private:
   enum class Phase { Idle, Reading, Ended };
   enum class Outcome { Read, ReadMore, NothingYet, Ended };
 
   void ReadUntilTheEnd();
+  WaitResult ReadWhileWaitingLocked(std::size_t count, Clock::time_point deadline);
   // With the turn held and the phase Reading: one read, its frames queued.
   Outcome ReadLocked();
   void EndLocked();
@@ -67,6 +74,7 @@ class ConnectionReader {
   Phase m_Phase = Phase::Idle;  // guarded by m_Turn
   FrameAssembler m_Frames;      // guarded by m_Turn
   std::uint64_t m_Reads = 0;    // reads that delivered bytes; guarded by m_Turn
+  Clock::time_point m_OwnerReadUntil;  // the receive thread stands by until then; guarded by m_Turn
 };
 
 }  // namespace vg::net

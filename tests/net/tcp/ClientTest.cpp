@@ -208,6 +208,50 @@ TEST_F(ClientTest, MessagesWrittenByTheSendThreadAndByTickOrWaitStayInOrder) {
   EXPECT_EQ(server.ReceivedBytes(), expected);
 }
 
+Bytes ClientMessage(std::int16_t cmd, std::size_t bodySize) {
+  Bytes message = {0, 0, 1, static_cast<std::uint8_t>(cmd >> 8), static_cast<std::uint8_t>(cmd)};
+  BigEndianConverter::Append(message, static_cast<std::int32_t>(bodySize));
+  message.resize(message.size() + bodySize, 0x21);
+  return message;
+}
+
+// A handler's reply wakes no thread: the Tick that called the handler writes it, or, when the
+// socket cannot take it at once (a reply too long for a write on this thread), wakes the send
+// thread for it.
+TEST_F(ClientTest, AHandlersReplyLeavesWithTheTickThatCalledIt) {
+  ConnectToServer();
+  Bytes reply;
+  client->OnData.Add([&](std::span<const std::uint8_t>) { EXPECT_TRUE(client->Send(reply)); });
+  for (const std::size_t replySize : {std::size_t{16}, std::size_t{8} << 20}) {
+    SCOPED_TRACE(replySize);
+    const std::size_t before = server.Frames().size();
+    reply = ClientMessage(77, replySize);
+    server.Send(TestGameServer::Frame(0, 0, 0, 5, {}));
+    DeliverWhenQueued(1);
+    ASSERT_TRUE(server.WaitForFrames(before + 1));
+    EXPECT_EQ(server.Frames().back().cmdId, 77);
+    EXPECT_EQ(server.Frames().back().body.size(), replySize);
+  }
+}
+
+TEST_F(ClientTest, ACheckThatThrowsStillSendsTheRepliesAndLeavesSendingAsBefore) {
+  ConnectToServer();
+  client->OnData.Add([this](std::span<const std::uint8_t>) { EXPECT_TRUE(client->Send(ClientMessage(1, 0))); });
+  server.Send(TestGameServer::Frame(0, 0, 0, 5, {}));
+  server.Send(TestGameServer::Frame(0, 0, 0, 6, {}));
+  ASSERT_TRUE(client->WaitForEvents(2, kWait));
+  int checks = 0;
+  EXPECT_THROW(client->Tick(10, [&] {
+    if (++checks == 2) throw std::runtime_error("check failed");
+    return true;
+  }), std::runtime_error);
+  ASSERT_TRUE(server.WaitForFrames(1));
+  // A request outside Tick wakes the send thread again.
+  EXPECT_TRUE(client->Send(ClientMessage(2, 0)));
+  ASSERT_TRUE(server.WaitForFrames(2));
+  EXPECT_EQ(server.Frames()[1].cmdId, 2);
+}
+
 TEST_F(ClientTest, SendRefusesWhenNotConnected) {
   EXPECT_FALSE(client->Send(Bytes{1}));
   EXPECT_TRUE(logs.Contains("Client.Send: not connected!"));
