@@ -1,6 +1,7 @@
-// Frames through the whole TCP client (send thread, loopback, receive thread, delivery by Tick on
-// this thread) beside a plain blocking socket echo loop, both against the same kind of echo
-// server in the same run. Each iteration sends a window of frames and waits for their echoes.
+// Frames through the whole TCP client (Send, the write of the queued window, loopback, the
+// echoes read by WaitForEvents on this thread, delivery by Tick) beside a plain blocking socket
+// echo loop, both against the same kind of echo server in the same run. Each iteration sends a
+// window of frames and waits for their echoes.
 
 #include <benchmark/benchmark.h>
 
