@@ -174,6 +174,9 @@ engine::Routine AppUpdater::DownloadPackage(std::string url, std::string filePat
     if (!folder.empty()) fs::create_directories(folder, ec);
     engine::Routine download = DownloadPackageInternal(url, filePath, Reply().package_size);
     co_await download;
+    // The check of the new file starts on the next frame, so that a download that ends at once
+    // (no downloader) cannot turn this loop into a spin.
+    co_await engine::NextFrame{};
   }
 }
 
