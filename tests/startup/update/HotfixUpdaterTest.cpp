@@ -171,6 +171,39 @@ TEST_F(HotfixUpdaterTest, AFailedBaseShowsOneDownloadDialogAndTheRetryInstallsWi
   EXPECT_TRUE(patches->GetHotfixPatchList().empty()) << "installed";
 }
 
+TEST_F(HotfixUpdaterTest, AVerifyFailureTakesTheArchiveOutOfTheCountResetsTheBarAndTheRetryCountsAgain) {
+  ServeArchive();
+  Reply({cdn.BaseB()});
+  // The catalogue names another hash: the complete download fails its check.
+  const std::string right = vg::test::Md5Hex(*archive);
+  std::string wrong = right;
+  wrong[0] = wrong[0] == '0' ? '1' : '0';
+  const auto size = static_cast<std::int32_t>(archive->size());
+  patches->StartRoutine(patches->InitPatchInfo(std::vector<std::string>{cdn.BaseB()},
+                                               ZipCatalogue{{"firstpkg", {"firstpkg.zip", wrong, size}}}));
+  Step(kDt);
+  MakeProcedure();
+  ASSERT_TRUE(hotfix->IsActive());
+  Run(hotfix->Update());
+  LoginDialogController* view = WaitForDialog(33629);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(BusHas("ON_UPDATE_FIRST_PKG verify_zip_error firstpkg ")) << ::testing::PrintToString(bus);
+  const std::string message = bus.back().substr(std::string("ON_UPDATE_FIRST_PKG verify_zip_error firstpkg ").size());
+  EXPECT_EQ(view->ContentText()->text(), TextOf(33631, message));
+  EXPECT_EQ(hotfix->TotalDownloadSize(), size) << "the archive was complete";
+
+  patches->StartRoutine(patches->InitPatchInfo(std::vector<std::string>{cdn.BaseB()},
+                                               ZipCatalogue{{"firstpkg", {"firstpkg.zip", right, size}}}));
+  view->OnClickConfirm();
+  Frames60(1);
+  EXPECT_EQ(hotfix->TotalDownloadSize(), 0);
+  EXPECT_EQ(UpdateLabel(), "");
+  ASSERT_TRUE(RunUntil([&] { return !step.IsRunning(); }));
+  EXPECT_EQ(hotfix->TotalDownloadSize(), size) << "the retry counted the archive once";
+  EXPECT_EQ(bus.back(), "ON_HOTFIX_END hotfix_end");
+  EXPECT_TRUE(patches->GetHotfixPatchList().empty()) << "installed";
+}
+
 TEST_F(HotfixUpdaterTest, EachFailedStepShowsItsDialogAndMessageAndCorrectsTheCountAfterTheRetry) {
   struct Case {
     EPatchDownloadStep step;
