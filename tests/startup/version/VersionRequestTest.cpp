@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "engine/loop/Time.h"
+#include "engine/net/WebRequestDriver.h"
 #include "engine/time/WallClock.h"
 #include "platform/sdk/SdkHelper.h"
 #include "startup/login/SplashView.h"
@@ -18,6 +20,8 @@
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionWebRequest.h"
 #include "startup/version/VersionFixture.h"
+#include "support/TempDir.h"
+#include "support/TestTls.h"
 
 namespace vg::startup::test {
 namespace {
@@ -53,6 +57,9 @@ class VersionRequestTest : public VersionFixture {
   SilentHost silent;
   vg::test::RefusingPort refusing;
   vg::test::LoopbackHttpServer failing;
+  vg::test::TempDir certDir;
+  std::unique_ptr<vg::test::LoopbackHttpsServer> trusted;
+  std::unique_ptr<vg::test::LoopbackHttpsServer> untrusted;
   engine::Ref<TestVersionProcedure> procedure;
 };
 
@@ -160,6 +167,33 @@ TEST_F(VersionRequestTest, AnHttpErrorStatusShowsTheHttpDialogWithCodeAndText) {
   ASSERT_EQ(RequestEndCodes(), std::vector<std::string>{"80002"});
   EXPECT_EQ(bus.back().kind, 3) << "a protocol error";
   EXPECT_EQ(bus.back().record.code, 503);
+}
+
+TEST_F(VersionRequestTest, AnHttpsHostIsVerifiedAndOneWithAnUnknownAuthorityIsPassedOver) {
+  using vg::test::TestCertificates;
+  std::filesystem::create_directories(certDir.Join("good"));
+  std::filesystem::create_directories(certDir.Join("bad"));
+  const TestCertificates good = TestCertificates::Make(certDir.Join("good"), {"gameapi.good.test"});
+  const TestCertificates bad = TestCertificates::Make(certDir.Join("bad"), {"gameapi.bad.test"});
+  trusted = std::make_unique<vg::test::LoopbackHttpsServer>(good);
+  untrusted = std::make_unique<vg::test::LoopbackHttpsServer>(bad);
+  for (auto* server : {trusted.get(), untrusted.get()}) {
+    server->server().Get(VersionProcedure::kRequestPath, [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(kAccepted, "application/json");
+    });
+    server->Start();
+  }
+  auto& driver = runtime().Extension<engine::WebRequestDriver>();
+  driver.SetCaCertificateFile(good.caFile);  // the other server's authority is unknown
+  driver.SetConnectTo({"gameapi.bad.test:443:127.0.0.1:" + std::to_string(untrusted->port()),
+                       "gameapi.good.test:443:127.0.0.1:" + std::to_string(trusted->port())});
+  Hosts({"https://gameapi.bad.test", "https://gameapi.good.test"});
+  engine::RoutineHandle run = StartRequest();
+  ASSERT_TRUE(RunUntilEnded(run));
+  EXPECT_EQ(untrusted->RequestCount(), 0) << "no request reaches a host that cannot prove itself";
+  EXPECT_EQ(trusted->RequestCount(), 1);
+  EXPECT_THAT(EventNames(), ElementsAre("ON_VERSION_REQUEST_START", "ON_VERSION_REQUEST_ERROR", "ON_VERSION_REQUEST_END"));
+  EXPECT_EQ(VersionProcedure::CurRequestHost(), "https://gameapi.good.test");
 }
 
 TEST_F(VersionRequestTest, AReplyAboveOneMebibyteIsADataProcessingError) {
