@@ -13,6 +13,7 @@
 #include "sdk/hub/PreSdkSystem.h"
 #include "sdk/login/LoginSystem.h"
 #include "sdk/login/PushMsgSystem.h"
+#include "widgets/text/L10NMgr.h"
 
 namespace vg::sdk {
 
@@ -29,6 +30,8 @@ void RegisterSdkServices() {
       .Field("m_iOSAppId", &BuglyStartup::m_iOSAppId);
   types.Register<BuglySystem, core::SystemBase>("BuglySystem");
   BindSdkTypes();
+  // The localisation manager tells the login SDK the language it starts with.
+  widgets::L10NMgr::SetLanguageReporter([](const std::string& code) { LoginManager::Instance().SetLanguage(code); });
   engine::RegisterProcessReset("Sdk", &ResetSdkProcessState);
 }
 
