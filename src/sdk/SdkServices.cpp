@@ -9,6 +9,7 @@
 #include "sdk/login/LoginManager.h"
 #include "sdk/login/PushMessagingManager.h"
 #include "engine/resources/TypeRegistry.h"
+#include "sdk/hub/AnalyticsBusListener.h"
 #include "sdk/hub/BuglySystem.h"
 #include "sdk/hub/PreSdkSystem.h"
 #include "sdk/login/LoginSystem.h"
@@ -45,6 +46,7 @@ void ResetSdkProcessState() {
   BuglyManager::SetBuglySystem(nullptr);
   BuglyManager::SetInstalledResVersionProvider(nullptr);
   platform::SdkHelper::ResetForTests();
+  AnalyticsBusListener::ResetForTests();
 }
 
 }  // namespace vg::sdk
