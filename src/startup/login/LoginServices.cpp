@@ -49,6 +49,11 @@ void ShowLoginPanel(std::string uid, std::string appVersion, std::string resVers
 void CloseLoginPanel() { LoginTool::CloseLoginPanel(); }
 void UpdateLoginGameTips(std::string tips) { LoginTool::UpdateLoginGameTips(tips); }
 std::string GetPreloadUrlString() { return LoginTool::GetPreloadUrlString(); }
+// Does nothing, as on the C++ side (GdprHelper opens the consent view).
+void ShowGdprView(scripting::Opt<scripting::LuaFunction<void()>>, scripting::Opt<std::string> startTxt,
+                  scripting::Opt<std::string> infoTxt) {
+  LoginTool::ShowGdprView({}, startTxt.get(), infoTxt.get());
+}
 void InitLoadingProgress() { LoginTool::InitLoadingProgress(); }
 void SetLoadingProgressTip(int languageId) { LoginTool::SetLoadingProgressTip(languageId); }
 void SetLoadingProgressTipMsg(std::string tip) { LoginTool::SetLoadingProgressTipMsg(tip); }
@@ -114,6 +119,7 @@ void BindLoginTool() {
       .Static<&CloseLoginPanel>("CloseLoginPanel")
       .Static<&UpdateLoginGameTips>("UpdateLoginGameTips")
       .Static<&GetPreloadUrlString>("GetPreloadUrlString")
+      .Static<&ShowGdprView>("ShowGdprView")
       .Static<&InitLoadingProgress>("InitLoadingProgress")
       .Static<&SetLoadingProgressTip>("SetLoadingProgressTip")
       .Static<&SetLoadingProgressTipMsg>("SetLoadingProgressTipMsg")
@@ -169,6 +175,24 @@ void NoticeSetDialogInfo(const DialogInfoPtr& info) {
 DialogInfoPtr NoticeDialogInfo() {
   return std::make_shared<LoginSysDialogInfo>(SysAnnounceCtrl::Instance().m_loginSysDialogInfo);
 }
+// The probed mirrors, fastest first: {{Url = ..., Latency = ms}, ...}.
+scripting::LuaTable NoticeResults(lua_State* L) {
+  const std::vector<net::PingResult>& results = SysAnnounceCtrl::Instance().Results();
+  if (!lua_checkstack(L, 3)) throw scripting::LuaError("Lua stack overflow");
+  lua_createtable(L, static_cast<int>(results.size()), 0);
+  lua_Integer n = 0;
+  for (const net::PingResult& result : results) {
+    lua_createtable(L, 0, 2);
+    lua_pushlstring(L, result.Url().data(), result.Url().size());
+    lua_setfield(L, -2, "Url");
+    lua_pushnumber(L, result.Latency());
+    lua_setfield(L, -2, "Latency");
+    lua_rawseti(L, -2, ++n);
+  }
+  scripting::LuaTable table(scripting::LuaRef(L, -1));
+  lua_pop(L, 1);
+  return table;
+}
 // The notice switch alone (kept for scripts that set only it).
 void NoticeSetShow(int show) {
   LoginSysDialogInfo info = SysAnnounceCtrl::Instance().m_loginSysDialogInfo;
@@ -215,6 +239,7 @@ void BindLoginScreenClasses() {
       .Static<&NoticeOpen>("Open")
       .Static<&NoticeClear>("Clear")
       .Static<&NoticeIsDone>("IsDone")
+      .StaticProperty<&NoticeResults>("Results")
       .Static<&NoticeInitialized>("initialized")
       .Static<&NoticeUnInitialize>("UnInitialize")
       .Static<&NoticeSetShow>("SetNoticesShow");

@@ -23,6 +23,12 @@
 //       end)                                            -- (or a RoutineHandle, or nil: go on)
 //   MultiPatchManager.GetHotfixPatchList()               -- {"firstpkg"} while it needs the fix
 //   MultiPatchManager.SummarizeProgress(last, frames, fn)   -- {name = info}, {name = {info...}}
+//   MultiPatchManager.UpdatePatchInfo(nil, {patch_ui = {...}})  -- adds what the catalogue lacks
+//   local found, zip = MultiPatchManager.TryGetRemotePatchInfo("patch_ui")
+//   MultiPatchManager.PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed)
+//       -- onProgress(name, DownloadProgressInfo), onDone(name), onFailed(name, step, code, text);
+//       -- a second call with the same onDone joins without calling anything twice;
+//       -- steps and statuses as EPatchDownloadStep.* and EPatchStatus.*
 
 #include "startup/patch/patch_centre_lua.h"
 
@@ -35,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <queue>
+#include <tuple>
 
 #include "engine/base/ProcessReset.h"
 #include "engine/log/Logger.h"
@@ -237,6 +244,78 @@ RoutineHandlePtr InitPatchInfo(lua_State* L, Opt<std::vector<std::string>> urls,
   return StartOnManager(Patches().InitPatchInfo(std::move(urls.value), std::move(catalogue)));
 }
 
+// Adds the entries the catalogue lacks (nil: nothing); sets the CDN bases when given.
+void UpdatePatchInfo(lua_State* L, Opt<std::vector<std::string>> urls, Opt<scripting::LuaTable> zips) {
+  std::optional<ZipCatalogue> catalogue;
+  if (zips.value && *zips.value) catalogue = ReadCatalogue(L, *zips.value);
+  Patches().UpdatePatchInfo(urls.value, catalogue);
+}
+
+// found, {name, hash, size} (an empty record when absent).
+std::tuple<bool, scripting::LuaTable> TryGetRemotePatchInfo(lua_State* L, std::string name) {
+  ZipInfo info;
+  const bool found = Patches().TryGetRemotePatchInfo(name, info);
+  if (!lua_checkstack(L, 2)) throw scripting::LuaError("Lua stack overflow");
+  lua_createtable(L, 0, 3);
+  scripting::LuaTable record(scripting::LuaRef(L, -1));
+  lua_pop(L, 1);
+  record.Set("name", info.name);
+  record.Set("hash", info.hash);
+  record.Set("size", info.size);
+  return {found, record};
+}
+
+// The identity of a script function (the closure lives while a callback holds it).
+template <class Fn>
+const void* FunctionKey(lua_State* L, const Fn& fn) {
+  if (!fn) return nullptr;
+  fn.Ref().Push(L);
+  const void* key = lua_topointer(L, -1);
+  lua_pop(L, 1);
+  return key;
+}
+
+// An on-demand download with the script's callbacks. The script's finish function (else its
+// failure function, else its progress function) names the subscriber: a second call with the
+// same one joins with its callbacks replaced, so each is still called once.
+void PatchDownloadAsync(lua_State* L, std::string name, Opt<LuaFunction<void(std::string, ProgressHandle)>> progress,
+                        Opt<NameFn> success, Opt<ErrorFn> error) {
+  const void* subscriber = FunctionKey(L, success.get());
+  if (subscriber == nullptr) subscriber = FunctionKey(L, error.get());
+  if (subscriber == nullptr) subscriber = FunctionKey(L, progress.get());
+  PatchProgressCallback onProgress;
+  if (auto fn = progress.get()) {
+    onProgress = [fn](const std::string& patch, DownloadProgressInfo info) {
+      try {
+        fn(patch, std::make_shared<DownloadProgressInfo>(info));
+      } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+      }
+    };
+  }
+  PatchSuccessCallback onSuccess;
+  if (auto fn = success.get()) {
+    onSuccess = [fn](const std::string& patch) {
+      try {
+        fn(patch);
+      } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+      }
+    };
+  }
+  PatchDownloadErrorAction onError;
+  if (auto fn = error.get()) {
+    onError = [fn](const std::string& patch, EPatchDownloadStep step, int code, const std::string& text) {
+      try {
+        fn(patch, static_cast<int>(step), code, text);
+      } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+      }
+    };
+  }
+  Patches().PatchDownloadAsync(name, std::move(onProgress), std::move(onSuccess), std::move(onError), subscriber);
+}
+
 // The script's answer to a failure; a script error is logged and the hot fix goes on a frame
 // later (it has no state that gives up).
 engine::Routine AnswerScriptError(HotfixErrorFn fn, std::string patch, EPatchDownloadStep step, int code,
@@ -359,6 +438,19 @@ void BindPatchCentreTypes() {
       .StaticProperty<&GetAllPatches, &SetAllPatches>("GetAllPatchesCallback")
       .StaticProperty<&GetOpenCentre, &SetOpenCentre>("OpenDownloadCenterCallback")
       .StaticProperty<&GetAllNames, &SetAllNames>("GetAllPatchNamesCallback");
+  using Status = MultiPatchManager::EPatchStatus;
+  scripting::BindEnum<Status>("EPatchStatus", {{"NotDownloaded", Status::NotDownloaded},
+                                               {"Downloading", Status::Downloading},
+                                               {"Paused", Status::Paused},
+                                               {"Downloaded", Status::Downloaded},
+                                               {"Unknown", Status::Unknown}});
+  using Step = EPatchDownloadStep;
+  scripting::BindEnum<Step>("EPatchDownloadStep", {{"Download", Step::Download},
+                                                   {"Verify", Step::Verify},
+                                                   {"Unpack", Step::Unpack},
+                                                   {"InitPackage", Step::InitPackage},
+                                                   {"UpdateManifest", Step::UpdateManifest},
+                                                   {"ClearBundle", Step::ClearBundle}});
   BindClass<MultiPatchManager>("MultiPatchManager")
       .Static<&MarkUpdateFinish>("MarkUpdateFinish")
       .Static<&NeedRequestRemoteInfo>("NeedRequestRemoteInfo")
@@ -369,6 +461,9 @@ void BindPatchCentreTypes() {
       .Static<&ClearPatch>("ClearPatch")
       .Static<&GetPatchStatus>("GetPatchStatus")
       .Static<&InitPatchInfo>("InitPatchInfo")
+      .Static<&UpdatePatchInfo>("UpdatePatchInfo")
+      .Static<&TryGetRemotePatchInfo>("TryGetRemotePatchInfo")
+      .Static<&PatchDownloadAsync>("PatchDownloadAsync")
       .Static<&HotfixDownload>("HotfixDownload")
       .Static<&GetHotfixPatchList>("GetHotfixPatchList")
       .Static<&SummarizeProgress>("SummarizeProgress");

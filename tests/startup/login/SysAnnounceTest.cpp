@@ -132,6 +132,9 @@ TEST_F(SysAnnounceTest, ScriptsSetTheNoticeUrlsFromAListAndShow) {
   EXPECT_EQ(Ctrl().m_loginSysDialogInfo, (LoginSysDialogInfo{1, {mirror.Template()}}));
   ASSERT_TRUE(RunUntil([&] { return Ctrl().View() != nullptr; }));
   EXPECT_EQ(mirror.Gets("/notice/ja.json"), 1);
+  lua.DoString("done, first = SysAnnounceCtrl.IsDone(), SysAnnounceCtrl.Results[1].Url", "results");
+  EXPECT_EQ(lua.Global().Get<bool>("done"), true);
+  EXPECT_EQ(lua.Global().Get<std::string>("first").value_or(""), Ctrl().Results().at(0).Url());
 }
 
 TEST_F(SysAnnounceTest, ALanguageWithoutMappingAsksInEnglishAfterTheErrorLog) {

@@ -265,6 +265,48 @@ TEST_F(HotfixTest, AScriptRunsTheHotFixAndAnswersTheFailureWithACoroutine) {
   EXPECT_EQ(value("#MultiPatchManager.GetHotfixPatchList()"), "0");
 }
 
+// The download centre's road from a script: the catalogue grown, an entry looked up, one
+// on-demand download joined by a second request with the same callbacks.
+TEST_F(HotfixTest, ScriptsGrowTheCatalogueAndFetchAPatchOnDemand) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "patch_ui.zip"), archive);
+  cdn.Start();
+  scripting::LuaState lua;
+  auto value = [&](const std::string& expression) {
+    lua.DoString("result = tostring(" + expression + ")", "eval");
+    return lua.Global().Get<std::string>("result").value_or("<none>");
+  };
+  lua.DoString("base = '" + cdn.BaseB() + "' zip = {name = 'patch_ui.zip', hash = '" + test::Md5Hex(*archive) +
+                   "', size = " + std::to_string(archive->size()) + "}",
+               "setup");
+  lua.DoString(R"(
+    MultiPatchManager.MarkUpdateFinish()
+    MultiPatchManager.UpdatePatchInfo({base}, {patch_ui = zip})
+    MultiPatchManager.UpdatePatchInfo(nil, {patch_ui = {name = "other.zip", size = 1}})  -- present: kept
+    found, record = MultiPatchManager.TryGetRemotePatchInfo("patch_ui")
+    missing, empty = MultiPatchManager.TryGetRemotePatchInfo("nope")
+    done, failed, progressed = 0, {}, 0
+    local function onDone(name) done = done + 1 end
+    local function onFailed(name, step, code, text) failed[#failed + 1] = step .. ":" .. text end
+    local function onProgress(name, info) progressed = progressed + 1 end
+    MultiPatchManager.PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed)
+    MultiPatchManager.PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed)  -- joins
+    downloading = MultiPatchManager.GetPatchStatus("patch_ui").Status == EPatchStatus.Downloading
+  )", "centre");
+  EXPECT_EQ(value("found"), "true");
+  EXPECT_EQ(value("record.name .. ' ' .. record.size"), "patch_ui.zip " + std::to_string(archive->size()));
+  EXPECT_EQ(value("missing"), "false");
+  EXPECT_EQ(value("empty.name .. '|' .. empty.hash .. '|' .. empty.size"), "||0");
+  EXPECT_EQ(value("downloading"), "true");
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return value("done") != "0"; }, 2000, 0.25));
+  Frames(5);
+  EXPECT_EQ(value("done"), "1");
+  EXPECT_EQ(value("#failed"), "0");
+  EXPECT_NE(value("progressed"), "0");
+  EXPECT_EQ(cdn.http().Requests().size(), 1u) << "one download for both requests";
+  EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/patch_ui/DefaultPackage/manifest.json")));
+  EXPECT_EQ(value("EPatchDownloadStep.ClearBundle"), "5");
+}
+
 TEST_F(HotfixTest, ScriptTablesAreSummedAndDrainedLikeTheDictionaries) {
   scripting::LuaState lua;
   lua.DoString(R"(
