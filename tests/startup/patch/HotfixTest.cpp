@@ -201,6 +201,39 @@ TEST_F(HotfixTest, TheWatchdogStopsAStalledPassAt300SecondsAndTheNextPassResumes
   EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
 }
 
+// A CDN that really stalls never reaches the watchdog: the downloader's own time-outs (15 s on
+// the engine clock, three silent retries) end the transfer first, and the hot fix reports that
+// Download failure after a minute or so of game time; once the CDN answers again, the next pass
+// resumes the partial file.
+TEST_F(HotfixTest, AStalledCdnIsEndedByTheDownloadersTimeOutsBeforeTheWatchdog) {
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 1000;
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, stalled);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  const double start = engine::Time::timeAsDouble();
+  double reportedAt = 0;
+  ASSERT_TRUE(RunHotfix(
+      [&] {
+        reportedAt = engine::Time::timeAsDouble();
+        cdn.http().SetServeOptions({});  // the CDN recovers
+        cdn.http().ReleaseStall();
+      },
+      3000, 0.25));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(std::get<0>(reports[0]), "firstpkg");
+  EXPECT_EQ(std::get<1>(reports[0]), EPatchDownloadStep::Download);
+  EXPECT_NE(std::get<3>(reports[0]).find("timeout"), std::string::npos) << std::get<3>(reports[0]);
+  // Four attempts of 15 s on the engine clock; the frames' game time lags that clock a little.
+  EXPECT_GE(reportedAt - start, 3 * 15.0);
+  EXPECT_LT(reportedAt - start, MultiPatchManager::kStallWatchdogSeconds);
+  EXPECT_FALSE(logs->Contains("watchdog stall timeout"));
+  const auto requests = cdn.http().Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests.back().Header("Range"), "bytes=1000-") << "the next pass resumed the partial file";
+  EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+}
+
 TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {
   std::map<std::string, DownloadProgressInfo> last;
   std::map<std::string, std::queue<DownloadProgressInfo>> frame;
