@@ -146,6 +146,19 @@ TEST_F(ShaderPrecompileTest, ScriptsHandOverAListAndReadTheCompiledSet) {
   EXPECT_TRUE(Logged("SVC 已编译完成，跳过: shaders/a"));
   Frames(4);
   EXPECT_EQ(WarmedUp(), (std::vector<std::string>{"a", "b", "c", "b"}));
+
+  // The script bridge's four helpers act on the same instance.
+  lua.DoString(R"(
+    LuaHelper.SetPrecompileShaderStepFrame(false)
+    LuaHelper.PrecompileShaderAddSvcList({"shaders/slow"})
+    LuaHelper.SetPrecompileShaderEnable(false)
+    LuaHelper.PrecompileShaderAddSvc("shaders/broken")
+  )", "helpers");
+  EXPECT_FALSE(manager->isStepFrame);
+  EXPECT_FALSE(manager->isPreCompiled);
+  EXPECT_EQ(Uses("shaders/slow"), 1);
+  EXPECT_EQ(Uses("shaders/broken"), 0);
+  EXPECT_TRUE(Logged("shader预编译未打开"));
 }
 
 TEST_F(ShaderPrecompileTest, EmptyInputWarnsOnTheEngineConsole) {
