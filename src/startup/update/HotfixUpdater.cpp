@@ -196,7 +196,8 @@ engine::Routine HotfixUpdater::OnDownloadError(std::string patchName, EPatchDown
       break;
   }
   if (kind != nullptr) {
-    Messenger::Broadcast<std::string, std::string, std::string>("ON_UPDATE_FIRST_PKG", kind, patchName, errorMsg);
+    Messenger::Broadcast<std::string, std::string, std::string>(core::MessengerType::ON_UPDATE_FIRST_PKG, kind, patchName,
+                                                              errorMsg);
   }
   if (code != nullptr) {
     const std::string customCode = code;

@@ -2,6 +2,7 @@
 // update bar, the bus messages and the remaining size written into the reply, one error dialog
 // per failed step with its retry, and the progress lines.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,9 +156,17 @@ TEST_F(HotfixUpdaterTest, AFailedBaseShowsOneDownloadDialogAndTheRetryInstallsWi
   EXPECT_EQ(events, (std::vector<BtnEvent>{
                         {"hotfix_error_help", "90009", true}, {"fix_res", "202", true}, {"hotfix_error_retry", "90009", true}}));
 
+  // Then the second pass, the package steps of the patch (in folder order) and the end.
   const std::vector<std::string> tail(bus.begin() + 3, bus.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"ON_DOWNLOAD_ZIP download_zip_start firstpkg",
-                                            "ON_DOWNLOAD_ZIP download_zip_end firstpkg", "ON_HOTFIX_END hotfix_end"}));
+  ASSERT_EQ(tail.size(), 7u) << ::testing::PrintToString(tail);
+  EXPECT_EQ(tail.front(), "ON_DOWNLOAD_ZIP download_zip_start firstpkg");
+  EXPECT_THAT(std::vector<std::string>(tail.begin() + 1, tail.begin() + 5),
+              ::testing::UnorderedElementsAre("ON_UPDATE_FIRST_PKG update_mainfest_for_download DefaultPackage success",
+                                              "ON_UPDATE_FIRST_PKG clear_unused_bundle DefaultPackage success",
+                                              "ON_UPDATE_FIRST_PKG update_mainfest_for_download ExtraPackage success",
+                                              "ON_UPDATE_FIRST_PKG clear_unused_bundle ExtraPackage success"));
+  EXPECT_EQ(tail[5], "ON_DOWNLOAD_ZIP download_zip_end firstpkg");
+  EXPECT_EQ(tail[6], "ON_HOTFIX_END hotfix_end");
   EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/firstpkg/DefaultPackage/manifest.json")));
 
   const float size = HotfixUpdater::RoundedMB(static_cast<std::int64_t>(archive->size()));

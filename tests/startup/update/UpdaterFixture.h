@@ -51,6 +51,12 @@ class UpdaterFixture : public LoginScreenFixture {
         "ON_UPDATE_FIRST_PKG", [this](const std::string& kind, const std::string& patch, const std::string& message) {
           bus.push_back("ON_UPDATE_FIRST_PKG " + kind + " " + patch + " " + message);
         });
+    // The hot fix's package steps send the four-string form under the same name.
+    core::Messenger::AddListener<std::string, std::string, std::string, std::string>(
+        "ON_UPDATE_FIRST_PKG",
+        [this](const std::string& kind, const std::string& package, const std::string& result, const std::string&) {
+          bus.push_back("ON_UPDATE_FIRST_PKG " + kind + " " + package + " " + result);
+        });
     core::Messenger::AddListener<std::string, std::string>(
         "ON_DOWNLOAD_ZIP", [this](const std::string& event, const std::string& name) {
           bus.push_back("ON_DOWNLOAD_ZIP " + event + " " + name);
