@@ -9,7 +9,8 @@
 #include "startup/patch/MultiPatchManagerAdapter.h"
 #include "startup/patch/patch_centre_lua.h"
 #include "startup/procedures/EasySaveDataProcedure.h"
-#include "startup/version/LatestVersion.h"
+#include "startup/procedures/PreloadLuaProcedure.h"
+#include "startup/version/VersionProcedure.h"
 #include "startup/patch/patch_lua.h"
 #include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
@@ -32,6 +33,14 @@ void RegisterStartupTypes() {
       .Field("m_Packages", &QexAssetProcedure::m_Packages);
   types.Register<KR::EasySaveDataProcedure, core::ProcedureBase>("EasySaveDataProcedure")
       .Attribute(core::StartupAttribute{1, false});
+  types.Register<VersionProcedure, core::ProcedureBase>("VersionProcedure")
+      .Attribute(core::StartupAttribute{1, false})
+      .Field("_DownloadPath", &VersionProcedure::_DownloadPath)
+      .Field("_RetryTimes", &VersionProcedure::_RetryTimes)
+      .Field("_Timeout", &VersionProcedure::_Timeout);
+  types.Register<KR::PreloadLuaProcedure, core::ProcedureBase>("PreloadLuaProcedure")
+      .Attribute(core::StartupAttribute{1, false})
+      .Field("m_tags", &KR::PreloadLuaProcedure::m_tags);
   BindVersionTypes();
   KR::BindPatchCentreTypes();
   KR::MultiPatchManagerAdapter::InstallForAssetLoads();

@@ -16,7 +16,7 @@
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/patch/PatchNames.h"
-#include "startup/version/LatestVersion.h"
+#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 

@@ -10,7 +10,7 @@
 #include "engine/net/WebRequest.h"
 #include "scripting/lua/LuaManager.h"
 #include "startup/patch/PatchDownloader.h"
-#include "startup/version/LatestVersion.h"
+#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 
