@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 FRAMES ?= 120
 DT ?= 0.0333
+# The demo's persistent data, kept between runs of `make run` (a second run finds the patch
+# installed); `make clean` removes it with the rest of build/.
+DEMO_DATA ?= build/demo-data
 
 .PHONY: all deps build run test tsan bench clean
 
@@ -14,8 +17,9 @@ build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# The whole start-up road against the local services on loopback (see README.md).
 run: build
-	build/release/apps/vgclient/vgclient --frames $(FRAMES) --dt $(DT)
+	@scripts/run-demo build/release $(DEMO_DATA) $(FRAMES) $(DT)
 
 test: deps
 	cmake --preset asan >/dev/null

@@ -17,13 +17,16 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/log/LogSystem.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
+#include "core/startup/SystemSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/Interrupt.h"
 #include "engine/loop/Runtime.h"
@@ -52,6 +55,8 @@ struct Options {
   std::string data;
   std::optional<long long> frames;
   std::optional<double> dt;
+  std::optional<std::vector<std::string>> gameApi;  // replaces the build's game-API hosts
+  std::optional<bool> remoteContent;                // replaces the build's remote-content flag
 };
 
 void PrintUsage(std::FILE* out) {
@@ -61,8 +66,33 @@ void PrintUsage(std::FILE* out) {
                "  --data DIR      persistent data folder (default: a per-user data folder)\n"
                "  --frames N      stop after N frames and quit cleanly\n"
                "  --dt SECONDS    fixed simulated step per frame (above 0, at most 10), no sleeping\n"
+               "  --game-api URLS game-API base URLs, comma-separated, tried in order (replaces the\n"
+               "                  build configuration's m_UpdateUrls)\n"
+               "  --remote-content on|off\n"
+               "                  whether start-up asks the game API for versions and hot fixes\n"
+               "                  (replaces the system settings' m_UseRemoteAsset; the demo's is off)\n"
                "  --help          show this text\n",
                VG_DEFAULT_CONTENT_DIR);
+}
+
+// "http://a:1,https://b" -> both; nullopt when a part is empty, has no http(s) scheme and host,
+// or holds a blank or control character.
+std::optional<std::vector<std::string>> ParseBaseUrls(const std::string& text) {
+  std::vector<std::string> urls;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return std::nullopt;
+    for (char c : url) {
+      if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
+    }
+    while (url.size() > scheme + 1 && url.back() == '/') url.pop_back();
+    urls.push_back(std::move(url));
+    if (comma == std::string::npos) return urls;
+    start = comma + 1;
+  }
 }
 
 // Returns the exit code when the program should stop at once.
@@ -73,7 +103,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       PrintUsage(stdout);
       return 0;
     }
-    if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt") {
+    if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt" && arg != "--game-api" &&
+        arg != "--remote-content") {
       std::fprintf(stderr, "vgclient: unknown option '%s'\n", argv[i]);
       PrintUsage(stderr);
       return 2;
@@ -89,6 +120,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       options.content = value;
     } else if (arg == "--data") {
       options.data = value;
+    } else if (arg == "--game-api") {
+      std::optional<std::vector<std::string>> urls = ParseBaseUrls(value);
+      if (!urls) {
+        std::fprintf(stderr,
+                     "vgclient: invalid value '%s' for --game-api: comma-separated http:// or https:// base URLs\n",
+                     value.c_str());
+        return 2;
+      }
+      options.gameApi = std::move(urls);
+    } else if (arg == "--remote-content") {
+      if (value != "on" && value != "off") {
+        std::fprintf(stderr, "vgclient: invalid value '%s' for --remote-content: on or off\n", value.c_str());
+        return 2;
+      }
+      options.remoteContent = value == "on";
     } else if (arg == "--frames") {
       long long frames = -1;
       try {
@@ -299,6 +345,8 @@ int main(int argc, char** argv) {
   }
 
   startup::RegisterClientServices();
+  if (options.gameApi) core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);
+  if (options.remoteContent) core::SystemSettings::OverrideUseRemoteAsset(*options.remoteContent);
   if (auto problem = CheckContent(options.content)) {
     std::fprintf(stderr, "vgclient: content folder '%s' is not usable: %s\n",
                  options.content.c_str(), problem->c_str());

@@ -77,6 +77,11 @@ TEST_F(VgclientTest, BadOptionsAreRefusedWithTheirReason) {
       {{"--dt", "10.5"}, "vgclient: invalid value '10.5' for --dt: seconds above 0 and at most 10\n"},
       {{"--dt", "fast"}, "vgclient: invalid value 'fast' for --dt: seconds above 0 and at most 10\n"},
       {{"--frames", "-3"}, "vgclient: invalid value '-3' for --frames: a whole number, 0 or more\n"},
+      {{"--game-api", "ftp://a"}, "vgclient: invalid value 'ftp://a' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--game-api", "http://a,,http://b"},
+       "vgclient: invalid value 'http://a,,http://b' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--game-api", "http:///x"}, "vgclient: invalid value 'http:///x' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--remote-content", "yes"}, "vgclient: invalid value 'yes' for --remote-content: on or off\n"},
   };
   for (const Case& c : cases) {
     const Result result = Run(c.args);
