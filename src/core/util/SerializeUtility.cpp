@@ -1,6 +1,9 @@
 #include "core/util/SerializeUtility.h"
 
+#include "engine/storage/FileUtil.h"
+
 #include <fstream>
+#include <vector>
 #include <string>
 #include <system_error>
 
@@ -77,12 +80,21 @@ void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SerializeError("cannot open '" + path.string() + "'");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw SerializeError("cannot read '" + path.string() + "'");
-  return bytes;
+  engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(path.string(), kMaxObjectFileBytes);
+  switch (read.status) {
+    case engine::ReadFileStatus::Ok:
+      return std::vector<std::uint8_t>(read.content.begin(), read.content.end());
+    case engine::ReadFileStatus::NotFound:
+    case engine::ReadFileStatus::AccessDenied:
+    case engine::ReadFileStatus::NotAFile:
+      throw SerializeError("cannot open '" + path.string() + "': " + read.error);
+    case engine::ReadFileStatus::TooLarge:
+      throw SerializeError("'" + path.string() + "' is larger than " + std::to_string(kMaxObjectFileBytes) +
+                           " bytes");
+    case engine::ReadFileStatus::Error:
+      break;
+  }
+  throw SerializeError("cannot read '" + path.string() + "': " + read.error);
 }
 
 }  // namespace vg::core::serialize_detail

@@ -62,6 +62,8 @@ void WriteHeader(BinaryArchive& archive, std::string_view typeName, bool present
 bool ReadHeader(BinaryArchive& archive, std::string_view expectedTypeName);
 void CheckFullyRead(const BinaryArchive& archive);
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Object files are read whole, up to this size; a larger file is refused.
+inline constexpr std::size_t kMaxObjectFileBytes = 64u << 20;
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 
 }  // namespace serialize_detail

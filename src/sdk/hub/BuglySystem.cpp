@@ -63,7 +63,8 @@ void BuglySystem::OnStart() {
   platform::IBuglyAgent& agent = platform::BuglyAgent::Current();
   agent.EnableExceptionHandler();
   const std::string deviceId = platform::SdkHelper::GetDeviceId();
-  GLog::Info("deviceId: " + deviceId + "  m_iOSAppId:  " + m_iOSAppId);
+  // The Android id is a device identifier: it stays out of the Info log and the console.
+  GLog::Debug("deviceId: " + deviceId + "  m_iOSAppId:  " + m_iOSAppId);
   agent.SetUserId(deviceId);
 
   CaptureDeviceFacts();

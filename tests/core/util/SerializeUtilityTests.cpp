@@ -103,6 +103,21 @@ TEST_F(SerializeUtilityTest, FileOfAnotherTypeThrows) {
   EXPECT_THROW(SerializeUtility::NativeBinaryDeserialize<SaveData>(folder / "missing.bin"), SerializeError);
 }
 
+TEST_F(SerializeUtilityTest, AnOversizedFileOrAFolderIsRefusedWithoutReadingIt) {
+  // A sparse file: larger than the cap without taking disk space.
+  const auto huge = folder / "huge.bin";
+  SerializeUtility::NativeBinarySerialize(Sample(), huge);
+  std::filesystem::resize_file(huge, serialize_detail::kMaxObjectFileBytes + 1);
+  try {
+    SerializeUtility::NativeBinaryDeserialize<SaveData>(huge);
+    ADD_FAILURE() << "an oversized file was read";
+  } catch (const SerializeError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+  }
+  std::filesystem::create_directories(folder / "dir.bin");
+  EXPECT_THROW(SerializeUtility::NativeBinaryDeserialize<SaveData>(folder / "dir.bin"), SerializeError);
+}
+
 TEST_F(SerializeUtilityTest, CorruptBytesThrowInsteadOfOverreadingOrAllocating) {
   const auto path = folder / "save.bin";
   SerializeUtility::NativeBinarySerialize(Sample(), path);
