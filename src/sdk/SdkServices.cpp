@@ -9,10 +9,12 @@
 #include "sdk/login/LoginManager.h"
 #include "sdk/login/PushMessagingManager.h"
 #include "engine/resources/TypeRegistry.h"
+#include "sdk/hub/AnalyticsBusListener.h"
 #include "sdk/hub/BuglySystem.h"
 #include "sdk/hub/PreSdkSystem.h"
 #include "sdk/login/LoginSystem.h"
 #include "sdk/login/PushMsgSystem.h"
+#include "widgets/text/L10NMgr.h"
 
 namespace vg::sdk {
 
@@ -29,6 +31,8 @@ void RegisterSdkServices() {
       .Field("m_iOSAppId", &BuglyStartup::m_iOSAppId);
   types.Register<BuglySystem, core::SystemBase>("BuglySystem");
   BindSdkTypes();
+  // The localisation manager tells the login SDK the language it starts with.
+  widgets::L10NMgr::SetLanguageReporter([](const std::string& code) { LoginManager::Instance().SetLanguage(code); });
   engine::RegisterProcessReset("Sdk", &ResetSdkProcessState);
 }
 
@@ -42,6 +46,7 @@ void ResetSdkProcessState() {
   BuglyManager::SetBuglySystem(nullptr);
   BuglyManager::SetInstalledResVersionProvider(nullptr);
   platform::SdkHelper::ResetForTests();
+  AnalyticsBusListener::ResetForTests();
 }
 
 }  // namespace vg::sdk

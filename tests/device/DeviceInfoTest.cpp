@@ -16,6 +16,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/android/FakeDeviceInfoHelper.h"
+#include "scripting/binding/Lua.h"
 #include "support/EngineTest.h"
 
 namespace vg::device::test {
@@ -200,6 +201,70 @@ TEST_F(DeviceInfoTest, MacAddressSkipsOtherKindsAndIsEmptyWithoutAny) {
   NetworkInterface::SetInterfacesForRuntime(std::vector<NetworkInterface>{{"lo", Type::Loopback, {}, true}});
   EXPECT_EQ(DeviceInfo::mac_addr.Value(), "");
   EXPECT_FALSE(DeviceInfo::mac_addr.HasValue());
+}
+
+// The scripts read the ten identifiers as DeviceInfo.<name>.Value, through the same getters the
+// C++ side reads (a null answer asked again, a value kept).
+TEST_F(DeviceInfoTest, ScriptsReadTheTenGettersThroughDeviceInfo) {
+  platform::FakeAppActivity activity;
+  activity.androidId = "9774d56d682e549c";
+  platform::FakeDeviceInfoHelper helper;
+  helper.Answer("getMCF", "2841600");
+  helper.Answer("getIPV6", "fe80::1");
+  helper.Answer("getOAID", "A1B2");
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    before = DeviceInfo.cpu_frequency.Value
+    DeviceInfo.InitContext()
+    DeviceInfo.SetAdjustId("adj-7")
+    keys = {"game_id", "adjust_id", "pc_fingerprint", "android_id", "idfa", "idfv", "oaid",
+            "cpu_frequency", "mac_addr", "ipv6"}
+    values, names = {}, {}
+    for _, key in ipairs(keys) do
+      local getter = DeviceInfo[key]
+      names[#names + 1] = getter.name
+      values[key] = getter.Value
+    end
+    same = DeviceInfo.oaid == DeviceInfo.oaid
+    okWrite, errWrite = pcall(function() DeviceInfo.game_id = nil end)
+    okValue = pcall(function() DeviceInfo.game_id.Value = "1" end)
+  )", "device info");
+  auto value = [&](const std::string& key) {
+    lua_State* L = lua.L();
+    lua_getglobal(L, "values");
+    lua_getfield(L, -1, key.c_str());
+    std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "<not a string>";
+    lua_pop(L, 2);
+    return text;
+  };
+  const std::map<std::string, std::string> expected = {
+      {"game_id", "1002"},
+      {"adjust_id", "adj-7"},
+      {"pc_fingerprint", ""},
+      {"android_id", "9774d56d682e549c"},
+      {"idfa", ""},
+      {"idfv", ""},
+      {"oaid", "A1B2"},
+      {"cpu_frequency", "2841600"},
+      {"mac_addr", FirstWifiOrEthernetAddress().value_or("")},
+      {"ipv6", "fe80::1"},
+  };
+  for (const auto& [key, text] : expected) EXPECT_EQ(value(key), text) << key;
+  lua.DoString("namesText = table.concat(names, ',')", "names");
+  lua_getglobal(lua.L(), "namesText");
+  EXPECT_STREQ(lua_tostring(lua.L(), -1),
+               "game_id,adjust_id,pc_fingerprint,android_id,idfa,idfv,oaid,cpu_frequency,mac_addr,ipv6");
+  lua_pop(lua.L(), 1);
+  // Before InitContext the frequency was null: not kept, so the script's second read got it.
+  EXPECT_EQ(lua.Global().Get<std::string>("before"), "");
+  EXPECT_EQ(lua.Global().Get<bool>("same"), true);
+  EXPECT_EQ(lua.Global().Get<bool>("okWrite"), false);
+  EXPECT_EQ(lua.Global().Get<bool>("okValue"), false);
+  EXPECT_TRUE(lua.Global().Get<std::string>("errWrite").has_value());
+  EXPECT_EQ(DeviceInfo::oaid.Value(), "A1B2");
+  EXPECT_EQ(engine::StoredSettings::GetString(DeviceInfo::kOaidKey, ""), "A1B2");
+  ExpectNotLoggedAboveDebug("A1B2");
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
 }
 
 TEST_F(DeviceInfoTest, TextureFormatsAreAskedInOrderUntilOneIsSupported) {

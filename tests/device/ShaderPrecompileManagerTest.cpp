@@ -5,6 +5,7 @@
 #include "device/settings/ShaderPrecompileManager.h"
 #include "device/support/DeviceAssetFixture.h"
 #include "engine/render/ShaderVariantCollection.h"
+#include "scripting/binding/Lua.h"
 
 namespace vg::device::test {
 namespace {
@@ -105,6 +106,59 @@ TEST_F(ShaderPrecompileTest, RepeatsAreSkippedWithTheirReasons) {
   EXPECT_EQ(logs->Messages(), (std::vector<std::string>{"shader预编译未打开"}));
   EXPECT_EQ(manager->GetQueueCount(), 0);
   EXPECT_EQ(manager->currentLoadingCount(), 0);
+}
+
+// The scripts hand over a list and read the compiled addresses as a set {[address] = true}.
+TEST_F(ShaderPrecompileTest, ScriptsHandOverAListAndReadTheCompiledSet) {
+  scripting::LuaState lua;
+  auto eval = [&](const std::string& expression) {
+    lua.DoString("result = tostring(" + expression + ")", "eval");
+    return lua.Global().Get<std::string>("result").value_or("<none>");
+  };
+  lua.DoString(R"(
+    svc = ShaderPrecompileManager.Instance
+    svc:AddSvcListToQueue({"shaders/a", "shaders/b", "shaders/c"})
+    okBad, errBad = pcall(svc.AddSvcListToQueue, svc, {"shaders/slow", 3})
+    svc:AddSvcListToQueue(nil)
+  )", "warm-up");
+  EXPECT_EQ(manager->currentLoadingCount(), 2);
+  EXPECT_EQ(manager->GetQueueCount(), 1);
+  EXPECT_EQ(eval("okBad"), "false");
+  EXPECT_NE(eval("errBad").find("list of strings expected, entry 2 is a number"), std::string::npos);
+  EXPECT_EQ(Uses("shaders/slow"), 0);  // a refused list accepts nothing
+  EXPECT_TRUE(Logged("尝试添加空的 SVC 路径列表到队列"));
+
+  Frames(8);
+  EXPECT_EQ(WarmedUp(), (std::vector<std::string>{"a", "b", "c"}));
+  lua.DoString(R"(
+    local names = {}
+    for address, member in pairs(svc.compiledSvcList) do names[#names + 1] = address .. "=" .. tostring(member) end
+    table.sort(names)
+    compiled = table.concat(names, " ")
+  )", "read");
+  EXPECT_EQ(eval("compiled"), "shaders/a=true shaders/b=true shaders/c=true");
+  EXPECT_EQ(eval("svc:IsCompiled('shaders/b')"), "true");
+
+  // Writing replaces the set: b may be warmed up again, a is still skipped.
+  lua.DoString(R"(svc.compiledSvcList = {["shaders/a"] = true})", "write");
+  EXPECT_EQ(manager->compiledSvcList, (std::set<std::string>{"shaders/a"}));
+  lua.DoString(R"(svc:AddSvcListToQueue({"shaders/a", "shaders/b"}))", "again");
+  EXPECT_TRUE(Logged("SVC 已编译完成，跳过: shaders/a"));
+  Frames(4);
+  EXPECT_EQ(WarmedUp(), (std::vector<std::string>{"a", "b", "c", "b"}));
+
+  // The script bridge's four helpers act on the same instance.
+  lua.DoString(R"(
+    LuaHelper.SetPrecompileShaderStepFrame(false)
+    LuaHelper.PrecompileShaderAddSvcList({"shaders/slow"})
+    LuaHelper.SetPrecompileShaderEnable(false)
+    LuaHelper.PrecompileShaderAddSvc("shaders/broken")
+  )", "helpers");
+  EXPECT_FALSE(manager->isStepFrame);
+  EXPECT_FALSE(manager->isPreCompiled);
+  EXPECT_EQ(Uses("shaders/slow"), 1);
+  EXPECT_EQ(Uses("shaders/broken"), 0);
+  EXPECT_TRUE(Logged("shader预编译未打开"));
 }
 
 TEST_F(ShaderPrecompileTest, EmptyInputWarnsOnTheEngineConsole) {

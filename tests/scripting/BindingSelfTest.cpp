@@ -1,6 +1,7 @@
 // Runs lua/binding_selftest.lua against a probe class that uses every binding feature.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -75,6 +76,7 @@ int HandlerCount() { return static_cast<int>(BindingProbe::Changed().Count()); }
 
 struct ProbeTicket {
   int number = 0;
+  std::vector<std::string> tags;
 };
 std::shared_ptr<ProbeTicket> NewTicket(int number) { return std::make_shared<ProbeTicket>(ProbeTicket{number}); }
 std::shared_ptr<ProbeTicket> SameTicket(const std::shared_ptr<ProbeTicket>& ticket) { return ticket; }
@@ -84,10 +86,15 @@ int s_ProbeLevel = 0;
 int ProbeLevel() { return s_ProbeLevel; }
 void SetProbeLevel(int level) { s_ProbeLevel = level; }
 bool ProbeReady() { return true; }
+std::vector<std::string> Reversed(std::vector<std::string> list) { return {list.rbegin(), list.rend()}; }
+std::set<std::string> s_ProbeSet;
+std::set<std::string> ProbeSet() { return s_ProbeSet; }
+void SetProbeSet(std::set<std::string> set) { s_ProbeSet = std::move(set); }
 
 void BindProbe() {
   scripting::BindSharedHandle<ProbeTicket>("ProbeTicket")
       .Property<&TicketNumber, &SetTicketNumber>("number")
+      .Field<&ProbeTicket::tags>("tags")
       .Method<&SameTicket>("Same")
       .Static<&NewTicket>("New");
   scripting::BindEnum<ProbeColor>("ProbeColor", {{"Red", ProbeColor::Red}, {"Green", ProbeColor::Green},
@@ -111,6 +118,8 @@ void BindProbe() {
       .Static<&HandlerCount>("HandlerCount")
       .StaticProperty<&ProbeLevel, &SetProbeLevel>("level")
       .StaticProperty<&ProbeReady>("ready")
+      .StaticProperty<&ProbeSet, &SetProbeSet>("set")
+      .Static<&Reversed>("Reversed")
       .StaticEvent<&BindingProbe::Changed>("Changed");
 }
 
@@ -259,6 +268,88 @@ TEST_F(BindingSelfTest, SharedHandlesAndStaticPropertiesUseTheOneClassBuilder) {
   EXPECT_EQ(Eval(lua, "errReadOnly:match('BindingProbe.ready is read%-only') ~= nil"), "true");
   EXPECT_EQ(Eval(lua, "BindingProbe.ready"), "true");
   EXPECT_EQ(Eval(lua, "type(ProbeTicket.New)"), "function");
+}
+
+TEST_F(BindingSelfTest, StringListsCrossAsArraysAndRefuseWhatIsNoString) {
+  scripting::LuaState lua;
+  struct Case {
+    const char* call;
+    const char* expected;  // the joined result, or the start of the error text
+  };
+  const Case cases[] = {
+      {"BindingProbe.Reversed({'a', 'b', 'c'})", "c,b,a"},
+      {"BindingProbe.Reversed({})", ""},
+      {"BindingProbe.Reversed(nil)", ""},
+      {"BindingProbe.Reversed({'a\\0b', ''})", ",a\\0b"},
+      {"BindingProbe.Reversed({'a', 7})", "bad argument #1 (list of strings expected, entry 2 is a number)"},
+      {"BindingProbe.Reversed({'a', {}})", "bad argument #1 (list of strings expected, entry 2 is a table)"},
+      {"BindingProbe.Reversed({false})", "bad argument #1 (list of strings expected, entry 1 is a boolean)"},
+      {"BindingProbe.Reversed('a')", "bad argument #1 (list of strings expected, got string)"},
+  };
+  lua.DoString(R"(
+    function try(f)
+      local ok, result = pcall(f)
+      if not ok then return result end
+      return (table.concat(result, ","):gsub("\0", "\\0"))
+    end
+  )", "setup");
+  for (const Case& c : cases) {
+    const std::string got = Eval(lua, std::string("try(function() return ") + c.call + " end)");
+    EXPECT_NE(got.find(c.expected), std::string::npos) << c.call << " gave " << got;
+    EXPECT_EQ(lua_gettop(lua.L()), 0) << c.call;
+  }
+  // A list field of a shared handle is copied both ways: changing the table read changes nothing.
+  lua.DoString(R"(
+    t = ProbeTicket.New(1)
+    t.tags = {"x", "y"}
+    local read = t.tags
+    read[1] = "changed"
+    tags = table.concat(t.tags, ",")
+    okBad, errBad = pcall(function() t.tags = {"x", 1.5} end)
+  )", "field");
+  EXPECT_EQ(Eval(lua, "tags"), "x,y");
+  EXPECT_EQ(Eval(lua, "okBad"), "false");
+  EXPECT_EQ(Eval(lua, "errBad:match('entry 2 is a number') ~= nil"), "true");
+  EXPECT_EQ(Eval(lua, "table.concat(t.tags, ',')"), "x,y");
+}
+
+TEST_F(BindingSelfTest, AStringListLongerThanTheBoundIsRefusedWithoutCopying) {
+  scripting::LuaState lua;
+  const std::string limit = std::to_string(scripting::kMaxLuaListLength);
+  lua.DoString("big = {} for i = 1, " + limit + " do big[i] = 'x' end", "setup");
+  EXPECT_EQ(Eval(lua, "#BindingProbe.Reversed(big)"), limit);
+  lua.DoString("big[#big + 1] = 'x' ok, err = pcall(BindingProbe.Reversed, big)", "over");
+  EXPECT_EQ(Eval(lua, "ok"), "false");
+  EXPECT_EQ(Eval(lua, "err"), "BindingProbe.Reversed: bad argument #1 (list of strings expected, got " +
+                                  std::to_string(scripting::kMaxLuaListLength + 1) + " entries, at most " +
+                                  limit + " are accepted)");
+}
+
+TEST_F(BindingSelfTest, StringSetsCrossAsKeyedTables) {
+  scripting::LuaState lua;
+  s_ProbeSet = {"b", "a"};
+  lua.DoString(R"(
+    local read = BindingProbe.set
+    members = {}
+    for k, v in pairs(read) do members[#members + 1] = k .. "=" .. tostring(v) end
+    table.sort(members)
+    BindingProbe.set = {x = true, y = false}
+  )", "read");
+  EXPECT_EQ(Eval(lua, "table.concat(members, ' ')"), "a=true b=true");
+  EXPECT_EQ(s_ProbeSet, (std::set<std::string>{"x"}));
+  lua.DoString("BindingProbe.set = {'p', 'q', 'p'}", "array");
+  EXPECT_EQ(s_ProbeSet, (std::set<std::string>{"p", "q"}));
+  lua.DoString("BindingProbe.set = {}", "empty");
+  EXPECT_TRUE(s_ProbeSet.empty());
+  s_ProbeSet = {"kept"};
+  const char* refused[] = {"{a = 1}", "{[1] = 2}", "{[2.5] = 'x'}", "'a'"};
+  for (const char* value : refused) {
+    lua.DoString(std::string("ok, err = pcall(function() BindingProbe.set = ") + value + " end)", "refused");
+    EXPECT_EQ(Eval(lua, "ok"), "false") << value;
+    EXPECT_NE(Eval(lua, "err").find("set of strings expected"), std::string::npos) << Eval(lua, "err");
+    EXPECT_EQ(s_ProbeSet, (std::set<std::string>{"kept"})) << value;
+    EXPECT_EQ(lua_gettop(lua.L()), 0);
+  }
 }
 
 int LeavesAnExtraValue(lua_State* L) {

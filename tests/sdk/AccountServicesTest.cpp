@@ -9,6 +9,7 @@
 #include "sdk/login/LoginManager.h"
 #include "sdk/login/TQLanguageMapper.h"
 #include "sdk/login/TQLogin.h"
+#include "widgets/text/L10NMgr.h"
 
 namespace vg::test {
 namespace {
@@ -65,6 +66,15 @@ TEST_F(AccountServicesTest, TheSyncedRoleLevelDecidesThePermissionRequestAcrossR
   EXPECT_FALSE(StoredSettings::HasKey("default_requate_auth_level_key"));
   EXPECT_FALSE(LoginManager::Instance().isNeedRequestAuth());
   EXPECT_EQ(analytics.Tracked("tqLogoutSuccess"), (std::vector<std::string>{R"({"code":1053,"msg":"logged out"})"}));
+}
+
+// The localisation manager's start tells the login SDK the language in the SDK's own code.
+TEST_F(AccountServicesTest, StartingTheLocalisationTellsTheSdkTheLanguage) {
+  StoredSettings::SetString("Localization_Code", "ch");
+  sdk.ClearCalls();
+  widgets::L10NMgr::Instance().Init();
+  EXPECT_EQ(ArgsOfLast("SetLanguage"), (std::vector<std::string>{"zh"}));
+  EXPECT_EQ(StoredSettings::GetString("pre_sdk_setting_language_key"), "zh");
 }
 
 TEST_F(AccountServicesTest, TheSdkLanguageIsStoredAndSentAgainAfterEveryLoginSuccess) {

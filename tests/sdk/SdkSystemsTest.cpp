@@ -3,6 +3,7 @@
 #include "core/log/GLog.h"
 #include "engine/storage/StoredSettings.h"
 #include "sdk/domains/DomainsMgr.h"
+#include "sdk/hub/AnalyticsBusListener.h"
 #include "sdk/hub/PreSdkSystem.h"
 #include "sdk/hub/VantelEventHub.h"
 #include "sdk/login/LoginManager.h"
@@ -21,6 +22,7 @@ TEST_F(SdkSystemsTest, ThePublisherStartUpSystemRegistersPullsPumpsAndCancels) {
   EXPECT_TRUE(sdk::VantelEventHub::IsRegistered());
   ASSERT_NE(sdk::DomainsMgr::Instance().domain(), nullptr);
   system->OnStart();
+  EXPECT_TRUE(sdk::AnalyticsBusListener::IsListening());  // the start-up's bus events reach the analytics
   EXPECT_EQ(sdk::DomainsMgr::Instance().CurrentEnv(), sdk::DomainEnv::Test);
   EXPECT_EQ(sdk.Methods(), (std::vector<std::string>{"setEventHandle", "GetGameDomains"}));
   sdk.WaitIdle();
@@ -31,6 +33,7 @@ TEST_F(SdkSystemsTest, ThePublisherStartUpSystemRegistersPullsPumpsAndCancels) {
   sdk::DomainsMgr::Instance().PullSdkDomains();  // no answer this time
   engine::Object::DestroyImmediate(system.Get());
   EXPECT_FALSE(sdk::DomainsMgr::Instance().IsSdkPullActive());
+  EXPECT_FALSE(sdk::AnalyticsBusListener::IsListening());
 }
 
 TEST_F(SdkSystemsTest, TheLoginSystemStartsAndDrivesTheImplementation) {

@@ -7,6 +7,10 @@
 //   Messenger::Broadcast<std::string, std::string>("ON_CHECK_NET_STATUS", a, b);
 //   Messenger::RemoveListener<std::string, std::string>("ON_CHECK_NET_STATUS", onCheck);
 //
+// A name holds listeners of one signature; adding another throws. The names listed in
+// MessengerType::kSeveralFormEvents are sent in more than one form: they keep one chain per
+// signature, and each listener hears only the broadcasts of its own signature.
+//
 // Main thread only (no lock). Listeners run inside Broadcast, in the order added, over the chain
 // as it was when the broadcast began; a listener's exception ends the broadcast and reaches the
 // broadcaster.
@@ -35,7 +39,8 @@ class Messenger {
     using std::runtime_error::runtime_error;
   };
 
-  // Throws ListenerException when the name holds listeners of another signature.
+  // Throws ListenerException when the name holds listeners of another signature (unless the
+  // name is sent in several forms).
   template <class... Args>
   static void AddListener(std::string_view eventType,
                           std::type_identity_t<MessengerCallback<Args...>> handler) {
@@ -60,7 +65,7 @@ class Messenger {
     for (auto it = current->rbegin(); it != current->rend(); ++it) {
       if (!(*it == handler)) continue;
       if (current->size() == 1) {
-        EraseEntry(eventType);
+        DropChain(eventType, SignatureOf<Args...>());
         return;
       }
       auto next = std::make_shared<List>(*current);
@@ -73,9 +78,16 @@ class Messenger {
   template <class... Args>
   static void Broadcast(std::string_view eventType, const std::type_identity_t<Args>&... args) {
     using List = std::vector<MessengerCallback<Args...>>;
-    const Chain* chain = FindEntry(eventType);
-    if (chain == nullptr || !chain->listeners) return;
-    if (chain->signature.type != std::type_index(typeid(MessengerCallback<Args...>))) return;
+    const Entry* entry = FindEntry(eventType);
+    if (entry == nullptr) return;
+    const std::type_index type(typeid(MessengerCallback<Args...>));
+    const Chain* chain = &entry->chain;
+    if (chain->signature.type != type) {
+      if (entry->otherForms.empty()) return;
+      chain = FindOtherForm(*entry, type);
+      if (chain == nullptr) return;
+    }
+    if (!chain->listeners) return;
     // Holding the list keeps it alive and unchanged while listeners add or remove.
     const auto listeners = std::static_pointer_cast<const List>(chain->listeners);
     for (const auto& listener : *listeners) listener(args...);
@@ -98,6 +110,11 @@ class Messenger {
     Signature signature;
     std::shared_ptr<const void> listeners;
   };
+  // The first chain of a name, and the chains of its other forms (names sent in several forms).
+  struct Entry {
+    Chain chain;
+    std::vector<Chain> otherForms;
+  };
 
   template <class... Args>
   static Signature SignatureOf() {
@@ -109,7 +126,10 @@ class Messenger {
   static State& GetState();
   static Chain& CheckAdding(std::string_view eventType, const Signature& signature);
   static Chain& CheckRemoving(std::string_view eventType, const Signature& signature);
-  static const Chain* FindEntry(std::string_view eventType);
+  static const Entry* FindEntry(std::string_view eventType);
+  static const Chain* FindOtherForm(const Entry& entry, std::type_index type);
+  // Forgets the chain of the signature; the name goes when it has no chain left.
+  static void DropChain(std::string_view eventType, const Signature& signature);
   static void EraseEntry(std::string_view eventType);
 };
 

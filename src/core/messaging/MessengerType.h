@@ -2,6 +2,7 @@
 // Shared event names: ON_ fields name bus events, EN_ fields the analytics events their listeners
 // report.
 
+#include <array>
 #include <string_view>
 
 namespace vg::core {
@@ -22,6 +23,11 @@ struct MessengerType {
   static constexpr std::string_view ON_DOWNLOAD_ZIP = "ON_DOWNLOAD_ZIP";
   static constexpr std::string_view EN_DOWNLOAD_ZIP_START = "download_zip_start";
   static constexpr std::string_view EN_DOWNLOAD_ZIP_END = "download_zip_end";
+  // The patch manager's package steps (four strings) and the hot-fix updater's failures (three).
+  static constexpr std::string_view ON_UPDATE_FIRST_PKG = "ON_UPDATE_FIRST_PKG";
+
+  // Names sent with more than one argument list: the bus keeps one listener chain per list.
+  static constexpr std::array<std::string_view, 1> kSeveralFormEvents = {ON_UPDATE_FIRST_PKG};
 };
 
 }  // namespace vg::core

@@ -20,6 +20,7 @@
 //   co_await WaitForEndOfFrame{}          resumes in the end-of-frame phase of this frame
 //   co_await op                           any object (or shared_ptr to one) with `bool IsDone() const`
 //   co_await OtherRoutine()               runs a nested routine to its end; its exception rethrows here
+//   co_await wait                         a RoutineWait record (what a RoutineStepper's chain waits on)
 // An exception escaping the outermost routine ends it and is logged. A routine stops when its host
 // is destroyed or its host's node becomes inactive, or when stopped through its handle.
 
@@ -34,6 +35,7 @@
 namespace vg::engine {
 
 class RoutineScheduler;
+class RoutineStepper;
 struct RoutineTask;
 struct NestedRoutineAwaiter;
 
@@ -129,6 +131,8 @@ class Routine {
     }
     NestedRoutineAwaiter await_transform(Routine&& nested);
     NestedRoutineAwaiter await_transform(Routine& nested);
+    // Waits as the record says: a chain run by hand (RoutineStepper) hands its innermost wait on.
+    WaitAwaiter await_transform(RoutineWait wait);
 
     struct WaitAwaiter {
       promise_type* promise;
@@ -159,6 +163,7 @@ class Routine {
 
  private:
   friend class RoutineScheduler;
+  friend class RoutineStepper;
   friend struct NestedRoutineAwaiter;
   void Destroy() {
     if (m_Handle) m_Handle.destroy();
@@ -186,6 +191,12 @@ inline NestedRoutineAwaiter Routine::promise_type::await_transform(Routine& nest
 
 double RoutineScaledNow();
 double RoutineRealNow();
+
+inline Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RoutineWait wait) {
+  WaitAwaiter a{this, std::move(wait)};
+  a.readyNow = a.wait.kind == RoutineWait::Kind::None;
+  return a;
+}
 
 inline Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   return Suspend(RoutineWait::Kind::ScaledTime, RoutineScaledNow() + w.seconds);

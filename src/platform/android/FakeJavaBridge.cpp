@@ -96,6 +96,75 @@ std::optional<JavaObjectFields> FakeJavaBridge::CallStaticObject(
   return read;
 }
 
+void FakeJavaBridge::SetStaticIntField(const std::string& className, const std::string& fieldName,
+                                       std::optional<std::int32_t> answer) {
+  SetAnswer({Kind::StaticIntField, className, fieldName, {}},
+            answer ? AsBytes(std::to_string(*answer)) : std::nullopt);
+}
+
+std::optional<std::int32_t> FakeJavaBridge::GetStaticIntField(const std::string& className,
+                                                              const std::string& fieldName) {
+  const auto text = AsText(Call({Kind::StaticIntField, className, fieldName, {}}));
+  if (!text) return std::nullopt;
+  return static_cast<std::int32_t>(std::stol(*text));
+}
+
+void FakeJavaBridge::SetActivityString(const std::string& methodName, std::optional<std::string> answer) {
+  SetAnswer({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {}}, AsBytes(answer));
+}
+
+std::optional<std::string> FakeJavaBridge::CallActivityString(const std::string& methodName) {
+  return AsText(Call({Kind::ActivityMethod, JavaBridge::kPlayerClassName, methodName, {}}));
+}
+
+void FakeJavaBridge::SetFileProviderAvailable(const std::string& providerClassName, bool available) {
+  SetAnswer({Kind::FileProvider, providerClassName, "getUriForFile", {}},
+            available ? AsBytes(std::string("yes")) : std::nullopt);
+}
+
+int FakeJavaBridge::FileProviderCallCount(const std::string& providerClassName) const {
+  return CountOf({Kind::FileProvider, providerClassName, "getUriForFile", {}});
+}
+
+std::optional<std::string> FakeJavaBridge::GetUriForFile(const std::string& providerClassName,
+                                                         const std::string& authority, const std::string& filePath,
+                                                         std::string& error) {
+  if (!Call({Kind::FileProvider, providerClassName, "getUriForFile", {}})) {
+    error = "java.lang.ClassNotFoundException: " + providerClassName;
+    return std::nullopt;
+  }
+  return "content://" + authority + "/root" + filePath;
+}
+
+std::optional<std::string> FakeJavaBridge::UriFromFile(const std::string& filePath) {
+  std::lock_guard lock(m_Mutex);
+  ++m_TotalCalls;
+  ++m_Calls[{Kind::StaticMethod, "android.net.Uri", "fromFile", {filePath}}];
+  return "file://" + filePath;
+}
+
+void FakeJavaBridge::SetStartActivityFailure(std::optional<std::string> error) {
+  std::lock_guard lock(m_Mutex);
+  m_StartFailure = std::move(error);
+}
+
+bool FakeJavaBridge::StartActivity(const JavaIntent& intent, std::string& error) {
+  std::lock_guard lock(m_Mutex);
+  ++m_TotalCalls;
+  ++m_Calls[{Kind::Intent, JavaBridge::kPlayerClassName, "startActivity", {}}];
+  m_Intents.push_back(intent);
+  if (m_StartFailure) {
+    error = *m_StartFailure;
+    return false;
+  }
+  return true;
+}
+
+std::vector<JavaIntent> FakeJavaBridge::StartedIntents() const {
+  std::lock_guard lock(m_Mutex);
+  return m_Intents;
+}
+
 void FakeJavaBridge::SetAnswer(Key key, Answer answer) {
   std::lock_guard lock(m_Mutex);
   m_Answers[std::move(key)] = std::move(answer);

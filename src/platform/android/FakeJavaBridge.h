@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "platform/android/JavaBridge.h"
 
@@ -27,6 +28,17 @@ class FakeJavaBridge final : public IJavaBridge {
   void SetStaticObject(const std::string& className, const std::string& methodName,
                        std::optional<JavaObjectFields> answer);
   int StaticObjectCallCount(const std::string& className, const std::string& methodName) const;
+  void SetStaticIntField(const std::string& className, const std::string& fieldName,
+                         std::optional<std::int32_t> answer);
+  void SetActivityString(const std::string& methodName, std::optional<std::string> answer);
+  // A FileProvider class that answers getUriForFile with "content://" + authority + "/root" +
+  // the path; a class never made available fails as a missing class does.
+  void SetFileProviderAvailable(const std::string& providerClassName, bool available);
+  // nullopt: startActivity succeeds (and records the intent); a text: it throws that.
+  void SetStartActivityFailure(std::optional<std::string> error);
+  // The intents startActivity was given, in order, failed starts included.
+  std::vector<JavaIntent> StartedIntents() const;
+  int FileProviderCallCount(const std::string& providerClassName) const;
 
   int StaticCallCount(const std::string& className, const std::string& methodName,
                       const std::vector<std::string>& args) const;
@@ -44,9 +56,17 @@ class FakeJavaBridge final : public IJavaBridge {
   std::optional<JavaObjectFields> CallStaticObject(
       const std::string& className, const std::string& methodName,
       const std::vector<std::string>& fieldNames) override;
+  std::optional<std::int32_t> GetStaticIntField(const std::string& className,
+                                                const std::string& fieldName) override;
+  std::optional<std::string> CallActivityString(const std::string& methodName) override;
+  std::optional<std::string> GetUriForFile(const std::string& providerClassName, const std::string& authority,
+                                           const std::string& filePath, std::string& error) override;
+  // "file://" + the path.
+  std::optional<std::string> UriFromFile(const std::string& filePath) override;
+  bool StartActivity(const JavaIntent& intent, std::string& error) override;
 
  private:
-  enum class Kind { StaticMethod, StaticField, ActivityMethod, StaticObject };
+  enum class Kind { StaticMethod, StaticField, ActivityMethod, StaticObject, StaticIntField, FileProvider, Intent };
   using Key = std::tuple<Kind, std::string, std::string, std::vector<std::string>>;
   using Answer = std::optional<std::vector<std::uint8_t>>;
 
@@ -59,6 +79,8 @@ class FakeJavaBridge final : public IJavaBridge {
   std::map<Key, int> m_Calls;
   std::map<Key, std::optional<JavaObjectFields>> m_Objects;
   int m_TotalCalls = 0;
+  std::vector<JavaIntent> m_Intents;
+  std::optional<std::string> m_StartFailure;
 };
 
 }  // namespace vg::platform

@@ -18,6 +18,22 @@ namespace vg::platform {
 // The fields of a Java object handed back by a call: strings and ints by field name.
 using JavaObjectFields = std::map<std::string, std::variant<std::string, std::int32_t>>;
 
+// An "android.content.Intent" as the client fills it before the current activity starts it.
+struct JavaIntent {
+  static constexpr const char* ACTION_VIEW = "android.intent.action.VIEW";
+  static constexpr std::int32_t FLAG_GRANT_READ_URI_PERMISSION = 0x00000001;
+  static constexpr std::int32_t FLAG_ACTIVITY_NEW_TASK = 0x10000000;
+
+  std::string action;
+  std::int32_t flags = 0;
+  std::string data;              // setDataAndType: the address (Uri text)...
+  std::string type;              // ...and the MIME type
+  std::string componentPackage;  // setClassName(package, class); both empty: no explicit component
+  std::string componentClass;
+
+  bool operator==(const JavaIntent&) const = default;
+};
+
 class IJavaBridge {
  public:
   virtual ~IJavaBridge() = default;
@@ -40,6 +56,38 @@ class IJavaBridge {
       const std::vector<std::string>& fieldNames) {
     (void)className, (void)methodName, (void)fieldNames;
     return std::nullopt;
+  }
+  // A static int field.
+  virtual std::optional<std::int32_t> GetStaticIntField(const std::string& className,
+                                                        const std::string& fieldName) {
+    (void)className, (void)fieldName;
+    return std::nullopt;
+  }
+  // A method of the current activity without arguments returning a string ("getPackageName").
+  virtual std::optional<std::string> CallActivityString(const std::string& methodName) {
+    (void)methodName;
+    return std::nullopt;
+  }
+  // The static getUriForFile(activity, authority, new java.io.File(filePath)) of a FileProvider
+  // class, as Uri text. On failure `error` holds the Java exception's text.
+  virtual std::optional<std::string> GetUriForFile(const std::string& providerClassName,
+                                                   const std::string& authority,
+                                                   const std::string& filePath, std::string& error) {
+    (void)authority, (void)filePath;
+    error = "java.lang.ClassNotFoundException: " + providerClassName;
+    return std::nullopt;
+  }
+  // Uri.fromFile(new java.io.File(filePath)), as Uri text.
+  virtual std::optional<std::string> UriFromFile(const std::string& filePath) {
+    (void)filePath;
+    return std::nullopt;
+  }
+  // The current activity's startActivity(intent). On failure `error` holds the Java exception's
+  // text.
+  virtual bool StartActivity(const JavaIntent& intent, std::string& error) {
+    (void)intent;
+    error = "no Java virtual machine";
+    return false;
   }
 };
 

@@ -1,4 +1,5 @@
 // Out-of-line pieces of the conversions, the call guard and the main-thread check.
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -38,6 +39,101 @@ engine::Vector3 LuaType<engine::Vector3>::Check(lua_State* L, int i) {
     lua_pop(L, 1);
   }
   return {values[0], values[1], values[2]};
+}
+
+namespace {
+[[noreturn]] void ThrowBadEntry(int index, const char* expected, const std::string& detail) {
+  throw LuaArgumentError("bad argument #" + std::to_string(index) + " (" + expected + " expected, " + detail +
+                         ")");
+}
+std::string KeyText(lua_State* L, int key) {
+  if (lua_type(L, key) == LUA_TSTRING) return "\"" + std::string(lua_tostring(L, key)) + "\"";
+  if (lua_isinteger(L, key)) return std::to_string(lua_tointeger(L, key));
+  return std::string("a ") + luaL_typename(L, key) + " key";
+}
+}  // namespace
+
+void LuaType<std::vector<std::string>>::Push(lua_State* L, const std::vector<std::string>& list) {
+  if (!lua_checkstack(L, 2)) throw LuaError("Lua stack overflow");
+  lua_createtable(L, static_cast<int>(std::min<std::size_t>(list.size(), kMaxLuaListLength)), 0);
+  lua_Integer n = 0;
+  for (const std::string& entry : list) {
+    lua_pushlstring(L, entry.data(), entry.size());
+    lua_rawseti(L, -2, ++n);
+  }
+}
+
+std::vector<std::string> LuaType<std::vector<std::string>>::Check(lua_State* L, int i) {
+  if (lua_isnoneornil(L, i)) return {};
+  if (!lua_istable(L, i)) ThrowArgumentError(L, i, "list of strings");
+  const int table = lua_absindex(L, i);
+  const lua_Unsigned count = lua_rawlen(L, table);
+  if (count > kMaxLuaListLength) {
+    ThrowBadEntry(i, "list of strings", "got " + std::to_string(count) + " entries, at most " +
+                                               std::to_string(kMaxLuaListLength) + " are accepted");
+  }
+  if (!lua_checkstack(L, 1)) throw LuaError("Lua stack overflow");
+  std::vector<std::string> list;
+  list.reserve(static_cast<std::size_t>(count));
+  for (lua_Unsigned k = 1; k <= count; ++k) {
+    if (lua_rawgeti(L, table, static_cast<lua_Integer>(k)) != LUA_TSTRING) {
+      const std::string type = luaL_typename(L, -1);
+      lua_pop(L, 1);
+      ThrowBadEntry(i, "list of strings", "entry " + std::to_string(k) + " is a " + type);
+    }
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    list.emplace_back(text, size);
+    lua_pop(L, 1);
+  }
+  return list;
+}
+
+void LuaType<std::set<std::string>>::Push(lua_State* L, const std::set<std::string>& set) {
+  if (!lua_checkstack(L, 3)) throw LuaError("Lua stack overflow");
+  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(set.size(), kMaxLuaListLength)));
+  for (const std::string& member : set) {
+    lua_pushlstring(L, member.data(), member.size());
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+  }
+}
+
+std::set<std::string> LuaType<std::set<std::string>>::Check(lua_State* L, int i) {
+  if (lua_isnoneornil(L, i)) return {};
+  if (!lua_istable(L, i)) ThrowArgumentError(L, i, "set of strings");
+  const int table = lua_absindex(L, i);
+  if (!lua_checkstack(L, 3)) throw LuaError("Lua stack overflow");
+  std::set<std::string> set;
+  lua_Unsigned seen = 0;
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    // key at -2, value at -1
+    std::string problem;
+    if (++seen > kMaxLuaListLength) {
+      problem = "more than " + std::to_string(kMaxLuaListLength) + " entries";
+    } else if (lua_type(L, -2) == LUA_TSTRING) {
+      if (lua_type(L, -1) != LUA_TBOOLEAN) {
+        problem = "member " + KeyText(L, -2) + " is a " + luaL_typename(L, -1) + ", not a boolean";
+      } else if (lua_toboolean(L, -1)) {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(L, -2, &size);
+        set.emplace(text, size);
+      }
+    } else if (lua_isinteger(L, -2) && lua_type(L, -1) == LUA_TSTRING) {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      set.emplace(text, size);
+    } else {
+      problem = "entry " + KeyText(L, -2) + " holds a " + luaL_typename(L, -1);
+    }
+    lua_pop(L, 1);
+    if (!problem.empty()) {
+      lua_pop(L, 1);
+      ThrowBadEntry(i, "set of strings", problem);
+    }
+  }
+  return set;
 }
 
 namespace {

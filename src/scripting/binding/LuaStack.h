@@ -5,11 +5,13 @@
 //   Check(L, index)  converts or throws LuaArgumentError (never raises a Lua error)
 // Kinds: bool, integers, floats, enums (as integers), strings, byte arrays (as Lua strings),
 // engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), LuaRef, LuaTable, LuaFunction<>,
-// std::optional<T> (nil for nothing).
+// std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}) and sets of strings
+// (a table {a = true, b = true}).
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -126,6 +128,29 @@ struct LuaType<ByteArray> {
     std::string_view bytes = LuaType<std::string_view>::Check(L, i);
     return ByteArray(bytes.begin(), bytes.end());
   }
+};
+
+// Lists of strings travel as Lua arrays {"a", "b"}, copied both ways; nil reads as an empty
+// list. Every entry from 1 to the array's length must be a string (a number is refused rather
+// than turned into its text), and a list longer than kMaxLuaListLength is refused.
+inline constexpr lua_Unsigned kMaxLuaListLength = lua_Unsigned{1} << 20;
+
+template <>
+struct LuaType<std::vector<std::string>> {
+  static void Push(lua_State* L, const std::vector<std::string>& list);
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
+  static std::vector<std::string> Check(lua_State* L, int i);
+};
+
+// Sets of strings travel as Lua tables whose keys are the members ({a = true}); a key whose
+// value is false is no member. A plain array of strings is read as a set as well, so
+// `set = {}` and `set = {"a", "b"}` both work; any other key or value is refused. nil reads as
+// the empty set. Pushed sets are new tables: changing one changes nothing in C++.
+template <>
+struct LuaType<std::set<std::string>> {
+  static void Push(lua_State* L, const std::set<std::string>& set);
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
+  static std::set<std::string> Check(lua_State* L, int i);
 };
 
 template <>

@@ -3,6 +3,7 @@
 #include "core/log/GLog.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/settings/GameSettingSystem.h"
+#include "device/settings/ShaderPrecompileManager.h"
 
 namespace vg::scripting {
 
@@ -25,5 +26,14 @@ void LuaHelper::SetFrameRateLevelOption(int groupId, int optionId, int type) {
   }
   settings->SetOption<device::EFrameLevel>(groupId, optionId, static_cast<device::EFrameLevel>(type));
 }
+
+void LuaHelper::PrecompileShaderAddSvc(const std::string& svcPath) {
+  device::ShaderPrecompileManager::Instance()->AddSvcToQueue(svcPath);
+}
+void LuaHelper::PrecompileShaderAddSvcList(const std::vector<std::string>& svcPaths) {
+  device::ShaderPrecompileManager::Instance()->AddSvcListToQueue(svcPaths);
+}
+void LuaHelper::SetPrecompileShaderEnable(bool enable) { device::ShaderPrecompileManager::Instance()->isPreCompiled = enable; }
+void LuaHelper::SetPrecompileShaderStepFrame(bool enable) { device::ShaderPrecompileManager::Instance()->isStepFrame = enable; }
 
 }  // namespace vg::scripting

@@ -1,9 +1,10 @@
 #pragma once
 // The scripts' static helper class. Its device and performance family: overriding the
-// performance level to one of its three values, the current level's name and the frame-level
-// option of the player's settings.
+// performance level to one of its three values, the current level's name, the frame-level
+// option of the player's settings and the shader warm-up's queue and switches.
 
 #include <string>
+#include <vector>
 
 namespace vg::scripting {
 
@@ -18,6 +19,12 @@ class LuaHelper {
   // Sets the frame-level option (EFrameLevel `type`) through GameSettingSystem::Instance; without
   // an instance logs at debug level and does nothing.
   static void SetFrameRateLevelOption(int groupId, int optionId, int type);
+  // On ShaderPrecompileManager::Instance(): queue one or several collections, switch warm-up
+  // on or off (isPreCompiled), stepped or immediate (isStepFrame).
+  static void PrecompileShaderAddSvc(const std::string& svcPath);
+  static void PrecompileShaderAddSvcList(const std::vector<std::string>& svcPaths);
+  static void SetPrecompileShaderEnable(bool enable);
+  static void SetPrecompileShaderStepFrame(bool enable);
 };
 
 }  // namespace vg::scripting

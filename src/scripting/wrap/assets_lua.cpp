@@ -418,25 +418,8 @@ LuaTable GetUiScenodePoolsInternal(lua_State* L) {
 // ---- SceneManager ----
 
 // PreloadScenes(paths, callback): paths is a list of strings (nil for none).
-void PreloadScenes(lua_State* L, Opt<LuaTable> pathList, Opt<LuaFunction<void()>> callback) {
-  std::vector<std::string> list;
-  if (LuaTable paths = pathList.get()) {
-    paths.Push(L);
-    const lua_Unsigned count = lua_rawlen(L, -1);
-    for (lua_Unsigned i = 1; i <= count; ++i) {
-      if (lua_rawgeti(L, -1, static_cast<lua_Integer>(i)) != LUA_TSTRING) {
-        lua_pop(L, 2);
-        throw LuaArgumentError("bad argument #1 (list of strings expected, entry " +
-                               std::to_string(i) + " is not a string)");
-      }
-      std::size_t size = 0;
-      const char* text = lua_tolstring(L, -1, &size);
-      list.emplace_back(text, size);
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-  }
-  assets::SceneManager::PreloadScenes(list, OnDone(callback.get()));
+void PreloadScenes(Opt<std::vector<std::string>> list, Opt<LuaFunction<void()>> callback) {
+  assets::SceneManager::PreloadScenes(list.get(), OnDone(callback.get()));
 }
 bool SwitchScene(const std::string& key, const std::string& sceneName, Opt<LuaFunction<void()>> callback) {
   return assets::SceneManager::SwitchScene(key, sceneName, OnDone(callback.get()));

@@ -9,6 +9,7 @@
 #include "core/util/SystemIdentifier.h"
 #include "core/util/TimeUtility.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaRoutine.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {
@@ -206,30 +207,6 @@ core::GameManager* GameManagerInstance() { return core::GameManager::Instance();
 
 // A reset function may return a coroutine: the reset then waits until it has finished, resuming
 // it once per frame (each yield waits one frame).
-engine::Routine RunLuaCoroutine(LuaRef coroutine) {
-  for (;;) {
-    lua_State* L = coroutine.State();
-    if (L == nullptr) co_return;
-    coroutine.Push(L);
-    lua_State* thread = lua_tothread(L, -1);
-    lua_pop(L, 1);
-    if (thread == nullptr || (lua_status(thread) == LUA_OK && lua_gettop(thread) == 0)) co_return;
-    int results = 0;
-    const int status = lua_resume(thread, L, 0, &results);
-    if (status == LUA_OK) {
-      lua_settop(thread, 0);
-      co_return;
-    }
-    if (status != LUA_YIELD) {
-      std::string message = ErrorMessageAt(thread, -1);
-      lua_settop(thread, 0);
-      throw LuaError("reset coroutine: " + message);
-    }
-    lua_pop(thread, results);
-    co_await engine::NextFrame{};
-  }
-}
-
 engine::Routine CallLuaReset(const LuaRef& fn) {
   lua_State* L = fn.State();
   if (L == nullptr) return {};
@@ -244,7 +221,7 @@ engine::Routine CallLuaReset(const LuaRef& fn) {
   LuaRef result = lua_type(L, -1) == LUA_TTHREAD ? LuaRef(L, -1) : LuaRef();
   lua_settop(L, top);
   if (!result) return {};
-  return RunLuaCoroutine(std::move(result));
+  return RunLuaCoroutine(std::move(result), "reset coroutine");
 }
 
 const char kResetTag = 0;

@@ -159,6 +159,9 @@ void SetApplyFloatCallback(GameSettingSystem* self, int groupId, int optionId, L
 void SetApplyBoolCallback(GameSettingSystem* self, int groupId, int optionId, LuaFunction<void(bool)> fn) {
   self->SetApplyBoolCallback(groupId, optionId, ApplyHandler(std::move(fn)));
 }
+// nil is an empty path or list, refused by the manager with its warnings.
+void PrecompileShaderAddSvc(Opt<std::string> path) { LuaHelper::PrecompileShaderAddSvc(path.get()); }
+void PrecompileShaderAddSvcList(Opt<std::vector<std::string>> paths) { LuaHelper::PrecompileShaderAddSvcList(paths.get()); }
 }  // namespace
 
 void BindDeviceTypes() {
@@ -192,7 +195,11 @@ void BindDeviceTypes() {
       .Static<&LuaHelper::OverridePerformanceSettings_Mid>("OverridePerformanceSettings_Mid")
       .Static<&LuaHelper::OverridePerformanceSettings_Low>("OverridePerformanceSettings_Low")
       .Static<&LuaHelper::GetPerformanceLevel>("GetPerformanceLevel")
-      .Static<&LuaHelper::SetFrameRateLevelOption>("SetFrameRateLevelOption");
+      .Static<&LuaHelper::SetFrameRateLevelOption>("SetFrameRateLevelOption")
+      .Static<&PrecompileShaderAddSvc>("PrecompileShaderAddSvc")
+      .Static<&PrecompileShaderAddSvcList>("PrecompileShaderAddSvcList")
+      .Static<&LuaHelper::SetPrecompileShaderEnable>("SetPrecompileShaderEnable")
+      .Static<&LuaHelper::SetPrecompileShaderStepFrame>("SetPrecompileShaderStepFrame");
 }
 
 }  // namespace vg::scripting

@@ -59,6 +59,11 @@ void DomainsMgr::InitDomain() {
 
 void DomainsMgr::Regist() { InitDomain(); }
 
+void DomainsMgr::SetDomainForTests(std::unique_ptr<BaseDomain> domain) {
+  _domain = std::move(domain);
+  if (_domain) _domain->Initialize();
+}
+
 bool DomainsMgr::EnsureDomain() {
   if (!_domain) InitDomain();
   return _domain != nullptr;

@@ -49,6 +49,8 @@ class DomainsMgr : public core::Singleton<DomainsMgr> {
   std::optional<std::string> SuccessDomain() const;
   ChannelType GetChannelType() const { return _channelType; }
   BaseDomain* domain() const { return _domain.get(); }
+  // Tests: this strategy (initialised here) in place of the channel's.
+  void SetDomainForTests(std::unique_ptr<BaseDomain> domain);
 
   void PullSdkDomains();
   void Tick();

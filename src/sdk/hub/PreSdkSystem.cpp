@@ -2,6 +2,7 @@
 
 #include "core/config/BuiltinConfig.h"
 #include "sdk/domains/DomainsMgr.h"
+#include "sdk/hub/AnalyticsBusListener.h"
 #include "sdk/hub/VantelEventHub.h"
 
 namespace vg::sdk {
@@ -14,6 +15,7 @@ void PreSdkSystem::OnCreate() {
 void PreSdkSystem::OnStart() {
   DomainsMgr::Instance().SetEnv(core::BuiltinConfig::GetDomainEnv());
   DomainsMgr::Instance().PullSdkDomains();
+  AnalyticsBusListener::Listen();
 }
 
 void PreSdkSystem::OnUpdate() {
@@ -23,6 +25,7 @@ void PreSdkSystem::OnUpdate() {
 
 void PreSdkSystem::OnDestroyed() {
   if (DomainsMgr::initialized()) DomainsMgr::Instance().CancelSdkPull();
+  AnalyticsBusListener::StopListening();
 }
 
 engine::Ref<core::SystemBase> PreSdkStartup::CreateSystem(core::GameManager&) {

@@ -2,7 +2,8 @@
 // The publisher SDK's start-up system: registers the event hub and the host strategy when it is
 // created, sets the host environment and starts the SDK's root pull when it starts, and every
 // frame pumps the hub's events (so they are handled in the frame after they arrived) before it
-// ticks the root pull.
+// ticks the root pull. While it runs, the analytics hear the start-up's bus events
+// (AnalyticsBusListener).
 
 #include "core/startup/SystemStartup.h"
 

@@ -7,6 +7,9 @@
 #include "engine/log/Logger.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaFunction.h"
+#include "scripting/binding/SharedHandle.h"
+#include "engine/loop/Runtime.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "startup/devtest/IOSDownloadTest.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/FixResCtrl.h"
@@ -35,13 +38,22 @@ void ResetLoginScreens() {
   SplashView::ResetForTests();
 }
 
-// Script-facing members of the login screen's facade (the routines stay with the start-up code).
+// Script-facing members of the login screen's facade. Its routines reach the scripts as routine
+// handles that a script polls until IsDone:
+//
+//   local wait = LoginTool.WaitLoadingProgressFinish()
+//   while not wait.IsDone do coroutine.yield() end
 void ShowLoginPanel(std::string uid, std::string appVersion, std::string resVersion) {
   LoginTool::ShowLoginPanel(uid, appVersion, resVersion);
 }
 void CloseLoginPanel() { LoginTool::CloseLoginPanel(); }
 void UpdateLoginGameTips(std::string tips) { LoginTool::UpdateLoginGameTips(tips); }
 std::string GetPreloadUrlString() { return LoginTool::GetPreloadUrlString(); }
+// Does nothing, as on the C++ side (GdprHelper opens the consent view).
+void ShowGdprView(scripting::Opt<scripting::LuaFunction<void()>>, scripting::Opt<std::string> startTxt,
+                  scripting::Opt<std::string> infoTxt) {
+  LoginTool::ShowGdprView({}, startTxt.get(), infoTxt.get());
+}
 void InitLoadingProgress() { LoginTool::InitLoadingProgress(); }
 void SetLoadingProgressTip(int languageId) { LoginTool::SetLoadingProgressTip(languageId); }
 void SetLoadingProgressTipMsg(std::string tip) { LoginTool::SetLoadingProgressTipMsg(tip); }
@@ -57,6 +69,32 @@ void UpdateDownloadProgress(std::string msg, float progress, bool directUpdate) 
   LoginTool::UpdateDownloadProgress(msg, progress, directUpdate);
 }
 void ResetDownloadProgress() { LoginTool::ResetDownloadProgress(); }
+// Started at once (their first step runs now) as engine routines, so they outlive the call.
+using RoutineHandlePtr = std::shared_ptr<engine::RoutineHandle>;
+RoutineHandlePtr StartForScript(engine::Routine routine) {
+  return std::make_shared<engine::RoutineHandle>(engine::Runtime::Current().Routines().Start(nullptr, std::move(routine)));
+}
+RoutineHandlePtr WaitLoadingProgressFinish() { return StartForScript(LoginTool::WaitLoadingProgressFinish()); }
+RoutineHandlePtr WaitUpdateProgressFinish() { return StartForScript(LoginTool::WaitUpdateProgressFinish()); }
+RoutineHandlePtr WaitingLighting() { return StartForScript(LoginTool::WaitingLighting()); }
+
+// LoginTool.LoadingStepInfo is a value, as a copy each way: reading gives a new record, and a
+// change reaches the screen once the record is assigned back.
+using StepInfoPtr = std::shared_ptr<LoginTool::StepInfo>;
+StepInfoPtr NewStepInfo(scripting::Opt<float> target, scripting::Opt<float> duration,
+                        scripting::Opt<float> finishDuration) {
+  auto info = std::make_shared<LoginTool::StepInfo>();
+  if (target.value) info->target = *target.value;
+  if (duration.value) info->duration = *duration.value;
+  if (finishDuration.value) info->finishDuration = *finishDuration.value;
+  return info;
+}
+StepInfoPtr GetLoadingStepInfo() { return std::make_shared<LoginTool::StepInfo>(LoginTool::LoadingStepInfo); }
+void SetLoadingStepInfo(const StepInfoPtr& info) {
+  if (!info) throw scripting::LuaArgumentError("LoginTool.LoadingStepInfo needs a LoadingStepInfo value, not nil");
+  LoginTool::LoadingStepInfo = *info;
+}
+
 // The loading bar's current value; -1 without a screen (read by the demo scripts).
 float LoadingProgress() {
   GameLoginPanel* panel = GameLoginPanel::Current();
@@ -66,11 +104,22 @@ float LoadingProgress() {
 
 void BindLoginTool() {
   using scripting::BindClass;
+  using Step = LoginTool::StepInfo;
+  scripting::BindSharedHandle<Step>("LoadingStepInfo")
+      .Constructor<&NewStepInfo>()
+      .Field<&Step::target>("target")
+      .Field<&Step::duration>("duration")
+      .Field<&Step::finishDuration>("finishDuration");
   BindClass<LoginTool>("LoginTool")
+      .StaticProperty<&GetLoadingStepInfo, &SetLoadingStepInfo>("LoadingStepInfo")
+      .Static<&WaitLoadingProgressFinish>("WaitLoadingProgressFinish")
+      .Static<&WaitUpdateProgressFinish>("WaitUpdateProgressFinish")
+      .Static<&WaitingLighting>("WaitingLighting")
       .Static<&ShowLoginPanel>("ShowLoginPanel")
       .Static<&CloseLoginPanel>("CloseLoginPanel")
       .Static<&UpdateLoginGameTips>("UpdateLoginGameTips")
       .Static<&GetPreloadUrlString>("GetPreloadUrlString")
+      .Static<&ShowGdprView>("ShowGdprView")
       .Static<&InitLoadingProgress>("InitLoadingProgress")
       .Static<&SetLoadingProgressTip>("SetLoadingProgressTip")
       .Static<&SetLoadingProgressTipMsg>("SetLoadingProgressTipMsg")
@@ -115,7 +164,36 @@ void NoticeClear() { SysAnnounceCtrl::Instance().Clear(); }
 bool NoticeIsDone() { return SysAnnounceCtrl::Instance().IsDone(); }
 bool NoticeInitialized() { return SysAnnounceCtrl::initialized(); }
 void NoticeUnInitialize() { SysAnnounceCtrl::UnInitialize(); }
-// The notice switch of the version reply (the URL templates come with the reply in C++).
+// The notice settings of the version reply, a value record: LoginSysDialogInfo(1, {"https://.../{code}.json"}).
+using DialogInfoPtr = std::shared_ptr<LoginSysDialogInfo>;
+DialogInfoPtr NewDialogInfo(scripting::Opt<std::int32_t> show, scripting::Opt<std::vector<std::string>> urls) {
+  return std::make_shared<LoginSysDialogInfo>(LoginSysDialogInfo{show.get(), urls.get()});
+}
+void NoticeSetDialogInfo(const DialogInfoPtr& info) {
+  SysAnnounceCtrl::Instance().SetLoginSysDialogInfo(info ? *info : LoginSysDialogInfo{});
+}
+DialogInfoPtr NoticeDialogInfo() {
+  return std::make_shared<LoginSysDialogInfo>(SysAnnounceCtrl::Instance().m_loginSysDialogInfo);
+}
+// The probed mirrors, fastest first: {{Url = ..., Latency = ms}, ...}.
+scripting::LuaTable NoticeResults(lua_State* L) {
+  const std::vector<net::PingResult>& results = SysAnnounceCtrl::Instance().Results();
+  if (!lua_checkstack(L, 3)) throw scripting::LuaError("Lua stack overflow");
+  lua_createtable(L, static_cast<int>(results.size()), 0);
+  lua_Integer n = 0;
+  for (const net::PingResult& result : results) {
+    lua_createtable(L, 0, 2);
+    lua_pushlstring(L, result.Url().data(), result.Url().size());
+    lua_setfield(L, -2, "Url");
+    lua_pushnumber(L, result.Latency());
+    lua_setfield(L, -2, "Latency");
+    lua_rawseti(L, -2, ++n);
+  }
+  scripting::LuaTable table(scripting::LuaRef(L, -1));
+  lua_pop(L, 1);
+  return table;
+}
+// The notice switch alone (kept for scripts that set only it).
 void NoticeSetShow(int show) {
   LoginSysDialogInfo info = SysAnnounceCtrl::Instance().m_loginSysDialogInfo;
   info.login_notices_show = show;
@@ -149,12 +227,19 @@ void BindLoginScreenClasses() {
       .Static<&GdprRefreshUserRegion>("RefreshUserRegion")
       .Static<&GdprShow>("Show")
       .Static<&GdprClear>("Clear");
+  scripting::BindSharedHandle<LoginSysDialogInfo>("LoginSysDialogInfo")
+      .Constructor<&NewDialogInfo>()
+      .Field<&LoginSysDialogInfo::login_notices_show>("login_notices_show")
+      .Field<&LoginSysDialogInfo::login_notices_url>("login_notices_url");
   BindClass<SysAnnounceCtrl>("SysAnnounceCtrl")
+      .Static<&NoticeSetDialogInfo>("SetLoginSysDialogInfo")
+      .StaticProperty<&NoticeDialogInfo, &NoticeSetDialogInfo>("m_loginSysDialogInfo")
       .Static<&NoticeShow>("Show")
       .Static<&NoticeInit>("Init")
       .Static<&NoticeOpen>("Open")
       .Static<&NoticeClear>("Clear")
       .Static<&NoticeIsDone>("IsDone")
+      .StaticProperty<&NoticeResults>("Results")
       .Static<&NoticeInitialized>("initialized")
       .Static<&NoticeUnInitialize>("UnInitialize")
       .Static<&NoticeSetShow>("SetNoticesShow");

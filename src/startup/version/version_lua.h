@@ -2,7 +2,8 @@
 
 namespace vg::startup {
 
-// Registers VersionInfoMgr and VersionUtil with the binding layer. Idempotent.
+// Registers VersionInfoMgr, VersionUtil, the version procedure and its records (GameServer,
+// VersionInfo) with the binding layer. Idempotent.
 void BindVersionTypes();
 
 }  // namespace vg::startup

@@ -62,6 +62,63 @@ TEST_F(MessengerTest, AddingAnotherSignatureRaisesTheInconsistentSignatureText) 
   Messenger::Broadcast<std::string, std::string>("ON_DOWNLOAD_ZIP", "a", "b");  // chain intact
 }
 
+// "ON_UPDATE_FIRST_PKG" is sent with four strings by the patch manager and with three by the
+// hot-fix updater: each form keeps its own listeners.
+TEST_F(MessengerTest, ANameSentInSeveralFormsReachesEachFormsOwnListeners) {
+  using S = std::string;
+  const std::string name(MessengerType::ON_UPDATE_FIRST_PKG);
+  MessengerCallback<S, S, S, S> four = [this](S a, S b, S c, S d) { calls.push_back("4:" + a + b + c + d); };
+  MessengerCallback<S, S, S> three = [this](S a, S b, S c) { calls.push_back("3:" + a + b + c); };
+  Messenger::AddListener<S, S, S, S>(name, four);
+  Messenger::AddListener<S, S, S>(name, three);
+  Messenger::AddListener<S, S, S>(name, [this](S, S, S) { calls.push_back("3b"); });
+  Messenger::Broadcast<S, S, S, S>(name, "a", "b", "c", "d");
+  Messenger::Broadcast<S, S, S>(name, "x", "y", "z");
+  Messenger::Broadcast<S, S>(name, "no", "form");
+  Messenger::Broadcast(name);
+  EXPECT_EQ(calls, (std::vector<std::string>{"4:abcd", "3:xyz", "3b"}));
+
+  // Removing works per form; the name stays while a form has listeners.
+  calls.clear();
+  Messenger::RemoveListener<S, S, S, S>(name, four);
+  EXPECT_EQ(ListenerError([&] { Messenger::RemoveListener<S, S, S, S>(name, four); })
+                .rfind("Attempting to remove listener with inconsistent signature for event type ON_UPDATE_FIRST_PKG", 0),
+            0u);
+  EXPECT_EQ(ListenerError([&] { Messenger::RemoveListener<int>(name, [](int) {}); })
+                .rfind("Attempting to remove listener with inconsistent signature", 0),
+            0u);
+  Messenger::Broadcast<S, S, S, S>(name, "a", "b", "c", "d");
+  Messenger::Broadcast<S, S, S>(name, "x", "y", "z");
+  EXPECT_EQ(calls, (std::vector<std::string>{"3:xyz", "3b"}));
+  Messenger::AddListener<S, S, S, S>(name, four);  // the form comes back
+  Messenger::Broadcast<S, S, S, S>(name, "a", "b", "c", "d");
+  EXPECT_EQ(calls.back(), "4:abcd");
+
+  // Clean-up drops every form of the name.
+  Messenger::Cleanup();
+  calls.clear();
+  Messenger::Broadcast<S, S, S, S>(name, "a", "b", "c", "d");
+  Messenger::Broadcast<S, S, S>(name, "x", "y", "z");
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MessengerTest, RemovingTheLastFormOfASeveralFormNameRemovesTheName) {
+  using S = std::string;
+  const std::string name(MessengerType::ON_UPDATE_FIRST_PKG);
+  MessengerCallback<S, S, S> three = [this](S, S, S) { calls.push_back("3"); };
+  MessengerCallback<S, S, S, S> four = [this](S, S, S, S) { calls.push_back("4"); };
+  Messenger::AddListener<S, S, S>(name, three);
+  Messenger::AddListener<S, S, S, S>(name, four);
+  Messenger::RemoveListener<S, S, S>(name, three);  // the first form goes, the second stays
+  Messenger::Broadcast<S, S, S, S>(name, "a", "b", "c", "d");
+  Messenger::Broadcast<S, S, S>(name, "x", "y", "z");
+  EXPECT_EQ(calls, std::vector<std::string>{"4"});
+  Messenger::RemoveListener<S, S, S, S>(name, four);
+  EXPECT_NE(ListenerError([&] { Messenger::RemoveListener<S, S, S, S>(name, four); })
+                .find("doesn't know about this event type"),
+            std::string::npos);
+}
+
 TEST_F(MessengerTest, RemoveChecksRaiseTheirTexts) {
   EXPECT_EQ(ListenerError([] { Messenger::RemoveListener("ON_HOTFIX_START", [] {}); }),
             "Attempting to remove listener for type ON_HOTFIX_START but Messenger doesn't know "

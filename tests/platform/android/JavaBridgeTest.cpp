@@ -12,6 +12,15 @@ TEST(JavaBridgeTest, WithoutAVirtualMachineEveryCallFails) {
   EXPECT_EQ(bridge.CallStaticString("android.os.SystemProperties", "get", {"a", "b"}), std::nullopt);
   EXPECT_EQ(bridge.GetStaticStringField("android.os.Build", "CPU_ABI"), std::nullopt);
   EXPECT_EQ(bridge.CallActivityBytes("loadAsset", "a.txt"), std::nullopt);
+  EXPECT_EQ(bridge.GetStaticIntField("android/os/Build$VERSION", "SDK_INT"), std::nullopt);
+  EXPECT_EQ(bridge.CallActivityString("getPackageName"), std::nullopt);
+  std::string error;
+  EXPECT_EQ(bridge.GetUriForFile("androidx.core.content.FileProvider", "a.fileprovider", "/f", error), std::nullopt);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(bridge.UriFromFile("/f"), std::nullopt);
+  error.clear();
+  EXPECT_FALSE(bridge.StartActivity(JavaIntent{}, error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(JavaBridgeTest, ScopedInstallationsNestAndRestore) {
@@ -63,6 +72,32 @@ TEST(FakeJavaBridgeTest, CountsEveryCallPerKeyAnsweredOrNot) {
   EXPECT_EQ(bridge.FieldReadCount("C", "F"), 1);
   EXPECT_EQ(bridge.ActivityCallCount("loadAsset", "p"), 1);
   EXPECT_EQ(bridge.TotalCalls(), 5);
+}
+
+TEST(FakeJavaBridgeTest, RecordsTheIntentsItStartsAndAnswersTheInstallerCalls) {
+  FakeJavaBridge bridge;
+  bridge.SetStaticIntField("android/os/Build$VERSION", "SDK_INT", 24);
+  bridge.SetActivityString("getPackageName", "com.example.game");
+  bridge.SetFileProviderAvailable("androidx.core.content.FileProvider", true);
+  EXPECT_EQ(bridge.GetStaticIntField("android/os/Build$VERSION", "SDK_INT"), 24);
+  EXPECT_EQ(bridge.CallActivityString("getPackageName"), "com.example.game");
+  std::string error;
+  EXPECT_EQ(bridge.GetUriForFile("androidx.core.content.FileProvider", "p.fileprovider", "/d/a.apk", error),
+            "content://p.fileprovider/root/d/a.apk");
+  EXPECT_EQ(bridge.GetUriForFile("android.support.v4.content.FileProvider", "p.fileprovider", "/d/a.apk", error),
+            std::nullopt);
+  EXPECT_EQ(error, "java.lang.ClassNotFoundException: android.support.v4.content.FileProvider");
+  EXPECT_EQ(bridge.FileProviderCallCount("android.support.v4.content.FileProvider"), 1);
+  EXPECT_EQ(bridge.UriFromFile("/d/a.apk"), "file:///d/a.apk");
+
+  JavaIntent intent;
+  intent.action = JavaIntent::ACTION_VIEW;
+  intent.flags = JavaIntent::FLAG_ACTIVITY_NEW_TASK;
+  EXPECT_TRUE(bridge.StartActivity(intent, error));
+  bridge.SetStartActivityFailure("android.content.ActivityNotFoundException");
+  EXPECT_FALSE(bridge.StartActivity(intent, error));
+  EXPECT_EQ(error, "android.content.ActivityNotFoundException");
+  EXPECT_EQ(bridge.StartedIntents(), (std::vector<JavaIntent>{intent, intent}));
 }
 
 }  // namespace

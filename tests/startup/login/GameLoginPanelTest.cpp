@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
 #include "engine/scene/Scenode.h"
+#include "scripting/binding/Lua.h"
 #include "startup/login/DialoUtil.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/support/LoginScreenFixture.h"
@@ -133,6 +136,56 @@ TEST_F(GameLoginPanelTest, WaitingForAStalledUpdateEndsAboutOneSecondAfterTheQue
   EXPECT_FALSE(wait.IsRunning());
   EXPECT_GE(frames, 60);
   EXPECT_LE(frames, 70) << "the queue drains in a few frames, then one second";
+}
+
+// A script coroutine waits on the screen's three routines by polling their handles once a frame,
+// with its own step glide.
+TEST_F(GameLoginPanelTest, ScriptsWaitOnTheScreensRoutinesFrameByFrame) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    local info = LoginTool.LoadingStepInfo
+    before = string.format("%.1f %.1f %.1f", info.target, info.duration, info.finishDuration)
+    info.target = 0.9  -- a copy: the screen keeps its glide until the record is assigned back
+    LoginTool.LoadingStepInfo = LoadingStepInfo(0.5, 1, 0.25)
+    okNil = pcall(function() LoginTool.LoadingStepInfo = nil end)
+    frames, trace = 0, {}
+    local function await(handle, tag)
+      while not handle.IsDone do coroutine.yield() end
+      trace[#trace + 1] = tag .. "@" .. frames
+    end
+    co = coroutine.create(function()
+      LoginTool.SetLoadingProgressUpdate(33637)
+      await(LoginTool.WaitLoadingProgressFinish(), "glide")
+      await(LoginTool.WaitingLighting(), "lighting")
+      LoginTool.UpdateDownloadProgress("s", 0.4, false)
+      await(LoginTool.WaitUpdateProgressFinish(), "update")
+    end)
+    assert(coroutine.resume(co))
+  )", "waits");
+  auto text = [&](const std::string& name) { return lua.Global().Get<std::string>(name).value_or("<none>"); };
+  EXPECT_EQ(text("before"), "0.7 2.0 0.5");
+  EXPECT_EQ(lua.Global().Get<bool>("okNil"), false);
+  EXPECT_FLOAT_EQ(LoginTool::LoadingStepInfo.target, 0.5f);
+  EXPECT_FLOAT_EQ(LoginTool::LoadingStepInfo.finishDuration, 0.25f);
+  for (int frame = 0; frame < 400; ++frame) {
+    Step(kDt);
+    lua.DoString("frames = frames + 1 if coroutine.status(co) == 'suspended' then assert(coroutine.resume(co)) end",
+                 "frame");
+    if (frame == 64) EXPECT_NEAR(Bar(), 0.5f, 1e-4f) << "the script's glide: 0.5 in 1 s";
+  }
+  lua.DoString("status, steps = coroutine.status(co), table.concat(trace, ' ')", "result");
+  EXPECT_EQ(text("status"), "dead");
+  // Each wait ends where its routine does: the glide after 1 s, the lighting 1 s later, the
+  // stalled update about 1 s after its queue drained.
+  int glide = 0, lighting = 0, update = 0;
+  ASSERT_EQ(std::sscanf(text("steps").c_str(), "glide@%d lighting@%d update@%d", &glide, &lighting, &update), 3)
+      << text("steps");
+  EXPECT_GE(glide, 59);
+  EXPECT_LE(glide, 63);
+  EXPECT_GE(lighting - glide, 59);
+  EXPECT_LE(lighting - glide, 62);
+  EXPECT_GE(update - lighting, 60);
+  EXPECT_LE(update - lighting, 70);
 }
 
 TEST_F(GameLoginPanelTest, TheIdLabelsTakeAUidOfExactlyTwoLines) {

@@ -11,6 +11,7 @@
 
 #include "engine/net/WebRequestDriver.h"
 #include "engine/scene/Scenode.h"
+#include "scripting/binding/Lua.h"
 #include "startup/login/GameLoginPanel.h"
 #include "startup/login/SysAnnounceView.h"
 #include "startup/login/support/LoginScreenFixture.h"
@@ -107,6 +108,33 @@ TEST_F(SysAnnounceTest, TheFastestMirrorIsFetchedInThePlayersLanguageAndThePanel
   EXPECT_EQ(Ctrl().View(), view);
   EXPECT_EQ(fast.Gets("/notice/ja.json"), 1);
   silent.Release();
+}
+
+// The scripts hand the notice settings over as a record with its list of URL templates.
+TEST_F(SysAnnounceTest, ScriptsSetTheNoticeUrlsFromAListAndShow) {
+  Mirror mirror;
+  mirror.Release();
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    local info = LoginSysDialogInfo(0, {"https://unused.invalid/{code}.json"})
+    SysAnnounceCtrl.SetLoginSysDialogInfo(info)
+    okBad, errBad = pcall(LoginSysDialogInfo, 1, {"https://a.invalid/{code}.json", 5})
+    local current = SysAnnounceCtrl.m_loginSysDialogInfo
+    current.login_notices_show = 1
+    current.login_notices_url = {")" + mirror.Template() + R"("}
+    SysAnnounceCtrl.m_loginSysDialogInfo = current
+    urls = table.concat(SysAnnounceCtrl.m_loginSysDialogInfo.login_notices_url, " ")
+    SysAnnounceCtrl.Show()
+  )", "notice");
+  EXPECT_EQ(lua.Global().Get<bool>("okBad"), false);
+  EXPECT_NE(lua.Global().Get<std::string>("errBad").value_or("").find("entry 2 is a number"), std::string::npos);
+  EXPECT_EQ(lua.Global().Get<std::string>("urls"), mirror.Template());
+  EXPECT_EQ(Ctrl().m_loginSysDialogInfo, (LoginSysDialogInfo{1, {mirror.Template()}}));
+  ASSERT_TRUE(RunUntil([&] { return Ctrl().View() != nullptr; }));
+  EXPECT_EQ(mirror.Gets("/notice/ja.json"), 1);
+  lua.DoString("done, first = SysAnnounceCtrl.IsDone(), SysAnnounceCtrl.Results[1].Url", "results");
+  EXPECT_EQ(lua.Global().Get<bool>("done"), true);
+  EXPECT_EQ(lua.Global().Get<std::string>("first").value_or(""), Ctrl().Results().at(0).Url());
 }
 
 TEST_F(SysAnnounceTest, ALanguageWithoutMappingAsksInEnglishAfterTheErrorLog) {

@@ -13,6 +13,7 @@
 #include "core/messaging/Messenger.h"
 #include "engine/loop/Time.h"
 #include "engine/packages/PackageSystem.h"
+#include "scripting/binding/Lua.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/StartupTypes.h"
@@ -200,6 +201,39 @@ TEST_F(HotfixTest, TheWatchdogStopsAStalledPassAt300SecondsAndTheNextPassResumes
   EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
 }
 
+// A CDN that really stalls never reaches the watchdog: the downloader's own time-outs (15 s on
+// the engine clock, three silent retries) end the transfer first, and the hot fix reports that
+// Download failure after a minute or so of game time; once the CDN answers again, the next pass
+// resumes the partial file.
+TEST_F(HotfixTest, AStalledCdnIsEndedByTheDownloadersTimeOutsBeforeTheWatchdog) {
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 1000;
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, stalled);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  const double start = engine::Time::timeAsDouble();
+  double reportedAt = 0;
+  ASSERT_TRUE(RunHotfix(
+      [&] {
+        reportedAt = engine::Time::timeAsDouble();
+        cdn.http().SetServeOptions({});  // the CDN recovers
+        cdn.http().ReleaseStall();
+      },
+      3000, 0.25));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(std::get<0>(reports[0]), "firstpkg");
+  EXPECT_EQ(std::get<1>(reports[0]), EPatchDownloadStep::Download);
+  EXPECT_NE(std::get<3>(reports[0]).find("timeout"), std::string::npos) << std::get<3>(reports[0]);
+  // Four attempts of 15 s on the engine clock; the frames' game time lags that clock a little.
+  EXPECT_GE(reportedAt - start, 3 * 15.0);
+  EXPECT_LT(reportedAt - start, MultiPatchManager::kStallWatchdogSeconds);
+  EXPECT_FALSE(logs->Contains("watchdog stall timeout"));
+  const auto requests = cdn.http().Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests.back().Header("Range"), "bytes=1000-") << "the next pass resumed the partial file";
+  EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+}
+
 TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {
   std::map<std::string, DownloadProgressInfo> last;
   std::map<std::string, std::queue<DownloadProgressInfo>> frame;
@@ -214,6 +248,118 @@ TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {
   frame["b"].push({50, 50, 0.0f});
   MultiPatchManager::SummarizeProgress(last, frame, lock, record);
   EXPECT_THAT(calls, ElementsAre(DownloadProgressInfo{25, 150, 2.5f}, DownloadProgressInfo{70, 150, 2.0f}));
+}
+
+// The hot fix driven by a script: the catalogue from a table, the failure answered by a Lua
+// coroutine that the hot fix waits for, the sums as progress records.
+TEST_F(HotfixTest, AScriptRunsTheHotFixAndAnswersTheFailureWithACoroutine) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive);
+  cdn.Start();
+  scripting::LuaState lua;
+  auto value = [&](const std::string& expression) {
+    lua.DoString("result = tostring(" + expression + ")", "eval");
+    return lua.Global().Get<std::string>("result").value_or("<none>");
+  };
+  lua.DoString("bases = {'" + cdn.BaseA() + "', '" + cdn.BaseB() + "'} zip = {name = 'firstpkg.zip', hash = '" +
+                   test::Md5Hex(*archive) + "', size = " + std::to_string(archive->size()) + "}",
+               "setup");
+  lua.DoString(R"(
+    okBad, errBad = pcall(MultiPatchManager.InitPatchInfo, bases, {firstpkg = {name = "x.zip", size = "big"}})
+    okNoError, errNoError = pcall(MultiPatchManager.HotfixDownload, function() end, nil)
+    init = MultiPatchManager.InitPatchInfo(bases, {firstpkg = zip})
+  )", "catalogue");
+  EXPECT_EQ(value("okBad"), "false");
+  EXPECT_NE(value("errBad").find("entry \"firstpkg\" has no integer size"), std::string::npos) << value("errBad");
+  EXPECT_EQ(value("okNoError"), "false");
+  EXPECT_NE(value("errNoError").find("the hot fix needs an error function"), std::string::npos) << value("errNoError");
+  EXPECT_EQ(value("init.IsDone"), "false");
+  Step();
+  EXPECT_EQ(value("init.IsDone"), "true");
+  EXPECT_EQ(value("table.concat(MultiPatchManager.GetHotfixPatchList(), ',')"), "firstpkg");
+
+  lua.DoString(R"(
+    reports, sums, answeredAfter = {}, 0, nil
+    run = MultiPatchManager.HotfixDownload(
+      function(sum) sums = sums + 1 lastSum = sum.DownloadedBytes .. "/" .. sum.TotalBytes end,
+      function(name, step, code, text)
+        reports[#reports + 1] = name .. " " .. step
+        return coroutine.create(function()
+          for frame = 1, 3 do coroutine.yield() end
+          answeredAfter = #reports
+        end)
+      end)
+  )", "hotfix");
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return value("run.IsDone") == "true"; }, 2000, 0.25));
+  EXPECT_EQ(value("table.concat(reports, ';')"), "firstpkg 0");  // the Download step, from base A
+  EXPECT_EQ(value("answeredAfter"), "1");
+  EXPECT_EQ(value("lastSum"), std::to_string(archive->size()) + "/" + std::to_string(archive->size()));
+  EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/firstpkg/DefaultPackage/manifest.json")));
+  EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+  EXPECT_EQ(value("#MultiPatchManager.GetHotfixPatchList()"), "0");
+}
+
+// The download centre's road from a script: the catalogue grown, an entry looked up, one
+// on-demand download joined by a second request with the same callbacks.
+TEST_F(HotfixTest, ScriptsGrowTheCatalogueAndFetchAPatchOnDemand) {
+  cdn.Serve(patches->BuildPatchUrl("/b", "patch_ui.zip"), archive);
+  cdn.Start();
+  scripting::LuaState lua;
+  auto value = [&](const std::string& expression) {
+    lua.DoString("result = tostring(" + expression + ")", "eval");
+    return lua.Global().Get<std::string>("result").value_or("<none>");
+  };
+  lua.DoString("base = '" + cdn.BaseB() + "' zip = {name = 'patch_ui.zip', hash = '" + test::Md5Hex(*archive) +
+                   "', size = " + std::to_string(archive->size()) + "}",
+               "setup");
+  lua.DoString(R"(
+    MultiPatchManager.MarkUpdateFinish()
+    MultiPatchManager.UpdatePatchInfo({base}, {patch_ui = zip})
+    MultiPatchManager.UpdatePatchInfo(nil, {patch_ui = {name = "other.zip", size = 1}})  -- present: kept
+    found, record = MultiPatchManager.TryGetRemotePatchInfo("patch_ui")
+    missing, empty = MultiPatchManager.TryGetRemotePatchInfo("nope")
+    done, failed, progressed = 0, {}, 0
+    local function onDone(name) done = done + 1 end
+    local function onFailed(name, step, code, text) failed[#failed + 1] = step .. ":" .. text end
+    local function onProgress(name, info) progressed = progressed + 1 end
+    MultiPatchManager.PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed)
+    MultiPatchManager.PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed)  -- joins
+    downloading = MultiPatchManager.GetPatchStatus("patch_ui").Status == EPatchStatus.Downloading
+  )", "centre");
+  EXPECT_EQ(value("found"), "true");
+  EXPECT_EQ(value("record.name .. ' ' .. record.size"), "patch_ui.zip " + std::to_string(archive->size()));
+  EXPECT_EQ(value("missing"), "false");
+  EXPECT_EQ(value("empty.name .. '|' .. empty.hash .. '|' .. empty.size"), "||0");
+  EXPECT_EQ(value("downloading"), "true");
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return value("done") != "0"; }, 2000, 0.25));
+  Frames(5);
+  EXPECT_EQ(value("done"), "1");
+  EXPECT_EQ(value("#failed"), "0");
+  EXPECT_NE(value("progressed"), "0");
+  EXPECT_EQ(cdn.http().Requests().size(), 1u) << "one download for both requests";
+  EXPECT_TRUE(fs::exists(data.Join("persistent/Qex/patch_ui/DefaultPackage/manifest.json")));
+  EXPECT_EQ(value("EPatchDownloadStep.ClearBundle"), "5");
+}
+
+TEST_F(HotfixTest, ScriptTablesAreSummedAndDrainedLikeTheDictionaries) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    local P = DownloadProgressInfo
+    last, frames, calls = {}, {a = {P(10, 100, 1), P(20, 100, 2)}, b = {P(5, 50, 0.5)}}, {}
+    local function record(sum)
+      calls[#calls + 1] = string.format("%d/%d/%.1f", sum.DownloadedBytes, sum.TotalBytes, sum.Speed)
+    end
+    MultiPatchManager.SummarizeProgress(last, frames, record)
+    MultiPatchManager.SummarizeProgress(last, frames, record)   -- nothing new: no call
+    frames.b[1] = P(50, 50, 0)
+    MultiPatchManager.SummarizeProgress(last, frames, record)
+    result = table.concat(calls, " ") .. " | " .. #frames.a .. #frames.b .. " " .. last.a.DownloadedBytes
+    okBad, errBad = pcall(MultiPatchManager.SummarizeProgress, {}, {a = {P(1, 2, 0), "x"}})
+  )", "sums");
+  EXPECT_EQ(lua.Global().Get<std::string>("result"), "25/150/2.5 70/150/2.0 | 00 20");
+  EXPECT_EQ(lua.Global().Get<bool>("okBad"), false);
+  EXPECT_NE(lua.Global().Get<std::string>("errBad").value_or("").find("queue \"a\" entry 2) is a string"),
+            std::string::npos);
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
 }
 
 }  // namespace
