@@ -39,7 +39,9 @@
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
 #include "net/sdk/NetAnalyzer.h"
+#include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
+#include "startup/version/VersionRecords.h"
 #include "DemoSdk.h"
 
 namespace {
@@ -67,7 +69,9 @@ void PrintUsage(std::FILE* out) {
                "  --frames N      stop after N frames and quit cleanly\n"
                "  --dt SECONDS    fixed simulated step per frame (above 0, at most 10), no sleeping\n"
                "  --game-api URLS game-API base URLs, comma-separated, tried in order (replaces the\n"
-               "                  build configuration's m_UpdateUrls)\n"
+               "                  build configuration's m_UpdateUrls; every service's hosts, the\n"
+               "                  CDN's included, are then used as listed, not composed from the\n"
+               "                  channel's root domains)\n"
                "  --remote-content on|off\n"
                "                  whether start-up asks the game API for versions and hot fixes\n"
                "                  (replaces the system settings' m_UseRemoteAsset; the demo's is off)\n"
@@ -286,12 +290,10 @@ std::string DescribeScriptFailure(const std::string& message) {
 
 std::optional<std::string> s_StartupFailure;
 
-// The script system's start and end of its runtime build are bus broadcasts; show them, and keep
-// a failed build as the run's start-up failure (its message is logged where it happened).
+// The end of the script system's runtime build is a bus broadcast; show it, and keep a failed
+// build as the run's start-up failure (its message is logged where it happened).
 void WatchLuaInit() {
-  core::Messenger::MarkAsPermanent("ON_LUA_INIT_START");
   core::Messenger::MarkAsPermanent("ON_LUA_INIT_END");
-  core::Messenger::AddListener<>("ON_LUA_INIT_START", [] { core::GLog::Info("[vgclient] ON_LUA_INIT_START"); });
   core::Messenger::AddListener<std::exception_ptr>("ON_LUA_INIT_END", [](const std::exception_ptr& failure) {
     if (!failure) {
       core::GLog::Info("[vgclient] ON_LUA_INIT_END");
@@ -305,6 +307,22 @@ void WatchLuaInit() {
       s_StartupFailure = "the scripts failed with an unknown exception";
     }
   });
+}
+
+// The start-up road's milestones that no other console line shows: each patch archive started
+// and installed (downloaded, verified, unpacked, its packages' manifests updated), the end of the
+// version check and the end of the preload, right before the scripts start.
+void WatchRoad() {
+  core::Messenger::AddListener<std::string, std::string>(
+      "ON_DOWNLOAD_ZIP", [](const std::string& step, const std::string& patch) {
+        core::GLog::Info("[vgclient] ON_DOWNLOAD_ZIP " + step + " " + patch);
+      });
+  core::Messenger::AddListener<bool, std::int32_t, startup::VersionInfo>(
+      "ON_VERSION_CHECK_END", [](bool result, std::int32_t updateType, const startup::VersionInfo& reply) {
+        core::GLog::Info(std::string("[vgclient] ON_VERSION_CHECK_END result ") + (result ? "true" : "false") +
+                         ", update type " + std::to_string(updateType) + ", res_ver " + reply.res_ver);
+      });
+  core::Messenger::AddListener<>("ON_PRELOAD_END", [] { core::GLog::Info("[vgclient] ON_PRELOAD_END"); });
 }
 
 // Says once where this run's log file is, as soon as the log system has named it.
@@ -345,7 +363,11 @@ int main(int argc, char** argv) {
   }
 
   startup::RegisterClientServices();
-  if (options.gameApi) core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);
+  if (options.gameApi) {
+    core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);
+    // The hosts (and the CDN bases the version reply names) are used as given.
+    sdk::DomainsMgr::UseListedUrls(true);
+  }
   if (options.remoteContent) core::SystemSettings::OverrideUseRemoteAsset(*options.remoteContent);
   if (auto problem = CheckContent(options.content)) {
     std::fprintf(stderr, "vgclient: content folder '%s' is not usable: %s\n",
@@ -363,6 +385,7 @@ int main(int argc, char** argv) {
   if (options.dt) clock.emplace(simulated);
 
   WatchLuaInit();
+  WatchRoad();
   // The analytics system's network analyzer takes the game-server round trips.
   net::NetAnalyzer netAnalyzer;
   app::DemoSdk demoSdk;  // the publisher SDK's stand-in, for the whole run

@@ -162,7 +162,7 @@ TEST_F(VgclientTest, ACompileErrorIsPrintedOnce) {
 }
 
 TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQuitPhase) {
-  const Result result = Run({"--data", Data(), "--frames", "120", "--dt", "0.0333"});
+  const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
   EXPECT_LE(lines.size(), 40u) << result.out;
