@@ -144,7 +144,7 @@ TEST_F(VgclientTest, BrokenContentEndsStartUpWithStatusTwoAndOneLineNamingFileAn
     std::ofstream(content + "/" + c.file, std::ios::binary | std::ios::trunc) << c.text;
     fs::create_directories(content + "/scripts/lib");
     std::ofstream(content + "/scripts/lib/broken.lua") << "return {";
-    const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    const Result result = Run({"--content", content, "--data", Data(), "--frames", "150", "--dt", "0.0333"});
     EXPECT_EQ(result.status, 2);
     const std::vector<std::string> errors = LinesOf(result.err);
     ASSERT_EQ(errors.size(), 1u) << result.err;
@@ -156,7 +156,7 @@ TEST_F(VgclientTest, BrokenContentEndsStartUpWithStatusTwoAndOneLineNamingFileAn
 TEST_F(VgclientTest, ACompileErrorIsPrintedOnce) {
   const std::string content = CopyContent();
   std::ofstream(content + "/scripts/main.lua", std::ios::trunc) << "local x = = 1";
-  const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+  const Result result = Run({"--content", content, "--data", Data(), "--frames", "150", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(CountOf(result.out + result.err, "unexpected symbol near '='"), 1) << result.out << result.err;
 }
@@ -187,7 +187,7 @@ TEST_F(VgclientTest, TheSettingsFileWrittenByOneRunIsReadByTheNext) {
   const std::string settings = Data() + "/optionSettings.json";
   for (int launch = 1; launch <= 2; ++launch) {
     SCOPED_TRACE(launch);
-    const Result result = Run({"--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    const Result result = Run({"--data", Data(), "--frames", "150", "--dt", "0.0333"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("[SettingsDemo] launch " + std::to_string(launch) + ","), std::string::npos)
         << result.out;
