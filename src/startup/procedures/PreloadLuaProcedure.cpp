@@ -86,6 +86,9 @@ engine::Routine PreloadLuaProcedure::RunAttempt(core::GameManager& manager, bool
     // C++ exceptions carry no stack trace: the line keeps its shape with an empty one.
     engine::Debug::LogError(std::string("[PreloadLuaProcedure] Preload failed: ") + e.what() + "\n");
     callFailed = true;
+  } catch (...) {
+    engine::Debug::LogError("[PreloadLuaProcedure] Preload failed: unknown exception\n");
+    callFailed = true;
   }
   if (!callFailed) {
     while (!task->IsFinished()) co_await engine::NextFrame{};
