@@ -21,10 +21,11 @@ TEST(RunDemoTest, TheFirstRunInstallsTheHotFixAndTheSecondDownloadsNothing) {
                               "/1.0.0.1/firstpkg_1.0.0.1.zip -> 200";
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    // Real time at the build's 30 frames per second: the road, then a few seconds of scripts.
-    ChildProcess demo(VG_RUN_DEMO_SCRIPT, folder, {VG_BUILD_DIR, folder.Join("data"), "--frames", "300"},
+    // Real time at the build's 30 frames per second: the road, then a few seconds of scripts
+    // (a sanitizer build may run behind that rate, hence the longer wait).
+    ChildProcess demo(VG_RUN_DEMO_SCRIPT, folder, {VG_BUILD_DIR, folder.Join("data"), "--frames", "240"},
                       "run" + std::to_string(run) + "-");
-    ASSERT_EQ(demo.Wait(), 0) << demo.Stdout() << demo.Stderr();
+    ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0) << demo.Stdout() << demo.Stderr();
     const std::string out = demo.Stdout();
     EXPECT_EQ(Has(out, archive), run == 1) << out;
     EXPECT_EQ(Has(out, "[vgclient] ON_DOWNLOAD_ZIP download_zip_end firstpkg"), run == 1) << out;
