@@ -144,6 +144,11 @@ class StartupRoadTest : public test::EngineTest {
             return a + ", " + b + ", " + c + (d.empty() ? "" : ", " + d);
           });
     }
+    // The hot-fix updater's form of the package steps (the patch manager's has four strings).
+    Listen<std::string, std::string, std::string>(
+        "ON_UPDATE_FIRST_PKG", [](const std::string& a, const std::string& b, const std::string& c) {
+          return a + ", " + b + (c.empty() ? "" : ", " + c);
+        });
     Listen<std::string, std::string>("ON_DOWNLOAD_ZIP", [](const std::string& a, const std::string& b) { return a + ", " + b; });
     Listen<std::string, std::string, bool>("ON_BTN_RELEASE", [](const std::string& a, const std::string& b, bool) {
       return a + ", " + b;
