@@ -1,7 +1,12 @@
 # Thin wrapper over the CMake presets; see README.md.
 JOBS ?= $(shell nproc)
-FRAMES ?= 120
-DT ?= 0.0333
+# `make run`: frames in real time at the build's 30 per second (the road takes about 4 s); set DT
+# (e.g. DT=0.0333) for fixed simulated steps without sleeping.
+FRAMES ?= 240
+DT ?=
+# The demo's persistent data, kept between runs of `make run` (a second run finds the patch
+# installed); `make clean` removes it with the rest of build/.
+DEMO_DATA ?= build/demo-data
 
 .PHONY: all deps build run test tsan bench clean
 
@@ -14,8 +19,9 @@ build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# The whole start-up road against the local services on loopback (see README.md).
 run: build
-	build/release/apps/vgclient/vgclient --frames $(FRAMES) --dt $(DT)
+	@scripts/run-demo build/release $(DEMO_DATA) --frames $(FRAMES) $(if $(DT),--dt $(DT))
 
 test: deps
 	cmake --preset asan >/dev/null

@@ -17,13 +17,16 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/log/LogSystem.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
+#include "core/startup/SystemSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/Interrupt.h"
 #include "engine/loop/Runtime.h"
@@ -36,7 +39,9 @@
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
 #include "net/sdk/NetAnalyzer.h"
+#include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
+#include "startup/version/VersionRecords.h"
 #include "DemoSdk.h"
 
 namespace {
@@ -52,6 +57,8 @@ struct Options {
   std::string data;
   std::optional<long long> frames;
   std::optional<double> dt;
+  std::optional<std::vector<std::string>> gameApi;  // replaces the build's game-API hosts
+  std::optional<bool> remoteContent;                // replaces the build's remote-content flag
 };
 
 void PrintUsage(std::FILE* out) {
@@ -61,8 +68,35 @@ void PrintUsage(std::FILE* out) {
                "  --data DIR      persistent data folder (default: a per-user data folder)\n"
                "  --frames N      stop after N frames and quit cleanly\n"
                "  --dt SECONDS    fixed simulated step per frame (above 0, at most 10), no sleeping\n"
+               "  --game-api URLS game-API base URLs, comma-separated, tried in order (replaces the\n"
+               "                  build configuration's m_UpdateUrls; every service's hosts, the\n"
+               "                  CDN's included, are then used as listed, not composed from the\n"
+               "                  channel's root domains)\n"
+               "  --remote-content on|off\n"
+               "                  whether start-up asks the game API for versions and hot fixes\n"
+               "                  (replaces the system settings' m_UseRemoteAsset; the demo's is off)\n"
                "  --help          show this text\n",
                VG_DEFAULT_CONTENT_DIR);
+}
+
+// "http://a:1,https://b" -> both; nullopt when a part is empty, has no http(s) scheme and host,
+// or holds a blank or control character.
+std::optional<std::vector<std::string>> ParseBaseUrls(const std::string& text) {
+  std::vector<std::string> urls;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return std::nullopt;
+    for (char c : url) {
+      if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
+    }
+    while (url.size() > scheme + 1 && url.back() == '/') url.pop_back();
+    urls.push_back(std::move(url));
+    if (comma == std::string::npos) return urls;
+    start = comma + 1;
+  }
 }
 
 // Returns the exit code when the program should stop at once.
@@ -73,7 +107,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       PrintUsage(stdout);
       return 0;
     }
-    if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt") {
+    if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt" && arg != "--game-api" &&
+        arg != "--remote-content") {
       std::fprintf(stderr, "vgclient: unknown option '%s'\n", argv[i]);
       PrintUsage(stderr);
       return 2;
@@ -89,6 +124,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       options.content = value;
     } else if (arg == "--data") {
       options.data = value;
+    } else if (arg == "--game-api") {
+      std::optional<std::vector<std::string>> urls = ParseBaseUrls(value);
+      if (!urls) {
+        std::fprintf(stderr,
+                     "vgclient: invalid value '%s' for --game-api: comma-separated http:// or https:// base URLs\n",
+                     value.c_str());
+        return 2;
+      }
+      options.gameApi = std::move(urls);
+    } else if (arg == "--remote-content") {
+      if (value != "on" && value != "off") {
+        std::fprintf(stderr, "vgclient: invalid value '%s' for --remote-content: on or off\n", value.c_str());
+        return 2;
+      }
+      options.remoteContent = value == "on";
     } else if (arg == "--frames") {
       long long frames = -1;
       try {
@@ -240,12 +290,10 @@ std::string DescribeScriptFailure(const std::string& message) {
 
 std::optional<std::string> s_StartupFailure;
 
-// The script system's start and end of its runtime build are bus broadcasts; show them, and keep
-// a failed build as the run's start-up failure (its message is logged where it happened).
+// The end of the script system's runtime build is a bus broadcast; show it, and keep a failed
+// build as the run's start-up failure (its message is logged where it happened).
 void WatchLuaInit() {
-  core::Messenger::MarkAsPermanent("ON_LUA_INIT_START");
   core::Messenger::MarkAsPermanent("ON_LUA_INIT_END");
-  core::Messenger::AddListener<>("ON_LUA_INIT_START", [] { core::GLog::Info("[vgclient] ON_LUA_INIT_START"); });
   core::Messenger::AddListener<std::exception_ptr>("ON_LUA_INIT_END", [](const std::exception_ptr& failure) {
     if (!failure) {
       core::GLog::Info("[vgclient] ON_LUA_INIT_END");
@@ -259,6 +307,22 @@ void WatchLuaInit() {
       s_StartupFailure = "the scripts failed with an unknown exception";
     }
   });
+}
+
+// The start-up road's milestones that no other console line shows: each patch archive started
+// and installed (downloaded, verified, unpacked, its packages' manifests updated), the end of the
+// version check and the end of the preload, right before the scripts start.
+void WatchRoad() {
+  core::Messenger::AddListener<std::string, std::string>(
+      "ON_DOWNLOAD_ZIP", [](const std::string& step, const std::string& patch) {
+        core::GLog::Info("[vgclient] ON_DOWNLOAD_ZIP " + step + " " + patch);
+      });
+  core::Messenger::AddListener<bool, std::int32_t, startup::VersionInfo>(
+      "ON_VERSION_CHECK_END", [](bool result, std::int32_t updateType, const startup::VersionInfo& reply) {
+        core::GLog::Info(std::string("[vgclient] ON_VERSION_CHECK_END result ") + (result ? "true" : "false") +
+                         ", update type " + std::to_string(updateType) + ", res_ver " + reply.res_ver);
+      });
+  core::Messenger::AddListener<>("ON_PRELOAD_END", [] { core::GLog::Info("[vgclient] ON_PRELOAD_END"); });
 }
 
 // Says once where this run's log file is, as soon as the log system has named it.
@@ -299,6 +363,12 @@ int main(int argc, char** argv) {
   }
 
   startup::RegisterClientServices();
+  if (options.gameApi) {
+    core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);
+    // The hosts (and the CDN bases the version reply names) are used as given.
+    sdk::DomainsMgr::UseListedUrls(true);
+  }
+  if (options.remoteContent) core::SystemSettings::OverrideUseRemoteAsset(*options.remoteContent);
   if (auto problem = CheckContent(options.content)) {
     std::fprintf(stderr, "vgclient: content folder '%s' is not usable: %s\n",
                  options.content.c_str(), problem->c_str());
@@ -315,6 +385,7 @@ int main(int argc, char** argv) {
   if (options.dt) clock.emplace(simulated);
 
   WatchLuaInit();
+  WatchRoad();
   // The analytics system's network analyzer takes the game-server round trips.
   net::NetAnalyzer netAnalyzer;
   app::DemoSdk demoSdk;  // the publisher SDK's stand-in, for the whole run

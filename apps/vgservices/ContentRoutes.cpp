@@ -6,7 +6,10 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace vg::services {
 
@@ -53,15 +56,56 @@ bool ContentRoutes::IsPlainName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+ContentRoutes::Release ContentRoutes::ReadRelease() const {
+  Release release;
+  const fs::path path = m_Config.cdnDir / "release.json";
+  const std::optional<std::string> text = ReadCapped(path, kMaxJsonBytes);
+  if (!text) return release;
+  try {
+    const nlohmann::json offer = nlohmann::json::parse(*text);
+    const nlohmann::json& zips = offer.at("zips");
+    if (!zips.is_object()) throw std::runtime_error("\"zips\" is not an object");
+    release.appVersion = offer.at("app_ver").get<std::string>();
+    release.resVersion = offer.at("res_ver").get<std::string>();
+    release.zipsJson = zips.dump();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "[vgservices] %s is not a release (%s): no patch offered\n", path.c_str(), error.what());
+    return Release{};
+  }
+  return release;
+}
+
 std::string ContentRoutes::Expand(std::string text) const {
-  ReplaceAll(text, "{{http}}", m_BaseUrl);
+  // Versions go inside quotes of the template: their JSON escapes without the quotes.
+  const auto inner = [](const std::string& value) {
+    const std::string quoted = nlohmann::json(value).dump();
+    return quoted.substr(1, quoted.size() - 2);
+  };
+  if (text.find("{{app_ver}}") != std::string::npos || text.find("{{res_ver}}") != std::string::npos ||
+      text.find("{{zips}}") != std::string::npos) {
+    const Release release = ReadRelease();
+    ReplaceAll(text, "{{app_ver}}", inner(release.appVersion));
+    ReplaceAll(text, "{{res_ver}}", inner(release.resVersion));
+    ReplaceAll(text, "{{zips}}", release.zipsJson);
+  }
+  std::string baseUrl;
+  {
+    std::lock_guard lock(m_Mutex);
+    baseUrl = m_BaseUrl;
+  }
+  ReplaceAll(text, "{{http}}", baseUrl);
   ReplaceAll(text, "{{game_host}}", m_Config.gameHost);
   ReplaceAll(text, "{{game_port}}", std::to_string(m_Config.gamePort));
   return text;
 }
 
-void ContentRoutes::Install(httplib::Server& server, std::string baseUrl) {
+void ContentRoutes::SetBaseUrl(std::string baseUrl) {
+  std::lock_guard lock(m_Mutex);
   m_BaseUrl = std::move(baseUrl);
+}
+
+void ContentRoutes::Install(httplib::Server& server, std::string baseUrl) {
+  SetBaseUrl(std::move(baseUrl));
   const auto serveJson = [this](const fs::path& file, httplib::Response& response) {
     const std::optional<std::string> text = ReadCapped(file, kMaxJsonBytes);
     if (!text) {

@@ -7,13 +7,17 @@
 //   GET /uploads/diff/<path...>      a patch archive        <cdn>/<path...>  (Range requests too)
 //
 // The JSON answers are templates: "{{http}}" becomes this server's base URL, "{{game_host}}" and
-// "{{game_port}}" the game server's address, so the content folder never names a port. Every
+// "{{game_port}}" the game server's address, so the content folder never names a port.
+// "{{app_ver}}", "{{res_ver}}" and "{{zips}}" (a JSON object) become what <cdn>/release.json
+// offers, the file that the build writes beside the archives it makes (vgpatchbuilder); without
+// one (or with one that is not valid) the versions are empty and no patch is offered. Every
 // path component of a request must be a plain name (no "..", no hidden names, no separators);
 // anything else is refused with 404 before the file system is asked. Files are read with a size
 // cap, so a stray large file is refused rather than loaded.
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -39,6 +43,8 @@ class ContentRoutes {
 
   // Installs the routes; `baseUrl` is what "{{http}}" becomes.
   void Install(httplib::Server& server, std::string baseUrl);
+  // For a server whose port is known only once it runs (set before the first request).
+  void SetBaseUrl(std::string baseUrl);
 
   // True for a name that may stand for one file or folder: not empty, not "." or "..", no '/',
   // '\\' or NUL, not starting with '.'.
@@ -46,9 +52,18 @@ class ContentRoutes {
   // The text with every template key replaced.
   std::string Expand(std::string text) const;
 
+  // What <cdn>/release.json offers.
+  struct Release {
+    std::string appVersion;
+    std::string resVersion;
+    std::string zipsJson = "{}";
+  };
+  Release ReadRelease() const;
+
  private:
   ContentRoutesConfig m_Config;
-  std::string m_BaseUrl;
+  mutable std::mutex m_Mutex;
+  std::string m_BaseUrl;  // guarded by m_Mutex (the server's threads read it)
 };
 
 }  // namespace vg::services

@@ -26,6 +26,7 @@ void RegisterCoreTypes() {
   engine::RegisterProcessReset("GLog", &GLog::ResetForTests);
   engine::RegisterProcessReset("Messenger", &Messenger::ResetForTests);
   engine::RegisterProcessReset("BuiltinConfig", &BuiltinConfig::ResetForTests);
+  engine::RegisterProcessReset("SystemSettings", [] { SystemSettings::OverrideUseRemoteAsset(std::nullopt); });
   // Runtime state (the application's and the root's events, the reset routines) lives in each
   // runtime; only what is used without one, and the finisher installed by registration, is here.
   engine::RegisterProcessReset("Application", &engine::Application::ClearEventsWithoutRuntime);

@@ -39,6 +39,7 @@ void RegisterSdkServices() {
 void ResetSdkProcessState() {
   LoginManager::UnInitialize();
   DomainsMgr::UnInitialize();
+  DomainsMgr::UseListedUrls(false);
   LoginManager::ResetEventsForTests();
   VantelEventHub::ResetForTests();
   PushMessagingManager::ResetForTests();

@@ -77,6 +77,11 @@ TEST_F(VgclientTest, BadOptionsAreRefusedWithTheirReason) {
       {{"--dt", "10.5"}, "vgclient: invalid value '10.5' for --dt: seconds above 0 and at most 10\n"},
       {{"--dt", "fast"}, "vgclient: invalid value 'fast' for --dt: seconds above 0 and at most 10\n"},
       {{"--frames", "-3"}, "vgclient: invalid value '-3' for --frames: a whole number, 0 or more\n"},
+      {{"--game-api", "ftp://a"}, "vgclient: invalid value 'ftp://a' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--game-api", "http://a,,http://b"},
+       "vgclient: invalid value 'http://a,,http://b' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--game-api", "http:///x"}, "vgclient: invalid value 'http:///x' for --game-api: comma-separated http:// or https:// base URLs\n"},
+      {{"--remote-content", "yes"}, "vgclient: invalid value 'yes' for --remote-content: on or off\n"},
   };
   for (const Case& c : cases) {
     const Result result = Run(c.args);
@@ -139,7 +144,7 @@ TEST_F(VgclientTest, BrokenContentEndsStartUpWithStatusTwoAndOneLineNamingFileAn
     std::ofstream(content + "/" + c.file, std::ios::binary | std::ios::trunc) << c.text;
     fs::create_directories(content + "/scripts/lib");
     std::ofstream(content + "/scripts/lib/broken.lua") << "return {";
-    const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    const Result result = Run({"--content", content, "--data", Data(), "--frames", "150", "--dt", "0.0333"});
     EXPECT_EQ(result.status, 2);
     const std::vector<std::string> errors = LinesOf(result.err);
     ASSERT_EQ(errors.size(), 1u) << result.err;
@@ -151,13 +156,13 @@ TEST_F(VgclientTest, BrokenContentEndsStartUpWithStatusTwoAndOneLineNamingFileAn
 TEST_F(VgclientTest, ACompileErrorIsPrintedOnce) {
   const std::string content = CopyContent();
   std::ofstream(content + "/scripts/main.lua", std::ios::trunc) << "local x = = 1";
-  const Result result = Run({"--content", content, "--data", Data(), "--frames", "30", "--dt", "0.0333"});
+  const Result result = Run({"--content", content, "--data", Data(), "--frames", "150", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(CountOf(result.out + result.err, "unexpected symbol near '='"), 1) << result.out << result.err;
 }
 
 TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQuitPhase) {
-  const Result result = Run({"--data", Data(), "--frames", "120", "--dt", "0.0333"});
+  const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
   EXPECT_LE(lines.size(), 40u) << result.out;
@@ -182,7 +187,7 @@ TEST_F(VgclientTest, TheSettingsFileWrittenByOneRunIsReadByTheNext) {
   const std::string settings = Data() + "/optionSettings.json";
   for (int launch = 1; launch <= 2; ++launch) {
     SCOPED_TRACE(launch);
-    const Result result = Run({"--data", Data(), "--frames", "30", "--dt", "0.0333"});
+    const Result result = Run({"--data", Data(), "--frames", "150", "--dt", "0.0333"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("[SettingsDemo] launch " + std::to_string(launch) + ","), std::string::npos)
         << result.out;

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <optional>
 
 #include "apps/support/ChildProcess.h"
@@ -24,6 +26,60 @@ namespace {
 namespace fs = std::filesystem;
 using net::BigEndianConverter;
 
+int ConnectTo(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+struct Answer {
+  int status = 0;
+  std::string body;
+};
+// A plain HTTP/1.1 GET over a socket (the prebuilt HTTP library's client is not used in tests:
+// its layout depends on defines the library was built with). Nullopt when no answer came.
+std::optional<Answer> HttpGet(int port, const std::string& path, const std::string& extraHeader = "") {
+  const int fd = ConnectTo(port);
+  if (fd < 0) return std::nullopt;
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                              extraHeader + "\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char chunk[4096];
+  for (ssize_t read; (read = ::recv(fd, chunk, sizeof(chunk), 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(read));
+  ::close(fd);
+  const std::size_t headerEnd = reply.find("\r\n\r\n");
+  if (reply.rfind("HTTP/1.1 ", 0) != 0 || headerEnd == std::string::npos) return std::nullopt;
+  return Answer{std::stoi(reply.substr(9, 3)), reply.substr(headerEnd + 4)};
+}
+
+// The services on free ports with the given CDN folder; the ports file goes to `folder`.
+struct Services {
+  Services(const TempDir& folder, const std::string& cdn, const std::string& tag = "")
+      : portsFile(folder.Join(tag + "ports.json")),
+        process(VG_SERVICES_PATH, folder,
+                {"--content", VG_TEST_CONTENT_DIR, "--cdn", cdn, "--ports-file", portsFile}, tag) {
+    if (!process.WaitForOutput([&](const std::string&) { return fs::exists(portsFile); })) return;
+    const auto ports = nlohmann::json::parse(ReadText(portsFile));
+    httpPort = ports.at("http").get<int>();
+    gamePort = ports.at("game").get<int>();
+  }
+  std::string portsFile;
+  ChildProcess process;
+  int httpPort = 0;
+  int gamePort = 0;
+};
+
 class VgservicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,56 +87,21 @@ class VgservicesTest : public ::testing::Test {
     std::ofstream(folder.Join("cdn/1/android/1.0.0.1/firstpkg/firstpkg.zip"), std::ios::binary) << archive;
     std::ofstream(folder.Join("cdn/.hidden"), std::ios::binary) << "no";
     std::ofstream(folder.Join("secret.txt"), std::ios::binary) << "outside";
-    service.emplace(VG_SERVICES_PATH, folder,
-                    std::vector<std::string>{"--content", VG_TEST_CONTENT_DIR, "--cdn", folder.Join("cdn"),
-                                             "--ports-file", folder.Join("ports.json")});
-    ASSERT_TRUE(service->WaitForOutput([&](const std::string&) { return fs::exists(folder.Join("ports.json")); }))
-        << service->Stderr();
-    const auto ports = nlohmann::json::parse(ReadText(folder.Join("ports.json")));
-    httpPort = ports.at("http").get<int>();
-    gamePort = ports.at("game").get<int>();
+    services.emplace(folder, folder.Join("cdn"));
+    ASSERT_GT(services->httpPort, 0) << services->process.Stderr();
+    service = &services->process;
+    httpPort = services->httpPort;
+    gamePort = services->gamePort;
   }
 
-  struct Answer {
-    int status = 0;
-    std::string body;
-  };
-  // A plain HTTP/1.1 GET over a socket (the prebuilt HTTP library's client is not used in tests:
-  // its layout depends on defines the library was built with). Nullopt when no answer came.
   std::optional<Answer> Get(const std::string& path, const std::string& extraHeader = "") const {
-    const int fd = ConnectTo(httpPort);
-    if (fd < 0) return std::nullopt;
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                                extraHeader + "\r\n";
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char chunk[4096];
-    for (ssize_t read; (read = ::recv(fd, chunk, sizeof(chunk), 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(read));
-    ::close(fd);
-    const std::size_t headerEnd = reply.find("\r\n\r\n");
-    if (reply.rfind("HTTP/1.1 ", 0) != 0 || headerEnd == std::string::npos) return std::nullopt;
-    return Answer{std::stoi(reply.substr(9, 3)), reply.substr(headerEnd + 4)};
-  }
-
-  static int ConnectTo(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    timeval timeout{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
+    return HttpGet(httpPort, path, extraHeader);
   }
 
   TempDir folder;
   std::string archive = std::string(3000, 'z') + "end";
-  std::optional<ChildProcess> service;
+  std::optional<Services> services;
+  ChildProcess* service = nullptr;
   int httpPort = 0;
   int gamePort = 0;
 };
@@ -169,6 +190,57 @@ TEST_F(VgservicesTest, TheGameServerEchoesFramesAnswersHeartbeatsAndStopsOnSigna
   service->Signal(SIGTERM);
   EXPECT_EQ(service->Wait(), 0);
   EXPECT_NE(service->Stdout().find("[vgservices] stopped"), std::string::npos);
+}
+
+std::string Md5Hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+  return hex;
+}
+
+// The build's CDN: the version reply offers the archives that vgpatchbuilder made, under the URL
+// the client builds (base/uploads/diff/<channel>/<platform>/<app_ver>/<res_ver>/<name>), with
+// their true size and MD5.
+TEST(VgservicesCdnTest, TheReplyNamesTheBuildsArchivesWithTheirSizesAndHashes) {
+  TempDir folder;
+  Services services(folder, VG_DEMO_CDN_DIR);
+  ASSERT_GT(services.httpPort, 0) << services.process.Stderr();
+  auto version = HttpGet(services.httpPort, "/api/update_v2/index");
+  ASSERT_TRUE(version);
+  const auto data = nlohmann::json::parse(version->body).at("data");
+  const auto config = nlohmann::json::parse(ReadText(std::string(VG_TEST_CONTENT_DIR) + "/resources/BuiltinConfig.json"));
+  EXPECT_EQ(data.at("app_ver"), VG_APP_VERSION_TEXT) << "the version the client reports: no application update";
+  EXPECT_EQ(data.at("res_ver"), "1.0.0.1");
+  ASSERT_TRUE(data.at("zips").contains("firstpkg")) << data.dump();
+  const auto& zip = data.at("zips").at("firstpkg");
+  auto archive = HttpGet(services.httpPort, "/uploads/diff/" + std::to_string(config.at("m_Channel").get<int>()) +
+                                                "/linux/" + data.at("app_ver").get<std::string>() + "/" +
+                                                data.at("res_ver").get<std::string>() + "/" +
+                                                zip.at("name").get<std::string>());
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->status, 200);
+  EXPECT_EQ(archive->body.rfind("PK\x03\x04", 0), 0u) << "a zip archive";
+  EXPECT_EQ(zip.at("size").get<std::size_t>(), archive->body.size());
+  EXPECT_EQ(zip.at("hash"), Md5Hex(archive->body));
+}
+
+TEST(VgservicesCdnTest, WithoutAValidReleaseTheReplyOffersNoPatch) {
+  TempDir folder;
+  fs::create_directories(folder.Join("none"));
+  fs::create_directories(folder.Join("broken"));
+  std::ofstream(folder.Join("broken/release.json")) << R"({"app_ver": "1", "res_ver": "2", "zips": []})";
+  for (const std::string name : {"none", "broken"}) {
+    Services services(folder, folder.Join(name), name);
+    ASSERT_GT(services.httpPort, 0) << name;
+    auto version = HttpGet(services.httpPort, "/api/update_v2/index");
+    ASSERT_TRUE(version) << name;
+    const auto data = nlohmann::json::parse(version->body).at("data");
+    EXPECT_EQ(data.at("res_ver"), "") << name;
+    EXPECT_EQ(data.at("zips"), nlohmann::json::object()) << name;
+  }
 }
 
 TEST(VgservicesOptionsTest, BadOptionsEndWithStatusTwoAndTheirReason) {

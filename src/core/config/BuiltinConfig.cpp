@@ -16,6 +16,11 @@ engine::Ref<BuiltinConfig>& Slot() {
   return s_Instance;
 }
 
+std::optional<std::vector<std::string>>& UpdateUrlsOverride() {
+  static std::optional<std::vector<std::string>> s_Override;
+  return s_Override;
+}
+
 }  // namespace
 
 core::DomainEnv BuiltinConfig::ParseDomainEnv(std::string_view name) {
@@ -54,11 +59,21 @@ BuiltinConfig& BuiltinConfig::Instance() {
   if (!instance) {
     instance = engine::Resources::Load<BuiltinConfig>(kAssetName);
     if (!instance) instance = engine::Object::Create<BuiltinConfig>();
+    if (UpdateUrlsOverride()) instance->m_UpdateUrls = *UpdateUrlsOverride();
   }
   instance->SetHideFlags(engine::HideFlags::HideAndDontSave);
   return *instance;
 }
 
-void BuiltinConfig::ResetForTests() { Slot() = nullptr; }
+void BuiltinConfig::OverrideUpdateUrls(std::optional<std::vector<std::string>> urls) {
+  UpdateUrlsOverride() = std::move(urls);
+  if (Slot() && UpdateUrlsOverride()) Slot()->m_UpdateUrls = *UpdateUrlsOverride();
+  if (!UpdateUrlsOverride()) Slot() = nullptr;  // the asset's own hosts on the next access
+}
+
+void BuiltinConfig::ResetForTests() {
+  Slot() = nullptr;
+  UpdateUrlsOverride().reset();
+}
 
 }  // namespace vg::core

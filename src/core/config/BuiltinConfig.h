@@ -8,6 +8,7 @@
 //
 // A missing asset is no error: a fresh instance with the defaults below stands in. Main thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,11 @@ class BuiltinConfig : public engine::DataObject {
   // Loaded on first access (a fresh instance with the defaults when the asset is missing);
   // marked hidden and never saved on every access. Never null.
   static BuiltinConfig& Instance();
-  // For tests: the next Instance() loads the asset again.
+  // Replaces the asset's game-API hosts for the rest of the process (the client program's
+  // command line points a run at other services); nullopt gives the asset's own back on the next
+  // load. Applies to the instance already loaded too.
+  static void OverrideUpdateUrls(std::optional<std::vector<std::string>> urls);
+  // For tests: the next Instance() loads the asset again; no override.
   static void ResetForTests();
 };
 

@@ -131,7 +131,7 @@ void GameManager::ApplySystemSettings() {
     return;
   }
   settings->Apply();
-  m_UseRemoteAsset = settings->m_UseRemoteAsset;
+  m_UseRemoteAsset = settings->UseRemoteAsset();
   m_GameConfig.isEnableProboSdk = settings->m_EnableProboSdk;
   engine::Resources::UnloadAsset(settings.Get());
 }

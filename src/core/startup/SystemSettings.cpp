@@ -5,6 +5,13 @@
 
 namespace vg::core {
 
+namespace {
+std::optional<bool> s_UseRemoteAssetOverride;
+}  // namespace
+
+void SystemSettings::OverrideUseRemoteAsset(std::optional<bool> value) { s_UseRemoteAssetOverride = value; }
+std::optional<bool> SystemSettings::UseRemoteAssetOverride() { return s_UseRemoteAssetOverride; }
+
 void SystemSettings::Apply() const {
   engine::Application::SetRunInBackground(m_RunInBackground);
   engine::Screen::SetSleepTimeout(m_ScreenSleepTime);

@@ -2,6 +2,7 @@
 // The build's application settings, a settings asset written by the build tooling.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/scene/DataObject.h"
@@ -26,6 +27,13 @@ class SystemSettings : public engine::DataObject {
   void SetUseRemoteAsset(bool value);
   void SetProboSdkState(bool value);
   void Save() {}
+
+  // Replaces m_UseRemoteAsset wherever the root reads it, for the rest of the process (the
+  // client program's command line); nullopt keeps the asset's value.
+  static void OverrideUseRemoteAsset(std::optional<bool> value);
+  static std::optional<bool> UseRemoteAssetOverride();
+  // The asset's value, or the override.
+  bool UseRemoteAsset() const { return UseRemoteAssetOverride().value_or(m_UseRemoteAsset); }
 };
 
 }  // namespace vg::core

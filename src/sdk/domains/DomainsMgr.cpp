@@ -38,7 +38,9 @@ void DomainsMgr::InitDomain() {
   _channelType = LoginSysUtility::ConvertChannelId2ChannelType();
   auto it = _typeConfigs.find(_channelType);
   std::unique_ptr<BaseDomain> created;
-  if (it == _typeConfigs.end()) {
+  if (UsesListedUrls()) {
+    created = std::make_unique<DefaultDomain>();
+  } else if (it == _typeConfigs.end()) {
     GLog::WarningFormat("[DomainsMgr] channelType:{0} not mapped, use DefaultDomain", ToString(_channelType));
     created = std::make_unique<DefaultDomain>();
   } else {
@@ -230,6 +232,13 @@ void DomainsMgr::Tick() {
 }
 
 void DomainsMgr::CancelSdkPull() { StopPull(); }
+
+namespace {
+bool s_UseListedUrls = false;
+}  // namespace
+
+void DomainsMgr::UseListedUrls(bool use) { s_UseListedUrls = use; }
+bool DomainsMgr::UsesListedUrls() { return s_UseListedUrls; }
 
 void DomainsMgr::Clear() {
   CancelSdkPull();

@@ -56,6 +56,12 @@ class DomainsMgr : public core::Singleton<DomainsMgr> {
   void Tick();
   void CancelSdkPull();
 
+  // Every service's hosts are the callers' own URL lists, whatever the channel: the client
+  // program's command line points a run at local services, which no root domain composes.
+  // Process-wide; read when the strategy is made.
+  static void UseListedUrls(bool use);
+  static bool UsesListedUrls();
+
   bool IsSdkPullActive() const { return _sdkPullActive; }
   int SdkPullAttempt() const { return _sdkPullAttempt; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One run of a program of ours as a child process, as a user starts it; stdout and stderr go to
-// files of the test's folder. Every wait is bounded; the destructor kills a child still running.
+// files of the test's folder. Every wait is bounded; the destructor kills a child still running,
+// with the programs it started (each child leads a process group of its own).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -44,12 +45,17 @@ class ChildProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, m_Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, m_Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&m_Pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) m_Pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~ChildProcess() {
     if (m_Pid > 0 && !m_Done) {
-      ::kill(m_Pid, SIGKILL);
+      ::kill(-m_Pid, SIGKILL);
       ::waitpid(m_Pid, nullptr, 0);
     }
   }
@@ -67,8 +73,8 @@ class ChildProcess {
   }
   void Signal(int number) { ::kill(m_Pid, number); }
   // The exit status; -1 when the program did not end in time (it is then killed).
-  int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
+  int Wait(std::chrono::seconds limit = kWait) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
       int status = 0;
       const pid_t ended = ::waitpid(m_Pid, &status, WNOHANG);

@@ -1,0 +1,261 @@
+// The whole start-up road of the demo in one process, on the fake clock: the demo's first scene
+// with remote content on, three game-API hosts (the first never answers, the second refuses, the
+// third is the local services' game API), the build's CDN with its hot fix, and the echo game
+// server the scripts connect to. The bus events of the run are compared with a golden list.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ContentRoutes.h"
+#include "EchoGameServer.h"
+#include "core/config/BuiltinConfig.h"
+#include "core/log/GLog.h"
+#include "core/messaging/BusRecords.h"
+#include "core/messaging/Messenger.h"
+#include "core/startup/SystemSettings.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/storage/DataFolders.h"
+#include "platform/sdk/FakeVantelSdk.h"
+#include "sdk/domains/DomainsMgr.h"
+#include "sdk/SdkServices.h"
+#include "startup/ClientServices.h"
+#include "startup/version/VersionProcedure.h"
+#include "startup/version/VersionRecords.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/WebRequestTestUtil.h"
+#include "widgets/text/VgLocalizeUtil.h"
+
+namespace vg::startup {
+namespace {
+
+namespace fs = std::filesystem;
+using core::Messenger;
+using core::ThinkingAnalyInfo;
+
+constexpr double kDt = 1.0 / 60.0;
+// An id no text table uses: it marks the table the localisation reset must replace.
+constexpr int kMarkerTextId = 987654;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A game-API host that accepts the connection and never answers (until destroyed).
+class SilentHost {
+ public:
+  SilentHost() {
+    m_Http.server().Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+      m_Http.WaitUntilReleased();
+      response.status = 504;
+    });
+    m_Http.Start();
+  }
+  ~SilentHost() { m_Http.Release(); }
+  std::string Host() const { return m_Http.Url(""); }
+
+ private:
+  test::LoopbackHttpServer m_Http;
+};
+
+class StartupRoadTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterClientServices();
+    engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
+    sdk::ResetSdkProcessState();
+    const std::string login = R"({"openuserid":"demo-player-1","accessToken":"demo-access-token","type":0})";
+    sdk.AnswerAlways("LoginSilent", 1051, login);
+    sdk.AnswerAlways("Login", 1051, login);
+    sdk.AnswerAlways("GetGameDomains", 1306, std::string(R"(["demo.example"])"));
+
+    routes.Install(api.server(), "");
+    api.Start();
+    routes.SetBaseUrl(api.Url(""));
+    // As `vgclient --game-api ... --remote-content on` sets them.
+    core::BuiltinConfig::OverrideUpdateUrls(std::vector<std::string>{silent.Host(), refusing.Url(""), api.Url("")});
+    core::SystemSettings::OverrideUseRemoteAsset(true);
+    sdk::DomainsMgr::UseListedUrls(true);
+    RecordBus();
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      for (const auto& line : logs->Lines()) std::fprintf(stderr, "  log: %s\n", line.message.substr(0, 300).c_str());
+    }
+    ShutDownRuntime();
+    sdk.WaitIdle();
+    sdk::ResetSdkProcessState();
+    core::GLog::ResetForTests();
+    EngineTest::TearDown();
+  }
+
+  void Boot() {
+    engine::SceneFile::Register(runtime().Scenes(), "Boot",
+                                (fs::path(VG_TEST_CONTENT_DIR) / "scenes" / "Boot.json").string());
+    runtime().Scenes().LoadScene("Boot");
+    core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    return test::RunFramesUntil(
+        clock,
+        [&] {
+          sdk.WaitIdle();
+          return done();
+        },
+        maxFrames, kDt);
+  }
+  bool Seen(const std::string& event) const { return std::find(bus.begin(), bus.end(), event) != bus.end(); }
+  double Now() const { return clock.MonotonicSeconds(); }
+
+  void Record(std::string event) { bus.push_back(std::move(event)); }
+  template <class... Args, class Describe>
+  void Listen(const char* name, Describe describe) {
+    Messenger::AddListener<Args...>(name, [this, name, describe](const Args&... args) {
+      Record(std::string(name) + "(" + describe(args...) + ")");
+    });
+  }
+  void RecordBus() {
+    for (const char* name : {"ON_VERSION_CHECK_START", "ON_VERSION_REQUEST_START", "ON_TQ_VERSION_CHECK_END",
+                             "ON_HOTFIX_START", "ON_PRELOAD_START", "ON_PRELOAD_END", "ON_LUA_INIT_START"}) {
+      Messenger::AddListener(name, [this, name] { Record(name); });
+    }
+    for (const char* name : {"ON_REGISTHANDLE_START", "ON_REGISTHANDLE_END", "ON_INIT_PACKAGE_START",
+                             "ON_INIT_PACKAGE_END", "ON_OVERLAY_PACKAGE_START", "ON_OVERLAY_PACKAGE_END",
+                             "ON_FONT_LOAD", "ON_HOTFIX_END"}) {
+      Listen<std::string>(name, [](const std::string& a) { return a; });
+    }
+    for (const char* name : {"ON_INIT_OFFLINEPLAYMODE", "ON_REQUEST_PACKAGEVERSION", "ON_INIT_PACKAGEVERSION",
+                             "ON_UPDATE_FIRST_PKG"}) {
+      Listen<std::string, std::string, std::string, std::string>(
+          name, [](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+            return a + ", " + b + ", " + c + (d.empty() ? "" : ", " + d);
+          });
+    }
+    // The hot-fix updater's form of the package steps (the patch manager's has four strings).
+    Listen<std::string, std::string, std::string>(
+        "ON_UPDATE_FIRST_PKG", [](const std::string& a, const std::string& b, const std::string& c) {
+          return a + ", " + b + (c.empty() ? "" : ", " + c);
+        });
+    Listen<std::string, std::string>("ON_DOWNLOAD_ZIP", [](const std::string& a, const std::string& b) { return a + ", " + b; });
+    Listen<std::string, std::string, bool>("ON_BTN_RELEASE", [](const std::string& a, const std::string& b, bool) {
+      return a + ", " + b;
+    });
+    for (const char* name : {"ON_VERSION_REQUEST_TIME_OUT", "ON_VERSION_REQUEST_ERROR"}) {
+      Messenger::AddListener<ThinkingAnalyInfo>(name, [this, name](const ThinkingAnalyInfo& record) {
+        urls.push_back(record.url);
+        Record(std::string(name) + "(" + record.customCode + ")");
+      });
+    }
+    Messenger::AddListener<std::string, int, ThinkingAnalyInfo>(
+        "ON_VERSION_REQUEST_END", [this](const std::string& url, int, const ThinkingAnalyInfo& record) {
+          urls.push_back(url);
+          requestEnd = Now();
+          Record("ON_VERSION_REQUEST_END(" + record.customCode + ")");
+        });
+    // The hot fix's end marks the localisation table; the check's end finds it reloaded.
+    Messenger::AddListener<std::string>("ON_HOTFIX_END", [](const std::string&) {
+      widgets::VgLocalizeUtil::SetLocalizeTable({{kMarkerTextId, "marker"}});
+    });
+    Messenger::AddListener<bool, std::int32_t, VersionInfo>(
+        "ON_VERSION_CHECK_END", [this](bool result, std::int32_t type, const VersionInfo& info) {
+          if (widgets::VgLocalizeUtil::GetLocalizeString(kMarkerTextId) != "marker") Record("(localisation reset)");
+          Record(std::string("ON_VERSION_CHECK_END(") + (result ? "true" : "false") + ", " + std::to_string(type) +
+                 ", res_ver " + info.res_ver + ")");
+        });
+    Messenger::AddListener<std::exception_ptr>("ON_LUA_INIT_END", [this](const std::exception_ptr& failure) {
+      Record(failure ? "ON_LUA_INIT_END(failed)" : "ON_LUA_INIT_END(ok)");
+    });
+    Messenger::AddListener("ON_VERSION_REQUEST_START", [this] { requestStart = Now(); });
+  }
+
+  // The servers outlive the runtime, whose connections they would otherwise wait for.
+  services::EchoGameServer game{0};
+  services::ContentRoutes routes{{fs::path(VG_TEST_CONTENT_DIR) / "services", VG_DEMO_CDN_DIR, "127.0.0.1",
+                                  game.port(), false}};
+  test::LoopbackHttpServer api;
+  SilentHost silent;
+  test::RefusingPort refusing;
+  platform::FakeVantelSdk sdk;
+
+  std::vector<std::string> bus;
+  std::vector<std::string> urls;  // of the version request's attempts, in order
+  double requestStart = -1.0;
+  double requestEnd = -1.0;
+};
+
+TEST_F(StartupRoadTest, AFreshInstallRunsTheWholeRoadToTheScriptsOnTheGameServer) {
+  Boot();
+  ASSERT_TRUE(RunUntil([&] {
+    return logs->Contains("[NetDemo] the game server answered") && logs->Contains("[LoginDemo] login success");
+  })) << ::testing::PrintToString(bus);
+
+  // The hosts in their order, the silent one given up after one time-out.
+  ASSERT_EQ(urls.size(), 3u) << ::testing::PrintToString(urls);
+  EXPECT_EQ(urls[0].rfind(silent.Host() + "/api/update_v2/index?", 0), 0u) << urls[0];
+  EXPECT_EQ(urls[1].rfind(refusing.Url("") + "/api/update_v2/index?", 0), 0u) << urls[1];
+  EXPECT_EQ(urls[2].rfind(api.Url("") + "/api/update_v2/index?", 0), 0u) << urls[2];
+  const double took = requestEnd - requestStart;
+  EXPECT_GE(took, 3.0);
+  EXPECT_LE(took, 2 * 3.0) << "within about two time-outs";
+
+  const std::vector<std::string> golden = {
+      // Asset packages (overlay of the shipped versions, loaders, the default package).
+      "ON_OVERLAY_PACKAGE_START(overlay_package_start)",
+      "ON_OVERLAY_PACKAGE_END(overlay_package_end)",
+      "ON_REGISTHANDLE_START(register_handle_start)",
+      "ON_REGISTHANDLE_END(register_handle_end)",
+      "ON_INIT_PACKAGE_START(init_package_start)",
+      "ON_INIT_OFFLINEPLAYMODE(init_offline_playmode, DefaultPackage, success)",
+      "ON_REQUEST_PACKAGEVERSION(request_packageversion, DefaultPackage, success)",
+      "ON_INIT_PACKAGEVERSION(init_packageversion, DefaultPackage, success)",
+      "ON_INIT_PACKAGE_END(init_package_end)",
+      // First load: localisation, login music, text settings and fonts.
+      "ON_FONT_LOAD(成功)",
+      // The version check: the silent host times out, the refusing one fails, the third answers.
+      "ON_VERSION_CHECK_START",
+      "ON_VERSION_REQUEST_START",
+      "ON_VERSION_REQUEST_TIME_OUT(80006)",
+      "ON_VERSION_REQUEST_ERROR(80006)",
+      "ON_VERSION_REQUEST_END(80004)",
+      // The hot fix: download, verification and unpack of "firstpkg", then its package.
+      "ON_HOTFIX_START",
+      "ON_DOWNLOAD_ZIP(download_zip_start, firstpkg)",
+      "ON_UPDATE_FIRST_PKG(update_mainfest_for_download, DefaultPackage, success)",
+      "ON_UPDATE_FIRST_PKG(clear_unused_bundle, DefaultPackage, success)",
+      "ON_DOWNLOAD_ZIP(download_zip_end, firstpkg)",
+      "ON_HOTFIX_END(hotfix_end)",
+      "(localisation reset)",
+      "ON_VERSION_CHECK_END(true, 2, res_ver 1.0.0.1)",
+      "ON_TQ_VERSION_CHECK_END",
+      // Save files configured without an event; the preload; the scripts' first require "main".
+      "ON_PRELOAD_START",
+      "ON_PRELOAD_END",
+      "ON_LUA_INIT_START",
+      "ON_LUA_INIT_END(ok)",
+  };
+  EXPECT_EQ(bus, golden);
+
+  // The hot fix is installed and its script runs; the version reply's game server answers.
+  const std::string persistent = engine::DataFolders::PersistentDataPath();
+  const auto versions = nlohmann::json::parse(ReadFile(persistent + "/res_version.txt"));
+  EXPECT_EQ(versions.at("PkgVersionMap").at("firstpkg"), "1.0.0.1");
+  EXPECT_TRUE(fs::exists(persistent + "/Qex/firstpkg/DefaultPackage/manifest.json"));
+  EXPECT_TRUE(logs->Contains("[PatchDemo] this script came with the hot fix: resources 1.0.0.1"));
+  EXPECT_EQ(VersionProcedure::Server().port, game.port());
+}
+
+}  // namespace
+}  // namespace vg::startup
