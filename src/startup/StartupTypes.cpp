@@ -3,6 +3,7 @@
 #include "core/startup/SystemStartup.h"
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
+#include "sdk/hub/BuglySystem.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
@@ -27,6 +28,9 @@ void RegisterStartupTypes() {
   engine::RegisterProcessReset("VersionProcedure", &VersionProcedure::ResetForTests);
   engine::RegisterProcessReset("MultiPatchManagerAdapter", &KR::MultiPatchManagerAdapter::Reset);
   engine::RegisterProcessReset("EasySaveDataProcedure", &KR::EasySaveDataProcedure::ResetForTests);
+  // Crash reports carry the installed resource version (after a hot fix, the new one); the
+  // stored copy is only the fallback before the versions are known.
+  sdk::BuglyManager::SetInstalledResVersionProvider([] { return VersionInfoMgr::ResVersion(); });
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
       .Attribute(core::StartupAttribute{1, false})

@@ -74,9 +74,9 @@ class StartupRoadTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    sdk::ResetSdkProcessState();
     RegisterClientServices();
     engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
-    sdk::ResetSdkProcessState();
     const std::string login = R"({"openuserid":"demo-player-1","accessToken":"demo-access-token","type":0})";
     sdk.AnswerAlways("LoginSilent", 1051, login);
     sdk.AnswerAlways("Login", 1051, login);
@@ -255,6 +255,10 @@ TEST_F(StartupRoadTest, AFreshInstallRunsTheWholeRoadToTheScriptsOnTheGameServer
   EXPECT_TRUE(fs::exists(persistent + "/Qex/firstpkg/DefaultPackage/manifest.json"));
   EXPECT_TRUE(logs->Contains("[PatchDemo] this script came with the hot fix: resources 1.0.0.1"));
   EXPECT_EQ(VersionProcedure::Server().port, game.port());
+  // The crash reporter learnt the hot-fixed resource version at the end of the check, not the
+  // one stored when the run began.
+  EXPECT_TRUE(logs->Contains("[Bugly] Set res_version: 1.0.0.1"));
+  EXPECT_FALSE(logs->Contains("[Bugly] Set res_version: 1.0.0.0"));
 }
 
 }  // namespace
