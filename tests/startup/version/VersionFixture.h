@@ -164,6 +164,10 @@ class TestVersionProcedure final : public VersionProcedure {
 
 // What the version check put on the bus, in order.
 struct BusEvent {
+  BusEvent(std::string name, std::string text = {}, int kind = 0, core::ThinkingAnalyInfo record = {},
+           VersionInfo info = {})
+      : name(std::move(name)), text(std::move(text)), kind(kind), record(std::move(record)), info(std::move(info)) {}
+
   std::string name;
   std::string text;               // the URL, the button, or the end's result
   int kind = 0;                   // result kind of a request end, update type of a check end
