@@ -74,4 +74,16 @@ std::string FailureKindName(const std::exception& error) {
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
+std::string ExceptionMessage(const std::exception_ptr& error, std::string_view whenNone,
+                             std::string_view whenNotStd) {
+  if (!error) return std::string(whenNone);
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return std::string(whenNotStd);
+  }
+}
+
 }  // namespace vg::engine

@@ -199,4 +199,9 @@ class NullReferenceFailure : public Failure {
 // ("std::runtime_error").
 std::string FailureKindName(const std::exception& error);
 
+// The message of a caught or stored exception: what() of a std::exception, `whenNotStd` for any
+// other thrown value, `whenNone` for no exception.
+std::string ExceptionMessage(const std::exception_ptr& error, std::string_view whenNone = "unknown error",
+                             std::string_view whenNotStd = "unknown error");
+
 }  // namespace vg::engine

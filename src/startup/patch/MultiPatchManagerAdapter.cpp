@@ -7,11 +7,12 @@
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/util/PlatformUtility.h"
+#include "engine/base/Failure.h"
 #include "engine/net/WebRequest.h"
 #include "scripting/lua/LuaManager.h"
 #include "startup/patch/PatchDownloader.h"
-#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
+#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
@@ -49,15 +50,6 @@ AdapterState& State() {
 // The key under which the centre's relays join a running download, so they are called once.
 const int kRelayKey = 0;
 
-std::string ErrorText(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
-}
 
 // Runs a script callback; its error is logged with `format` ({0} name, {1} error).
 template <class F>
@@ -65,7 +57,7 @@ void Guarded(const char* format, const std::string& name, F&& call) {
   try {
     call();
   } catch (...) {
-    GLog::ErrorFormat(std::string(kPrefix) + format, name, ErrorText(std::current_exception()));
+    GLog::ErrorFormat(std::string(kPrefix) + format, name, engine::ExceptionMessage(std::current_exception()));
   }
 }
 
@@ -189,7 +181,7 @@ void MultiPatchManagerAdapter::TryAutoDownload(const std::string& failedName) {
       if (!all.empty()) state.allPatchNames = std::move(all);
     } catch (...) {
       GLog::ErrorFormat(std::string(kPrefix) + "[TryAutoDownload] 获取所有补丁列表时发生异常: {0}",
-                        ErrorText(std::current_exception()));
+                        engine::ExceptionMessage(std::current_exception()));
     }
   }
   if (state.allPatchNames) {
@@ -278,7 +270,7 @@ void MultiPatchManagerAdapter::OpenDownloadCenter(const std::string& patchName) 
     callback();
   } catch (...) {
     GLog::ErrorFormat(std::string(kPrefix) + "[OpenDownloadCenter] 打开下载中心时发生异常: {0}",
-                      ErrorText(std::current_exception()));
+                      engine::ExceptionMessage(std::current_exception()));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "startup/procedures/EasySaveDataProcedure.h"
 
 #include "assets/manager/AssetManager.h"
+#include "engine/base/Failure.h"
 #include "engine/log/Logger.h"
 
 namespace vg::startup::KR {
@@ -25,14 +26,8 @@ void EasySaveDataProcedure::ReadSaveFileConfigs() {
         if (core::GamePlayerData* store = core::GamePlayerData::Instance()) store->SetConfig(loaded->Result());
       },
       [](const std::exception_ptr& error) {
-        std::string message = "unknown error";
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          message = e.what();
-        } catch (...) {
-        }
-        engine::Debug::LogError("[PRODUCE][EasySaveDataProcedure] Load EasySaveFileConfig failure! " + message);
+        engine::Debug::LogError("[PRODUCE][EasySaveDataProcedure] Load EasySaveFileConfig failure! " +
+                                engine::ExceptionMessage(error));
         s_Failed = true;
       });
 }

@@ -5,6 +5,7 @@
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "engine/app/Application.h"
+#include "engine/base/Failure.h"
 #include "engine/log/Logger.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "scripting/preload/PreloadConfigs.h"
@@ -16,16 +17,8 @@ namespace vg::startup::KR {
 
 namespace {
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-  return {};
-}
+// The task's base exception; empty when there is none.
+std::string MessageOf(const std::exception_ptr& error) { return engine::ExceptionMessage(error, "", "unknown exception"); }
 
 // The processor's routine of one attempt, run beside the procedure on the root: like a task, it
 // ends completed (with or without a fault) or is stopped before it completes (cancelled).

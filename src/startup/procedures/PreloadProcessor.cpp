@@ -5,6 +5,7 @@
 #include "assets/loader/BundleDefine.h"
 #include "assets/loader/QexLoadHandles.h"
 #include "assets/manager/AssetManager.h"
+#include "engine/base/Failure.h"
 #include "engine/log/Logger.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
@@ -14,15 +15,6 @@ namespace vg::startup::KR {
 
 namespace {
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
-}
 
 }  // namespace
 
@@ -95,7 +87,7 @@ engine::Routine PreloadProcessor::LoadTag(std::string tag, ObjectMap& objMap,
     }
   }
   if (failure) {
-    engine::Debug::LogError("[PreloadProcessor] " + MessageOf(failure));
+    engine::Debug::LogError("[PreloadProcessor] " + engine::ExceptionMessage(failure));
     if (onError) onError(tag, failure);
     if (callback) callback(tag, nullptr);
   }

@@ -32,13 +32,8 @@ using core::GLog;
 
 namespace {
 
-std::string Text(int id) { return widgets::VgLocalizeUtil::GetLocalizeString(id); }
-
 template <class... Args>
-std::string Text(int id, const Args&... args) {
-  const core::FormatArg array[] = {core::FormatArg(args)...};
-  return widgets::VgLocalizeUtil::GetLocalizeString(id, array);
-}
+std::string Text(int id, const Args&... args) { return widgets::VgLocalizeUtil::Localize(id, args...); }
 
 bool HexEqualsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

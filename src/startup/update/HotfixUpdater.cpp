@@ -33,13 +33,8 @@ using KR::MultiPatchManager;
 
 namespace {
 
-std::string Text(int id) { return widgets::VgLocalizeUtil::GetLocalizeString(id); }
-
 template <class... Args>
-std::string Text(int id, const Args&... args) {
-  const core::FormatArg array[] = {core::FormatArg(args)...};
-  return widgets::VgLocalizeUtil::GetLocalizeString(id, array);
-}
+std::string Text(int id, const Args&... args) { return widgets::VgLocalizeUtil::Localize(id, args...); }
 
 void Release(const std::string& button, const std::string& code, bool immediately) {
   Messenger::Broadcast<std::string, std::string, bool>("ON_BTN_RELEASE", button, code, immediately);

@@ -17,19 +17,20 @@
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "core/text/CompositeFormat.h"
+#include "core/util/PlatformUtility.h"
 #include "device/performance/PerformanceSuggestion.h"
+#include "engine/base/Failure.h"
 #include "engine/routine/RoutineStepper.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/time/WallClock.h"
-#include "core/util/PlatformUtility.h"
 #include "platform/sdk/SdkHelper.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/hub/BuglySystem.h"
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/DialoUtil.h"
 #include "startup/login/GameLoginPanel.h"
-#include "startup/login/SysAnnounceCtrl.h"
 #include "startup/login/SplashView.h"
+#include "startup/login/SysAnnounceCtrl.h"
 #include "startup/patch/MultiPatchManager.h"
 #include "startup/patch/PatchDownloadManager.h"
 #include "startup/patch/PatchDownloader.h"
@@ -96,13 +97,7 @@ std::string StepName(const IUpdater& updater) {
 }
 
 std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
+  return engine::ExceptionMessage(error, "unknown exception", "unknown exception");
 }
 
 // The message of a parse failure and of its cause, when it has one.

@@ -40,6 +40,16 @@ class VgLocalizeUtil {
   // format error the raw text, after logging "GetLocalizeString format error: " + the reason).
   // Empty for an id the table does not have.
   static std::string GetLocalizeString(int id, std::span<const core::FormatArg> args = {});
+  // The same with the arguments given as values: Localize(33612, downloaded, total).
+  template <class... Args>
+  static std::string Localize(int id, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+      return GetLocalizeString(id);
+    } else {
+      const core::FormatArg array[] = {core::FormatArg(args)...};
+      return GetLocalizeString(id, array);
+    }
+  }
   // The table of the current language, as the localisation manager loads it.
   static void SetLocalizeTable(std::unordered_map<int, std::string> table);
 
