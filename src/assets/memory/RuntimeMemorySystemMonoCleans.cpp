@@ -15,6 +15,7 @@
 #include "core/log/GLog.h"
 #include "core/text/CompositeFormat.h"
 #include "engine/app/Application.h"
+#include "engine/log/Logger.h"
 #include "engine/loop/Time.h"
 #include "engine/packages/AssetPackage.h"
 
@@ -28,15 +29,7 @@ namespace {
 // Names the engine-wide unload in its warnings.
 constexpr const char* kEngineUnloadLabel = " Resources.UnloadUnusedAssets";
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
+std::string ExceptionText(const std::exception_ptr& error) { return engine::DescribeException(error); }
 
 bool DevelopmentDebugEnabled() {
   return engine::Application::isDevelopmentBuild() && GLog::IsLogLevelAllowed(core::LogLevel::Debug);

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/base/Failure.h"
+
 namespace vg::engine {
 
 std::string_view LogTypeName(LogType type) {
@@ -80,14 +82,7 @@ void Logger::LogException(const std::exception& exception, const Object* context
 }
 
 std::string DescribeException(const std::exception_ptr& exception) {
-  if (!exception) return {};
-  try {
-    std::rethrow_exception(exception);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
+  return ExceptionMessage(exception, "", "unknown exception");
 }
 
 namespace Debug {
