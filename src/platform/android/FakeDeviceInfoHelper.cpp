@@ -2,30 +2,12 @@
 
 namespace vg::platform {
 
-class FakeDeviceInfoHelper::JavaClass final : public IJavaClass {
- public:
-  explicit JavaClass(FakeDeviceInfoHelper* owner) : m_Owner(owner) {}
-  JavaValue CallStatic(const std::string& methodName, const std::vector<JavaValue>& args) override {
-    std::lock_guard lock(m_Mutex);
-    if (m_Owner == nullptr) {
-      throw JavaException(std::string("java.lang.NoClassDefFoundError: ") + kClassName);
-    }
-    return m_Owner->OnCall(methodName, args);
-  }
-  void Detach() {
-    std::lock_guard lock(m_Mutex);
-    m_Owner = nullptr;
-  }
-
- private:
-  std::mutex m_Mutex;
-  FakeDeviceInfoHelper* m_Owner;
-};
-
 FakeDeviceInfoHelper::FakeDeviceInfoHelper()
     : m_Answers{{"InitContext", std::nullopt}, {"InitOAID", std::nullopt},
                 {"getOAID", std::nullopt}, {"getMCF", std::nullopt}, {"getIPV6", std::nullopt}},
-      m_Class(std::make_shared<JavaClass>(this)) {
+      m_Class(std::make_shared<ForwardingJavaClass>(
+          kClassName,
+          [this](const std::string& method, const std::vector<JavaValue>& args) { return OnCall(method, args); })) {
   JavaClasses::Install(kClassName, m_Class);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/android/ForwardingJavaClass.h"
 #include "platform/android/JavaInterop.h"
 
 namespace vg::platform {
@@ -36,7 +37,6 @@ class FakeDeviceInfoHelper {
   std::vector<std::string> LastArgs(const std::string& method) const;
 
  private:
-  class JavaClass;
   JavaValue OnCall(const std::string& method, const std::vector<JavaValue>& args);
 
   mutable std::mutex m_Mutex;
@@ -44,7 +44,7 @@ class FakeDeviceInfoHelper {
   std::map<std::string, bool> m_Fails;
   std::map<std::string, int> m_Calls;
   std::map<std::string, std::vector<std::string>> m_LastArgs;
-  std::shared_ptr<JavaClass> m_Class;
+  std::shared_ptr<ForwardingJavaClass> m_Class;
 };
 
 }  // namespace vg::platform

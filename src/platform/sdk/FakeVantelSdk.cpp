@@ -2,25 +2,10 @@
 
 namespace vg::platform {
 
-class FakeVantelSdk::JavaClass final : public IJavaClass {
- public:
-  explicit JavaClass(FakeVantelSdk* owner) : m_Owner(owner) {}
-  JavaValue CallStatic(const std::string& methodName, const std::vector<JavaValue>& args) override {
-    std::lock_guard lock(m_Mutex);
-    if (m_Owner == nullptr) throw JavaException("java.lang.NoClassDefFoundError: " + std::string(VantelJava::kClassName));
-    return m_Owner->OnCall(methodName, args);
-  }
-  void Detach() {
-    std::lock_guard lock(m_Mutex);
-    m_Owner = nullptr;
-  }
-
- private:
-  std::mutex m_Mutex;
-  FakeVantelSdk* m_Owner;
-};
-
-FakeVantelSdk::FakeVantelSdk() : m_Class(std::make_shared<JavaClass>(this)) {
+FakeVantelSdk::FakeVantelSdk()
+    : m_Class(std::make_shared<ForwardingJavaClass>(
+          VantelJava::kClassName,
+          [this](const std::string& method, const std::vector<JavaValue>& args) { return OnCall(method, args); })) {
   JavaClasses::Install(VantelJava::kClassName, m_Class);
 }
 

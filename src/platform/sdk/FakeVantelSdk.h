@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/android/ForwardingJavaClass.h"
 #include "platform/sdk/FakeSdkThread.h"
 #include "platform/sdk/VantelSdk.h"
 
@@ -59,7 +60,6 @@ class FakeVantelSdk {
   void ClearCalls();
 
  private:
-  class JavaClass;
   JavaValue OnCall(const std::string& method, const std::vector<JavaValue>& args);
   void Send(Event event);
 
@@ -70,7 +70,7 @@ class FakeVantelSdk {
   std::map<std::string, std::optional<std::string>> m_Results;
   std::set<std::string> m_Failing;
   std::shared_ptr<VantelEventProxy> m_Handle;
-  std::shared_ptr<JavaClass> m_Class;
+  std::shared_ptr<ForwardingJavaClass> m_Class;
   FakeSdkThread m_Thread;
 };
 
