@@ -7,6 +7,7 @@
 #include "startup/QexAssetProcedure.h"
 #include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/CataloguePatchGate.h"
 #include "startup/patch/MultiPatchManagerAdapter.h"
 #include "startup/patch/patch_centre_lua.h"
 #include "startup/procedures/EasySaveDataProcedure.h"
@@ -47,7 +48,7 @@ void RegisterStartupTypes() {
       .Field("m_tags", &KR::PreloadLuaProcedure::m_tags);
   BindVersionTypes();
   KR::BindPatchCentreTypes();
-  KR::MultiPatchManagerAdapter::InstallForAssetLoads();
+  KR::CataloguePatchGate::Install();
   BindPatchTypes();
   BindUpdateTypes();
   RegisterLoginTypes();

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "assets/loader/BundleDefine.h"
-#include "assets/patch/MultiPatchManager.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
@@ -91,16 +90,10 @@ void MultiPatchManager::Awake() {
   BriselSingleton::Awake();
   if (Instance() != this) return;
   _patchDownloadMgr = node()->AddComponent<PatchDownloadManager>();
-  // The asset loader's patch gate asks this catalogue from now on.
-  engine::Ref<MultiPatchManager> self(this);
-  assets::MultiPatchManager::SetPreparedProbe([self](std::string_view patchName) {
-    MultiPatchManager* live = self.Get();
-    return live == nullptr || live->IsPatchPrepared(patchName);
-  });
 }
 
-void MultiPatchManager::OnDestroy() {
-  if (_patchDownloadMgr != nullptr) assets::MultiPatchManager::SetPreparedProbe(nullptr);
+std::string MultiPatchManager::PatchFolder(std::string_view patchName) {
+  return engine::PackageSystem::BundleFolder() + "/" + std::string(patchName);
 }
 
 std::string MultiPatchManager::LatestResVersion() {
@@ -348,7 +341,7 @@ void MultiPatchManager::PatchDownload(const std::string& url, const std::string&
   if (!IsStored(patchName, context) || context->IsCancled) return;
   const ZipInfo info = _remotePatchInfoDict.at(patchName);
   const std::string savePath = core::PathUtility::GetPersistentDataPath(kLoadTempFolder, info.name);
-  const std::string unpackDir = engine::PackageSystem::BundleFolder() + "/" + patchName;
+  const std::string unpackDir = PatchFolder(patchName);
   engine::Ref<MultiPatchManager> self(this);
   auto live = [self, patchName, context]() -> MultiPatchManager* {
     MultiPatchManager* manager = self.Get();
@@ -432,7 +425,7 @@ void MultiPatchManager::ClearPatch(const std::string& patchName) {
     return;
   }
   if (!GetLocalPkgVersionMapSafe().contains(patchName)) return;
-  const fs::path folder = fs::path(engine::PackageSystem::BundleFolder()) / patchName;
+  const fs::path folder = PatchFolder(patchName);
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     GLog::Error(std::string(kPrefix) + "Patch package " + patchName + " directory don't exist, skip delete!");
@@ -595,7 +588,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::string url, 
   } else {
     const ZipInfo info = remote->second;
     const std::string savePath = core::PathUtility::GetPersistentDataPath(kLoadTempFolder, info.name);
-    const std::string unpackDir = engine::PackageSystem::BundleFolder() + "/" + patchName;
+    const std::string unpackDir = PatchFolder(patchName);
     engine::Ref<MultiPatchManager> self(this);
     PatchDownloadCallback callbacks;
     callbacks.OnDownloadProgress = [self](const std::string& tag, DownloadProgressInfo progress) {
@@ -624,7 +617,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::string url, 
 engine::Routine MultiPatchManager::UpdateFirstPackage(std::string patchName) {
   std::vector<std::string> packages;
   std::error_code ec;
-  const fs::path folder = fs::path(engine::PackageSystem::BundleFolder()) / patchName;
+  const fs::path folder = PatchFolder(patchName);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
     if (it->is_directory(typeEc)) packages.push_back(it->path().filename().string());

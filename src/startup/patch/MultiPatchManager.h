@@ -9,8 +9,8 @@
 //   patches->MarkUpdateFinish();                                      // the start-up update is over
 //   patches->PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed);   // later, on demand
 //
-// The catalogue answers the asset loader's IsPatchPrepared (installed as its probe when the
-// component wakes). Patch names and archive names come from outside: each must be one path
+// The catalogue answers the asset loader's patch gate (CataloguePatchGate, installed when the
+// start-up registers). Patch names and archive names come from outside: each must be one path
 // component, or the patch fails with (Download, -1, "Invalid patch name: ...") and nothing is
 // written or deleted for it. Errors travel as (patch, step, code, message).
 //
@@ -71,7 +71,6 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
 
   void Awake() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
   // Replaces the catalogue (a null one: empty) and hands the CDN bases to the domain service;
   // then waits one frame.
@@ -83,6 +82,8 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   const RemoteTable& RemotePatchInfo() const { return _remotePatchInfoDict; }
 
   bool IsPatchPrepared(std::string_view patchName) const;
+  // Qex/<patch name>: where the patch's packages are unpacked.
+  static std::string PatchFolder(std::string_view patchName);
   static bool IsPatchVersionPrepared(std::int64_t remoteSize, std::string_view localVersion,
                                      std::string_view latestVersion);
   bool IsPatchDownloading(std::string_view patchName) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "assets/patch/MultiPatchManagerAdapter.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/util/PlatformUtility.h"
@@ -99,11 +98,6 @@ const std::set<std::string, std::less<>>& MultiPatchManagerAdapter::FailedAutoDo
 }
 const std::string& MultiPatchManagerAdapter::AutoDownloadPatchName() { return State().autoName; }
 const std::string& MultiPatchManagerAdapter::CurDownloadPatchName() { return State().curName; }
-
-void MultiPatchManagerAdapter::InstallForAssetLoads() {
-  assets::MultiPatchManagerAdapter::SetDownloadCentre(
-      [](std::string_view patchName) { TryOpenDownloadCenterForAssetLoadFailure(std::string(patchName)); });
-}
 
 void MultiPatchManagerAdapter::Reset() {
   // The request routines run on the catalogue's node and end with its runtime.

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "assets/patch/MultiPatchManager.h"
+#include "assets/patch/PatchGate.h"
 #include "core/log/GLog.h"
 #include "engine/scene/Scenode.h"
 #include "startup/StartupTypes.h"
@@ -23,12 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using Status = MultiPatchManager::EPatchStatus;
 
+constexpr std::int32_t kUnlisted = INT32_MIN;
+
 struct Situation {
   const char* what;
   const char* patch;
   bool updateFinished;
   const char* localVersion;   // null: not installed
-  std::int32_t remoteSize;    // -1: no catalogue entry
+  std::int32_t remoteSize;    // kUnlisted: no catalogue entry
   int archiveBytes;           // bytes of the archive in "loadTemp"; -1: none
   bool prepared;
   Status status;
@@ -38,16 +40,18 @@ struct Situation {
 
 // The latest resource version is 1.0.0.5.
 const Situation kSituations[] = {
-    {"start-up: nothing blocked", "p", false, nullptr, -1, -1, true, Status::NotDownloaded, 0, 0},
-    {"the start-up patch", "firstpkg", true, nullptr, -1, -1, true, Status::NotDownloaded, 0, 0},
+    {"start-up: nothing blocked", "p", false, nullptr, kUnlisted, -1, true, Status::NotDownloaded, 0, 0},
+    {"the start-up patch", "firstpkg", true, nullptr, kUnlisted, -1, true, Status::NotDownloaded, 0, 0},
+    {"the start-up patch's name compared exactly", "FirstPkg", true, nullptr, kUnlisted, -1, false, Status::NotDownloaded, 0, 0},
     {"never installed", "p", true, nullptr, 100, -1, false, Status::NotDownloaded, 0, 100},
-    {"never installed, unlisted", "p", true, nullptr, -1, -1, false, Status::NotDownloaded, 0, 0},
+    {"never installed, unlisted", "p", true, nullptr, kUnlisted, -1, false, Status::NotDownloaded, 0, 0},
     {"installed at the latest", "p", true, "1.0.0.5", 100, -1, true, Status::Downloaded, 0, 0},
     {"installed newer", "p", true, "1.0.0.6", 100, -1, true, Status::Downloaded, 0, 0},
     {"installed older", "p", true, "1.0.0.1", 100, -1, false, Status::NotDownloaded, 0, 100},
     {"installed older, empty archive", "p", true, "1.0.0.1", 0, -1, true, Status::Downloaded, 0, 0},
+    {"installed older, negative archive size", "p", true, "1.0.0.1", -1, -1, true, Status::Downloaded, 0, -1},
     {"installed older, archive half there", "p", true, "1.0.0.1", 100, 40, false, Status::Paused, 0.4f, 0},
-    {"installed older, unlisted", "p", true, "1.0.0.1", -1, -1, false, Status::Unknown, 0, 0},
+    {"installed older, unlisted", "p", true, "1.0.0.1", kUnlisted, -1, false, Status::Unknown, 0, 0},
     {"versions not comparable", "p", true, "1.0", 100, -1, true, Status::Downloaded, 0, 0},
 };
 
@@ -76,13 +80,13 @@ TEST_P(PatchCatalogueTest, ReadinessAndStatusFollowOneTable) {
   const Situation& s = GetParam();
   if (s.localVersion) VersionInfoMgr::ResVersionInfo()->PkgVersionMap[s.patch] = s.localVersion;
   ZipCatalogue zips{{"other", {"other.zip", "cd", 5}}};
-  if (s.remoteSize >= 0) zips.emplace_back(s.patch, ZipInfo{std::string(s.patch) + ".zip", "ab", s.remoteSize});
+  if (s.remoteSize != kUnlisted) zips.emplace_back(s.patch, ZipInfo{std::string(s.patch) + ".zip", "ab", s.remoteSize});
   patches->StartRoutine(patches->InitPatchInfo(std::nullopt, zips));
   if (s.archiveBytes >= 0) data.Write(std::string("persistent/loadTemp/") + s.patch + ".zip", std::string(s.archiveBytes, 'z'));
   if (s.updateFinished) patches->MarkUpdateFinish();
 
   EXPECT_EQ(patches->IsPatchPrepared(s.patch), s.prepared);
-  EXPECT_EQ(assets::MultiPatchManager::Instance()->IsPatchPrepared(s.patch), s.prepared) << "the loader's gate";
+  EXPECT_EQ(assets::PatchGate::Current().IsPatchPrepared(s.patch), s.prepared) << "the loader's gate";
   const MultiPatchManager::PatchStatusInfo status = patches->GetPatchStatus(s.patch);
   EXPECT_EQ(status.PatchName, s.patch);
   EXPECT_EQ(status.Status, s.status);
