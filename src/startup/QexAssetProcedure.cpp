@@ -8,6 +8,7 @@
 #include "assets/loader/BundleDefine.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/manager/AssetManager.h"
+#include "core/util/VersionCompare.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
@@ -120,7 +121,7 @@ engine::Routine QexAssetProcedure::DetermineOverlayPackage(engine::Ref<core::Gam
   if (core::GameManager* root = manager.Get()) root->SetFirstLaunch(cached.empty());
   GLog::Info("[PRODUCE][QexAssetProcedure] Cached Version: " + cached);
   const std::string& installed = VersionInfoMgr::Version();
-  const bool isOverlay = cached.empty() || VersionUtil::Compare(installed, cached) > 0;
+  const bool isOverlay = cached.empty() || core::VersionCompare::EqualWhenLengthsDiffer(installed, cached) > 0;
   GLog::InfoFormat("[PRODUCE][QexAssetProcedure] Local Version: {0}, isOverlay: {1}", installed,
                    std::string_view(isOverlay ? "True" : "False"));
   if (isOverlay) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assets/loader/BundleDefine.h"
+#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
@@ -154,7 +155,7 @@ MultiPatchManager::VersionMap MultiPatchManager::GetLocalPkgVersionMapSafe() {
 
 bool MultiPatchManager::IsPatchVersionPrepared(std::int64_t remoteSize, std::string_view localVersion,
                                                std::string_view latestVersion) {
-  return remoteSize <= 0 || VersionUtil::Compare(localVersion, latestVersion) >= 0;
+  return remoteSize <= 0 || core::VersionCompare::EqualWhenLengthsDiffer(localVersion, latestVersion) >= 0;
 }
 
 bool MultiPatchManager::IsPatchPrepared(std::string_view patchName) const {
@@ -166,9 +167,9 @@ bool MultiPatchManager::IsPatchPrepared(std::string_view patchName) const {
   const std::string latest = LatestResVersion();
   auto remote = _remotePatchInfoDict.find(patchName);
   if (remote == _remotePatchInfoDict.end() || remote->second.size <= 0) {
-    return remote != _remotePatchInfoDict.end() || VersionUtil::Compare(installed->second, latest) >= 0;
+    return remote != _remotePatchInfoDict.end() || core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0;
   }
-  return VersionUtil::Compare(installed->second, latest) >= 0;
+  return core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0;
 }
 
 bool MultiPatchManager::IsPatchDownloading(std::string_view patchName) const {
@@ -191,12 +192,12 @@ MultiPatchManager::PatchStatusInfo MultiPatchManager::GetPatchStatus(std::string
     return {name, EPatchStatus::NotDownloaded, 0.0f, remote == _remotePatchInfoDict.end() ? 0 : remote->second.size};
   }
   const std::string latest = LatestResVersion();
-  if (!latest.empty() && VersionUtil::Compare(installed->second, latest) >= 0) {
+  if (!latest.empty() && core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0) {
     return {name, EPatchStatus::Downloaded, 0.0f, 0};
   }
   if (remote != _remotePatchInfoDict.end()) {
     const ZipInfo& info = remote->second;
-    const EPatchStatus candidate = info.size > 0 && VersionUtil::Compare(installed->second, latest) < 0
+    const EPatchStatus candidate = info.size > 0 && core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) < 0
                                        ? EPatchStatus::NotDownloaded
                                        : EPatchStatus::Downloaded;
     if (info.size > 0 && IsSafePathComponent(info.name)) {
@@ -220,7 +221,7 @@ std::vector<std::string> MultiPatchManager::GetHotfixPatchList() const {
     if (name != FIRST_PATCH_NAME) continue;
     auto remote = _remotePatchInfoDict.find(name);
     if (remote == _remotePatchInfoDict.end() || remote->second.size < 0) continue;
-    if (VersionUtil::Compare(latest, version) != 1) continue;
+    if (core::VersionCompare::EqualWhenLengthsDiffer(latest, version) != 1) continue;
     list.push_back(name);
   }
   return list;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/util/PlatformUtility.h"
@@ -403,7 +404,7 @@ std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std:
     if (pkg.contains(name) || !MultiPatchManager::Instance()->NeedRequestRemoteInfo(name)) continue;
     auto found = local.find(name);
     const std::string version = found == local.end() ? std::string() : found->second;
-    const bool needsCheck = version.empty() || latestRes.empty() || VersionUtil::Compare(version, latestRes) < 0;
+    const bool needsCheck = version.empty() || latestRes.empty() || core::VersionCompare::EqualWhenLengthsDiffer(version, latestRes) < 0;
     if (needsCheck) pkg[name] = version;
   }
   if (pkg.empty()) return {};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/startup/GameManager.h"
@@ -66,7 +67,7 @@ bool AppUpdater::IsActive() {
   appUpdateType = latest->app_update_type;
   const std::string& remote = latest->app_ver;
   const std::string& local = engine::Application::version();
-  const bool needUpdate = !remote.empty() && remote != local && VersionUtil::Compare(remote, local) > 0 &&
+  const bool needUpdate = !remote.empty() && remote != local && core::VersionCompare::EqualWhenLengthsDiffer(remote, local) > 0 &&
                           appUpdateType != AppUpdateType::None;
   GLog::InfoFormat("[PRODUCE][VersionProcedure][AppUpdater] Remote app version {0}, local app version {1}, needUpdate {2}",
                    remote, local, needUpdate);
