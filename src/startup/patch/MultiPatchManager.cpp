@@ -18,7 +18,6 @@
 #include "startup/patch/PatchNames.h"
 #include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
 
@@ -144,12 +143,9 @@ MultiPatchManager::VersionMap MultiPatchManager::GetLocalPkgVersionMapSafe() {
     for (const auto& [name, version] : record->PkgVersionMap) map.emplace(name, version);
     return map;
   }
-  if (std::optional<ResVersionInfo> file = VersionUtil::GetPkgVersionMap()) {
-    GLog::Warning(std::string(kPrefix) + "Memory ResVersionInfo not ready, fallback to read pkg version file.");
-    for (const auto& [name, version] : file->PkgVersionMap) map.emplace(name, version);
-    return map;
-  }
-  GLog::Error(std::string(kPrefix) + "Local pkg version unavailable (memory and file both invalid), treat as empty.");
+  // The installed versions are loaded once, by the asset-package procedure; until then nothing
+  // counts as installed. The file is not read here: this runs on every gated asset load.
+  GLog::Error(std::string(kPrefix) + "Local pkg version not loaded yet, treat as empty.");
   return map;
 }
 

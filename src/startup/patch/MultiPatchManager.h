@@ -106,6 +106,7 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   std::string BuildPatchUrl(std::string_view baseUrl, std::string_view archiveName) const;
   static PatchDownloadConfig BuildPatchDownloadConfig(const std::string& patchName, const std::string& remoteMD5,
                                                       std::int64_t remoteSize);
+  // The installed version of each patch, from the loaded record; empty before it is loaded.
   static VersionMap GetLocalPkgVersionMapSafe();
 
   // The start-up hot fix: downloads every patch of the hot-fix list, retrying with the next CDN

@@ -7,7 +7,9 @@
 //   VersionUtil::TryRecordOldPathInfo(packagesShippedByThisBuild);   // before an overlay clean-up
 //   co_await VersionUtil::InitVersion();                              // copy if needed, then load
 //
-// Main thread. GetPkgVersionMap blocks its caller for at most 100 ms (two 50 ms retry pauses).
+// Main thread. GetPkgVersionMap blocks its caller for at most 100 ms (two 50 ms retry pauses),
+// so only the load at start-up reads the file (the asset-package procedure, through InitVersion
+// and TryRecordOldPathInfo); everything later asks VersionInfoMgr, which answers from memory.
 
 #include <cstdint>
 #include <functional>

@@ -97,6 +97,44 @@ TEST_P(PatchCatalogueTest, ReadinessAndStatusFollowOneTable) {
 INSTANTIATE_TEST_SUITE_P(Situations, PatchCatalogueTest, ::testing::ValuesIn(kSituations),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// Asked before the installed versions are loaded, the catalogue answers from memory at once:
+// no patch counts as installed, and "res_version.txt" is neither read nor waited for.
+struct BeforeVersions {
+  const char* what;
+  const char* file;  // null: no file
+};
+
+class PatchCatalogueBeforeVersionsTest : public test::EngineTest,
+                                         public ::testing::WithParamInterface<BeforeVersions> {};
+
+TEST_P(PatchCatalogueBeforeVersionsTest, AnswersFromMemoryWithoutReadingOrWaitingForTheFile) {
+  core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
+  RegisterStartupTypes();
+  if (GetParam().file) data.Write("persistent/res_version.txt", GetParam().file);
+  VersionInfo latest;
+  latest.res_ver = "1.0.0.5";
+  VersionProcedure::SetLatestVersionInfo(latest);
+  MultiPatchManager* patches = MultiPatchManager::Instance();
+  patches->StartRoutine(patches->InitPatchInfo(std::nullopt, ZipCatalogue{{"p", {"p.zip", "ab", 100}}}));
+  patches->MarkUpdateFinish();
+  ASSERT_EQ(VersionInfoMgr::ResVersionInfo(), nullptr);
+
+  EXPECT_FALSE(patches->IsPatchPrepared("p"));
+  EXPECT_FALSE(assets::PatchGate::Current().IsPatchPrepared("p"));
+  EXPECT_EQ(patches->GetPatchStatus("p").Status, MultiPatchManager::EPatchStatus::NotDownloaded);
+  EXPECT_EQ(logs->Count("res_version.txt not found, retry "), 0) << "no retry pauses";
+  EXPECT_FALSE(logs->Contains("fallback to read pkg version file")) << "the file is not read";
+  EXPECT_TRUE(logs->Contains("[PATCH] [MultiPatchManager] Local pkg version not loaded yet, treat as empty."));
+  core::GLog::ResetForTests();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PatchCatalogueBeforeVersionsTest,
+    ::testing::Values(BeforeVersions{"TheFileNamesThePatchAtTheLatest",
+                                     R"({"Version":"1.0.0.5","PackageNames":[],"PkgVersionMap":{"p":"1.0.0.5"}})"},
+                      BeforeVersions{"NoFile", nullptr}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 class PatchCatalogueMembersTest : public test::EngineTest {
  protected:
   void SetUp() override {
