@@ -14,9 +14,8 @@
 #include "engine/packages/AssetPackage.h"
 #include "engine/packages/PackageSystem.h"
 #include "sdk/domains/DomainsMgr.h"
-#include "startup/QexAssetProcedure.h"
 #include "startup/patch/PatchNames.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionInfoMgr.h"
 
 namespace vg::startup::KR {
@@ -92,17 +91,24 @@ void MultiPatchManager::Awake() {
   _patchDownloadMgr = node()->AddComponent<PatchDownloadManager>();
 }
 
+MultiPatchManager::PackageStarter& MultiPatchManager::Starter() {
+  static PackageStarter starter;
+  return starter;
+}
+
+void MultiPatchManager::SetPackageStarter(PackageStarter starter) { Starter() = std::move(starter); }
+
 std::string MultiPatchManager::PatchFolder(std::string_view patchName) {
   return engine::PackageSystem::BundleFolder() + "/" + std::string(patchName);
 }
 
 std::string MultiPatchManager::LatestResVersion() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   return latest ? latest->res_ver : std::string();
 }
 
 std::string MultiPatchManager::LatestAppVersion() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   return latest ? latest->app_ver : std::string();
 }
 
@@ -496,7 +502,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::function<voi
         continue;
       }
       const std::string url = BuildPatchUrl(_remoteUrl.value_or(""), remote->second.name);
-      if (VersionInfo* latest = VersionProcedure::LatestVersionInfo()) latest->hotfix_url = url;
+      if (VersionInfo* latest = LatestVersion::Info()) latest->hotfix_url = url;
       Messenger::Broadcast<std::string, std::string>(core::MessengerType::ON_DOWNLOAD_ZIP, "download_zip_start", name);
       StartRoutine(HotfixPatchDownloadInternal(url, name));
     }
@@ -629,22 +635,17 @@ engine::Routine MultiPatchManager::UpdateFirstPackage(std::string patchName) {
 
 engine::Routine MultiPatchManager::UpdateManifest(std::string bundlePkgName) {
   for (;;) {
-    const auto& inited = QexAssetProcedure::InitPackages();
-    if (std::find(inited.begin(), inited.end(), bundlePkgName) == inited.end()) {
+    const PackageStarter& starter = Starter();
+    if (starter.isStarted && !starter.isStarted(bundlePkgName)) {
       GLog::Info(std::string(kPrefix) + "Init " + bundlePkgName + " package");
-      std::shared_ptr<engine::AssetPackage> created = engine::PackageSystem::Get().CreatePackage(bundlePkgName);
-      engine::Routine init = QexAssetProcedure::InitOfflinePlayMode(created);
+      auto failure = std::make_shared<std::optional<std::string>>();
+      engine::Routine init = starter.start(bundlePkgName, failure);
       co_await std::move(init);
-      if (!created) {
-        QexAssetProcedure::SetInitSuccess(false);
-        QexAssetProcedure::SetErrorMsg("Invalid package name: " + LoggableName(bundlePkgName));
-      }
-      if (!QexAssetProcedure::InitSuccess()) {
-        engine::Routine report =
-            RunErrorFunc(bundlePkgName, EPatchDownloadStep::InitPackage, 0, QexAssetProcedure::ErrorMsg());
+      if (*failure) {
+        engine::Routine report = RunErrorFunc(bundlePkgName, EPatchDownloadStep::InitPackage, 0, **failure);
         co_await std::move(report);
       }
-      QexAssetProcedure::MarkPackageInited(bundlePkgName);
+      starter.markStarted(bundlePkgName);
       VersionInfoMgr::UpdatePackage(bundlePkgName);
     }
     GLog::Info(std::string(kPrefix) + "Update " + bundlePkgName + " package manifest");

@@ -49,6 +49,18 @@ using PatchSuccessCallback = std::function<void(const std::string& patchName)>;
 
 class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> {
  public:
+  // How the hot fix brings up a package of the start-up patch that the start-up has not
+  // initialised yet; the asset-package procedure installs it when the start-up registers.
+  // Without one, every package counts as initialised.
+  struct PackageStarter {
+    std::function<bool(const std::string& packageName)> isStarted;
+    // Initialises the package; on failure `failure` holds the error text.
+    std::function<engine::Routine(std::string packageName, std::shared_ptr<std::optional<std::string>> failure)>
+        start;
+    std::function<void(const std::string& packageName)> markStarted;
+  };
+  static void SetPackageStarter(PackageStarter starter);
+
   static constexpr const char* FIRST_PATCH_NAME = "firstpkg";
   static constexpr int PATCH_DOWNLOAD_CANCELED_ERROR_CODE = -2;
   static constexpr int kStallWatchdogSeconds = 300;
@@ -143,6 +155,7 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   engine::Routine RunErrorFunc(const std::string& name, EPatchDownloadStep step, int code, const std::string& message);
   std::vector<std::string> MissingHotfixPatches(const std::vector<std::string>& patchList) const;
 
+  static PackageStarter& Starter();
   static std::string LatestResVersion();
   static std::string LatestAppVersion();
 

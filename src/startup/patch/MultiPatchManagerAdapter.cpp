@@ -12,7 +12,7 @@
 #include "scripting/lua/LuaManager.h"
 #include "startup/patch/PatchDownloader.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
@@ -365,7 +365,7 @@ void MultiPatchManagerAdapter::OnDownloadError(const std::string& name, EPatchDo
 bool MultiPatchManagerAdapter::IsPatchNoRemoteDiff(const std::string& name) {
   ZipInfo info;
   if (MultiPatchManager::Instance()->TryGetRemotePatchInfo(name, info) && info.size > 0) return false;
-  if (const VersionInfo* latest = VersionProcedure::LatestVersionInfo(); latest && !latest->res_ver.empty()) {
+  if (const VersionInfo* latest = LatestVersion::Info(); latest && !latest->res_ver.empty()) {
     try {
       VersionInfoMgr::UpdateVersion(latest->app_ver, name, latest->res_ver);
     } catch (const std::exception& e) {
@@ -396,7 +396,7 @@ std::string MultiPatchManagerAdapter::EncodeUrlQueryValue(std::string_view value
 }
 
 std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std::string>& names) {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   const std::string latestRes = latest ? latest->res_ver : std::string();
   const MultiPatchManager::VersionMap local = MultiPatchManager::GetLocalPkgVersionMapSafe();
   nlohmann::ordered_json pkg = nlohmann::ordered_json::object();
@@ -417,7 +417,7 @@ std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std:
   } catch (const nlohmann::json::exception&) {
     pkgText = pkg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  return VersionProcedure::CurRequestHost() + "/api/update_v2/index/pkgs?channel=" +
+  return LatestVersion::RequestHost() + "/api/update_v2/index/pkgs?channel=" +
          EncodeUrlQueryValue(std::to_string(core::BuiltinConfig::Instance().Channel())) +
          "&platform=" + EncodeUrlQueryValue(platform) + "&app_ver=" + EncodeUrlQueryValue(VersionInfoMgr::Version()) +
          "&res_ver=" + EncodeUrlQueryValue(VersionInfoMgr::ResVersion()) + "&pkg=" + EncodeUrlQueryValue(pkgText);

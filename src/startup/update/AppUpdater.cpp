@@ -22,7 +22,7 @@
 #include "startup/patch/PatchNames.h"
 #include "startup/update/VersionPackageHashCalculator.h"
 #include "startup/version/CustomErrorCode.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionUtil.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
@@ -43,7 +43,7 @@ bool HexEqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 VersionInfo& Reply() {
-  VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  VersionInfo* latest = LatestVersion::Info();
   if (latest == nullptr) throw std::runtime_error("[AppUpdater] no version reply was accepted");
   return *latest;
 }
@@ -56,13 +56,13 @@ constexpr float kBytesPerMB = static_cast<float>(VersionDefine::kByteToMil);
 
 }  // namespace
 
-void AppUpdater::Init(VersionProcedure& procedure) {
+void AppUpdater::Init(IUpdateHost& procedure) {
   _versionProcedure = &procedure;
   _progressTips = Text(33612);
 }
 
 bool AppUpdater::IsActive() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   if (latest == nullptr) return false;
   appUpdateType = latest->app_update_type;
   const std::string& remote = latest->app_ver;
@@ -72,7 +72,7 @@ bool AppUpdater::IsActive() {
   GLog::InfoFormat("[PRODUCE][VersionProcedure][AppUpdater] Remote app version {0}, local app version {1}, needUpdate {2}",
                    remote, local, needUpdate);
   if (!needUpdate) return false;
-  if (_versionProcedure != nullptr) _versionProcedure->UpdateType = 1;
+  if (_versionProcedure != nullptr) _versionProcedure->SetUpdateType(1);
   return true;
 }
 

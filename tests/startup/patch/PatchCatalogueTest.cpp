@@ -11,7 +11,7 @@
 #include "engine/scene/Scenode.h"
 #include "startup/StartupTypes.h"
 #include "startup/patch/MultiPatchManager.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/support/TransferQuiet.h"

@@ -14,14 +14,14 @@
 // writes is what the start-up reads. Their list fields are not bound. The reply's key material
 // is never reachable from here.
 
-#include "startup/version/version_lua.h"
+#include "startup/versioncheck/version_lua.h"
 
 #include <string>
 
 #include "core/util/VersionCompare.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/SharedHandle.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 

@@ -1,4 +1,4 @@
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/StoredSettings.h"
 #include "core/util/PathUtility.h"
+#include "startup/patch/MultiPatchManager.h"
 #include "startup/patch/PatchNames.h"
 #include "startup/procedures/PkgGroupFile.h"
 #include "startup/version/VersionFileWriter.h"
@@ -328,6 +329,27 @@ engine::Routine QexAssetProcedure::AppPackagesCopy(
     }
     GLog::Info("[PRODUCE][QexAssetProcedure] Copy " + group + " to persistent data finish!");
   }
+}
+
+void QexAssetProcedure::InstallPackageStarter() {
+  KR::MultiPatchManager::PackageStarter starter;
+  starter.isStarted = [](const std::string& packageName) {
+    const auto& inited = InitPackages();
+    return std::find(inited.begin(), inited.end(), packageName) != inited.end();
+  };
+  starter.start = [](std::string packageName,
+                     std::shared_ptr<std::optional<std::string>> failure) -> engine::Routine {
+    std::shared_ptr<engine::AssetPackage> created = engine::PackageSystem::Get().CreatePackage(packageName);
+    engine::Routine init = InitOfflinePlayMode(created);
+    co_await std::move(init);
+    if (!created) {
+      SetInitSuccess(false);
+      SetErrorMsg("Invalid package name: " + LoggableName(packageName));
+    }
+    if (!InitSuccess()) *failure = ErrorMsg();
+  };
+  starter.markStarted = &MarkPackageInited;
+  KR::MultiPatchManager::SetPackageStarter(std::move(starter));
 }
 
 void QexAssetProcedure::MarkPackageInited(const std::string& packageName) {
