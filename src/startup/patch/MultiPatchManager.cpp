@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "assets/loader/BundleDefine.h"
-#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/messaging/MessengerType.h"
 #include "core/util/PathUtility.h"
 #include "core/util/PlatformUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/packages/AssetPackage.h"
 #include "engine/packages/PackageSystem.h"
 #include "sdk/domains/DomainsMgr.h"
@@ -102,15 +102,9 @@ std::string MultiPatchManager::PatchFolder(std::string_view patchName) {
   return engine::PackageSystem::BundleFolder() + "/" + std::string(patchName);
 }
 
-std::string MultiPatchManager::LatestResVersion() {
-  const VersionInfo* latest = LatestVersion::Info();
-  return latest ? latest->res_ver : std::string();
-}
+std::string MultiPatchManager::LatestResVersion() { return LatestVersion::ResVersion(); }
 
-std::string MultiPatchManager::LatestAppVersion() {
-  const VersionInfo* latest = LatestVersion::Info();
-  return latest ? latest->app_ver : std::string();
-}
+std::string MultiPatchManager::LatestAppVersion() { return LatestVersion::AppVersion(); }
 
 engine::Routine MultiPatchManager::InitPatchInfo(std::optional<std::vector<std::string>> urls,
                                                  std::optional<ZipCatalogue> zipInfo) {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/util/PlatformUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/base/Failure.h"
 #include "engine/net/WebRequest.h"
 #include "scripting/lua/LuaManager.h"
 #include "startup/patch/PatchDownloader.h"
-#include "startup/version/VersionInfoMgr.h"
 #include "startup/version/LatestVersion.h"
+#include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
@@ -396,8 +396,7 @@ std::string MultiPatchManagerAdapter::EncodeUrlQueryValue(std::string_view value
 }
 
 std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std::string>& names) {
-  const VersionInfo* latest = LatestVersion::Info();
-  const std::string latestRes = latest ? latest->res_ver : std::string();
+  const std::string latestRes = LatestVersion::ResVersion();
   const MultiPatchManager::VersionMap local = MultiPatchManager::GetLocalPkgVersionMapSafe();
   nlohmann::ordered_json pkg = nlohmann::ordered_json::object();
   for (const std::string& name : names) {

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/util/VersionCompare.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/startup/GameManager.h"
 #include "core/text/CompositeFormat.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/app/Application.h"
 #include "engine/device/NetworkReachability.h"
 #include "platform/android/JavaBridge.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/util/VersionCompare.h"
 #include "core/log/GLog.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/app/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"

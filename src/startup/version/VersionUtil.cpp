@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "core/log/GLog.h"
-#include "core/util/VersionCompare.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"

@@ -21,9 +21,9 @@
 #include "core/util/VersionCompare.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/SharedHandle.h"
-#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
+#include "startup/versioncheck/VersionProcedure.h"
 
 namespace vg::startup {
 

@@ -107,6 +107,17 @@ struct BeforeVersions {
 class PatchCatalogueBeforeVersionsTest : public test::EngineTest,
                                          public ::testing::WithParamInterface<BeforeVersions> {};
 
+// The start-up's gate is the asset loader's from registration on; until the catalogue exists the
+// start-up update has not finished, so it answers "prepared" without creating the catalogue.
+TEST_F(PatchCatalogueBeforeVersionsTest, TheGateAnswersBeforeTheCatalogueExistsWithoutCreatingIt) {
+  RegisterStartupTypes();
+  ASSERT_TRUE(assets::PatchGate::HasInstalledGate());
+  ASSERT_EQ(MultiPatchManager::Existing(), nullptr);
+  EXPECT_TRUE(assets::PatchGate::Current().IsPatchPrepared("p"));
+  EXPECT_EQ(MultiPatchManager::Existing(), nullptr);
+  EXPECT_EQ(assets::PatchGate::Current().PatchFolder("p"), MultiPatchManager::PatchFolder("p"));
+}
+
 TEST_P(PatchCatalogueBeforeVersionsTest, AnswersFromMemoryWithoutReadingOrWaitingForTheFile) {
   core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
   RegisterStartupTypes();
