@@ -10,8 +10,7 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
-#include "assets/patch/MultiPatchManager.h"
-#include "assets/patch/MultiPatchManagerAdapter.h"
+#include "assets/patch/PatchGate.h"
 #include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/base/ProcessReset.h"
@@ -32,8 +31,7 @@ void ClearInstalledHooks() {
   }
   RuntimeMemorySystemMono::SetShrinkImagePoolHook(nullptr);
   device::QualitySetting::SetContentTextReader({});
-  MultiPatchManager::SetPreparedProbe(nullptr);
-  MultiPatchManagerAdapter::SetDownloadCentre(nullptr);
+  PatchGate::Install(nullptr);
   device::DeviceAssetLoads::Install({});
 }
 }  // namespace

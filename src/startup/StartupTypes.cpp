@@ -4,19 +4,21 @@
 #include "engine/base/ProcessReset.h"
 #include "engine/resources/TypeRegistry.h"
 #include "sdk/hub/BuglySystem.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
+#include "startup/devtest/DevTestTypes.h"
 #include "startup/login/LoginServices.h"
 #include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/patch/CataloguePatchGate.h"
 #include "startup/patch/MultiPatchManagerAdapter.h"
 #include "startup/patch/patch_centre_lua.h"
 #include "startup/procedures/EasySaveDataProcedure.h"
 #include "startup/procedures/PreloadLuaProcedure.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/patch/patch_lua.h"
 #include "startup/update/update_lua.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
-#include "startup/version/version_lua.h"
+#include "startup/versioncheck/version_lua.h"
 
 namespace vg::startup {
 
@@ -47,10 +49,12 @@ void RegisterStartupTypes() {
       .Field("m_tags", &KR::PreloadLuaProcedure::m_tags);
   BindVersionTypes();
   KR::BindPatchCentreTypes();
-  KR::MultiPatchManagerAdapter::InstallForAssetLoads();
+  KR::CataloguePatchGate::Install();
+  QexAssetProcedure::InstallPackageStarter();
   BindPatchTypes();
   BindUpdateTypes();
   RegisterLoginTypes();
+  RegisterDevTestTypes();
 }
 
 }  // namespace vg::startup

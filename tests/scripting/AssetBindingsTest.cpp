@@ -3,8 +3,7 @@
 #include "ScriptingTest.h"
 
 #include "assets/manager/AssetManager.h"
-#include "assets/patch/MultiPatchManager.h"
-#include "assets/patch/MultiPatchManagerAdapter.h"
+#include "support/FakePatchGate.h"
 #include "engine/packages/PackageSystem.h"
 
 namespace vg::test {
@@ -34,7 +33,6 @@ class AssetBindingsTest : public ScriptingTest {
  protected:
   void SetUp() override {
     ScriptingTest::SetUp();
-    assets::MultiPatchManagerAdapter::Reset();
     content.Write("packages/DefaultPackage/manifest.json", kManifest);
     content.Write("packages/DefaultPackage/ui.bundle", kUiBundle);
     content.Write("packages/DefaultPackage/scenes.bundle", kScenesBundle);
@@ -46,7 +44,7 @@ class AssetBindingsTest : public ScriptingTest {
   }
   void TearDown() override {
     state.reset();
-    assets::MultiPatchManagerAdapter::Reset();
+    assets::PatchGate::Install(nullptr);
     ScriptingTest::TearDown();
   }
 
@@ -87,11 +85,7 @@ TEST_F(AssetBindingsTest, PooledTemplateIsGotReadAndRecycled) {
 }
 
 TEST_F(AssetBindingsTest, FailureReachesLuaAsAnExceptionTheDownloadCentreTakesBack) {
-  assets::MultiPatchManager* patches = assets::MultiPatchManager::Instance();
-  patches->MarkUpdateFinish();
-  patches->SetLatestResVersion("1.0.0.5");
-  patches->SetRemotePatchTable(
-      assets::MultiPatchManager::PatchTable{{"patch_ui", {"patch_ui.zip", "ab", 4096}}});
+  std::shared_ptr<FakePatchGate> gate = FakePatchGate::Install({"patch_ui"});
   Run(R"(
     gem = AssetManager.GetPoolScenode('patch/ui/gem', nil, function(e)
       got.message = e.Message
@@ -107,10 +101,9 @@ TEST_F(AssetBindingsTest, FailureReachesLuaAsAnExceptionTheDownloadCentreTakesBa
   EXPECT_EQ(Value("AssetManager.QueryPkgGroupName('patch/ui/gem')"), "patch_ui");
   EXPECT_EQ(Value("AssetManager.CheckPatchPrepared('patch/ui/gem')"), "false");
 
-  assets::MultiPatchManagerAdapter::Reset();
+  gate->requests.clear();
   Run("AssetManager.TryOpenDownloadCenter(got.exception)");
-  ASSERT_EQ(assets::MultiPatchManagerAdapter::DownloadQueue().size(), 1u);
-  EXPECT_EQ(assets::MultiPatchManagerAdapter::DownloadQueue().front(), "patch_ui");
+  EXPECT_EQ(gate->requests, std::vector<std::string>{"patch_ui"});
 
   Run("gem._onFailed = function(e) got.second = e end");
   EXPECT_EQ(Value("type(gem._onFailed)"), "function");

@@ -19,7 +19,7 @@
 #include "startup/version/VersionUtil.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/ClientServices.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "support/EngineTest.h"
 
 namespace vg::startup {

@@ -28,7 +28,7 @@
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/SdkServices.h"
 #include "startup/ClientServices.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionRecords.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"

@@ -5,7 +5,7 @@
 #include "assets/loader/BundleDefine.h"
 #include "assets/loader/PatchNotPreparedHandle.h"
 #include "assets/loader/QexLoadHandles.h"
-#include "assets/patch/MultiPatchManager.h"
+#include "assets/patch/PatchGate.h"
 #include "core/log/GLog.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
@@ -52,7 +52,7 @@ std::string QexLoader::QueryPkgGroupName(std::string_view location) {
 bool QexLoader::CheckPatchPrepared(std::string_view location, std::string& patchName) {
   patchName = QueryPkgGroupName(location);
   if (patchName.empty()) return true;
-  return MultiPatchManager::Instance()->IsPatchPrepared(patchName);
+  return PatchGate::Current().IsPatchPrepared(patchName);
 }
 
 bool QexLoader::CheckPatchPrepared(std::string_view location) {

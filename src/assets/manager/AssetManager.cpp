@@ -10,7 +10,7 @@
 #include "assets/loader/PatchNotPreparedException.h"
 #include "assets/loader/QexLoader.h"
 #include "assets/manager/SkeletonGraphic.h"
-#include "assets/patch/MultiPatchManagerAdapter.h"
+#include "assets/patch/PatchGate.h"
 #include "core/log/GLog.h"
 #include "core/text/CompositeFormat.h"
 #include "core/util/MemoryUnitConverter.h"
@@ -411,7 +411,7 @@ void AssetManager::TryOpenDownloadCenter(const std::exception_ptr& exception) {
     std::rethrow_exception(exception);
   } catch (const PatchNotPreparedException& e) {
     try {
-      MultiPatchManagerAdapter::TryOpenDownloadCenterForAssetLoadFailure(e.PatchName());
+      PatchGate::Current().RequestPatch(e.PatchName());
     } catch (const std::exception& inner) {
       core::GLog::Error(std::string("[AssetManager] TryOpenDownloadCenter: ") + inner.what());
     }

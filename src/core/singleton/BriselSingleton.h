@@ -24,6 +24,9 @@ class BriselSingleton : public engine::Behaviour {
     return s_Instance.Get();
   }
 
+  // The live instance, or null; never creates one.
+  static T* Existing() { return s_Instance.Get(); }
+
   virtual void Initialize() {}
 
   // The creation hook: survive scene changes; a duplicate destroys itself.

@@ -1,7 +1,5 @@
 #include "core/util/VersionUtility.h"
 
-#include <algorithm>
-
 #include "engine/log/Logger.h"
 
 namespace vg::core {
@@ -60,19 +58,6 @@ std::int32_t VersionUtility::TryParse(std::string_view text) {
   }
   if (!negative && magnitude == kLimit) return 0;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
-int VersionUtility::CompareVersion(std::string_view oldVersion, std::string_view newVersion) {
-  const std::vector<std::int32_t> oldParts = GenerateVersion(oldVersion);
-  const std::vector<std::int32_t> newParts = GenerateVersion(newVersion);
-  const std::size_t count = std::max(oldParts.size(), newParts.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t oldPart = i < oldParts.size() ? oldParts[i] : 0;
-    const std::int32_t newPart = i < newParts.size() ? newParts[i] : 0;
-    if (oldPart < newPart) return 1;
-    if (oldPart > newPart) return -1;
-  }
-  return 0;
 }
 
 }  // namespace vg::core

@@ -27,8 +27,7 @@ class VersionUtility {
   // A 32-bit integer with optional surrounding whitespace and sign; anything else, overflow
   // included, gives 0.
   static std::int32_t TryParse(std::string_view verStr);
-  // 1 when newVersion is higher, -1 when lower, 0 when equal; missing parts count as 0.
-  static int CompareVersion(std::string_view oldVersion, std::string_view newVersion);
+  // Comparing two versions: core/util/VersionCompare.h.
 };
 
 }  // namespace vg::core

@@ -10,7 +10,6 @@
 #include "scripting/binding/SharedHandle.h"
 #include "engine/loop/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "startup/devtest/IOSDownloadTest.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/FixResCtrl.h"
 #include "startup/login/GameLoginPanel.h"
@@ -272,9 +271,6 @@ void RegisterLoginTypes() {
       .Field("maxDB", &SimpleAudioManager::maxDB);
   types.Register<GlyphoraEffectMgr, engine::Behaviour>("GlyphoraEffectMgr");
   types.Register<SplashView, engine::Behaviour>("SplashView").Field("m_EntranceId", &SplashView::m_EntranceId);
-  types.Register<IOSDownloadTest, engine::Behaviour>("IOSDownloadTest")
-      .Field("enableTest", &IOSDownloadTest::enableTest)
-      .Field("defaultUrl", &IOSDownloadTest::defaultUrl);
   BindLoginTool();
   BindLoginScreenClasses();
 }

@@ -3,7 +3,7 @@
 namespace vg::startup {
 
 // Registers the start-up screens' types (login screen, dialog views, notice panel, first-load
-// procedure, sound manager, splash view, download test screen), their script bindings, their
+// procedure, sound manager, splash view), their script bindings, their
 // process resets, and the localisation manager's start-up text copy. Idempotent.
 void RegisterLoginTypes();
 

@@ -4,21 +4,19 @@
 #include <filesystem>
 
 #include "assets/loader/BundleDefine.h"
-#include "assets/patch/MultiPatchManager.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/messaging/MessengerType.h"
 #include "core/util/PathUtility.h"
 #include "core/util/PlatformUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/packages/AssetPackage.h"
 #include "engine/packages/PackageSystem.h"
 #include "sdk/domains/DomainsMgr.h"
-#include "startup/QexAssetProcedure.h"
 #include "startup/patch/PatchNames.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
 
@@ -91,27 +89,22 @@ void MultiPatchManager::Awake() {
   BriselSingleton::Awake();
   if (Instance() != this) return;
   _patchDownloadMgr = node()->AddComponent<PatchDownloadManager>();
-  // The asset loader's patch gate asks this catalogue from now on.
-  engine::Ref<MultiPatchManager> self(this);
-  assets::MultiPatchManager::SetPreparedProbe([self](std::string_view patchName) {
-    MultiPatchManager* live = self.Get();
-    return live == nullptr || live->IsPatchPrepared(patchName);
-  });
 }
 
-void MultiPatchManager::OnDestroy() {
-  if (_patchDownloadMgr != nullptr) assets::MultiPatchManager::SetPreparedProbe(nullptr);
+MultiPatchManager::PackageStarter& MultiPatchManager::Starter() {
+  static PackageStarter starter;
+  return starter;
 }
 
-std::string MultiPatchManager::LatestResVersion() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
-  return latest ? latest->res_ver : std::string();
+void MultiPatchManager::SetPackageStarter(PackageStarter starter) { Starter() = std::move(starter); }
+
+std::string MultiPatchManager::PatchFolder(std::string_view patchName) {
+  return engine::PackageSystem::BundleFolder() + "/" + std::string(patchName);
 }
 
-std::string MultiPatchManager::LatestAppVersion() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
-  return latest ? latest->app_ver : std::string();
-}
+std::string MultiPatchManager::LatestResVersion() { return LatestVersion::ResVersion(); }
+
+std::string MultiPatchManager::LatestAppVersion() { return LatestVersion::AppVersion(); }
 
 engine::Routine MultiPatchManager::InitPatchInfo(std::optional<std::vector<std::string>> urls,
                                                  std::optional<ZipCatalogue> zipInfo) {
@@ -150,18 +143,15 @@ MultiPatchManager::VersionMap MultiPatchManager::GetLocalPkgVersionMapSafe() {
     for (const auto& [name, version] : record->PkgVersionMap) map.emplace(name, version);
     return map;
   }
-  if (std::optional<ResVersionInfo> file = VersionUtil::GetPkgVersionMap()) {
-    GLog::Warning(std::string(kPrefix) + "Memory ResVersionInfo not ready, fallback to read pkg version file.");
-    for (const auto& [name, version] : file->PkgVersionMap) map.emplace(name, version);
-    return map;
-  }
-  GLog::Error(std::string(kPrefix) + "Local pkg version unavailable (memory and file both invalid), treat as empty.");
+  // The installed versions are loaded once, by the asset-package procedure; until then nothing
+  // counts as installed. The file is not read here: this runs on every gated asset load.
+  GLog::Error(std::string(kPrefix) + "Local pkg version not loaded yet, treat as empty.");
   return map;
 }
 
 bool MultiPatchManager::IsPatchVersionPrepared(std::int64_t remoteSize, std::string_view localVersion,
                                                std::string_view latestVersion) {
-  return remoteSize <= 0 || VersionUtil::Compare(localVersion, latestVersion) >= 0;
+  return remoteSize <= 0 || core::VersionCompare::EqualWhenLengthsDiffer(localVersion, latestVersion) >= 0;
 }
 
 bool MultiPatchManager::IsPatchPrepared(std::string_view patchName) const {
@@ -173,9 +163,9 @@ bool MultiPatchManager::IsPatchPrepared(std::string_view patchName) const {
   const std::string latest = LatestResVersion();
   auto remote = _remotePatchInfoDict.find(patchName);
   if (remote == _remotePatchInfoDict.end() || remote->second.size <= 0) {
-    return remote != _remotePatchInfoDict.end() || VersionUtil::Compare(installed->second, latest) >= 0;
+    return remote != _remotePatchInfoDict.end() || core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0;
   }
-  return VersionUtil::Compare(installed->second, latest) >= 0;
+  return core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0;
 }
 
 bool MultiPatchManager::IsPatchDownloading(std::string_view patchName) const {
@@ -198,12 +188,12 @@ MultiPatchManager::PatchStatusInfo MultiPatchManager::GetPatchStatus(std::string
     return {name, EPatchStatus::NotDownloaded, 0.0f, remote == _remotePatchInfoDict.end() ? 0 : remote->second.size};
   }
   const std::string latest = LatestResVersion();
-  if (!latest.empty() && VersionUtil::Compare(installed->second, latest) >= 0) {
+  if (!latest.empty() && core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) >= 0) {
     return {name, EPatchStatus::Downloaded, 0.0f, 0};
   }
   if (remote != _remotePatchInfoDict.end()) {
     const ZipInfo& info = remote->second;
-    const EPatchStatus candidate = info.size > 0 && VersionUtil::Compare(installed->second, latest) < 0
+    const EPatchStatus candidate = info.size > 0 && core::VersionCompare::EqualWhenLengthsDiffer(installed->second, latest) < 0
                                        ? EPatchStatus::NotDownloaded
                                        : EPatchStatus::Downloaded;
     if (info.size > 0 && IsSafePathComponent(info.name)) {
@@ -227,7 +217,7 @@ std::vector<std::string> MultiPatchManager::GetHotfixPatchList() const {
     if (name != FIRST_PATCH_NAME) continue;
     auto remote = _remotePatchInfoDict.find(name);
     if (remote == _remotePatchInfoDict.end() || remote->second.size < 0) continue;
-    if (VersionUtil::Compare(latest, version) != 1) continue;
+    if (core::VersionCompare::EqualWhenLengthsDiffer(latest, version) != 1) continue;
     list.push_back(name);
   }
   return list;
@@ -348,7 +338,7 @@ void MultiPatchManager::PatchDownload(const std::string& url, const std::string&
   if (!IsStored(patchName, context) || context->IsCancled) return;
   const ZipInfo info = _remotePatchInfoDict.at(patchName);
   const std::string savePath = core::PathUtility::GetPersistentDataPath(kLoadTempFolder, info.name);
-  const std::string unpackDir = engine::PackageSystem::BundleFolder() + "/" + patchName;
+  const std::string unpackDir = PatchFolder(patchName);
   engine::Ref<MultiPatchManager> self(this);
   auto live = [self, patchName, context]() -> MultiPatchManager* {
     MultiPatchManager* manager = self.Get();
@@ -432,7 +422,7 @@ void MultiPatchManager::ClearPatch(const std::string& patchName) {
     return;
   }
   if (!GetLocalPkgVersionMapSafe().contains(patchName)) return;
-  const fs::path folder = fs::path(engine::PackageSystem::BundleFolder()) / patchName;
+  const fs::path folder = PatchFolder(patchName);
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     GLog::Error(std::string(kPrefix) + "Patch package " + patchName + " directory don't exist, skip delete!");
@@ -506,7 +496,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::function<voi
         continue;
       }
       const std::string url = BuildPatchUrl(_remoteUrl.value_or(""), remote->second.name);
-      if (VersionInfo* latest = VersionProcedure::LatestVersionInfo()) latest->hotfix_url = url;
+      if (VersionInfo* latest = LatestVersion::Info()) latest->hotfix_url = url;
       Messenger::Broadcast<std::string, std::string>(core::MessengerType::ON_DOWNLOAD_ZIP, "download_zip_start", name);
       StartRoutine(HotfixPatchDownloadInternal(url, name));
     }
@@ -595,7 +585,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::string url, 
   } else {
     const ZipInfo info = remote->second;
     const std::string savePath = core::PathUtility::GetPersistentDataPath(kLoadTempFolder, info.name);
-    const std::string unpackDir = engine::PackageSystem::BundleFolder() + "/" + patchName;
+    const std::string unpackDir = PatchFolder(patchName);
     engine::Ref<MultiPatchManager> self(this);
     PatchDownloadCallback callbacks;
     callbacks.OnDownloadProgress = [self](const std::string& tag, DownloadProgressInfo progress) {
@@ -624,7 +614,7 @@ engine::Routine MultiPatchManager::HotfixPatchDownloadInternal(std::string url, 
 engine::Routine MultiPatchManager::UpdateFirstPackage(std::string patchName) {
   std::vector<std::string> packages;
   std::error_code ec;
-  const fs::path folder = fs::path(engine::PackageSystem::BundleFolder()) / patchName;
+  const fs::path folder = PatchFolder(patchName);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
     if (it->is_directory(typeEc)) packages.push_back(it->path().filename().string());
@@ -639,22 +629,17 @@ engine::Routine MultiPatchManager::UpdateFirstPackage(std::string patchName) {
 
 engine::Routine MultiPatchManager::UpdateManifest(std::string bundlePkgName) {
   for (;;) {
-    const auto& inited = QexAssetProcedure::InitPackages();
-    if (std::find(inited.begin(), inited.end(), bundlePkgName) == inited.end()) {
+    const PackageStarter& starter = Starter();
+    if (starter.isStarted && !starter.isStarted(bundlePkgName)) {
       GLog::Info(std::string(kPrefix) + "Init " + bundlePkgName + " package");
-      std::shared_ptr<engine::AssetPackage> created = engine::PackageSystem::Get().CreatePackage(bundlePkgName);
-      engine::Routine init = QexAssetProcedure::InitOfflinePlayMode(created);
+      auto failure = std::make_shared<std::optional<std::string>>();
+      engine::Routine init = starter.start(bundlePkgName, failure);
       co_await std::move(init);
-      if (!created) {
-        QexAssetProcedure::SetInitSuccess(false);
-        QexAssetProcedure::SetErrorMsg("Invalid package name: " + LoggableName(bundlePkgName));
-      }
-      if (!QexAssetProcedure::InitSuccess()) {
-        engine::Routine report =
-            RunErrorFunc(bundlePkgName, EPatchDownloadStep::InitPackage, 0, QexAssetProcedure::ErrorMsg());
+      if (*failure) {
+        engine::Routine report = RunErrorFunc(bundlePkgName, EPatchDownloadStep::InitPackage, 0, **failure);
         co_await std::move(report);
       }
-      QexAssetProcedure::MarkPackageInited(bundlePkgName);
+      starter.markStarted(bundlePkgName);
       VersionInfoMgr::UpdatePackage(bundlePkgName);
     }
     GLog::Info(std::string(kPrefix) + "Update " + bundlePkgName + " package manifest");

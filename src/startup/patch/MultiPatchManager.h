@@ -9,8 +9,8 @@
 //   patches->MarkUpdateFinish();                                      // the start-up update is over
 //   patches->PatchDownloadAsync("patch_ui", onProgress, onDone, onFailed);   // later, on demand
 //
-// The catalogue answers the asset loader's IsPatchPrepared (installed as its probe when the
-// component wakes). Patch names and archive names come from outside: each must be one path
+// The catalogue answers the asset loader's patch gate (CataloguePatchGate, installed when the
+// start-up registers). Patch names and archive names come from outside: each must be one path
 // component, or the patch fails with (Download, -1, "Invalid patch name: ...") and nothing is
 // written or deleted for it. Errors travel as (patch, step, code, message).
 //
@@ -49,6 +49,18 @@ using PatchSuccessCallback = std::function<void(const std::string& patchName)>;
 
 class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> {
  public:
+  // How the hot fix brings up a package of the start-up patch that the start-up has not
+  // initialised yet; the asset-package procedure installs it when the start-up registers.
+  // Without one, every package counts as initialised.
+  struct PackageStarter {
+    std::function<bool(const std::string& packageName)> isStarted;
+    // Initialises the package; on failure `failure` holds the error text.
+    std::function<engine::Routine(std::string packageName, std::shared_ptr<std::optional<std::string>> failure)>
+        start;
+    std::function<void(const std::string& packageName)> markStarted;
+  };
+  static void SetPackageStarter(PackageStarter starter);
+
   static constexpr const char* FIRST_PATCH_NAME = "firstpkg";
   static constexpr int PATCH_DOWNLOAD_CANCELED_ERROR_CODE = -2;
   static constexpr int kStallWatchdogSeconds = 300;
@@ -71,7 +83,6 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
 
   void Awake() override;
   void LateUpdate() override;
-  void OnDestroy() override;
 
   // Replaces the catalogue (a null one: empty) and hands the CDN bases to the domain service;
   // then waits one frame.
@@ -83,6 +94,8 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   const RemoteTable& RemotePatchInfo() const { return _remotePatchInfoDict; }
 
   bool IsPatchPrepared(std::string_view patchName) const;
+  // Qex/<patch name>: where the patch's packages are unpacked.
+  static std::string PatchFolder(std::string_view patchName);
   static bool IsPatchVersionPrepared(std::int64_t remoteSize, std::string_view localVersion,
                                      std::string_view latestVersion);
   bool IsPatchDownloading(std::string_view patchName) const;
@@ -105,6 +118,7 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   std::string BuildPatchUrl(std::string_view baseUrl, std::string_view archiveName) const;
   static PatchDownloadConfig BuildPatchDownloadConfig(const std::string& patchName, const std::string& remoteMD5,
                                                       std::int64_t remoteSize);
+  // The installed version of each patch, from the loaded record; empty before it is loaded.
   static VersionMap GetLocalPkgVersionMapSafe();
 
   // The start-up hot fix: downloads every patch of the hot-fix list, retrying with the next CDN
@@ -141,6 +155,7 @@ class MultiPatchManager final : public core::BriselSingleton<MultiPatchManager> 
   engine::Routine RunErrorFunc(const std::string& name, EPatchDownloadStep step, int code, const std::string& message);
   std::vector<std::string> MissingHotfixPatches(const std::vector<std::string>& patchList) const;
 
+  static PackageStarter& Starter();
   static std::string LatestResVersion();
   static std::string LatestAppVersion();
 

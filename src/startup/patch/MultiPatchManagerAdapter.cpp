@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "assets/patch/MultiPatchManagerAdapter.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/util/PlatformUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/base/Failure.h"
 #include "engine/net/WebRequest.h"
 #include "scripting/lua/LuaManager.h"
 #include "startup/patch/PatchDownloader.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionUtil.h"
 
 namespace vg::startup::KR {
@@ -99,11 +99,6 @@ const std::set<std::string, std::less<>>& MultiPatchManagerAdapter::FailedAutoDo
 }
 const std::string& MultiPatchManagerAdapter::AutoDownloadPatchName() { return State().autoName; }
 const std::string& MultiPatchManagerAdapter::CurDownloadPatchName() { return State().curName; }
-
-void MultiPatchManagerAdapter::InstallForAssetLoads() {
-  assets::MultiPatchManagerAdapter::SetDownloadCentre(
-      [](std::string_view patchName) { TryOpenDownloadCenterForAssetLoadFailure(std::string(patchName)); });
-}
 
 void MultiPatchManagerAdapter::Reset() {
   // The request routines run on the catalogue's node and end with its runtime.
@@ -370,7 +365,7 @@ void MultiPatchManagerAdapter::OnDownloadError(const std::string& name, EPatchDo
 bool MultiPatchManagerAdapter::IsPatchNoRemoteDiff(const std::string& name) {
   ZipInfo info;
   if (MultiPatchManager::Instance()->TryGetRemotePatchInfo(name, info) && info.size > 0) return false;
-  if (const VersionInfo* latest = VersionProcedure::LatestVersionInfo(); latest && !latest->res_ver.empty()) {
+  if (const VersionInfo* latest = LatestVersion::Info(); latest && !latest->res_ver.empty()) {
     try {
       VersionInfoMgr::UpdateVersion(latest->app_ver, name, latest->res_ver);
     } catch (const std::exception& e) {
@@ -401,15 +396,14 @@ std::string MultiPatchManagerAdapter::EncodeUrlQueryValue(std::string_view value
 }
 
 std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std::string>& names) {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
-  const std::string latestRes = latest ? latest->res_ver : std::string();
+  const std::string latestRes = LatestVersion::ResVersion();
   const MultiPatchManager::VersionMap local = MultiPatchManager::GetLocalPkgVersionMapSafe();
   nlohmann::ordered_json pkg = nlohmann::ordered_json::object();
   for (const std::string& name : names) {
     if (pkg.contains(name) || !MultiPatchManager::Instance()->NeedRequestRemoteInfo(name)) continue;
     auto found = local.find(name);
     const std::string version = found == local.end() ? std::string() : found->second;
-    const bool needsCheck = version.empty() || latestRes.empty() || VersionUtil::Compare(version, latestRes) < 0;
+    const bool needsCheck = version.empty() || latestRes.empty() || core::VersionCompare::EqualWhenLengthsDiffer(version, latestRes) < 0;
     if (needsCheck) pkg[name] = version;
   }
   if (pkg.empty()) return {};
@@ -422,7 +416,7 @@ std::string MultiPatchManagerAdapter::BuildRemotePatchUrl(const std::vector<std:
   } catch (const nlohmann::json::exception&) {
     pkgText = pkg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  return VersionProcedure::CurRequestHost() + "/api/update_v2/index/pkgs?channel=" +
+  return LatestVersion::RequestHost() + "/api/update_v2/index/pkgs?channel=" +
          EncodeUrlQueryValue(std::to_string(core::BuiltinConfig::Instance().Channel())) +
          "&platform=" + EncodeUrlQueryValue(platform) + "&app_ver=" + EncodeUrlQueryValue(VersionInfoMgr::Version()) +
          "&res_ver=" + EncodeUrlQueryValue(VersionInfoMgr::ResVersion()) + "&pkg=" + EncodeUrlQueryValue(pkgText);

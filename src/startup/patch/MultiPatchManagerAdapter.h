@@ -66,9 +66,6 @@ class MultiPatchManagerAdapter {
   static void TryOpenDownloadCenterForAssetLoadFailure(const std::string& patchName);
   static void StopDownloadPatch(const std::string& patchName);
 
-  // Installs the centre as the asset loader's answer to a load that failed for a missing patch.
-  static void InstallForAssetLoads();
-
   // What the scripts and tests may look at.
   static const std::optional<std::vector<std::string>>& Queue();
   static const std::set<std::string, std::less<>>& FailedAutoDownloadPatchNames();

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/log/GLog.h"
-#include "startup/patch/ZipExtractor.h"
+#include "startup/patch/PatchUnzipTask.h"
 
 namespace vg::startup::KR {
 
@@ -180,7 +180,7 @@ engine::Routine PatchDownloadManager::DownloadPatch(std::string taskTag, std::st
   // Unpacking.
   {
     const auto queue = _actions;
-    auto extractor = std::make_shared<ZipExtractor>(
+    auto extractor = std::make_shared<PatchUnzipTask>(
         savePath, unpackDir, [queue, context](const std::string& filePath, bool success) {
           queue->Push([context, filePath, success] {
             if (context->IsCanceled) return;

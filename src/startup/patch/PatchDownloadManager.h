@@ -1,6 +1,6 @@
 #pragma once
 // Runs patch tasks: download (PatchDownloader) -> MD5 check (MD5Verifier) -> unpack
-// (ZipExtractor), each awaited by a routine on the main thread:
+// (PatchUnzipTask), each awaited by a routine on the main thread:
 //
 //   auto* runner = node->AddComponent<KR::PatchDownloadManager>();
 //   runner->StartRoutine(runner->DownloadPatch("base", url, savePath, folder, config, callbacks, true));

@@ -12,6 +12,7 @@
 #include "core/startup/GameManager.h"
 #include "core/text/CompositeFormat.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/app/Application.h"
 #include "engine/device/NetworkReachability.h"
 #include "platform/android/JavaBridge.h"
@@ -21,7 +22,7 @@
 #include "startup/patch/PatchNames.h"
 #include "startup/update/VersionPackageHashCalculator.h"
 #include "startup/version/CustomErrorCode.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionUtil.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
@@ -42,7 +43,7 @@ bool HexEqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 VersionInfo& Reply() {
-  VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  VersionInfo* latest = LatestVersion::Info();
   if (latest == nullptr) throw std::runtime_error("[AppUpdater] no version reply was accepted");
   return *latest;
 }
@@ -55,23 +56,23 @@ constexpr float kBytesPerMB = static_cast<float>(VersionDefine::kByteToMil);
 
 }  // namespace
 
-void AppUpdater::Init(VersionProcedure& procedure) {
+void AppUpdater::Init(IUpdateHost& procedure) {
   _versionProcedure = &procedure;
   _progressTips = Text(33612);
 }
 
 bool AppUpdater::IsActive() {
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   if (latest == nullptr) return false;
   appUpdateType = latest->app_update_type;
   const std::string& remote = latest->app_ver;
   const std::string& local = engine::Application::version();
-  const bool needUpdate = !remote.empty() && remote != local && VersionUtil::Compare(remote, local) > 0 &&
+  const bool needUpdate = !remote.empty() && remote != local && core::VersionCompare::EqualWhenLengthsDiffer(remote, local) > 0 &&
                           appUpdateType != AppUpdateType::None;
   GLog::InfoFormat("[PRODUCE][VersionProcedure][AppUpdater] Remote app version {0}, local app version {1}, needUpdate {2}",
                    remote, local, needUpdate);
   if (!needUpdate) return false;
-  if (_versionProcedure != nullptr) _versionProcedure->UpdateType = 1;
+  if (_versionProcedure != nullptr) _versionProcedure->SetUpdateType(1);
   return true;
 }
 

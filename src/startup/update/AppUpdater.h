@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/routine/Routine.h"
-#include "startup/version/IUpdater.h"
+#include "startup/update/IUpdater.h"
 #include "startup/version/VersionRecords.h"
 
 namespace vg::startup {
@@ -42,7 +42,7 @@ class AppUpdater : public IUpdater {
     bool ClickCancel = false;  // the player went back in the quit dialog
   };
 
-  void Init(VersionProcedure& procedure) override;
+  void Init(IUpdateHost& procedure) override;
   bool IsActive() override;
   engine::Routine Update() override;
 
@@ -73,7 +73,7 @@ class AppUpdater : public IUpdater {
   AppUpdateType appUpdateType = AppUpdateType::None;
 
  private:
-  VersionProcedure* _versionProcedure = nullptr;
+  IUpdateHost* _versionProcedure = nullptr;
   std::string _progressTips;
 };
 

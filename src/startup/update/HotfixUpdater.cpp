@@ -20,7 +20,7 @@
 #include "startup/patch/PatchNames.h"
 #include "startup/version/CustomErrorCode.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/version/LatestVersion.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
 namespace vg::startup {
@@ -61,7 +61,7 @@ float HotfixUpdater::RoundedMB(std::int64_t bytes) {
 
 bool HotfixUpdater::IsActive() {
   _hotfixList = MultiPatchManager::Instance()->GetHotfixPatchList();
-  const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+  const VersionInfo* latest = LatestVersion::Info();
   const bool needUpdate = !_hotfixList.empty();
   GLog::InfoFormat(
       "[PRODUCE][VersionProcedure][HotfixUpdater] Remote res version {0}, local res version {1}, needUpdate {2}, "
@@ -69,7 +69,7 @@ bool HotfixUpdater::IsActive() {
       latest != nullptr ? latest->res_ver : std::string(), VersionInfoMgr::ResVersion(), needUpdate,
       static_cast<std::int64_t>(_hotfixList.size()));
   if (!needUpdate) return false;
-  if (_versionMgr != nullptr) _versionMgr->UpdateType = 2;
+  if (_versionMgr != nullptr) _versionMgr->SetUpdateType(2);
   return true;
 }
 
@@ -99,7 +99,7 @@ engine::Routine HotfixUpdater::Update() {
   SysAnnounceCtrl::Instance().Show();
 
   {
-    const VersionInfo* latest = VersionProcedure::LatestVersionInfo();
+    const VersionInfo* latest = LatestVersion::Info();
     GetPackageHotfixSize(_hotfixList, latest != nullptr ? latest->zips : ZipCatalogue{}, _localSize, _remoteSize);
   }
   const std::int64_t remaining = _remoteSize - _localSize;
@@ -112,7 +112,7 @@ engine::Routine HotfixUpdater::Update() {
       co_await wifi;
     }
   }
-  if (VersionInfo* latest = VersionProcedure::LatestVersionInfo()) latest->hotfix_size = RoundedMB(remaining);
+  if (VersionInfo* latest = LatestVersion::Info()) latest->hotfix_size = RoundedMB(remaining);
   GLog::InfoFormat("[PRODUCE][VersionProcedure][HotfixUpdater]  hotfix_size: {0}", remaining);
   Messenger::Broadcast<>(core::MessengerType::ON_HOTFIX_START);
 

@@ -19,7 +19,7 @@
 #include "engine/routine/Routine.h"
 #include "startup/patch/PatchDownloadManager.h"
 #include "startup/update/AppUpdater.h"
-#include "startup/version/IUpdater.h"
+#include "startup/update/IUpdater.h"
 #include "startup/version/VersionRecords.h"
 
 namespace vg::startup {
@@ -28,7 +28,7 @@ class VersionProcedure;
 
 class HotfixUpdater : public IUpdater {
  public:
-  void Init(VersionProcedure& procedure) override { _versionMgr = &procedure; }
+  void Init(IUpdateHost& procedure) override { _versionMgr = &procedure; }
   bool IsActive() override;
   engine::Routine Update() override;
 
@@ -56,7 +56,7 @@ class HotfixUpdater : public IUpdater {
   std::int64_t TotalDownloadSize() const { return _totalDownloadSize; }
 
  private:
-  VersionProcedure* _versionMgr = nullptr;
+  IUpdateHost* _versionMgr = nullptr;
   std::int64_t _localSize = 0;
   std::int64_t _remoteSize = 0;
   std::int64_t _downloadSize = 0;

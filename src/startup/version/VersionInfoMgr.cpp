@@ -5,6 +5,7 @@
 
 #include "core/log/GLog.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/app/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"
@@ -76,13 +77,13 @@ void VersionInfoMgr::UpdateVersion(const std::string& appVersion, const std::str
   if (!RequireRecord("UpdateVersion")) return;
   startup::ResVersionInfo& record = *s_ResVersionInfo;
   bool changed = false;
-  if (VersionUtil::Compare(newVersion, record.Version) >= 0) {
+  if (core::VersionCompare::EqualWhenLengthsDiffer(newVersion, record.Version) >= 0) {
     changed = changed || record.Version != newVersion;
     record.Version = newVersion;
     GLog::Info("[VERSIONINFOMGR] UpdateVersion, RemoteAppVersion: " + appVersion + ", ResVersion: " + newVersion);
   }
   auto entry = record.PkgVersionMap.find(pkgName);
-  if (entry == record.PkgVersionMap.end() || VersionUtil::Compare(newVersion, entry->second) >= 0) {
+  if (entry == record.PkgVersionMap.end() || core::VersionCompare::EqualWhenLengthsDiffer(newVersion, entry->second) >= 0) {
     changed = changed || entry == record.PkgVersionMap.end() || entry->second != newVersion;
     record.PkgVersionMap[pkgName] = newVersion;
     GLog::Info("[VERSIONINFOMGR] UpdateVersion, RemoteAppVersion: " + appVersion + ", GroupPkgName: " + pkgName +

@@ -3,17 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <charconv>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <thread>
 #include <utility>
 
 #include "core/log/GLog.h"
 #include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
@@ -45,67 +42,11 @@ void Pause(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// A 32-bit decimal integer with optional blanks around and a sign; none otherwise.
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t dot = text.find('.');
-    parts.push_back(text.substr(0, dot));
-    if (dot == std::string_view::npos) return parts;
-    text.remove_prefix(dot + 1);
-  }
-}
-
-// Versions of different lengths compare equal; said once per pair, as a warning.
-void WarnLengthMismatchOnce(std::string_view version1, std::string_view version2) {
-  static std::mutex s_Mutex;
-  static std::set<std::pair<std::string, std::string>> s_Seen;
-  constexpr std::size_t kRemembered = 256;
-  {
-    std::lock_guard lock(s_Mutex);
-    auto key = std::make_pair(std::string(version1), std::string(version2));
-    if (s_Seen.contains(key)) return;
-    if (s_Seen.size() < kRemembered) s_Seen.insert(std::move(key));
-  }
-  GLog::Warning("[VersionUtil] Compare version error: " + std::string(version1) + " " + std::string(version2));
-}
-
 }  // namespace
 
-int VersionUtil::Compare(std::string_view version1, std::string_view version2) {
-  if (version1.empty() || version2.empty()) {
-    GLog::Error("[VersionUtil] Compare version error: " + std::string(version1) + " " + std::string(version2));
-    return 0;
-  }
-  const std::vector<std::string_view> parts1 = SplitKeepingEmpty(version1);
-  const std::vector<std::string_view> parts2 = SplitKeepingEmpty(version2);
-  if (parts1.size() != parts2.size()) {
-    WarnLengthMismatchOnce(version1, version2);
-    return 0;
-  }
-  for (std::size_t i = 0; i < parts1.size(); ++i) {
-    const std::optional<std::int32_t> a = ParseInt32(parts1[i]);
-    const std::optional<std::int32_t> b = ParseInt32(parts2[i]);
-    if (!a || !b) continue;
-    if (*a > *b) return 1;
-    if (*a < *b) return -1;
-  }
-  return 0;
+std::int32_t VersionUtil::StringToInt(std::string_view value) {
+  return core::VersionCompare::ParsePart(value).value_or(0);
 }
-
-std::int32_t VersionUtil::StringToInt(std::string_view value) { return ParseInt32(value).value_or(0); }
 
 std::optional<ResVersionInfo> VersionUtil::GetPkgVersionMap() {
   const std::string path = VersionInfoMgr::GROUP_PKG_VERSION_FILE_PATH();

@@ -7,7 +7,9 @@
 //   VersionUtil::TryRecordOldPathInfo(packagesShippedByThisBuild);   // before an overlay clean-up
 //   co_await VersionUtil::InitVersion();                              // copy if needed, then load
 //
-// Main thread. GetPkgVersionMap blocks its caller for at most 100 ms (two 50 ms retry pauses).
+// Main thread. GetPkgVersionMap blocks its caller for at most 100 ms (two 50 ms retry pauses),
+// so only the load at start-up reads the file (the asset-package procedure, through InitVersion
+// and TryRecordOldPathInfo); everything later asks VersionInfoMgr, which answers from memory.
 
 #include <cstdint>
 #include <functional>
@@ -26,10 +28,8 @@ class VersionUtil {
   // The largest "res_version.txt" read; a larger file counts as unreadable.
   static constexpr std::size_t kMaxVersionFileBytes = 4u << 20;
 
-  // +1 when version1 is newer, -1 when older, 0 when equal or not comparable: an empty text, or
-  // a different number of dot-separated parts ("1.2" and "1.2.0" compare equal; stored files
-  // and callers rely on it). Positions where either part is not a number are skipped.
-  static int Compare(std::string_view version1, std::string_view version2);
+  // Comparing versions: core::VersionCompare (the scripts' VersionUtil.Compare is its
+  // EqualWhenLengthsDiffer).
   // The decimal 32-bit integer (blanks around and a sign allowed), or 0.
   static std::int32_t StringToInt(std::string_view value);
 

@@ -12,7 +12,7 @@
 #include "LoaderTestPackage.h"
 #include "assets/loader/PatchNotPreparedException.h"
 #include "assets/loader/PatchNotPreparedHandle.h"
-#include "assets/patch/MultiPatchManager.h"
+#include "support/FakePatchGate.h"
 #include "engine/packages/OperationRunner.h"
 #include "engine/packages/PackageAssets.h"
 
@@ -22,16 +22,10 @@ namespace {
 class QexLoaderTest : public test::LoaderTest {
  protected:
   // After start-up, with "patch_ui" offered by the CDN and not installed.
-  void PatchNotInstalled() {
-    MultiPatchManager* patches = MultiPatchManager::Instance();
-    patches->MarkUpdateFinish();
-    patches->SetLatestResVersion("1.0.0.5");
-    patches->SetRemotePatchTable(
-        MultiPatchManager::PatchTable{{"patch_ui", {"patch_ui.zip", "ab", 4096}}});
-  }
-  void PatchInstalled() {
-    MultiPatchManager::Instance()->SetLocalPatchVersion("patch_ui", "1.0.0.5");
-  }
+  void PatchNotInstalled() { gate = vg::test::FakePatchGate::Install({"patch_ui"}); }
+  void PatchInstalled() { gate->missing.clear(); }
+
+  std::shared_ptr<vg::test::FakePatchGate> gate;
 };
 
 struct GatedLoad {

@@ -17,8 +17,8 @@
 #include "assets/loader/QexLoader.h"
 #include "assets/manager/AssetManager.h"
 #include "assets/manager/AssetManagerState.h"
-#include "assets/patch/MultiPatchManager.h"
-#include "assets/patch/MultiPatchManagerAdapter.h"
+#include "assets/patch/PatchGate.h"
+#include "support/FakePatchGate.h"
 #include "core/log/GLog.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "engine/packages/PackageAssets.h"
@@ -159,7 +159,6 @@ class AssetManagerTest : public vg::test::EngineTest {
     engine::TypeRegistry::Instance()
         .Register<TestWaterSettings, engine::DataObject>("TestWaterSettings")
         .Field("m_WaveHeight", &TestWaterSettings::m_WaveHeight);
-    MultiPatchManagerAdapter::Reset();
     m_PreviousDetector = device::PerformanceSuggestion::SetLevelDetector(
         [] { return device::PerformanceSuggestion::PerformanceLevel::High; });
     m_PreviousProbe = AssetManager::SetCanvasTypeProbe({});
@@ -178,7 +177,7 @@ class AssetManagerTest : public vg::test::EngineTest {
     AssetManager::SetCanvasTypeProbe(std::move(m_PreviousProbe));
     AssetManager::SetWaterSettingsBinding(std::move(m_PreviousWater));
     device::PerformanceSuggestion::SetLevelDetector(std::move(m_PreviousDetector));
-    MultiPatchManagerAdapter::Reset();
+    PatchGate::Install(nullptr);
     EngineTest::TearDown();
   }
 
@@ -197,13 +196,7 @@ class AssetManagerTest : public vg::test::EngineTest {
   }
 
   // After start-up, with "patch_ui" offered by the CDN and not installed.
-  void PatchNotInstalled() {
-    MultiPatchManager* patches = MultiPatchManager::Instance();
-    patches->MarkUpdateFinish();
-    patches->SetLatestResVersion("1.0.0.5");
-    patches->SetRemotePatchTable(
-        MultiPatchManager::PatchTable{{"patch_ui", {"patch_ui.zip", "ab", 4096}}});
-  }
+  std::shared_ptr<vg::test::FakePatchGate> PatchNotInstalled() { return vg::test::FakePatchGate::Install({"patch_ui"}); }
 
   void SetLevel(device::PerformanceSuggestion::PerformanceLevel level) {
     device::PerformanceSuggestion::SetLevelDetector([level] { return level; });

@@ -19,9 +19,8 @@ class PatchGateTest : public test::AssetManagerTest {
  protected:
   void SetUp() override {
     AssetManagerTest::SetUp();
-    PatchNotInstalled();
-    MultiPatchManagerAdapter::SetOpenDownloadCenterCallback(
-        [this] { events.push_back("offer:" + MultiPatchManagerAdapter::DownloadQueue().front()); });
+    gate = PatchNotInstalled();
+    gate->onRequest = [this](const std::string& patch) { events.push_back("offer:" + patch); };
   }
 
   FailedCallback Recording() {
@@ -31,6 +30,7 @@ class PatchGateTest : public test::AssetManagerTest {
   }
 
   std::vector<std::string> events;
+  std::shared_ptr<vg::test::FakePatchGate> gate;
 };
 
 struct GatedLoad {
@@ -121,7 +121,7 @@ TEST_F(PatchGateTest, RawFilesUnmanagedInstancesAndUnpooledLoadsOfferNothing) {
   EXPECT_EQ(instantiateFailed, 1);
   EXPECT_EQ(sceneFailed, 1);
   EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(MultiPatchManagerAdapter::DownloadQueue().empty());
+  EXPECT_TRUE(gate->requests.empty());
 }
 
 TEST_F(PatchGateTest, BaseContentLoadsWhileThePatchIsMissing) {

@@ -18,7 +18,7 @@
 #include "assets/AssetTypes.h"
 #include "assets/manager/AssetManager.h"
 #include "assets/memory/JsonKeyPath.h"
-#include "assets/patch/MultiPatchManager.h"
+#include "support/FakePatchGate.h"
 #include "core/log/GLog.h"
 #include "engine/packages/PackageSystem.h"
 #include "support/EngineTest.h"
@@ -395,18 +395,14 @@ TEST_F(HotUpdateConfigTest, AConfirmedMissingLocationStopsTheRetriesOfTheDefault
 TEST_F(HotUpdateConfigTest, AnUnpreparedPatchIsReportedAndRetried) {
   WritePackage(R"({"Memory": {"A": 1}})", "patch_cfg");
   StartAssets();
-  MultiPatchManager* patches = MultiPatchManager::Instance();
-  patches->MarkUpdateFinish();
-  patches->SetLatestResVersion("1.0.0.5");
-  patches->SetRemotePatchTable(
-      MultiPatchManager::PatchTable{{"patch_cfg", {"patch_cfg.zip", "ab", 4096}}});
+  std::shared_ptr<vg::test::FakePatchGate> gate = vg::test::FakePatchGate::Install({"patch_cfg"});
 
   HotUpdateConfig::Load();
   EXPECT_FALSE(HotUpdateConfig::HasConfig());
   EXPECT_FALSE(HotUpdateConfig::ShouldStopRetrying());
   EXPECT_EQ(logs->Count(std::string("[HotUpdateConfig] Patch not prepared: ") + kQuotedPath), 1);
 
-  patches->SetLocalPatchVersion("patch_cfg", "1.0.0.5");
+  gate->missing.clear();
   HotUpdateConfig::Load();
   EXPECT_EQ(HotUpdateConfig::GetInt("Memory.A", 0), 1);
 }

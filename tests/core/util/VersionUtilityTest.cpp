@@ -77,28 +77,5 @@ TEST(VersionUtilityTest, GenerateVersionKeepsEmptyParts) {
   EXPECT_EQ(VersionUtility::GenerateVersion(" 1 . -2"), (std::vector<std::int32_t>{1, -2}));
 }
 
-TEST(VersionUtilityTest, CompareVersion) {
-  struct Case {
-    const char* oldVersion;
-    const char* newVersion;
-    int result;
-  };
-  const Case kCases[] = {
-      {"1.2.3", "1.2.3.1", 1},
-      {"2.0", "1.99", -1},
-      {"1.a", "1.0", 0},
-      {"1.2", "1.2.0.0", 0},
-      {"1.9", "1.10", 1},
-      {"1.2.3.4", "1.2.3.4", 0},
-      {"1.2.3.5", "1.2.3.4", -1},
-      {"", "0.0", 0},
-      {"1.0.0.0", "1.0.0.0.1", 1},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(VersionUtility::CompareVersion(c.oldVersion, c.newVersion), c.result)
-        << c.oldVersion << " -> " << c.newVersion;
-  }
-}
-
 }  // namespace
 }  // namespace vg::core

@@ -17,7 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/StoredSettings.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "startup/StartupTypes.h"
 #include "startup/login/SimpleLanguageConfig.h"
 #include "support/EngineTest.h"

@@ -22,7 +22,7 @@
 #include "startup/patch/PatchDownloader.h"
 #include "startup/support/PatchStubs.h"
 #include "startup/support/TransferQuiet.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "support/EngineTest.h"
 #include "support/WebRequestTestUtil.h"

@@ -19,7 +19,7 @@
 #include "startup/patch/DownloadSpeedLimiter.h"
 #include "startup/patch/MD5Verifier.h"
 #include "startup/patch/PatchDownloader.h"
-#include "startup/patch/ZipExtractor.h"
+#include "startup/patch/PatchUnzipTask.h"
 #include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -417,7 +417,7 @@ TEST_F(MD5VerifierTest, CancelBeforeWaitKeepsTheFileAndReportsCancelled) {
 
 // ---- unpacking ----
 
-class PatchZipExtractorTest : public test::EngineTest {
+class PatchUnzipTaskTest : public test::EngineTest {
  protected:
   std::string WriteZip(const std::vector<test::ZipFixtureEntry>& entries) {
     data.Write("loadTemp/p.zip", test::BuildZip(entries));
@@ -433,7 +433,7 @@ class PatchZipExtractorTest : public test::EngineTest {
 
   Outcome Extract(const std::string& zip, const std::string& folder) {
     Outcome outcome;
-    auto extractor = std::make_shared<ZipExtractor>(zip, folder, [&](const std::string&, bool ok) {
+    auto extractor = std::make_shared<PatchUnzipTask>(zip, folder, [&](const std::string&, bool ok) {
       outcome.callbacks.push_back(ok);
     });
     extractor->Wait();
@@ -452,7 +452,7 @@ class PatchZipExtractorTest : public test::EngineTest {
   }
 };
 
-TEST_F(PatchZipExtractorTest, NestedArchiveReplacesExistingFilesAndKeepsOthers) {
+TEST_F(PatchUnzipTaskTest, NestedArchiveReplacesExistingFilesAndKeepsOthers) {
   data.Write("patches/base/a/old.txt", "old");
   data.Write("patches/base/a/b/c.txt", "before");
   const std::string zip = WriteZip({{"a/b/c.txt", "after"}, {"a/new.txt", "new"}, {"top.txt", "top"}});
@@ -468,7 +468,7 @@ TEST_F(PatchZipExtractorTest, NestedArchiveReplacesExistingFilesAndKeepsOthers) 
   EXPECT_TRUE(fs::exists(zip));  // the runner deletes it
 }
 
-TEST_F(PatchZipExtractorTest, CorruptOrEscapingArchivesFailLeaveNoTempFolderAndDeleteTheArchive) {
+TEST_F(PatchUnzipTaskTest, CorruptOrEscapingArchivesFailLeaveNoTempFolderAndDeleteTheArchive) {
   fs::create_directories(data.Join("patches/base"));
   const std::vector<std::pair<const char*, std::string>> archives = {
       {"corrupt", "PK\x03\x04 this is not a zip archive at all"},
@@ -490,7 +490,7 @@ TEST_F(PatchZipExtractorTest, CorruptOrEscapingArchivesFailLeaveNoTempFolderAndD
   }
 }
 
-TEST_F(PatchZipExtractorTest, MissingArchiveFailsWithoutCreatingTheTarget) {
+TEST_F(PatchUnzipTaskTest, MissingArchiveFailsWithoutCreatingTheTarget) {
   fs::create_directories(data.Join("patches"));
   const Outcome outcome = Extract(data.Join("loadTemp/none.zip"), data.Join("patches/base"));
   EXPECT_FALSE(outcome.success);

@@ -18,7 +18,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "startup/StartupTypes.h"
 #include "startup/procedures/PkgGroupFile.h"
 #include "startup/version/VersionInfoMgr.h"

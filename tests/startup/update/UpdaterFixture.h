@@ -22,7 +22,7 @@
 #include "startup/support/TransferQuiet.h"
 #include "startup/update/AppUpdater.h"
 #include "startup/update/HotfixUpdater.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "support/WebRequestTestUtil.h"
 
 namespace vg::startup::test {

@@ -255,21 +255,7 @@ TEST_F(VersionInfoMgrTest, ScriptsReadAndRecordVersions) {
   EXPECT_EQ(ReadFile(FilePath()), R"({"Version":"1.0.0.9","PackageNames":[],"PkgVersionMap":{"patchA":"1.0.0.9"}})");
 }
 
-TEST(VersionUtilTest, CompareTable) {
-  struct Case {
-    const char* a;
-    const char* b;
-    int expected;
-  };
-  const Case cases[] = {
-      {"1.2.10", "1.2.9", 1},   {"1.2.9", "1.2.10", -1}, {"1.2.0.7", "1.2.0.7", 0},
-      {"1.2", "1.2.0", 0},      {"1.2.0.0", "1.2", 0},   {"1.x.3", "1.5.2", 1},
-      {"", "1.0", 0},           {"1.0", "", 0},          {"2", "10", -1},
-      {"1..2", "1..1", 1},      {" 3.1", "2.9", 1},      {"1.99999999999.0", "1.5.1", -1},
-      {"-1.0", "0.0", -1},
-  };
-  core::GLog::ResetForTests();
-  for (const Case& c : cases) EXPECT_EQ(VersionUtil::Compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+TEST(VersionUtilTest, StringToIntParsesOneNumberOrGivesZero) {
   EXPECT_EQ(VersionUtil::StringToInt(" 42 "), 42);
   EXPECT_EQ(VersionUtil::StringToInt("4x"), 0);
   EXPECT_EQ(VersionUtil::StringToInt("99999999999"), 0);

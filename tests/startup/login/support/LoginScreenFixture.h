@@ -15,7 +15,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/ClientServices.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "support/EngineTest.h"
 #include "widgets/text/L10NMgr.h"
 #include "widgets/text/VgLocalizeUtil.h"

@@ -16,7 +16,7 @@
 #include "startup/patch/PatchDownloader.h"
 #include "startup/version/LanguageId.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionFixture.h"
+#include "startup/versioncheck/VersionFixture.h"
 
 namespace vg::startup::test {
 namespace {
@@ -134,7 +134,7 @@ TEST_F(VersionProcedureTest, OneCheckSendsTheGoldenEventsAndRunsTheFirstActiveSt
   ScriptedStep& app = procedure->AddStep("App", journal);
   ScriptedStep& hotfix = procedure->AddStep("Hotfix", journal, true);
   hotfix.isActive = [&] {
-    hotfix.procedure->UpdateType = 2;
+    hotfix.procedure->SetUpdateType(2);
     return true;
   };
   hotfix.update = [&]() -> engine::Routine {
@@ -196,11 +196,11 @@ TEST_F(VersionProcedureTest, AStepThatAlreadyEndedTheCheckGetsNoSecondEnd) {
   Start();
   ScriptedStep& app = procedure->AddStep("App", journal);
   app.isActive = [&] {
-    app.procedure->UpdateType = 1;
+    app.procedure->SetUpdateType(1);
     return true;
   };
   app.update = [&]() -> engine::Routine {
-    return [](VersionProcedure& owner) -> engine::Routine {
+    return [](IUpdateHost& owner) -> engine::Routine {
       owner.InvokeUpdateEnd(false);
       co_return;
     }(*app.procedure);

@@ -13,9 +13,9 @@
 // Every failure of the request or of a step shows a dialog and is retried once the player
 // chooses retry; nothing loops without waiting for a click or a frame.
 //
-// The accepted reply and the game-API host it came from stay for the rest of the run in the
-// statics below: the patch catalogue, the hot fix and the download centre read them (the hot fix
-// also writes the archive URL it starts into `hotfix_url`), the scripts connect to `Server`.
+// The accepted reply and the game-API host it came from stay for the rest of the run in
+// LatestVersion, where the patch catalogue, the hot fix and the download centre read them; the
+// scripts connect to `Server`.
 // The reply's bundle keys go to the asset-package procedure's key slots and nowhere else: the
 // kept reply holds no "context", and no log line, bus record or error text carries it.
 // Main thread.
@@ -33,14 +33,15 @@
 #include "core/startup/SystemStartup.h"
 #include "engine/routine/Routine.h"
 #include "net/ping/IPingServer.h"
-#include "startup/version/IUpdater.h"
+#include "startup/update/IUpdater.h"
+#include "startup/version/LatestVersion.h"
 #include "startup/version/VersionRecords.h"
 
 namespace vg::startup {
 
 class VersionWebRequest;
 
-class VersionProcedure : public core::ProcedureBase, public net::IPingServer {
+class VersionProcedure : public core::ProcedureBase, public net::IPingServer, public IUpdateHost {
  public:
   static constexpr const char* kRequestPath = "/api/update_v2/index";
 
@@ -52,9 +53,9 @@ class VersionProcedure : public core::ProcedureBase, public net::IPingServer {
   std::int32_t _RetryTimes = 3;            // 0..10: retries of the app package download
   std::int32_t _Timeout = 3;               // 3..60: seconds per version-request attempt
 
-  const std::string& DownloadPath() const { return _DownloadPath; }
-  std::int32_t RetryTimes() const;
-  std::int32_t Timeout() const;
+  const std::string& DownloadPath() const override { return _DownloadPath; }
+  std::int32_t RetryTimes() const override;
+  std::int32_t Timeout() const override;
 
   // Run-time state the update steps and the scripts read and write.
   std::int32_t UpdateType = 0;  // 0 none, 1 application update, 2 hot fix
@@ -96,7 +97,8 @@ class VersionProcedure : public core::ProcedureBase, public net::IPingServer {
 
   // First call of a run (while the check runs) broadcasts "ON_VERSION_CHECK_END" with
   // (result, UpdateType, LatestVersionInfo); later calls do nothing.
-  void InvokeUpdateEnd(bool result);
+  void InvokeUpdateEnd(bool result) override;
+  void SetUpdateType(std::int32_t type) override { UpdateType = type; }
   bool VersionCheckStarted() const { return _VersionCheckStarted; }
 
   // Switches both the concurrent-transfer limit and the global speed limit of patch downloads.
@@ -110,16 +112,13 @@ class VersionProcedure : public core::ProcedureBase, public net::IPingServer {
   bool IsDone() const override { return m_IsDone; }
   void SetIsDone(bool done) override { m_IsDone = done; }
 
-  // Null until a reply was accepted.
-  static VersionInfo* LatestVersionInfo() { return s_Latest.get(); }
-  static void SetLatestVersionInfo(std::optional<VersionInfo> info) {
-    s_Latest = info ? std::make_shared<VersionInfo>(std::move(*info)) : nullptr;
-  }
-  // The same record, shared with the scripts.
-  static const std::shared_ptr<VersionInfo>& LatestVersionInfoHandle() { return s_Latest; }
-  // The game-API base URL of the latest version request ("" before one).
-  static const std::string& CurRequestHost() { return s_Host; }
-  static void SetCurRequestHost(std::string host) { s_Host = std::move(host); }
+  // The accepted reply and its game-API host, kept in LatestVersion (the lower start-up steps
+  // read them there); these are the names the scripts know.
+  static VersionInfo* LatestVersionInfo() { return LatestVersion::Info(); }
+  static void SetLatestVersionInfo(std::optional<VersionInfo> info) { LatestVersion::SetInfo(std::move(info)); }
+  static const std::shared_ptr<VersionInfo>& LatestVersionInfoHandle() { return LatestVersion::Handle(); }
+  static const std::string& CurRequestHost() { return LatestVersion::RequestHost(); }
+  static void SetCurRequestHost(std::string host) { LatestVersion::SetRequestHost(std::move(host)); }
   // The game server of the accepted reply (GameServer::Default() before one). The scripts read
   // and write the same record.
   static GameServer& Server() { return *ServerHandle(); }
@@ -155,8 +154,6 @@ class VersionProcedure : public core::ProcedureBase, public net::IPingServer {
   bool m_IsDone = false;
   bool m_PauseSubscribed = false;
 
-  static inline std::shared_ptr<VersionInfo> s_Latest;
-  static inline std::string s_Host;
   static inline std::shared_ptr<GameServer> s_Server;
 };
 

@@ -1,4 +1,4 @@
-#include "startup/version/VersionWebRequest.h"
+#include "startup/versioncheck/VersionWebRequest.h"
 
 #include <exception>
 
@@ -9,7 +9,7 @@
 #include "engine/loop/Time.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/version/CustomErrorCode.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 
 namespace vg::startup {
 

@@ -10,7 +10,7 @@
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaState.h"
 #include "startup/StartupTypes.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "support/EngineTest.h"
 
 namespace vg::startup {

@@ -29,9 +29,9 @@
 #include "sdk/domains/DefaultDomain.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "startup/login/DialogViews.h"
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -117,9 +117,9 @@ class ScriptedStep final : public IUpdater {
 
   std::function<bool()> isActive;
   std::function<engine::Routine()> update;
-  VersionProcedure* procedure = nullptr;
+  IUpdateHost* procedure = nullptr;
 
-  void Init(VersionProcedure& owner) override {
+  void Init(IUpdateHost& owner) override {
     procedure = &owner;
     m_Journal.push_back(m_Name + ".Init");
   }

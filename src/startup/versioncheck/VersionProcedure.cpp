@@ -1,4 +1,4 @@
-#include "startup/version/VersionProcedure.h"
+#include "startup/versioncheck/VersionProcedure.h"
 
 #include <cxxabi.h>
 
@@ -26,7 +26,7 @@
 #include "platform/sdk/SdkHelper.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/hub/BuglySystem.h"
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 #include "startup/login/DialoUtil.h"
 #include "startup/login/GameLoginPanel.h"
 #include "startup/login/SplashView.h"
@@ -39,7 +39,7 @@
 #include "startup/version/CustomErrorCode.h"
 #include "startup/version/LanguageId.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionWebRequest.h"
+#include "startup/versioncheck/VersionWebRequest.h"
 #include "widgets/text/L10NMgr.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
@@ -145,8 +145,7 @@ const std::shared_ptr<GameServer>& VersionProcedure::ServerHandle() {
 }
 
 void VersionProcedure::ResetForTests() {
-  s_Latest.reset();
-  s_Host.clear();
+  LatestVersion::Reset();
   s_Server.reset();
   IPAddress.clear();
   IsEEA = false;
@@ -325,7 +324,7 @@ void VersionProcedure::ApplyAcceptedReply(const VersionRequestInfo& reply) {
     }
     latest->context.clear();
   }
-  s_Latest = latest;
+  LatestVersion::SetHandle(latest);
   GLog::Debug(latest->ToString());
 
   IPAddress = latest->ip;
@@ -335,7 +334,7 @@ void VersionProcedure::ApplyAcceptedReply(const VersionRequestInfo& reply) {
 }
 
 void VersionProcedure::ApplyAcceptedReplyServices() {
-  const VersionInfo& latest = *s_Latest;
+  const VersionInfo& latest = *LatestVersion::Info();
   LoginSysDialogInfo = startup::LoginSysDialogInfo{latest.login_notices_show, latest.login_notices_url};
   SysAnnounceCtrl::Instance().SetLoginSysDialogInfo(LoginSysDialogInfo);
   if (GameLoginPanel* panel = GameLoginPanel::Instance()) panel->SetSynBtnVisible(latest.login_notices_show);
@@ -375,7 +374,7 @@ engine::Routine VersionProcedure::Execute(core::GameManager& manager) {
   engine::Routine request = RequestLatestVersion();
   co_await request;
 
-  const VersionInfo& latest = *s_Latest;
+  const VersionInfo& latest = *LatestVersion::Info();
   device::PerformanceSuggestion::OverridePerformanceLevel(latest.quality);
   engine::Routine catalogue = KR::MultiPatchManager::Instance()->InitPatchInfo(latest.zip_url, latest.zips);
   co_await catalogue;

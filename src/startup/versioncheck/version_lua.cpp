@@ -14,15 +14,16 @@
 // writes is what the start-up reads. Their list fields are not bound. The reply's key material
 // is never reachable from here.
 
-#include "startup/version/version_lua.h"
+#include "startup/versioncheck/version_lua.h"
 
 #include <string>
 
+#include "core/util/VersionCompare.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/SharedHandle.h"
-#include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
+#include "startup/versioncheck/VersionProcedure.h"
 
 namespace vg::startup {
 
@@ -50,7 +51,7 @@ std::string GetPkgVersion(std::string name) {
   return found == record->PkgVersionMap.end() ? std::string() : found->second;
 }
 
-int Compare(std::string version1, std::string version2) { return VersionUtil::Compare(version1, version2); }
+int Compare(std::string version1, std::string version2) { return core::VersionCompare::EqualWhenLengthsDiffer(version1, version2); }
 int StringToInt(std::string value) { return VersionUtil::StringToInt(value); }
 
 std::shared_ptr<GameServer> GetServer() { return VersionProcedure::ServerHandle(); }

@@ -1,4 +1,4 @@
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,13 +11,15 @@
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
+#include "core/util/PathUtility.h"
+#include "core/util/VersionCompare.h"
+#include "engine/net/WebRequest.h"
 #include "engine/packages/AssetPackage.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/net/WebRequest.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/StoredSettings.h"
-#include "core/util/PathUtility.h"
+#include "startup/patch/MultiPatchManager.h"
 #include "startup/patch/PatchNames.h"
 #include "startup/procedures/PkgGroupFile.h"
 #include "startup/version/VersionFileWriter.h"
@@ -120,7 +122,7 @@ engine::Routine QexAssetProcedure::DetermineOverlayPackage(engine::Ref<core::Gam
   if (core::GameManager* root = manager.Get()) root->SetFirstLaunch(cached.empty());
   GLog::Info("[PRODUCE][QexAssetProcedure] Cached Version: " + cached);
   const std::string& installed = VersionInfoMgr::Version();
-  const bool isOverlay = cached.empty() || VersionUtil::Compare(installed, cached) > 0;
+  const bool isOverlay = cached.empty() || core::VersionCompare::EqualWhenLengthsDiffer(installed, cached) > 0;
   GLog::InfoFormat("[PRODUCE][QexAssetProcedure] Local Version: {0}, isOverlay: {1}", installed,
                    std::string_view(isOverlay ? "True" : "False"));
   if (isOverlay) {
@@ -327,6 +329,27 @@ engine::Routine QexAssetProcedure::AppPackagesCopy(
     }
     GLog::Info("[PRODUCE][QexAssetProcedure] Copy " + group + " to persistent data finish!");
   }
+}
+
+void QexAssetProcedure::InstallPackageStarter() {
+  KR::MultiPatchManager::PackageStarter starter;
+  starter.isStarted = [](const std::string& packageName) {
+    const auto& inited = InitPackages();
+    return std::find(inited.begin(), inited.end(), packageName) != inited.end();
+  };
+  starter.start = [](std::string packageName,
+                     std::shared_ptr<std::optional<std::string>> failure) -> engine::Routine {
+    std::shared_ptr<engine::AssetPackage> created = engine::PackageSystem::Get().CreatePackage(packageName);
+    engine::Routine init = InitOfflinePlayMode(created);
+    co_await std::move(init);
+    if (!created) {
+      SetInitSuccess(false);
+      SetErrorMsg("Invalid package name: " + LoggableName(packageName));
+    }
+    if (!InitSuccess()) *failure = ErrorMsg();
+  };
+  starter.markStarted = &MarkPackageInited;
+  KR::MultiPatchManager::SetPackageStarter(std::move(starter));
 }
 
 void QexAssetProcedure::MarkPackageInited(const std::string& packageName) {

@@ -2,7 +2,7 @@
 // manager and loader-manager registration, each package behind its own decryptor, failures that
 // are logged and passed over, and the one-time hand-out of the bundle keys.
 
-#include "startup/QexAssetProcedure.h"
+#include "startup/procedures/QexAssetProcedure.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

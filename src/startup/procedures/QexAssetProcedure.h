@@ -56,6 +56,9 @@ class QexAssetProcedure : public core::ProcedureBase {
   // Initialises one package in offline mode behind a fresh bundle decryptor and waits for it;
   // sets InitSuccess and, on failure, ErrorMsg.
   static engine::Routine InitOfflinePlayMode(std::shared_ptr<engine::AssetPackage> package);
+  // The hot fix's way to initialise a package it delivered (MultiPatchManager::PackageStarter):
+  // offline mode behind a fresh decryptor, a failure text for a name that makes no package.
+  static void InstallPackageStarter();
   // Appends the name to InitPackages unless it is there already.
   static void MarkPackageInited(const std::string& packageName);
 

@@ -18,8 +18,8 @@
 #include "startup/login/SysAnnounceCtrl.h"
 #include "startup/version/LanguageId.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionWebRequest.h"
-#include "startup/version/VersionFixture.h"
+#include "startup/versioncheck/VersionWebRequest.h"
+#include "startup/versioncheck/VersionFixture.h"
 #include "support/TempDir.h"
 #include "support/TestTls.h"
 
