@@ -7,19 +7,19 @@
 
 #include "core/config/BuiltinConfig.h"
 #include "core/startup/GameManager.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
-#include "startup/login/SimpleLocalizeUtil.h"
-#include "startup/version/VersionInfoMgr.h"
-#include "startup/version/VersionUtil.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/ClientServices.h"
 #include "startup/QexAssetProcedure.h"
+#include "startup/login/SimpleLocalizeUtil.h"
+#include "startup/version/VersionInfoMgr.h"
+#include "startup/version/VersionUtil.h"
 #include "support/EngineTest.h"
 
 namespace vg::startup {
