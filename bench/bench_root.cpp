@@ -11,7 +11,7 @@
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemStartup.h"
 #include "engine/loop/Runtime.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/time/Clock.h"

@@ -21,17 +21,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DemoSdk.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/log/LogSystem.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
-#include "engine/app/Application.h"
 #include "engine/app/Interrupt.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
@@ -42,7 +43,6 @@
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
 #include "startup/version/VersionRecords.h"
-#include "DemoSdk.h"
 
 namespace {
 

@@ -2,20 +2,21 @@
 
 #include <stdexcept>
 
+#include "assets/loaders/AssetLoaderMgr.h"
+#include "assets/manager/AssetManager.h"
 #include "assets/manager/DeviceAssetLoadsAdapter.h"
 #include "assets/manager/RawObject.h"
 #include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
 #include "assets/memory/MemoryStartUp.h"
-#include "assets/manager/AssetManager.h"
-#include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
 #include "assets/patch/PatchGate.h"
 #include "device/DeviceAssetLoads.h"
 #include "device/settings/QualitySetting.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/EngineTypes.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/packages/PackageAssets.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::assets {
 
@@ -38,7 +39,7 @@ void ClearInstalledHooks() {
 
 void RegisterAssetTypes() {
   engine::RegisterProcessReset("AssetHooks", &ClearInstalledHooks);
-  engine::RegisterPackageTypes();
+  engine::RegisterEngineTypes();
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<SpriteAtlas, engine::DataObject>("SpriteAtlas").Field("m_Tag", &SpriteAtlas::m_Tag);
   types.Register<RawObject, engine::DataObject>("RawObject");

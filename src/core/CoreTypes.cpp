@@ -1,20 +1,20 @@
 #include "core/CoreTypes.h"
 
 #include "core/config/BuiltinConfig.h"
+#include "core/log/GLog.h"
 #include "core/log/LogTypes.h"
 #include "core/log/upload/LogUploadSettings.h"
+#include "core/messaging/Messenger.h"
 #include "core/save/SaveTypes.h"
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
 #include "core/startup/SystemStartup.h"
-#include "core/log/GLog.h"
-#include "core/messaging/Messenger.h"
-#include "engine/app/Application.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/EngineTypes.h"
 #include "engine/device/SystemInfo.h"
-#include "engine/resources/EngineTypes.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/loop/Application.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/storage/StoredSettings.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::core {
 

@@ -1,19 +1,19 @@
 #include "device/FlexModeMgr.h"
 
 #include "core/startup/GameManager.h"
-#include "device/settings/AndroidCpuNameCache.h"
-#include "engine/base/ProcessReset.h"
-#include "device/performance/PerformanceSuggestion.h"
-#include "device/settings/GameSettingSystem.h"
 #include "device/info/DeviceInfo.h"
 #include "device/info/FrameRateCounter.h"
 #include "device/info/TrackingAuthorizationService.h"
 #include "device/performance/PerformanceAdaptiveRenderer.h"
 #include "device/performance/PerformanceLevelHider.h"
 #include "device/performance/PerformanceSplitLOD.h"
+#include "device/performance/PerformanceSuggestion.h"
 #include "device/performance/StreamingBiasController.h"
+#include "device/settings/AndroidCpuNameCache.h"
+#include "device/settings/GameSettingSystem.h"
 #include "device/settings/ShaderPrecompileManager.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::device {
 

@@ -2,7 +2,7 @@
 
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
 #include "island/ocean/WaterSettings.h"

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core/log/GLog.h"
-#include "engine/app/Application.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/Time.h"
 #include "engine/time/WallClock.h"

@@ -1,9 +1,9 @@
 #include "scripting/ScriptingTypes.h"
 
 #include "core/startup/StartupBase.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/log/ProcessReset.h"
 #include "engine/memory/MemoryCounters.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "net/NetHandlerLoopPhase.h"
 #include "scripting/binding/LuaState.h"
 #include "scripting/lua/LuaManager.h"

@@ -1,8 +1,8 @@
 #include "startup/StartupTypes.h"
 
 #include "core/startup/SystemStartup.h"
-#include "engine/base/ProcessReset.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 #include "sdk/hub/BuglySystem.h"
 #include "startup/procedures/QexAssetProcedure.h"
 #include "startup/devtest/DevTestTypes.h"

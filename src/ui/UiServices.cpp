@@ -1,7 +1,7 @@
 #include "ui/UiServices.h"
 
-#include "engine/base/ProcessReset.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 #include "ui/UIManager.h"
 #include "ui/UIView.h"
 

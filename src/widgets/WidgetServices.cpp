@@ -1,8 +1,8 @@
 #include "widgets/WidgetServices.h"
 
 #include "assets/loaders/AssetLoaderMgr.h"
-#include "engine/base/ProcessReset.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "widgets/SpriteAnimationClip.h"

@@ -8,7 +8,7 @@
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/manager/AssetManager.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/log/ProcessReset.h"
 #include "support/EngineTest.h"
 
 namespace vg::test {

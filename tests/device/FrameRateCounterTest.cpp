@@ -9,8 +9,9 @@
 #include "core/startup/GameManager.h"
 #include "device/FlexModeMgr.h"
 #include "device/info/FrameRateCounter.h"
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/imgui/GUI.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 

@@ -9,9 +9,9 @@
 
 #include "device/performance/ArmGPUInfo.h"
 #include "device/performance/PerformanceSuggestion.h"
-#include "engine/app/QualitySettings.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"

@@ -11,9 +11,9 @@
 #include "device/settings/AndroidCpuNameCache.h"
 #include "device/settings/GameSettingSystem.h"
 #include "device/settings/QualitySetting.h"
-#include "engine/app/Application.h"
 #include "engine/device/SystemInfo.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/loop/Application.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/storage/DataFolders.h"
 
 namespace vg::test {

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "ScriptingTest.h"
-#include "engine/loop/Time.h"
-#include "engine/scene/Scenode.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
-#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Application.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scenode.h"
 #include "scripting/lua/LuaManager.h"
 #include "scripting/preload/PreloadConfigs.h"
 

@@ -9,7 +9,7 @@
 #include "core/startup/GameManager.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/DataFolders.h"

@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "core/CoreTypes.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/log/ProcessReset.h"
 #include "engine/storage/DataFolders.h"
 #include "scripting/ScriptingTypes.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "assets/loader/IAssetHandle.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace vg::assets {

@@ -1,7 +1,7 @@
 #include "assets/loaders/ParticleSystemTextureLoaderMgr.h"
 
+#include "engine/animation/ParticleSystem.h"
 #include "engine/log/Logger.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/UIParticleHost.h"
 

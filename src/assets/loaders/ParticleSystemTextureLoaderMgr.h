@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "assets/loaders/BaseResLoader.h"
-#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/animation/ParticleSystemRenderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace vg::assets {

@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "engine/object/Object.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::assets::loaders {
 

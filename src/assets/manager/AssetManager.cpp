@@ -16,8 +16,8 @@
 #include "core/util/MemoryUnitConverter.h"
 #include "core/util/PathUtility.h"
 #include "device/performance/PerformanceSuggestion.h"
-#include "engine/app/Application.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/JsonText.h"
 

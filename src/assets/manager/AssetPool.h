@@ -21,7 +21,7 @@
 
 #include "assets/loader/IAssetManagerLoader.h"
 #include "assets/manager/IAssetPool.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::assets {
 

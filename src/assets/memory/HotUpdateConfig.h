@@ -28,7 +28,7 @@
 
 #include "assets/memory/HotUpdateValue.h"
 #include "core/log/GLog.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::assets {
 

@@ -6,7 +6,7 @@
 #include "assets/memory/MemoryMonitor.h"
 #include "assets/memory/MemorySystem.h"
 #include "core/log/GLog.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::assets {
 

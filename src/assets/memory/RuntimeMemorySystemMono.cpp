@@ -11,7 +11,7 @@
 
 #include "assets/memory/UiPoolMaintenanceCoordinator.h"
 #include "core/log/GLog.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 
 namespace vg::assets {

@@ -14,8 +14,8 @@
 #include "assets/memory/UiPoolMaintenanceCoordinator.h"
 #include "core/log/GLog.h"
 #include "core/text/CompositeFormat.h"
-#include "engine/app/Application.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/packages/AssetPackage.h"
 

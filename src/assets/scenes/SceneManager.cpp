@@ -8,9 +8,9 @@
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
-#include "engine/app/Application.h"
-#include "engine/app/QualitySettings.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
+#include "engine/render/QualitySettings.h"
 
 namespace vg::assets {
 

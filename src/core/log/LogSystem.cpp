@@ -10,7 +10,7 @@
 #include "core/util/PathUtility.h"
 #include "core/util/SensitiveDataMaskerUtil.h"
 #include "core/util/StorageUtility.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/time/WallClock.h"
 #include "platform/sdk/BuglyHelper.h"
 #include "platform/sdk/CrashlyticsHelper.h"

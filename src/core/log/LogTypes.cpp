@@ -2,7 +2,7 @@
 
 #include "core/log/LogStartup.h"
 #include "core/log/LogSystem.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::core {
 

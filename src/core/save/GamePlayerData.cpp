@@ -5,8 +5,8 @@
 #include "core/save/EncryptDataTool.h"
 #include "core/save/SaveFolder.h"
 #include "core/util/PathUtility.h"
-#include "engine/app/Application.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 
 namespace vg::core {

@@ -2,7 +2,7 @@
 
 #include "core/save/EasySaveFileConfig.h"
 #include "core/save/SaveDataSettings.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::core {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::core {
 

@@ -1,7 +1,8 @@
 #include "core/startup/SystemSettings.h"
 
 #include "core/log/GLog.h"
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/loop/Application.h"
 
 namespace vg::core {
 

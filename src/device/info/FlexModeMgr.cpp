@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/log/GLog.h"
+#include "engine/app/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/ui/CanvasScaler.h"
 #include "platform/android/AppActivity.h"

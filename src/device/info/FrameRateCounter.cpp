@@ -6,13 +6,14 @@
 #include <fmt/format.h>
 
 #include "core/startup/StartupBase.h"
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::device {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "core/log/GLog.h"
 #include "device/performance/CullingMaskTarget.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AdditionalCameraData.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/log/Logger.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::device {

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/TextureStreaming.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::device {

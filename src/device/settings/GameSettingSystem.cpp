@@ -11,8 +11,8 @@
 #include "device/settings/FrameControllerUtil.h"
 #include "device/settings/QualitySetting.h"
 #include "engine/loop/Runtime.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
 

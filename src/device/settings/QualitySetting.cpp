@@ -8,7 +8,7 @@
 #include "core/log/GLog.h"
 #include "device/settings/AndroidCpuNameCache.h"
 #include "device/settings/FrameControllerUtil.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 
 namespace vg::device {
 

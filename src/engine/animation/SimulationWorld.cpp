@@ -4,12 +4,19 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/log/Guarded.h"
-#include "engine/render/ParticleSystem.h"
 
 namespace vg::engine {
 
-SimulationWorld::SimulationWorld(Runtime&) {}
+SimulationWorld::SimulationWorld(Runtime& runtime) : m_Runtime(runtime) {
+  m_Phase = runtime.Loop().InsertPhaseAfter("Routines", "Animation", [this] {
+    const TimeState& time = m_Runtime.TimeData();
+    Advance(static_cast<float>(time.deltaTime), static_cast<float>(time.unscaledDeltaTime));
+  });
+}
+
+SimulationWorld::~SimulationWorld() { m_Runtime.Loop().RemovePhase(m_Phase); }
 
 SimulationWorld& SimulationWorld::Current() { return Runtime::Current().Extension<SimulationWorld>(); }
 

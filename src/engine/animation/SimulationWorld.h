@@ -2,7 +2,8 @@
 // The runtime's animation step: legacy animations, animators and particle systems advance once
 // per frame, after Update and the routines and before LateUpdate, by the frame's scaled time
 // (particle systems may use the real time). Components join when they are added to a node and
-// leave when destroyed; a component added during the step first moves in the next frame.
+// leave when destroyed; a component added during the step first moves in the next frame. The
+// world puts its "Animation" phase right after the runtime's "Routines" when it is made.
 
 #include <vector>
 
@@ -17,6 +18,7 @@ class ParticleSystem;
 class SimulationWorld final : public RuntimeExtension {
  public:
   explicit SimulationWorld(Runtime& runtime);
+  ~SimulationWorld() override;
   static SimulationWorld& Current();
   static SimulationWorld* Find();
 
@@ -33,6 +35,8 @@ class SimulationWorld final : public RuntimeExtension {
   template <class T>
   static void Step(std::vector<T*>& list, std::vector<T*>& scratch, float dt, float unscaled);
 
+  Runtime& m_Runtime;
+  FrameLoop::PhaseId m_Phase = 0;
   std::vector<Animation*> m_Animations;
   std::vector<Animator*> m_Animators;
   std::vector<ParticleSystem*> m_Particles;

@@ -22,7 +22,18 @@ struct ScreenState final : RuntimeExtension {
   int resolutionRequests = 0;
 };
 ScreenState& S() { return Runtime::Current().Extension<ScreenState>(); }
+// The size and the sleep timeout live with the application state.
+ApplicationState& A() { return Runtime::Current().App(); }
 }  // namespace
+
+int Screen::width() { return A().screenWidth; }
+int Screen::height() { return A().screenHeight; }
+void Screen::SetResolution(int width, int height) {
+  A().screenWidth = std::max(0, width);
+  A().screenHeight = std::max(0, height);
+}
+int Screen::sleepTimeout() { return A().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { A().sleepTimeout = value; }
 
 float Screen::dpi() { return S().dpi; }
 void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 0; }

@@ -50,7 +50,7 @@ class AudioSource final : public Component {
   float audibleVolume() const { return isPlaying() && !m_Mute ? m_Volume : 0.0f; }
 
  private:
-  friend void RegisterMediaAssetTypes();
+  friend void RegisterAudioTypes();
   Ref<AudioClip> m_Clip;
   Ref<AudioMixerGroup> m_Output;
   bool m_Playing = false;

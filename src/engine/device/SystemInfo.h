@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/TextureFormat.h"
+#include "engine/device/TextureFormat.h"
 
 namespace vg::engine {
 

@@ -14,23 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/loop/KeyCode.h"
 #include "engine/math/Vector2.h"
 
 namespace vg::engine {
-
-enum class KeyCode : int {
-  None = 0,
-  Backspace = 8,
-  Tab = 9,
-  Return = 13,
-  Escape = 27,
-  Space = 32,
-  UpArrow = 273,
-  DownArrow = 274,
-  RightArrow = 275,
-  LeftArrow = 276,
-  F1 = 282,
-};
 
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 enum class TouchType : int { Direct = 0, Indirect = 1, Stylus = 2 };

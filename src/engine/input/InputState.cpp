@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 
 #include <algorithm>

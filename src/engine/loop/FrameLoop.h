@@ -1,16 +1,17 @@
 #pragma once
-// The ordered phases of one frame. The runtime installs its own phases first:
+// The ordered phases of one frame; the loop only runs what it is given, in order. The runtime
+// installs its own phases first:
 //   Initialization  clocks, posted main-thread work, input
 //   FixedUpdate     zero or more fixed steps
 //   Update          Start for new behaviours, then Update
 //   Routines        routines whose wait is over
-//   Animation       legacy animations, animators and particle systems advance
 //   LateUpdate
 //   GUI             immediate-mode GUI events
-//   Render          the cameras render (begin-camera-rendering, culling, passes)
 //   EndOfFrame      end-of-frame routine waits
-// Phases appended later run after those, in the order they were appended. After the last phase
-// the runtime carries out the frame's deferred destructions.
+// Engine services put theirs between those when their runtime extension is made (Input before
+// FixedUpdate, Animation after Routines, Tweens before LateUpdate, Canvases before GUI, Render
+// after GUI). Phases appended later run after all of them, in the order they were appended.
+// After the last phase the runtime carries out the frame's deferred destructions.
 
 #include <functional>
 #include <string>
@@ -28,6 +29,10 @@ class FrameLoop {
   // Inserts a phase right before the phase named `before` (appends when there is none), for
   // engine services that must run between the runtime's own phases.
   PhaseId InsertPhaseBefore(std::string_view before, std::string name, std::function<void()> run);
+  // Inserts a phase right after the phase named `after` (appends when there is none).
+  PhaseId InsertPhaseAfter(std::string_view after, std::string name, std::function<void()> run);
+  // A phase inserted or removed while a frame runs leaves the running phase where it is: it
+  // runs once, and the phases after it run in the frame as they stand then.
   bool RemovePhase(PhaseId id);
   bool HasPhase(std::string_view name) const;
   std::vector<std::string> PhaseNames() const;
@@ -40,8 +45,14 @@ class FrameLoop {
     std::string name;
     std::function<void()> run;
   };
+  PhaseId InsertAt(std::size_t at, std::string name, std::function<void()> run);
+  std::size_t IndexOf(std::string_view name) const;
+
   std::vector<Phase> m_Phases;
   PhaseId m_NextId = 1;
+  // The index of the running phase while RunFrame runs; kept on it when phases come and go.
+  std::size_t m_Running = 0;
+  bool m_InFrame = false;
 };
 
 }  // namespace vg::engine

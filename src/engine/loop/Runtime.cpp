@@ -4,11 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/animation/SimulationWorld.h"
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/threading/MainThreadDispatcher.h"
 #include "engine/time/Clock.h"
@@ -25,6 +22,8 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   ObjectRegistry::SetCurrent(&m_Objects);
   m_Objects.SetDeferDestroys(true);
   SceneManager::SetCurrent(&m_Scenes);
+  BehaviourSet::SetCurrent(&m_Behaviours);
+  RoutineScheduler::SetCurrent(&m_Routines);
 
   m_Time.fixedDeltaTime = options.fixedDeltaTime;
   m_Time.maximumDeltaTime = options.maximumDeltaTime;
@@ -44,18 +43,9 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Loop.AppendPhase("Routines", [this] {
     m_Routines.RunRoutinePhase(m_Time.frameCount, m_Time.time, Time::realtimeSinceStartupAsDouble());
   });
-  // The world runtime exists once something uses it; until then these phases cost nothing.
-  m_Loop.AppendPhase("Animation", [this] {
-    if (auto* world = FindExtension<SimulationWorld>()) {
-      world->Advance(static_cast<float>(m_Time.deltaTime), static_cast<float>(m_Time.unscaledDeltaTime));
-    }
-  });
   m_Loop.AppendPhase("LateUpdate", [this] { m_Behaviours.RunLateUpdate(); });
   m_Loop.AppendPhase("GUI", [this] {
     for (int i = 0; i < m_Options.guiEventsPerFrame; ++i) m_Behaviours.RunGUI();
-  });
-  m_Loop.AppendPhase("Render", [this] {
-    if (auto* world = FindExtension<RenderWorld>()) world->RenderFrame();
   });
   m_Loop.AppendPhase("EndOfFrame", [this] { m_Routines.RunEndOfFramePhase(); });
 }
@@ -64,6 +54,8 @@ Runtime::~Runtime() {
   Shutdown();
   m_Routines.StopEverything();
   m_Objects.DestroyAll();
+  RoutineScheduler::SetCurrent(m_Previous ? &m_Previous->m_Routines : nullptr);
+  BehaviourSet::SetCurrent(m_Previous ? &m_Previous->m_Behaviours : nullptr);
   SceneManager::SetCurrent(m_Previous ? &m_Previous->m_Scenes : nullptr);
   ObjectRegistry::SetCurrent(m_Previous ? &m_Previous->m_Objects : nullptr);
   s_Current = m_Previous;
@@ -101,10 +93,24 @@ void Runtime::RunFixedSteps() {
     m_Time.fixedTime += m_Time.fixedDeltaTime;
     m_Time.inFixedStep = true;
     m_Behaviours.RunFixedUpdate();
-    // The collision world steps after the behaviours: trigger notices of this step.
-    if (auto* physics = FindExtension<PhysicsWorld>()) physics->FixedStep();
+    // Then the services' steps (the collision world's: trigger notices of this step), in the
+    // order they were added. Index-based: a step may add or remove steps.
+    for (std::size_t i = 0; i < m_FixedSteps.size(); ++i) {
+      std::function<void()> step = m_FixedSteps[i].second;
+      GuardedCall(nullptr, step);
+    }
     m_Time.inFixedStep = false;
   }
+}
+
+Runtime::FixedStepId Runtime::AddFixedStep(std::function<void()> step) {
+  const FixedStepId id = m_NextFixedStep++;
+  m_FixedSteps.emplace_back(id, std::move(step));
+  return id;
+}
+
+bool Runtime::RemoveFixedStep(FixedStepId id) {
+  return std::erase_if(m_FixedSteps, [id](const auto& entry) { return entry.first == id; }) > 0;
 }
 
 void Runtime::RunFrame() {
@@ -188,7 +194,7 @@ double Time::realtimeSinceStartupAsDouble() {
   return CurrentClock().MonotonicSeconds() - r->TimeData().startupMonotonic;
 }
 
-// ---- Application, Screen, Input, PhysicsSettings ----
+// ---- Application, PhysicsSettings ----
 
 bool Application::isDevelopmentBuild() { return A().developmentBuild; }
 const std::string& Application::version() { return A().version; }
@@ -236,14 +242,6 @@ void Application::ClearEventsWithoutRuntime() {
   events.lowMemory.Clear();
 }
 
-int Screen::width() { return A().screenWidth; }
-int Screen::height() { return A().screenHeight; }
-void Screen::SetResolution(int width, int height) {
-  A().screenWidth = std::max(0, width);
-  A().screenHeight = std::max(0, height);
-}
-int Screen::sleepTimeout() { return A().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { A().sleepTimeout = value; }
 
 
 bool PhysicsSettings::autoSimulation() { return A().autoSimulation; }

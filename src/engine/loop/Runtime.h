@@ -10,14 +10,16 @@
 // Frame timing comes from the current Clock: install a FakeClock and advance it between
 // RunFrame calls to step time exactly.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/KeyCode.h"
 #include "engine/loop/Time.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -104,6 +106,12 @@ class Runtime {
   void Shutdown();
   bool IsShutDown() const { return m_ShutDown; }
 
+  // Work of the runtime's services inside every fixed step, after the behaviours' FixedUpdate,
+  // in the order added (the collision world's step). An exception is logged; the step goes on.
+  using FixedStepId = int;
+  FixedStepId AddFixedStep(std::function<void()> step);
+  bool RemoveFixedStep(FixedStepId id);
+
   FrameLoop& Loop() { return m_Loop; }
   ObjectRegistry& Objects() { return m_Objects; }
   SceneManager& Scenes() { return m_Scenes; }
@@ -148,6 +156,8 @@ class Runtime {
   TimeState m_Time;
   ApplicationState m_App;
   ApplicationEvents m_AppEvents;
+  std::vector<std::pair<FixedStepId, std::function<void()>>> m_FixedSteps;
+  FixedStepId m_NextFixedStep = 1;
   std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;
   Runtime* m_Previous = nullptr;
   bool m_ShutDown = false;

@@ -1,6 +1,6 @@
 #include "engine/object/Object.h"
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::engine {
 

@@ -21,10 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/packages/BundleStream.h"
 #include "engine/packages/LoadOperations.h"
 #include "engine/packages/PackageManifest.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::engine {
 

@@ -2,8 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/resources/MediaAssetTypes.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/NodeBuilder.h"
 
 namespace vg::engine {
@@ -46,27 +45,7 @@ void RuntimeMemory::Forget(const Object& object) { Sizes().erase(object.GetInsta
 void RegisterPackageTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
   types.Register<TextAsset, DataObject>("TextAsset").Field("m_Text", &TextAsset::m_Text);
-  types.Register<Sprite, DataObject>("Sprite")
-      .Field("m_Texture", &Sprite::m_Texture)
-      .Field("m_X", &Sprite::m_X)
-      .Field("m_Y", &Sprite::m_Y)
-      .Field("m_Width", &Sprite::m_Width)
-      .Field("m_Height", &Sprite::m_Height)
-      .Field("m_VertexCount", &Sprite::m_VertexCount)
-      .Field("m_PivotX", &Sprite::m_PivotX)
-      .Field("m_PivotY", &Sprite::m_PivotY)
-      .Field("m_PixelsPerUnit", &Sprite::m_PixelsPerUnit)
-      .Field("m_Border", &Sprite::m_Border);
-  types.Register<Material, DataObject>("Material")
-      .Field("m_Shader", &Material::m_Shader)
-      .Field("m_Color", &Material::m_Color)
-      .Field("m_Textures", &Material::m_Textures)
-      .Field("m_Floats", &Material::m_Floats)
-      .Field("m_Keywords", &Material::m_Keywords)
-      .Field("m_EnableInstancing", &Material::m_EnableInstancing)
-      .Field("m_RenderQueue", &Material::m_RenderQueue);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate").Field("m_Node", &ScenodeTemplate::m_Description);
-  RegisterMediaAssetTypes();
 }
 
 }  // namespace vg::engine

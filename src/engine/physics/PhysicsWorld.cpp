@@ -4,22 +4,27 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/log/Guarded.h"
+#include "engine/loop/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
 
-PhysicsWorld::PhysicsWorld(Runtime&)
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_World(std::make_unique<btCollisionWorld>(m_Dispatcher.get(), m_Broadphase.get(),
-                                                 m_Configuration.get())) {}
+                                                 m_Configuration.get())),
+      m_Runtime(runtime) {
+  // The collision world steps after the behaviours' FixedUpdate: trigger notices of this step.
+  m_FixedStep = runtime.AddFixedStep([this] { FixedStep(); });
+}
 
 PhysicsWorld::~PhysicsWorld() {
+  m_Runtime.RemoveFixedStep(m_FixedStep);
   // Colliders outlive the world at shutdown: take their objects out first.
   for (Collider* collider : m_Colliders) {
     if (collider->m_InWorld && collider->m_Object) m_World->removeCollisionObject(collider->m_Object.get());

@@ -52,6 +52,8 @@ class PhysicsWorld final : public RuntimeExtension {
  private:
   void SyncOne(Collider& collider);
 
+  Runtime& m_Runtime;
+  Runtime::FixedStepId m_FixedStep = 0;
   std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
   std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
   std::unique_ptr<btBroadphaseInterface> m_Broadphase;

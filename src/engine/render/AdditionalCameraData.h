@@ -13,7 +13,7 @@ class AdditionalCameraData final : public Component {
   void SetRenderPostProcessing(bool value) { m_RenderPostProcessing = value; }
 
  private:
-  friend void RegisterWorldTypes();
+  friend void RegisterRenderTypes();
   bool m_RenderPostProcessing = false;
 };
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/device/TextureFormat.h"
 #include "engine/loop/Runtime.h"
-#include "engine/render/TextureFormat.h"
 
 namespace vg::engine {
 

@@ -107,40 +107,6 @@ const ShaderValue* Material::FindValue(int id) const {
   return s ? s->DefaultOf(id) : nullptr;
 }
 
-float Material::GetFloat(int id) const {
-  const ShaderValue* v = FindValue(id);
-  return v ? ShaderValueAsFloat(*v) : 0.0f;
-}
-
-int Material::GetInt(int id) const {
-  const ShaderValue* v = FindValue(id);
-  if (v == nullptr) return 0;
-  if (const int* i = std::get_if<int>(v)) return *i;
-  return static_cast<int>(ShaderValueAsFloat(*v));
-}
-
-Vector4 Material::GetVector(int id) const {
-  const ShaderValue* v = FindValue(id);
-  return v ? ShaderValueAsVector(*v) : Vector4();
-}
-
-Color Material::GetColor(int id) const {
-  const Vector4 v = GetVector(id);
-  return {v.x, v.y, v.z, v.w};
-}
-
-Matrix4x4 Material::GetMatrix(int id) const {
-  const ShaderValue* v = FindValue(id);
-  const Matrix4x4* m = v ? std::get_if<Matrix4x4>(v) : nullptr;
-  return m ? *m : Matrix4x4::identity;
-}
-
-Ref<Texture> Material::GetTexture(int id) const {
-  const ShaderValue* v = FindValue(id);
-  const Ref<Texture>* t = v ? std::get_if<Ref<Texture>>(v) : nullptr;
-  return t ? *t : Ref<Texture>();
-}
-
 void Material::EnableKeyword(std::string_view keyword) { SetKeyword(keyword, true); }
 void Material::DisableKeyword(std::string_view keyword) { SetKeyword(keyword, false); }
 

@@ -19,13 +19,16 @@
 
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderValue.h"
+#include "engine/render/ShaderValueGetters.h"
 #include "engine/render/ShaderValueSetters.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataObject.h"
 
 namespace vg::engine {
 
-class Material final : public DataObject, public ShaderValueSetters<Material> {
+class Material final : public DataObject,
+                       public ShaderValueSetters<Material>,
+                       public ShaderValueGetters<Material> {
  public:
   static Ref<Material> Create(Ref<Shader> shader);
   // A new material with the source's shader, values and keywords; named "<source> (Instance)"
@@ -49,18 +52,6 @@ class Material final : public DataObject, public ShaderValueSetters<Material> {
     SetTexture(name, object.template As<Texture>());
   }
 
-  float GetFloat(int id) const;
-  float GetFloat(std::string_view name) const { return GetFloat(ShaderPropertyToID(name)); }
-  int GetInt(int id) const;
-  int GetInt(std::string_view name) const { return GetInt(ShaderPropertyToID(name)); }
-  Vector4 GetVector(int id) const;
-  Vector4 GetVector(std::string_view name) const { return GetVector(ShaderPropertyToID(name)); }
-  Color GetColor(int id) const;
-  Color GetColor(std::string_view name) const { return GetColor(ShaderPropertyToID(name)); }
-  Matrix4x4 GetMatrix(int id) const;
-  Matrix4x4 GetMatrix(std::string_view name) const { return GetMatrix(ShaderPropertyToID(name)); }
-  Ref<Texture> GetTexture(int id) const;
-  Ref<Texture> GetTexture(std::string_view name) const { return GetTexture(ShaderPropertyToID(name)); }
   // The material's own value, else the shader's default; null for neither.
   const ShaderValue* FindValue(int id) const;
 

@@ -9,28 +9,19 @@
 #include <vector>
 
 #include "engine/render/ShaderValue.h"
+#include "engine/render/ShaderValueGetters.h"
 #include "engine/render/ShaderValueSetters.h"
 
 namespace vg::engine {
 
-class MaterialPropertyBlock : public ShaderValueSetters<MaterialPropertyBlock> {
+// Getters read zero (null) when the block has no such value.
+class MaterialPropertyBlock : public ShaderValueSetters<MaterialPropertyBlock>,
+                              public ShaderValueGetters<MaterialPropertyBlock> {
  public:
-  // Zero (null) when the block has no such value.
-  float GetFloat(int id) const;
-  float GetFloat(std::string_view name) const { return GetFloat(ShaderPropertyToID(name)); }
-  int GetInt(int id) const;
-  int GetInt(std::string_view name) const { return GetInt(ShaderPropertyToID(name)); }
-  Vector4 GetVector(int id) const;
-  Vector4 GetVector(std::string_view name) const { return GetVector(ShaderPropertyToID(name)); }
-  Color GetColor(int id) const;
-  Color GetColor(std::string_view name) const { return GetColor(ShaderPropertyToID(name)); }
-  Matrix4x4 GetMatrix(int id) const;
-  Ref<Texture> GetTexture(int id) const;
-  Ref<Texture> GetTexture(std::string_view name) const { return GetTexture(ShaderPropertyToID(name)); }
-
   bool HasProperty(int id) const { return Find(id) != nullptr; }
   bool HasProperty(std::string_view name) const { return HasProperty(ShaderPropertyToID(name)); }
   const ShaderValue* Find(int id) const;
+  const ShaderValue* FindValue(int id) const { return Find(id); }
 
   bool isEmpty() const { return m_Values.empty(); }
   int size() const { return static_cast<int>(m_Values.size()); }

@@ -11,8 +11,12 @@
 
 namespace vg::engine {
 
-RenderWorld::RenderWorld(Runtime&) {}
+// The "Render" phase follows the runtime's "GUI" from the moment the world is made.
+RenderWorld::RenderWorld(Runtime& runtime)
+    : m_Runtime(runtime), m_Phase(runtime.Loop().InsertPhaseAfter("GUI", "Render", [this] { RenderFrame(); })) {}
+
 RenderWorld::~RenderWorld() {
+  m_Runtime.Loop().RemovePhase(m_Phase);
   // Components outlive the extension at shutdown; they must not reach back into it.
   for (Renderer* renderer : m_Renderers) renderer->m_WorldIndex = -1;
 }

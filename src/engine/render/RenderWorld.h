@@ -114,6 +114,8 @@ class RenderWorld final : public RuntimeExtension {
   };
   void RenderCamera(Camera& camera, CameraFrame& frame);
 
+  Runtime& m_Runtime;
+  FrameLoop::PhaseId m_Phase = 0;
   std::vector<Camera*> m_Cameras;
   std::vector<Renderer*> m_Renderers;
   std::vector<Light*> m_Lights;

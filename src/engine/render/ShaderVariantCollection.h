@@ -31,7 +31,7 @@ class ShaderVariantCollection final : public DataObject {
   static constexpr std::size_t kMaxHistory = 1024;
 
  private:
-  friend void RegisterWorldTypes();
+  friend void RegisterRenderTypes();
   int m_ShaderCount = 0;
   int m_VariantCount = 0;
   int m_WarmUpCount = 0;

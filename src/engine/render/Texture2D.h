@@ -11,11 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "engine/device/TextureFormat.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureFormat.h"
 
 namespace vg::engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::engine {
 

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "engine/log/Logger.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Scenode.h"
 
 namespace vg::engine {
+
+namespace {
+RoutineScheduler* s_CurrentScheduler = nullptr;
+}
+
+RoutineScheduler* RoutineScheduler::TryCurrent() { return s_CurrentScheduler; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { s_CurrentScheduler = scheduler; }
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
@@ -87,9 +92,7 @@ bool RoutineScheduler::HostGone(const RoutineTask& task) const {
   if (!task.hasHost) return false;
   Object* host = task.host.Get();
   if (host == nullptr) return true;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(host)) {
-    return !behaviour->node()->activeInHierarchy();
-  }
+  if (const auto* routineHost = dynamic_cast<const IRoutineHost*>(host)) return !routineHost->RoutinesMayRun();
   return false;
 }
 

@@ -11,6 +11,14 @@
 
 namespace vg::engine {
 
+// A host whose routines stop while it says so (a behaviour whose node is inactive); the
+// routines of other hosts run until their host is destroyed.
+class IRoutineHost {
+ public:
+  virtual ~IRoutineHost() = default;
+  virtual bool RoutinesMayRun() const = 0;
+};
+
 struct RoutineTask {
   std::uint64_t id = 0;
   Ref<Object> host;          // the behaviour that hosts it; unset for engine-level routines
@@ -42,6 +50,10 @@ class RoutineHandle {
 class RoutineScheduler {
  public:
   RoutineScheduler() = default;
+  // The running runtime's scheduler (null without one); the runtime sets it.
+  static RoutineScheduler* TryCurrent();
+  static void SetCurrent(RoutineScheduler* scheduler);
+
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

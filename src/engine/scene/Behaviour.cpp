@@ -1,7 +1,10 @@
 #include "engine/scene/Behaviour.h"
 
+#include <stdexcept>
+
 #include "engine/log/Guarded.h"
-#include "engine/loop/Runtime.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/BehaviourSet.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
@@ -15,8 +18,8 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::AttachedToNode() {
-  if (Runtime* runtime = Runtime::TryCurrent(); runtime != nullptr && ReceivesFrameCalls()) {
-    runtime->Behaviours().Add(this);
+  if (BehaviourSet* set = BehaviourSet::TryCurrent(); set != nullptr && ReceivesFrameCalls()) {
+    set->Add(this);
   }
   if (node()->activeInHierarchy()) {
     EnsureAwake();
@@ -48,6 +51,8 @@ void Behaviour::NodeActivityChanged(bool active) {
   if (!active) StopAllRoutines();
 }
 
+bool Behaviour::RoutinesMayRun() const { return node()->activeInHierarchy(); }
+
 void Behaviour::DestroyNow() {
   if (m_EnabledState) {
     m_EnabledState = false;
@@ -59,8 +64,8 @@ void Behaviour::DestroyNow() {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  Runtime* runtime = Runtime::TryCurrent();
-  if (runtime == nullptr) {
+  RoutineScheduler* routines = RoutineScheduler::TryCurrent();
+  if (routines == nullptr) {
     throw std::logic_error("StartRoutine needs a running engine runtime");
   }
   if (!node()->activeInHierarchy()) {
@@ -69,15 +74,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                     this);
     return {};
   }
-  return runtime->Routines().Start(this, std::move(routine));
+  return routines->Start(this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
-  if (Runtime* runtime = Runtime::TryCurrent()) runtime->Routines().Stop(handle);
+  if (RoutineScheduler* routines = RoutineScheduler::TryCurrent()) routines->Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-  if (Runtime* runtime = Runtime::TryCurrent()) runtime->Routines().StopAll(this);
+  if (RoutineScheduler* routines = RoutineScheduler::TryCurrent()) routines->StopAll(this);
 }
 
 }  // namespace vg::engine

@@ -16,7 +16,7 @@
 
 namespace vg::engine {
 
-class Behaviour : public Component {
+class Behaviour : public Component, public IRoutineHost {
  public:
   bool enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled);
@@ -54,6 +54,7 @@ class Behaviour : public Component {
 
  private:
   friend class BehaviourSet;
+  bool RoutinesMayRun() const override;
   void AttachedToNode() override;
   void NodeActivityChanged(bool active) override;
   void UpdateEnabledState();

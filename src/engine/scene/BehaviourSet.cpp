@@ -7,6 +7,13 @@
 
 namespace vg::engine {
 
+namespace {
+BehaviourSet* s_CurrentSet = nullptr;
+}
+
+BehaviourSet* BehaviourSet::TryCurrent() { return s_CurrentSet; }
+void BehaviourSet::SetCurrent(BehaviourSet* set) { s_CurrentSet = set; }
+
 void BehaviourSet::Add(Behaviour* behaviour) { m_Behaviours.emplace_back(behaviour); }
 
 template <class F>

@@ -12,6 +12,11 @@ class Behaviour;
 
 class BehaviourSet {
  public:
+  // The running runtime's set (null without one); the runtime sets it, as it does the object
+  // registry and the scene manager.
+  static BehaviourSet* TryCurrent();
+  static void SetCurrent(BehaviourSet* set);
+
   void Add(Behaviour* behaviour);
 
   // Start on every enabled behaviour that has not started yet.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log/Logger.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {

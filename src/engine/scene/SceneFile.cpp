@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/log/Logger.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/NodeBuilder.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/JsonText.h"

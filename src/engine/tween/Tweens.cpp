@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/Scenode.h"
+#include "engine/tween/TargetTween.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 
 namespace vg::engine {
 
@@ -111,17 +107,34 @@ class PathTweener final : public TweenCore {
 
 }  // namespace
 
+Tween StartTargetTween(std::function<float()> getter, std::function<void(const float&)> setter, float end,
+                       float duration, Object* target) {
+  return Start<float>(std::move(getter), std::move(setter), end, duration, &LerpFloat, target);
+}
+Tween StartTargetTween(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, Vector2 end,
+                       float duration, Object* target) {
+  return Start<Vector2>(std::move(getter), std::move(setter), end, duration, &LerpV2, target);
+}
+Tween StartTargetTween(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, Vector3 end,
+                       float duration, Object* target) {
+  return Start<Vector3>(std::move(getter), std::move(setter), end, duration, &LerpV3, target);
+}
+Tween StartTargetTween(std::function<Color()> getter, std::function<void(const Color&)> setter, Color end,
+                       float duration, Object* target) {
+  return Start<Color>(std::move(getter), std::move(setter), end, duration, &LerpColor, target);
+}
+
 Tween Tweens::To(std::function<float()> getter, std::function<void(const float&)> setter, float end, float duration) {
-  return Start<float>(std::move(getter), std::move(setter), end, duration, &LerpFloat, nullptr);
+  return StartTargetTween(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 Tween Tweens::To(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, Vector2 end, float duration) {
-  return Start<Vector2>(std::move(getter), std::move(setter), end, duration, &LerpV2, nullptr);
+  return StartTargetTween(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, Vector3 end, float duration) {
-  return Start<Vector3>(std::move(getter), std::move(setter), end, duration, &LerpV3, nullptr);
+  return StartTargetTween(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 Tween Tweens::To(std::function<Color()> getter, std::function<void(const Color&)> setter, Color end, float duration) {
-  return Start<Color>(std::move(getter), std::move(setter), end, duration, &LerpColor, nullptr);
+  return StartTargetTween(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> setter) {
@@ -129,57 +142,21 @@ Tween Tweens::Float(float from, float to, float duration, std::function<void(flo
                       to, duration, &LerpFloat, nullptr);
 }
 
-#define VG_TARGET_TWEEN(Type, target, T, getBody, setBody, lerp)                                  \
-  Ref<Type> ref(target);                                                                          \
-  return Start<T>([ref]() -> T { Type* self = ref.Get(); return self ? (getBody) : T{}; },        \
-                  [ref](const T& v) { if (Type* self = ref.Get()) { setBody; } }, end, duration, \
-                  lerp, target)
-
 Tween Tweens::Move(Scenode* node, Vector3 end, float duration) {
-  VG_TARGET_TWEEN(Scenode, node, Vector3, self->position(), self->SetPosition(v), &LerpV3);
+  return TargetTween(node, end, duration, [](Scenode& n) { return n.position(); },
+                     [](Scenode& n, const Vector3& v) { n.SetPosition(v); });
 }
 Tween Tweens::LocalMove(Scenode* node, Vector3 end, float duration) {
-  VG_TARGET_TWEEN(Scenode, node, Vector3, self->localPosition(), self->SetLocalPosition(v), &LerpV3);
+  return TargetTween(node, end, duration, [](Scenode& n) { return n.localPosition(); },
+                     [](Scenode& n, const Vector3& v) { n.SetLocalPosition(v); });
 }
 Tween Tweens::LocalRotate(Scenode* node, Vector3 end, float duration) {
-  VG_TARGET_TWEEN(Scenode, node, Vector3, self->localEulerAngles(), self->SetLocalEulerAngles(v), &LerpV3);
+  return TargetTween(node, end, duration, [](Scenode& n) { return n.localEulerAngles(); },
+                     [](Scenode& n, const Vector3& v) { n.SetLocalEulerAngles(v); });
 }
 Tween Tweens::Scale(Scenode* node, Vector3 end, float duration) {
-  VG_TARGET_TWEEN(Scenode, node, Vector3, self->localScale(), self->SetLocalScale(v), &LerpV3);
-}
-Tween Tweens::AnchorPos(RectTransform* rect, Vector2 end, float duration) {
-  VG_TARGET_TWEEN(RectTransform, rect, Vector2, self->anchoredPosition(), self->SetAnchoredPosition(v), &LerpV2);
-}
-Tween Tweens::SizeDelta(RectTransform* rect, Vector2 end, float duration) {
-  VG_TARGET_TWEEN(RectTransform, rect, Vector2, self->sizeDelta(), self->SetSizeDelta(v), &LerpV2);
-}
-Tween Tweens::Fade(CanvasGroup* group, float end, float duration) {
-  VG_TARGET_TWEEN(CanvasGroup, group, float, self->alpha(), self->SetAlpha(v), &LerpFloat);
-}
-Tween Tweens::Fade(Graphic* graphic, float end, float duration) {
-  VG_TARGET_TWEEN(Graphic, graphic, float, self->color().a,
-                  (self->SetColor(Color(self->color().r, self->color().g, self->color().b, v))), &LerpFloat);
-}
-Tween Tweens::ColorTo(Graphic* graphic, Color end, float duration) {
-  VG_TARGET_TWEEN(Graphic, graphic, Color, self->color(), self->SetColor(v), &LerpColor);
-}
-Tween Tweens::Volume(AudioSource* source, float end, float duration) {
-  VG_TARGET_TWEEN(AudioSource, source, float, self->volume(), self->SetVolume(v), &LerpFloat);
-}
-#undef VG_TARGET_TWEEN
-
-Tween Tweens::MixerFloat(AudioMixer* mixer, std::string name, float end, float duration) {
-  Ref<AudioMixer> ref(mixer);
-  return Start<float>(
-      [ref, name]() {
-        float value = 0;
-        if (AudioMixer* self = ref.Get()) self->GetFloat(name, value);
-        return value;
-      },
-      [ref, name](const float& v) {
-        if (AudioMixer* self = ref.Get()) self->SetFloat(name, v);
-      },
-      end, duration, &LerpFloat, mixer);
+  return TargetTween(node, end, duration, [](Scenode& n) { return n.localScale(); },
+                     [](Scenode& n, const Vector3& v) { n.SetLocalScale(v); });
 }
 
 Tween Tweens::Path(Scenode* node, std::vector<Vector3> waypoints, float duration, PathType type, bool local) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Scenode.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/math/MathJson.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

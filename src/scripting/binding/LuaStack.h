@@ -24,7 +24,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "scripting/binding/LuaError.h"
 #include "scripting/binding/LuaRef.h"
 #include "scripting/binding/ObjectHandle.h"

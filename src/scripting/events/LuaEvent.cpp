@@ -1,6 +1,6 @@
 #include "scripting/events/LuaEvent.h"
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::scripting {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::scripting {
 

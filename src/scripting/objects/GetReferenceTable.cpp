@@ -6,7 +6,7 @@
 
 #include "core/pool/ObjectPool.h"
 #include "engine/log/Logger.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/lua/LuaSystem.h"
 #include "scripting/objects/UIExpansion.h"

@@ -1,8 +1,8 @@
 #include "scripting/ui/ScriptingEventTypes.h"
 
 #include "core/proto/ProtoModifier.h"
-#include "engine/resources/EngineTypes.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/TypeRegistry.h"
 #include "scripting/ui/LuaButtonEventHandler.h"
 #include "scripting/ui/LuaEventTrigger.h"
 #include "scripting/ui/LuaEventTriggerV2.h"

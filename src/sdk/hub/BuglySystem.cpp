@@ -2,8 +2,9 @@
 
 #include "core/log/GLog.h"
 #include "core/startup/GameManager.h"
-#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/sdk/BuglyAgent.h"
 #include "platform/sdk/SdkHelper.h"

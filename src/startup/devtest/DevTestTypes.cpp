@@ -1,6 +1,6 @@
 #include "startup/devtest/DevTestTypes.h"
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "startup/devtest/IOSDownloadTest.h"
 

@@ -7,7 +7,7 @@
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/util/PathUtility.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/SimpleLocalizeUtil.h"

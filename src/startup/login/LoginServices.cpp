@@ -2,8 +2,8 @@
 
 #include "core/startup/StartupBase.h"
 #include "core/startup/SystemStartup.h"
-#include "engine/base/ProcessReset.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/log/Logger.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaFunction.h"

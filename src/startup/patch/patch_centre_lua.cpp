@@ -43,8 +43,8 @@
 #include <queue>
 #include <tuple>
 
-#include "engine/base/ProcessReset.h"
 #include "engine/log/Logger.h"
+#include "engine/log/ProcessReset.h"
 #include "engine/loop/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "scripting/binding/ClassBinding.h"

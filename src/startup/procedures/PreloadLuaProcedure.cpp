@@ -4,9 +4,9 @@
 
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
-#include "engine/app/Application.h"
 #include "engine/base/Failure.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/Application.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "scripting/preload/PreloadConfigs.h"
 #include "sdk/hub/DataTrackMgr.h"

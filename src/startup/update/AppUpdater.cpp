@@ -13,7 +13,7 @@
 #include "core/text/CompositeFormat.h"
 #include "core/util/PathUtility.h"
 #include "core/util/VersionCompare.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/device/NetworkReachability.h"
 #include "platform/android/JavaBridge.h"
 #include "startup/download/DownloadManager.h"

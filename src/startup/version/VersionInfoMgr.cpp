@@ -6,7 +6,7 @@
 #include "core/log/GLog.h"
 #include "core/util/PathUtility.h"
 #include "core/util/VersionCompare.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/version/VersionFileWriter.h"

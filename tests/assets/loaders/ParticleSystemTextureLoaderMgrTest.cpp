@@ -5,7 +5,7 @@
 
 #include "assets/loaders/LoaderMgrTestPackage.h"
 #include "assets/loaders/ParticleSystemTextureLoaderMgr.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/ui/UIParticleHost.h"
 
 namespace vg::assets::test {

@@ -21,9 +21,9 @@
 #include "support/FakePatchGate.h"
 #include "core/log/GLog.h"
 #include "device/performance/PerformanceSuggestion.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/resources/TypeRegistry.h"
 #include "support/EngineTest.h"
 
 namespace vg::assets::test {

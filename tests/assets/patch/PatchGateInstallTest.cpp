@@ -8,7 +8,7 @@
 #include "assets/AssetTypes.h"
 #include "core/log/GLog.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/base/ProcessReset.h"
+#include "engine/log/ProcessReset.h"
 #include "support/EngineTest.h"
 #include "support/FakePatchGate.h"
 

@@ -15,9 +15,9 @@
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
-#include "engine/app/Application.h"
-#include "engine/app/QualitySettings.h"
+#include "engine/loop/Application.h"
 #include "engine/packages/PackageSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneFile.h"
 #include "support/EngineTest.h"
 

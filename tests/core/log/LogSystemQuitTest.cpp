@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/log/LogSystemTestFixture.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
 

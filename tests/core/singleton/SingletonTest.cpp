@@ -4,7 +4,7 @@
 #include "core/singleton/MonoSingleton.h"
 #include "core/singleton/Singleton.h"
 #include "core/singleton/SingletonDIContainer.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 

@@ -2,11 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "StartupFixtures.h"
+#include "engine/app/Screen.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/loop/Application.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
-#include "StartupFixtures.h"
-#include "engine/app/Application.h"
-#include "engine/device/SystemInfo.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::test {

@@ -1,6 +1,6 @@
 #include "StartupFixtures.h"
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::test {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/LayerMask.h"
 #include "support/EngineTest.h"

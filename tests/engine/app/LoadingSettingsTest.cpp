@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/QualitySettings.h"
+#include "engine/loop/Application.h"
+#include "engine/render/QualitySettings.h"
 #include "support/EngineTest.h"
 
 namespace vg::test {

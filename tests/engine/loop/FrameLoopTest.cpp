@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/animation/SimulationWorld.h"
+#include "engine/input/InputState.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/Time.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scenode.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UIRuntime.h"
 #include "support/EngineTest.h"
 #include "support/TraceBehaviour.h"
 
@@ -37,8 +44,8 @@ TEST_F(FrameLoopTest, BuiltInPhasesComeFirstThenAppendedOnesInOrder) {
   runtime().Loop().AppendPhase("Third", [&] { trace.lines.push_back("Third"); });
 
   EXPECT_EQ(runtime().Loop().PhaseNames(),
-            (Lines{"Initialization", "FixedUpdate", "Update", "Routines", "Animation",
-                   "LateUpdate", "GUI", "Render", "EndOfFrame", "First", "Second", "Third"}));
+            (Lines{"Initialization", "FixedUpdate", "Update", "Routines", "LateUpdate", "GUI", "EndOfFrame",
+                   "First", "Second", "Third"}));
   trace.Take();
   Step();
   EXPECT_EQ(trace.Take(), (Lines{"Start", "FixedUpdate", "Update", "LateUpdate", "OnGUI",
@@ -50,6 +57,109 @@ TEST_F(FrameLoopTest, BuiltInPhasesComeFirstThenAppendedOnesInOrder) {
   EXPECT_FALSE(runtime().Loop().HasPhase("Second"));
   Step(0.0);
   EXPECT_EQ(trace.Take(), (Lines{"Update", "LateUpdate", "OnGUI", "First", "Third"}));
+}
+
+// The services' phases go between the runtime's own when their extension is made, and the
+// frame's order is the same whichever is made first.
+TEST_F(FrameLoopTest, ServicePhasesTakeTheirPlacesWhateverOrderTheyAreMadeIn) {
+  using Make = std::function<void()>;
+  const Make input = [] { InputState::Current(); };
+  const Make animation = [] { SimulationWorld::Current(); };
+  const Make tweens = [] { TweenManager::Current(); };
+  const Make canvases = [] { UIRuntime::Current(); };
+  const Make render = [] { RenderWorld::Current(); };
+  struct Case {
+    const char* what;
+    std::vector<Make> order;
+  };
+  const Case cases[] = {
+      {"in frame order", {input, animation, tweens, canvases, render}},
+      {"in reverse", {render, canvases, tweens, animation, input}},
+      {"tweens before animation, render before the UI", {tweens, render, animation, input, canvases}},
+  };
+  const Lines expected{"Initialization", "Input",    "FixedUpdate", "Update", "Routines",   "Animation",
+                       "Tweens",         "LateUpdate", "Canvases",  "GUI",    "Render",     "EndOfFrame"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (const Make& make : c.order) make();
+    EXPECT_EQ(runtime().Loop().PhaseNames(), expected);
+  }
+}
+
+// A phase that makes a service (and so inserts or removes phases) while the frame runs: the
+// running phase runs once, the phases after it as they stand.
+TEST_F(FrameLoopTest, PhasesChangedDuringAFrameLeaveTheRunningPhaseInPlace) {
+  using Change = std::function<void(FrameLoop&, FrameLoop::PhaseId a, FrameLoop::PhaseId b, FrameLoop::PhaseId c)>;
+  struct Case {
+    const char* what;
+    Change change;  // made by B in the first frame
+    Lines first, second;
+  };
+  Lines ran;
+  const auto x = [&ran] { ran.push_back("X"); };
+  const Case cases[] = {
+      {"insert before the running one", [&](FrameLoop& loop, auto, auto, auto) { loop.InsertPhaseBefore("B", "X", x); },
+       {"A", "B", "C"}, {"A", "X", "B", "C"}},
+      {"insert first", [&](FrameLoop& loop, auto, auto, auto) { loop.InsertPhaseBefore("A", "X", x); },
+       {"A", "B", "C"}, {"X", "A", "B", "C"}},
+      {"insert after the running one", [&](FrameLoop& loop, auto, auto, auto) { loop.InsertPhaseAfter("B", "X", x); },
+       {"A", "B", "X", "C"}, {"A", "B", "X", "C"}},
+      {"append", [&](FrameLoop& loop, auto, auto, auto) { loop.AppendPhase("X", x); },
+       {"A", "B", "C", "X"}, {"A", "B", "C", "X"}},
+      {"remove an earlier one", [](FrameLoop& loop, auto a, auto, auto) { loop.RemovePhase(a); },
+       {"A", "B", "C"}, {"B", "C"}},
+      {"remove the running one", [](FrameLoop& loop, auto, auto b, auto) { loop.RemovePhase(b); },
+       {"A", "B", "C"}, {"A", "C"}},
+      {"remove a later one", [](FrameLoop& loop, auto, auto, auto c) { loop.RemovePhase(c); },
+       {"A", "B"}, {"A", "B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameLoop loop;
+    ran.clear();
+    bool changed = false;
+    FrameLoop::PhaseId a = 0, b = 0, cId = 0;
+    a = loop.AppendPhase("A", [&] { ran.push_back("A"); });
+    b = loop.AppendPhase("B", [&] {
+      ran.push_back("B");
+      if (!changed) {
+        changed = true;
+        c.change(loop, a, b, cId);
+      }
+    });
+    cId = loop.AppendPhase("C", [&] { ran.push_back("C"); });
+    loop.RunFrame();
+    EXPECT_EQ(ran, c.first);
+    ran.clear();
+    loop.RunFrame();
+    EXPECT_EQ(ran, c.second);
+  }
+}
+
+// The services' work inside each fixed step (the collision world's) follows the behaviours'
+// FixedUpdate, in the order added; one that throws is logged and the others still run.
+TEST_F(FrameLoopTest, FixedStepsOfServicesFollowTheBehavioursInEveryStep) {
+  Ref<Scenode> node = Scenode::Create("Node");
+  node->AddComponent<TraceBehaviour>(&trace);
+  const auto first = runtime().AddFixedStep([&] { trace.lines.push_back("first"); });
+  runtime().AddFixedStep([] { throw std::runtime_error("fixed step failed"); });
+  runtime().AddFixedStep([&] { trace.lines.push_back("third"); });
+  const auto steps = [&] {
+    Lines lines = trace.Take();
+    std::erase_if(lines, [](const std::string& l) { return l != "FixedUpdate" && l != "first" && l != "third"; });
+    return lines;
+  };
+  trace.Take();
+  Step(0.04);
+  EXPECT_EQ(steps(), (Lines{"FixedUpdate", "first", "third", "FixedUpdate", "first", "third"}));
+  EXPECT_EQ(logs->Count("fixed step failed"), 2);
+
+  EXPECT_TRUE(runtime().RemoveFixedStep(first));
+  EXPECT_FALSE(runtime().RemoveFixedStep(first));
+  Step(0.02);
+  EXPECT_EQ(steps(), (Lines{"FixedUpdate", "third"}));
 }
 
 TEST_F(FrameLoopTest, FixedStepsPerFrameCatchUpWithScaledTime) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"

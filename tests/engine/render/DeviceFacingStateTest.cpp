@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/QualitySettings.h"
 #include "engine/app/Screen.h"
 #include "engine/device/Clipboard.h"
 #include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"

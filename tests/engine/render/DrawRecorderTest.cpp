@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "engine/app/QualitySettings.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Scenode.h"

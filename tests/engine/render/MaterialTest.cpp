@@ -57,6 +57,54 @@ TEST_F(MaterialTest, PropertyBlocksKeepOtherWritersValues) {
   EXPECT_FALSE(renderer->HasPropertyBlock());
 }
 
+// Materials and property blocks share their typed getters: each kind of value reads back by id
+// and by name, an int from a float truncates, and a missing value reads zero, the identity matrix
+// or a null texture.
+template <class Holder>
+void ExpectTypedReads(Holder& holder) {
+  Ref<Texture2D> texture = Texture2D::Create(4, 4);
+  const Matrix4x4 scale = Matrix4x4::TRS(Vector3(1, 2, 3), Quaternion::identity, Vector3(2, 3, 4));
+  holder.SetFloat("_F", 1.75f);
+  holder.SetInt("_I", 7);
+  holder.SetVector("_V", Vector4(1, 2, 3, 4));
+  holder.SetColor("_C", Color(0.1f, 0.2f, 0.3f, 0.4f));
+  holder.SetMatrix("_M", scale);
+  holder.SetTexture("_T", Ref<Texture>(texture.Get()));
+
+  EXPECT_EQ(holder.GetFloat("_F"), 1.75f);
+  EXPECT_EQ(holder.GetFloat(ShaderPropertyToID("_F")), 1.75f);
+  EXPECT_EQ(holder.GetInt("_I"), 7);
+  EXPECT_EQ(holder.GetInt("_F"), 1) << "a float read as an int";
+  EXPECT_EQ(holder.GetFloat("_I"), 7.0f);
+  EXPECT_EQ(holder.GetVector("_V"), Vector4(1, 2, 3, 4));
+  EXPECT_EQ(holder.GetColor("_V"), Color(1, 2, 3, 4)) << "a vector read as a colour";
+  EXPECT_EQ(holder.GetColor("_C"), Color(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_EQ(holder.GetMatrix("_M"), scale);
+  EXPECT_EQ(holder.GetTexture("_T").Get(), texture.Get());
+
+  EXPECT_EQ(holder.GetFloat("_Missing"), 0.0f);
+  EXPECT_EQ(holder.GetInt("_Missing"), 0);
+  EXPECT_EQ(holder.GetVector("_Missing"), Vector4());
+  EXPECT_EQ(holder.GetMatrix("_Missing"), Matrix4x4::identity);
+  EXPECT_EQ(holder.GetMatrix("_F"), Matrix4x4::identity) << "a float is no matrix";
+  EXPECT_FALSE(holder.GetTexture("_Missing"));
+  EXPECT_FALSE(holder.GetTexture("_F"));
+}
+
+TEST_F(MaterialTest, MaterialsAndPropertyBlocksReadTypedValuesAlike) {
+  {
+    SCOPED_TRACE("property block");
+    MaterialPropertyBlock block;
+    ExpectTypedReads(block);
+  }
+  {
+    SCOPED_TRACE("material");
+    Ref<Material> material = Material::Create(Shader::Find("Sprites/Default"));
+    ASSERT_TRUE(material);
+    ExpectTypedReads(*material);
+  }
+}
+
 TEST_F(MaterialTest, MaterialsReadTheShaderDefaultsAndRenderersCopyThemOnce) {
   Ref<Shader> shader = Shader::Find("Sprites/Default");
   ASSERT_TRUE(shader);

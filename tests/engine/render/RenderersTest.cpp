@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/animation/ParticleSystem.h"
+#include "engine/animation/ParticleSystemRenderer.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/scene/DataObject.h"
 #include "support/EngineTest.h"
 #include "support/LogLines.h"

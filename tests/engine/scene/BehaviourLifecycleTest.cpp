@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"

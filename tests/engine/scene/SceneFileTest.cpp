@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Scenode.h"

@@ -1,8 +1,9 @@
+#include "engine/app/Screen.h"
 #include "engine/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIRuntime.h"

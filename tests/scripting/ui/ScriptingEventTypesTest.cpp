@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "scripting/ui/LuaButtonEventHandler.h"
 
 namespace vg::test {

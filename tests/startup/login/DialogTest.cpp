@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "startup/login/DialoUtil.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/GameLoginPanel.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Application.h"
-#include "startup/login/DialogViews.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/NodeBuilder.h"
 #include "engine/ui/Button.h"
+#include "startup/login/DialogViews.h"
 #include "startup/login/GameLoginPanel.h"
 #include "startup/login/SimpleLocalizeUtil.h"
 #include "startup/login/SplashView.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
 #include "startup/login/DialoUtil.h"

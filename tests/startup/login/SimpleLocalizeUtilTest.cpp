@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/startup/GameManager.h"
+#include "engine/EngineTypes.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/resources/Resources.h"
@@ -40,7 +41,7 @@ class SimpleLocalizeUtilTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RegisterPackageTypes();
+    engine::RegisterEngineTypes();
     SimpleLocalizeUtil::UnInitialize();
     widgets::VgLocalizeUtil::SetDeviceLanguageProvider(nullptr);
   }

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/packages/PackageSystem.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "scripting/preload/PreloadConfigs.h"

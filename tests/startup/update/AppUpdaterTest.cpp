@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/device/NetworkReachability.h"
+#include "engine/loop/Application.h"
 #include "platform/android/FakeJavaBridge.h"
 #include "startup/download/DownloadManager.h"
 #include "startup/support/PatchStubs.h"

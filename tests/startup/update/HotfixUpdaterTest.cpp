@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/text/CompositeFormat.h"
-#include "engine/app/Application.h"
 #include "engine/device/NetworkReachability.h"
+#include "engine/loop/Application.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/patch/MultiPatchManager.h"
 #include "startup/patch/PatchDownloader.h"

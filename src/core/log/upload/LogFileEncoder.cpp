@@ -12,7 +12,7 @@
 
 #include "core/log/GLog.h"
 #include "core/log/upload/LogUploadEncoding.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::core {
 

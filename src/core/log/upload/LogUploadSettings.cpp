@@ -1,7 +1,7 @@
 #include "core/log/upload/LogUploadSettings.h"
 
+#include "engine/object/TypeRegistry.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::core {
 

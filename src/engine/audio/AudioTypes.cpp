@@ -1,20 +1,14 @@
-#include "engine/resources/MediaAssetTypes.h"
+#include "engine/audio/AudioTypes.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Texture2D.h"
-#include "engine/resources/TypeRegistry.h"
-#include "engine/scene/Component.h"
-#include "engine/video/VideoClip.h"
+#include "engine/object/TypeRegistry.h"
 
 namespace vg::engine {
 
-void RegisterMediaAssetTypes() {
+void RegisterAudioTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
-  types.Register<Texture2D, DataObject>("Texture2D")
-      .Field("m_Width", &Texture2D::m_Width)
-      .Field("m_Height", &Texture2D::m_Height);
   types.Register<AudioClip, DataObject>("AudioClip");
   types.Register<AudioMixer, DataObject>("AudioMixer")
       .Field("m_Groups", &AudioMixer::m_Groups)
@@ -25,7 +19,6 @@ void RegisterMediaAssetTypes() {
       .Field("m_Mute", &AudioSource::m_Mute)
       .Field("m_Loop", &AudioSource::m_Loop)
       .Field("m_Pitch", &AudioSource::m_Pitch);
-  types.Register<VideoClip, DataObject>("VideoClip");
 }
 
 }  // namespace vg::engine

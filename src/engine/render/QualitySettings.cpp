@@ -1,8 +1,8 @@
-#include "engine/app/QualitySettings.h"
+#include "engine/render/QualitySettings.h"
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderWorld.h"

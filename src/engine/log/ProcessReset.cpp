@@ -1,4 +1,4 @@
-#include "engine/base/ProcessReset.h"
+#include "engine/log/ProcessReset.h"
 
 #include <mutex>
 #include <string>

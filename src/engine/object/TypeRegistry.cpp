@@ -1,4 +1,4 @@
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 
 #include <cxxabi.h>
 

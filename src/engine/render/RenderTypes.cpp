@@ -1,33 +1,48 @@
-#include "engine/render/WorldTypes.h"
+#include "engine/render/RenderTypes.h"
 
-#include "engine/animation/Animation.h"
-#include "engine/animation/Animator.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderVariantCollection.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureStreaming.h"
-#include "engine/resources/TypeRegistry.h"
 
 namespace vg::engine {
 
-void RegisterWorldTypes() {
+void RegisterRenderTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
+  types.Register<Sprite, DataObject>("Sprite")
+      .Field("m_Texture", &Sprite::m_Texture)
+      .Field("m_X", &Sprite::m_X)
+      .Field("m_Y", &Sprite::m_Y)
+      .Field("m_Width", &Sprite::m_Width)
+      .Field("m_Height", &Sprite::m_Height)
+      .Field("m_VertexCount", &Sprite::m_VertexCount)
+      .Field("m_PivotX", &Sprite::m_PivotX)
+      .Field("m_PivotY", &Sprite::m_PivotY)
+      .Field("m_PixelsPerUnit", &Sprite::m_PixelsPerUnit)
+      .Field("m_Border", &Sprite::m_Border);
+  types.Register<Material, DataObject>("Material")
+      .Field("m_Shader", &Material::m_Shader)
+      .Field("m_Color", &Material::m_Color)
+      .Field("m_Textures", &Material::m_Textures)
+      .Field("m_Floats", &Material::m_Floats)
+      .Field("m_Keywords", &Material::m_Keywords)
+      .Field("m_EnableInstancing", &Material::m_EnableInstancing)
+      .Field("m_RenderQueue", &Material::m_RenderQueue);
+  types.Register<Texture2D, DataObject>("Texture2D")
+      .Field("m_Width", &Texture2D::m_Width)
+      .Field("m_Height", &Texture2D::m_Height);
   types.Register<Mesh, DataObject>("Mesh");
   types.Register<Shader, DataObject>("Shader");
   types.Register<RenderTexture, DataObject>("RenderTexture");
-  types.Register<AnimationClip, DataObject>("AnimationClip")
-      .Field("frameRate", &AnimationClip::frameRate)
-      .Field("legacy", &AnimationClip::legacy);
-  types.Register<RuntimeAnimatorController, DataObject>("RuntimeAnimatorController");
   types.Register<RenderPipelineAsset, DataObject>("RenderPipelineAsset")
       .Field("supportsHDR", &RenderPipelineAsset::supportsHDR)
       .Field("supportsMainLightShadows", &RenderPipelineAsset::supportsMainLightShadows)
@@ -51,8 +66,6 @@ void RegisterWorldTypes() {
       .Field("loop", &LineRenderer::loop)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
       .Field("widthMultiplier", &LineRenderer::widthMultiplier);
-  types.Register<ParticleSystem, Component>("ParticleSystem");
-  types.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
   types.Register<SortingGroup, Component>("SortingGroup");
   types.Register<Light, Component>("Light")
       .Field("intensity", &Light::intensity)
@@ -61,15 +74,6 @@ void RegisterWorldTypes() {
       .Field("isGlobal", &Volume::isGlobal)
       .Field("priority", &Volume::priority)
       .Field("weight", &Volume::weight);
-  types.Register<Collider, Component>("Collider");
-  types.Register<BoxCollider, Collider>("BoxCollider");
-  types.Register<SphereCollider, Collider>("SphereCollider");
-  types.Register<MeshCollider, Collider>("MeshCollider");
-  types.Register<Collider2D, Component>("Collider2D");
-  types.Register<PolygonCollider2D, Collider2D>("PolygonCollider2D");
-  types.Register<BoxCollider2D, Collider2D>("BoxCollider2D");
-  types.Register<Animation, Component>("Animation").Field("playAutomatically", &Animation::playAutomatically);
-  types.Register<Animator, Component>("Animator").Field("speed", &Animator::speed);
 }
 
 }  // namespace vg::engine

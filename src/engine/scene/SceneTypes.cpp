@@ -1,25 +1,19 @@
-#include "engine/resources/EngineTypes.h"
+#include "engine/scene/SceneTypes.h"
 
-#include "engine/packages/PackageAssets.h"
-#include "engine/render/WorldTypes.h"
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"
-#include "engine/ui/UiTypes.h"
 
 namespace vg::engine {
 
-void RegisterEngineTypes() {
+void RegisterSceneTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
   types.Register<Object>("Object");
   types.Register<DataObject, Object>("DataObject");
   types.Register<Component, Object>("Component");
   types.Register<Behaviour, Component>("Behaviour");
   types.Register<Scenode, Object>("Scenode");
-  RegisterPackageTypes();
-  RegisterWorldTypes();
-  RegisterUiTypes();
 }
 
 }  // namespace vg::engine

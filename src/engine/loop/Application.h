@@ -1,15 +1,14 @@
 #pragma once
 // Application-wide facilities: build flags, background running, frame rate, quitting, focus and
-// pause, low memory, the screen, key input and physics settings. The state lives in the running
-// Runtime; the platform (or a test) drives the events through the Runtime.
+// pause, low memory and physics settings (the screen is app/Screen.h, key input input/Input.h).
+// The state lives in the running Runtime; the platform (or a test) drives the events through
+// the Runtime.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/app/Screen.h"
 #include "engine/base/Delegate.h"
-#include "engine/input/Input.h"
 
 namespace vg::engine {
 

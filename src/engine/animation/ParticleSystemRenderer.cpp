@@ -1,6 +1,6 @@
-#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/animation/ParticleSystemRenderer.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {

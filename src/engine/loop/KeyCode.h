@@ -1,0 +1,20 @@
+#pragma once
+// The keys the frame loop records as pressed (Initialization) and Input reports.
+
+namespace vg::engine {
+
+enum class KeyCode : int {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  UpArrow = 273,
+  DownArrow = 274,
+  RightArrow = 275,
+  LeftArrow = 276,
+  F1 = 282,
+};
+
+}  // namespace vg::engine

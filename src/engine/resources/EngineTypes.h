@@ -1,8 +1,0 @@
-#pragma once
-
-namespace vg::engine {
-
-// Registers the engine's own object types with the TypeRegistry. Idempotent.
-void RegisterEngineTypes();
-
-}  // namespace vg::engine
