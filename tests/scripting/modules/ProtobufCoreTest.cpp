@@ -325,25 +325,19 @@ TEST_F(ProtobufCoreTest, PointersOnlyToLiveBuffersTheModuleLentOut) {
       c._wmessage_string(w, "name", "lent")
       return w
     end
+    -- a writer's buffer lent out, then `after(writer)`
+    local function lentThen(after)
+      return function()
+        local w = writer()
+        local p, n = c._wmessage_buffer(w)
+        after(w)
+        return p, n, w
+      end
+    end
     local refused = {
-      {"writer deleted", "or one since freed", function()
-        local w = writer()
-        local p, n = c._wmessage_buffer(w)
-        c._wmessage_delete(w)
-        return p, n
-      end},
-      {"serialized again", "or one since freed", function()
-        local w = writer()
-        local p, n = c._wmessage_buffer(w)
-        c._wmessage_buffer(w)
-        return p, n, w
-      end},
-      {"serialized again as a string", "or one since freed", function()
-        local w = writer()
-        local p, n = c._wmessage_buffer(w)
-        c._wmessage_buffer_string(w)
-        return p, n, w
-      end},
+      {"writer deleted", "or one since freed", lentThen(c._wmessage_delete)},
+      {"serialized again", "or one since freed", lentThen(c._wmessage_buffer)},
+      {"serialized again as a string", "or one since freed", lentThen(c._wmessage_buffer_string)},
       {"child of a deleted parent", "or one since freed", function()
         local w = writer()
         local child = c._wmessage_message(w, "child")
@@ -353,8 +347,7 @@ TEST_F(ProtobufCoreTest, PointersOnlyToLiveBuffersTheModuleLentOut) {
         return p, n
       end},
       {"past the end", "(length 7 runs past the 6 bytes", function()
-        local w = writer()
-        local p, n = c._wmessage_buffer(w)
+        local p, n, w = lentThen(function() end)()
         return p, n + 1, w
       end},
       {"any number as an address", "not a buffer handed out", function() return FORGED, 8 end},
