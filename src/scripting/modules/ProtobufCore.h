@@ -8,6 +8,14 @@
 // which a script frees them does not matter. Child writers and readers belong to their parent
 // and are freed with it.
 //
+// Bytes go out by address only as buffers lent through the state's ledger (LentBuffers.h): the
+// readers take back a pointer and length only within a buffer still lent out, never a raw
+// address. Sub-messages that _pattern_unpack hands out are slices holding their own bytes.
+//
+// A body never keeps a reference into a handle across an allocation: an allocation may run a
+// finalizer (a gc object's) that frees the handle. It copies what it needs, the environment
+// included, first.
+//
 // Calling sequence of a wrapper: _env_new, _gc(env), _env_register(env, set), then per message
 // _wmessage_new ... _wmessage_buffer ... _wmessage_delete to encode, _decode to decode, and
 // _rmessage_new(env, type, "") (handed to _add_rmessage) to read defaults.
@@ -26,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "scripting/modules/LentBuffers.h"
 #include "scripting/modules/LuaModuleGuard.h"
 
 struct lua_State;
@@ -107,7 +116,9 @@ class WriterHandle final : public HandleObject {
   std::unique_ptr<pb::Message> owned;  // null for a child, whose message its parent owns
   pb::Message* message;
   int depth = 0;
-  std::string buffer;  // the bytes _wmessage_buffer handed out
+  // The bytes last serialized, lent out by _wmessage_buffer: made anew by each serialization,
+  // so that bytes lent out are never written over.
+  modules::LentBytes buffer;
 };
 
 class ReaderHandle final : public HandleObject {
@@ -188,8 +199,16 @@ T& Handle(lua_State* L, int index, HandleKind kind) {
   return static_cast<T&>(HandleArgument(L, index, kind));
 }
 void PushHandle(lua_State* L, HandleId id);
-// Bytes given as a string at `index`, or as a light userdata at `index` and a length after it.
-std::string_view BufferArgument(lua_State* L, int index);
+// Bytes given as a string at `index`, or as an address the modules handed out (a lent buffer or
+// a slice) at `index` and a length after it. `owner` keeps lent bytes alive while they are read.
+std::string_view BufferArgument(lua_State* L, int index, modules::LentBytes& owner);
+// _wmessage_delete(w), _rmessage_delete(r), _pattern_delete(p): frees the object of that kind
+// with everything it owns; nil and handles already freed are ignored.
+int DeleteHandle(lua_State* L, HandleKind kind);
+template <HandleKind Kind>
+int Delete(lua_State* L) {
+  return DeleteHandle(L, Kind);
+}
 // The integer of a Lua value as _wmessage_int takes it: integers whole, floats truncated toward
 // zero (saturated at the int64 range, NaN as 0), numeric strings converted, anything else 0.
 std::int64_t LooseInteger(lua_State* L, int index);

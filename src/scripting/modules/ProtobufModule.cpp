@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "scripting/modules/LentBuffers.h"
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/NativeModules.h"
 #include "scripting/modules/ProtobufCore.h"
@@ -167,12 +168,16 @@ int AddReader(lua_State* L) {
 
 // _decode(env, fn, target, type, bytes | ptr, len) -> ok. Sets target[name] for each field on
 // the wire (appends for repeated fields); sub-messages become fn(typeName, bytes).
+// The callback may drop every reference to the environment, or free the writer whose buffer is
+// read, and collect garbage: both are held until the walk ends.
 int Decode(lua_State* L) {
-  ProtoEnv& env = EnvArgument(L, 1);
+  const std::shared_ptr<ProtoEnv> held = Handle<EnvHandle>(L, 1, HandleKind::Env).env;
+  ProtoEnv& env = *held;
   if (lua_type(L, 2) != LUA_TFUNCTION) throw ModuleError("bad argument #2 (function expected)");
   if (lua_type(L, 3) != LUA_TTABLE) throw ModuleError("bad argument #3 (table expected)");
   const std::string_view typeName = NameArgument(L, 4);
-  const std::string_view bytes = BufferArgument(L, 5);
+  modules::LentBytes owner;
+  const std::string_view bytes = BufferArgument(L, 5, owner);
   const pb::Descriptor* type = env.FindMessage(typeName);
   if (type == nullptr) {
     env.SetLastError("Proto not found: " + std::string(typeName));
@@ -256,23 +261,32 @@ HandleObject& HandleArgument(lua_State* L, int index, HandleKind kind) {
 
 void PushHandle(lua_State* L, HandleId id) { lua_pushlightuserdata(L, reinterpret_cast<void*>(id)); }
 
-std::string_view BufferArgument(lua_State* L, int index) {
+std::string_view BufferArgument(lua_State* L, int index, modules::LentBytes& owner) {
   if (lua_type(L, index) == LUA_TSTRING) {
     std::size_t length = 0;
     const char* data = lua_tolstring(L, index, &length);
     return {data, length};
   }
-  if (lua_type(L, index) == LUA_TLIGHTUSERDATA && lua_isinteger(L, index + 1)) {
-    const lua_Integer length = lua_tointeger(L, index + 1);
-    const void* data = lua_touserdata(L, index);
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxMessageBytes ||
-        (data == nullptr && length > 0)) {
+  if (modules::IsAddressArgument(L, index)) {
+    const std::string_view bytes = modules::AddressArgument(L, index, owner);
+    if (bytes.size() > kMaxMessageBytes) {
       throw ModuleError("bad argument #" + std::to_string(index + 1) + " (invalid length)");
     }
-    return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
+    return bytes;
   }
   throw ModuleError("bad argument #" + std::to_string(index) +
                     " (string or pointer and length expected, got " + luaL_typename(L, index) + ")");
+}
+
+int DeleteHandle(lua_State* L, HandleKind kind) {
+  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
+    const auto id = reinterpret_cast<HandleId>(lua_touserdata(L, 1));
+    ModuleState& state = StateOf(L);
+    if (state.handles->Find(id, kind) != nullptr) state.handles->Free(id);
+  } else if (!lua_isnoneornil(L, 1)) {
+    throw ModuleError("userdata 1 is nil");
+  }
+  return 0;
 }
 
 std::int64_t LooseInteger(lua_State* L, int index) {
@@ -327,6 +341,7 @@ bool IsValidUtf8(std::string_view text) {
 namespace {
 
 int OpenModule(lua_State* L) {
+  modules::OpenLentBuffers(L);
   lua_newtable(L);
   void* memory = lua_newuserdatauv(L, sizeof(ModuleState), 0);
   new (memory) ModuleState();

@@ -71,29 +71,37 @@ int PatternSize(lua_State* L) {
   return 1;
 }
 
-PatternHandle& PatternArgument(lua_State* L) {
-  PatternHandle& pattern = Handle<PatternHandle>(L, 1, HandleKind::Pattern);
+// What pack and unpack read of the pattern at argument 1, copied: an allocation on the way may
+// run a finalizer that frees the pattern (its environment, and so its descriptors, stay held).
+struct PatternParts {
+  std::shared_ptr<ProtoEnv> env;
+  const pb::Descriptor* type;
+  std::vector<const FD*> fields;
+};
+
+PatternParts PatternArgument(lua_State* L) {
+  const PatternHandle& pattern = Handle<PatternHandle>(L, 1, HandleKind::Pattern);
   if (modules::StringArgument(L, 2).size() != pattern.fields.size()) {
     throw ModuleError("the letters do not match the pattern's " +
                       std::to_string(pattern.fields.size()) + " fields");
   }
-  return pattern;
+  return {pattern.env, pattern.type, pattern.fields};
 }
 
-std::string_view BytesOf(lua_State* L, int index, const FD& field) {
+// The bytes of a string, bytes or message value; a message may also come as the {ptr, len}
+// that _pattern_unpack gives a sub-message. `owner` keeps lent bytes alive while they are read.
+std::string_view BytesOf(lua_State* L, int index, const FD& field, modules::LentBytes& owner) {
   if (field.cpp_type() == FD::CPPTYPE_MESSAGE && lua_type(L, index) == LUA_TTABLE) {
-    // {ptr, len}, as _pattern_unpack gives a sub-message.
     lua_rawgeti(L, index, 1);
     lua_rawgeti(L, index, 2);
-    const void* data = lua_touserdata(L, -2);
-    const bool ok = lua_type(L, -2) == LUA_TLIGHTUSERDATA && lua_isinteger(L, -1);
-    const lua_Integer length = lua_tointeger(L, -1);
-    lua_pop(L, 2);
-    if (!ok || length < 0 || static_cast<std::uint64_t>(length) > kMaxMessageBytes ||
-        (data == nullptr && length > 0)) {
+    const int pointer = lua_gettop(L) - 1;
+    if (!modules::IsAddressArgument(L, pointer)) {
       throw ModuleError("field " + field.name() + ": {pointer, length} expected");
     }
-    return {static_cast<const char*>(data), static_cast<std::size_t>(length)};
+    // The table holds a slice or lent buffer for as long as the value is read.
+    const std::string_view bytes = modules::AddressArgument(L, pointer, owner);
+    lua_pop(L, 2);
+    return bytes;
   }
   const int kind = lua_type(L, index);
   if (kind != LUA_TSTRING && kind != LUA_TNUMBER) {
@@ -167,13 +175,15 @@ void WriteValue(pb::io::CodedOutputStream& out, lua_State* L, int index, const F
     case FD::TYPE_STRING:
     case FD::TYPE_BYTES:
     case FD::TYPE_MESSAGE: {
-      const std::string_view bytes = BytesOf(L, index, field);
+      modules::LentBytes owner;
+      const std::string_view bytes = BytesOf(L, index, field, owner);
       out.WriteVarint32(static_cast<std::uint32_t>(bytes.size()));
       out.WriteRaw(bytes.data(), static_cast<int>(bytes.size()));
       return;
     }
     case FD::TYPE_GROUP: {
-      const std::string_view bytes = BytesOf(L, index, field);
+      modules::LentBytes owner;
+      const std::string_view bytes = BytesOf(L, index, field, owner);
       out.WriteRaw(bytes.data(), static_cast<int>(bytes.size()));
       WFL::WriteTag(field.number(), WFL::WIRETYPE_END_GROUP, &out);
       return;
@@ -219,7 +229,7 @@ void WriteField(pb::io::CodedOutputStream& out, lua_State* L, int index, const F
 
 // _pattern_pack(pattern, letters, size, v1, v2, ...) -> bytes
 int PatternPack(lua_State* L) {
-  PatternHandle& pattern = PatternArgument(L);
+  const PatternParts pattern = PatternArgument(L);
   std::string bytes;
   {
     pb::io::StringOutputStream stream(&bytes);
@@ -233,15 +243,17 @@ int PatternPack(lua_State* L) {
   return 1;
 }
 
+// A sub-message as {slice, len}: the slice holds a copy of the bytes, so it stays valid for as
+// long as the script keeps it, whatever happens to the input.
 void PushMessageBytes(lua_State* L, std::string_view bytes) {
   lua_createtable(L, 2, 0);
-  lua_pushlightuserdata(L, const_cast<char*>(bytes.data()));
+  modules::PushSlice(L, bytes);
   lua_rawseti(L, -2, 1);
   lua_pushinteger(L, static_cast<lua_Integer>(bytes.size()));
   lua_rawseti(L, -2, 2);
 }
 
-void PushDefault(lua_State* L, const FD& field, std::string_view input) {
+void PushDefault(lua_State* L, const FD& field) {
   switch (field.cpp_type()) {
     case FD::CPPTYPE_INT32: lua_pushinteger(L, field.default_value_int32()); return;
     case FD::CPPTYPE_UINT32: lua_pushinteger(L, field.default_value_uint32()); return;
@@ -256,15 +268,16 @@ void PushDefault(lua_State* L, const FD& field, std::string_view input) {
       lua_pushlstring(L, text.data(), text.size());
       return;
     }
-    case FD::CPPTYPE_MESSAGE: PushMessageBytes(L, input.substr(0, 0)); return;
+    case FD::CPPTYPE_MESSAGE: PushMessageBytes(L, {}); return;
   }
 }
 
 // _pattern_unpack(pattern, letters, size, bytes | ptr, len) -> one value per field, nothing for
-// malformed bytes. Sub-messages come as {ptr, len} into the input.
+// malformed bytes. Sub-messages come as {ptr, len}.
 int PatternUnpack(lua_State* L) {
-  PatternHandle& pattern = PatternArgument(L);
-  const std::string_view input = BufferArgument(L, 4);
+  const PatternParts pattern = PatternArgument(L);
+  modules::LentBytes owner;
+  const std::string_view input = BufferArgument(L, 4, owner);
   const int count = static_cast<int>(pattern.fields.size());
   modules::EnsureStack(L, count + 8);
   const int base = lua_gettop(L);
@@ -272,7 +285,7 @@ int PatternUnpack(lua_State* L) {
     if (field->is_repeated()) {
       lua_newtable(L);
     } else {
-      PushDefault(L, *field, input);
+      PushDefault(L, *field);
     }
   }
   std::string error;
@@ -300,18 +313,6 @@ int PatternUnpack(lua_State* L) {
   return count;
 }
 
-// _pattern_delete(pattern)
-int PatternDelete(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
-    const auto id = reinterpret_cast<HandleId>(lua_touserdata(L, 1));
-    ModuleState& state = StateOf(L);
-    if (state.handles->Find(id, HandleKind::Pattern) != nullptr) state.handles->Free(id);
-  } else if (!lua_isnoneornil(L, 1)) {
-    throw ModuleError("userdata 1 is nil");
-  }
-  return 0;
-}
-
 }  // namespace
 
 const LuaFunction kPatternFunctions[] = {
@@ -319,7 +320,7 @@ const LuaFunction kPatternFunctions[] = {
     {"_pattern_size", Guarded<"protobuf.c._pattern_size", PatternSize>},
     {"_pattern_pack", Guarded<"protobuf.c._pattern_pack", PatternPack>},
     {"_pattern_unpack", Guarded<"protobuf.c._pattern_unpack", PatternUnpack>},
-    {"_pattern_delete", Guarded<"protobuf.c._pattern_delete", PatternDelete>},
+    {"_pattern_delete", Guarded<"protobuf.c._pattern_delete", Delete<HandleKind::Pattern>>},
     {nullptr, nullptr},
 };
 

@@ -43,7 +43,8 @@ Element ElementArgument(lua_State* L, const ReaderHandle& reader) {
 int ReaderNew(lua_State* L) {
   auto& env = Handle<EnvHandle>(L, 1, HandleKind::Env);
   const pb::Descriptor* type = env.env->FindMessage(modules::StringArgument(L, 2));
-  const std::string_view bytes = BufferArgument(L, 3);
+  modules::LentBytes owner;
+  const std::string_view bytes = BufferArgument(L, 3, owner);
   if (type == nullptr) return 0;
   std::unique_ptr<pb::Message> message = env.env->NewMessage(*type);
   if (!message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()))) return 0;
@@ -170,18 +171,6 @@ int ReaderSize(lua_State* L) {
   return 1;
 }
 
-// _rmessage_delete(r): frees the reader and its children; freed handles are ignored.
-int ReaderDelete(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
-    const auto id = reinterpret_cast<HandleId>(lua_touserdata(L, 1));
-    ModuleState& state = StateOf(L);
-    if (state.handles->Find(id, HandleKind::Reader) != nullptr) state.handles->Free(id);
-  } else if (!lua_isnoneornil(L, 1)) {
-    throw ModuleError("userdata 1 is nil");
-  }
-  return 0;
-}
-
 }  // namespace
 
 const LuaFunction kReaderFunctions[] = {
@@ -191,7 +180,7 @@ const LuaFunction kReaderFunctions[] = {
     {"_rmessage_string", Guarded<"protobuf.c._rmessage_string", ReaderString>},
     {"_rmessage_message", Guarded<"protobuf.c._rmessage_message", ReaderMessage>},
     {"_rmessage_size", Guarded<"protobuf.c._rmessage_size", ReaderSize>},
-    {"_rmessage_delete", Guarded<"protobuf.c._rmessage_delete", ReaderDelete>},
+    {"_rmessage_delete", Guarded<"protobuf.c._rmessage_delete", Delete<HandleKind::Reader>>},
     {nullptr, nullptr},
 };
 

@@ -190,18 +190,19 @@ int WriterMessage(lua_State* L) {
 }
 
 const std::string& Serialize(WriterHandle& writer) {
-  writer.buffer.clear();
-  if (!writer.message->SerializePartialToString(&writer.buffer)) {
+  auto bytes = std::make_shared<std::string>();
+  if (!writer.message->SerializePartialToString(bytes.get())) {
     throw ModuleError("cannot serialize " + writer.message->GetDescriptor()->full_name());
   }
-  return writer.buffer;
+  writer.buffer = std::move(bytes);
+  return *writer.buffer;
 }
 
-// _wmessage_buffer(w) -> ptr, len (valid until the writer is deleted or serialized again)
+// _wmessage_buffer(w) -> ptr, len (taken back until the writer is deleted or serialized again)
 int WriterBuffer(lua_State* L) {
-  const std::string& bytes = Serialize(WriterArgument(L, 1));
-  lua_pushlightuserdata(L, const_cast<char*>(bytes.data()));
-  lua_pushinteger(L, static_cast<lua_Integer>(bytes.size()));
+  WriterHandle& writer = WriterArgument(L, 1);
+  Serialize(writer);
+  modules::PushLent(L, writer.buffer);
   return 2;
 }
 
@@ -210,18 +211,6 @@ int WriterBufferString(lua_State* L) {
   const std::string& bytes = Serialize(WriterArgument(L, 1));
   lua_pushlstring(L, bytes.data(), bytes.size());
   return 1;
-}
-
-// _wmessage_delete(w): frees the writer and its children; nil, NULL and freed handles are ignored.
-int WriterDelete(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
-    const auto id = reinterpret_cast<HandleId>(lua_touserdata(L, 1));
-    ModuleState& state = StateOf(L);
-    if (state.handles->Find(id, HandleKind::Writer) != nullptr) state.handles->Free(id);
-  } else if (!lua_isnoneornil(L, 1)) {
-    throw ModuleError("userdata 1 is nil");
-  }
-  return 0;
 }
 
 }  // namespace
@@ -234,7 +223,7 @@ const LuaFunction kWriterFunctions[] = {
     {"_wmessage_message", Guarded<"protobuf.c._wmessage_message", WriterMessage>},
     {"_wmessage_buffer", Guarded<"protobuf.c._wmessage_buffer", WriterBuffer>},
     {"_wmessage_buffer_string", Guarded<"protobuf.c._wmessage_buffer_string", WriterBufferString>},
-    {"_wmessage_delete", Guarded<"protobuf.c._wmessage_delete", WriterDelete>},
+    {"_wmessage_delete", Guarded<"protobuf.c._wmessage_delete", Delete<HandleKind::Writer>>},
     {nullptr, nullptr},
 };
 

@@ -6,7 +6,10 @@
 // objects and arrays are tables. Decoded tables carry the shared metatable "json.object" or
 // "json.array" (field `__jsontype`), so that an empty array encodes back as "[]"; scripts mark
 // their own tables with rapidjson.array(t) / rapidjson.object(t), or set `__jsontype` on any
-// metatable.
+// metatable. Marking a decoded table gives it its own copy of the marker first.
+//
+// decode(ptr, len) takes only bytes a native module lent out and that are still alive
+// (LentBuffers.h).
 
 #include <cstddef>
 #include <string>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/storage/FileUtil.h"
+#include "scripting/modules/LentBuffers.h"
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/NativeModules.h"
 #include "scripting/modules/RapidJson.h"
@@ -22,11 +23,10 @@ int Decode(lua_State* L) {
     const char* text = lua_tolstring(L, 1, &length);
     return DecodeText(L, {text, length});
   }
-  if (lua_type(L, 1) == LUA_TLIGHTUSERDATA && lua_isinteger(L, 2)) {
-    const void* data = lua_touserdata(L, 1);
-    const lua_Integer length = lua_tointeger(L, 2);
-    if (length < 0 || (data == nullptr && length > 0)) throw ModuleError("bad argument #2 (invalid length)");
-    return DecodeText(L, {static_cast<const char*>(data), static_cast<std::size_t>(length)});
+  if (modules::IsAddressArgument(L, 1)) {
+    // Only bytes a native module handed out, and only while they live.
+    modules::LentBytes owner;
+    return DecodeText(L, modules::AddressArgument(L, 1, owner));
   }
   throw ModuleError(std::string("bad argument #1 (required string or lightuserdata and length, got ") +
                     luaL_typename(L, 1) + ")");
@@ -75,8 +75,20 @@ int Dump(lua_State* L) {
   return 0;
 }
 
+// Whether the table at `index` is one of the two marker metatables that decoded tables share.
+bool IsSharedMarker(lua_State* L, int index) {
+  for (const char* shared : {kArrayMeta, kObjectMeta}) {
+    luaL_getmetatable(L, shared);
+    const bool same = lua_rawequal(L, index, -1) != 0;
+    lua_pop(L, 1);
+    if (same) return true;
+  }
+  return false;
+}
+
 // object([t]) / array([t]): marks t (a new table when absent) and returns it. A table with a
-// metatable of its own keeps it, with `__jsontype` set on it.
+// metatable of its own keeps it, with `__jsontype` set on it. A decoded table shares its marker
+// with every table decoded alike, so it first gets a copy of it: marking one leaves the others.
 int Mark(lua_State* L, const char* meta, const char* type) {
   if (lua_isnoneornil(L, 1)) {
     lua_newtable(L);
@@ -86,14 +98,29 @@ int Mark(lua_State* L, const char* meta, const char* type) {
     throw ModuleError("bad argument #1 (optional table expected, got " +
                       std::string(luaL_typename(L, 1)) + ")");
   }
-  if (lua_getmetatable(L, -1)) {
-    lua_pushliteral(L, "__jsontype");
-    lua_pushstring(L, type);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-  } else {
+  modules::EnsureStack(L, 5);
+  if (!lua_getmetatable(L, -1)) {
     luaL_setmetatable(L, meta);
+    return 1;
   }
+  const int marker = lua_gettop(L);
+  if (IsSharedMarker(L, marker)) {
+    lua_newtable(L);
+    for (lua_pushnil(L); lua_next(L, marker) != 0;) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -4);
+    }
+    lua_pushstring(L, meta);
+    lua_setfield(L, -2, "__name");
+    lua_replace(L, marker);
+    lua_pushvalue(L, marker);
+    lua_setmetatable(L, marker - 1);
+  }
+  lua_pushliteral(L, "__jsontype");
+  lua_pushstring(L, type);
+  lua_rawset(L, marker);
+  lua_pop(L, 1);
   return 1;
 }
 int Array(lua_State* L) { return Mark(L, kArrayMeta, "array"); }
@@ -107,6 +134,7 @@ int LuaLoad(lua_State* L) { return modules::RunGuarded(L, "rapidjson.load", &Loa
 int LuaDump(lua_State* L) { return modules::RunGuarded(L, "rapidjson.dump", &Dump); }
 
 int OpenModule(lua_State* L) {
+  modules::OpenLentBuffers(L);
   for (const auto& [meta, type] : {std::pair{kArrayMeta, "array"}, std::pair{kObjectMeta, "object"}}) {
     luaL_newmetatable(L, meta);
     lua_pushstring(L, type);

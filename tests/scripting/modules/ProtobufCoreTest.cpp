@@ -1,4 +1,6 @@
 // The core functions of "protobuf.c" called directly, as a wrapper calls them.
+#include <cstdint>
+
 #include "ProtobufTest.h"
 
 namespace vg::test {
@@ -294,6 +296,168 @@ TEST_F(ProtobufCoreTest, DecodeErrorsOfTheCallbackAndTheArguments) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// Every reader of a pointer and length takes only bytes lent out that are still alive, within
+// their length: a freed or replaced buffer and a forged address are refused, never read.
+TEST_F(ProtobufCoreTest, PointersOnlyToLiveBuffersTheModuleLentOut) {
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(std::uintptr_t{0x10}));
+  lua_setglobal(L, "FORGED");
+  Run(R"(
+    local json = require "rapidjson"
+    local pat = c._pattern_new(env, "vgtest.Node", "@name %s")
+    c._add_pattern(gc, pat)
+    local readers = {
+      decode = function(p, n)
+        local t = {}
+        assert(c._decode(env, error, t, "vgtest.Node", p, n))
+        return t.name
+      end,
+      rmessage = function(p, n)
+        local r = assert(c._rmessage_new(env, "vgtest.Node", p, n))
+        local name = c._rmessage_string(r, "name", 0)
+        c._rmessage_delete(r)
+        return name
+      end,
+      unpack = function(p, n) return (c._pattern_unpack(pat, "s", 0, p, n)) end,
+      json = function(p, n) json.decode(p, n) return "lent" end,  -- not JSON: only not refused
+    }
+    local function writer()
+      local w = c._wmessage_new(env, "vgtest.Node")
+      c._wmessage_string(w, "name", "lent")
+      return w
+    end
+    -- a writer's buffer lent out, then `after(writer)`
+    local function lentThen(after)
+      return function()
+        local w = writer()
+        local p, n = c._wmessage_buffer(w)
+        after(w)
+        return p, n, w
+      end
+    end
+    local refused = {
+      {"writer deleted", "or one since freed", lentThen(c._wmessage_delete)},
+      {"serialized again", "or one since freed", lentThen(c._wmessage_buffer)},
+      {"serialized again as a string", "or one since freed", lentThen(c._wmessage_buffer_string)},
+      {"child of a deleted parent", "or one since freed", function()
+        local w = writer()
+        local child = c._wmessage_message(w, "child")
+        c._wmessage_string(child, "name", "lent")
+        local p, n = c._wmessage_buffer(child)
+        c._wmessage_delete(w)
+        return p, n
+      end},
+      {"past the end", "(length 7 runs past the 6 bytes", function()
+        local p, n, w = lentThen(function() end)()
+        return p, n + 1, w
+      end},
+      {"any number as an address", "not a buffer handed out", function() return FORGED, 8 end},
+      {"a handle as an address", "not a buffer handed out", function() return env, 4 end},
+      {"another module's sentinel", "not a buffer handed out", function() return json.null, 1 end},
+    }
+    for name, read in pairs(readers) do
+      local w = writer()
+      local p, n = c._wmessage_buffer(w)
+      assert(read(p, n) == "lent", name)
+      c._wmessage_delete(w)
+      for _, case in ipairs(refused) do
+        local p, n, keep = case[3]()
+        local ok, err = pcall(read, p, n)
+        assert(not ok and err:find(case[2], 1, true), name .. ", " .. case[1] .. ": " .. tostring(err))
+        c._wmessage_delete(keep)
+      end
+    end
+  )");
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// Sub-messages that unpack hands out hold their own bytes: they outlive the buffer they came
+// from, and are read no further than their length.
+TEST_F(ProtobufCoreTest, UnpackedSubMessagesOutliveTheirInput) {
+  Run(R"(
+    local w = c._wmessage_new(env, "vgtest.Node")
+    c._wmessage_string(c._wmessage_message(w, "child"), "name", "inner")
+    local pat = c._pattern_new(env, "vgtest.Node", "@child %s")
+    c._add_pattern(gc, pat)
+    local sub = c._pattern_unpack(pat, "m", 0, c._wmessage_buffer(w))
+    c._wmessage_delete(w)
+    collectgarbage("collect")
+    local t = {}
+    assert(c._decode(env, error, t, "vgtest.Node", sub[1], sub[2]) and t.name == "inner")
+    local ok, err = pcall(c._decode, env, error, {}, "vgtest.Node", sub[1], sub[2] + 1)
+    assert(not ok and err:find("runs past the 7 bytes of the slice", 1, true), err)
+  )");
+}
+
+// With the collector running a whole cycle at each allocation, a pattern whose gc object was
+// dropped is freed by a finalizer in the middle of its own unpack: the unpack still completes.
+TEST_F(ProtobufCoreTest, UnpackCompletesWhenAFinalizerFreesThePattern) {
+  Run(R"(
+    local w = c._wmessage_new(env, "vgtest.Arrays")
+    for i = 1, 20 do c._wmessage_string(c._wmessage_message(w, "nodes"), "name", "n" .. i) end
+    local bytes = c._wmessage_buffer_string(w)
+    c._wmessage_delete(w)
+    local holder = c._gc()
+    local p = c._pattern_new(env, "vgtest.Arrays", "@nodes %a")
+    c._add_pattern(holder, p)
+    holder = nil
+    collectgarbage("incremental", 0, 1000000, 0)
+    local ok, nodes = pcall(c._pattern_unpack, p, "M", 0, bytes)
+    collectgarbage("incremental", 200, 100, 13)
+    assert(ok, nodes)
+    local last = {}
+    assert(#nodes == 20 and c._decode(env, error, last, "vgtest.Node", nodes[20][1], nodes[20][2]))
+    assert(last.name == "n20")
+    assert(not pcall(c._pattern_unpack, p, "M", 0, bytes), "freed with its gc object")
+  )");
+}
+
+// The callback of _decode may drop the last reference to the environment, or delete the writer
+// whose buffer is decoded, and collect garbage: the walk goes on with both held.
+TEST_F(ProtobufCoreTest, DecodeHoldsItsEnvironmentAndBufferThroughTheCallback) {
+  Run(R"(
+    local function node(w)
+      c._wmessage_string(w, "name", "root")
+      c._wmessage_message(w, "child")
+      for i = 1, 3 do c._wmessage_string(c._wmessage_message(w, "kids"), "name", "k" .. i) end
+      c._wmessage_int(w, "id", 9)
+    end
+    local function check(t, calls)
+      assert(t.name == "root" and #t.kids == 3 and t.kids[3] == "\10\2k3" and t.id == 9)
+      assert(calls == 4, calls)
+    end
+
+    local own = c._env_new()
+    local ownGc = c._gc(own)
+    c._env_register(own, SET)
+    local w = c._wmessage_new(own, "vgtest.Node")
+    node(w)
+    local bytes = c._wmessage_buffer_string(w)
+    c._wmessage_delete(w)  -- a writer holds its environment too
+    local calls, t = 0, {}
+    assert(c._decode(own, function(_, b)
+      calls = calls + 1
+      ownGc = nil
+      collectgarbage("collect") collectgarbage("collect")
+      return b
+    end, t, "vgtest.Node", bytes))
+    check(t, calls)
+    assert(not pcall(c._env_type, own, "vgtest.Node"), "the environment is freed afterwards")
+
+    w = c._wmessage_new(env, "vgtest.Node")
+    node(w)
+    local p, n = c._wmessage_buffer(w)
+    calls, t = 0, {}
+    assert(c._decode(env, function(_, b)
+      calls = calls + 1
+      c._wmessage_delete(w)
+      collectgarbage("collect")
+      return b
+    end, t, "vgtest.Node", p, n))
+    check(t, calls)
+    assert(not pcall(c._decode, env, error, {}, "vgtest.Node", p, n), "the buffer is freed afterwards")
+  )");
+}
+
 TEST_F(ProtobufCoreTest, ReadersGiveValuesAndDefaults) {
   Run(R"(
     local r = c._rmessage_new(env, "vgtest.Scalars", "")
@@ -414,6 +578,41 @@ TEST_F(ProtobufCoreTest, PublicCoreFaultsAreMended) {
     c._wmessage_int(w3, "plain", 0)
     assert(c._wmessage_buffer_string(w3) == "\48\0")
     c._wmessage_delete(w3)
+  )");
+}
+
+// The three delete functions free only a live object of their own kind, ignore nil and freed
+// handles, and refuse anything but a handle.
+TEST_F(ProtobufCoreTest, DeletesFreeTheirOwnKindOnly) {
+  Run(R"(
+    local kinds = {
+      {"_wmessage_delete", function() return c._wmessage_new(env, "vgtest.Node") end,
+       function(h) return pcall(c._wmessage_int, h, "id", 1) end},
+      {"_rmessage_delete", function() return c._rmessage_new(env, "vgtest.Node", "") end,
+       function(h) return pcall(c._rmessage_int, h, "id", 0) end},
+      {"_pattern_delete", function() return c._pattern_new(env, "vgtest.Node", "@id %d") end,
+       function(h) return pcall(c._pattern_pack, h, "i", 0, 1) end},
+    }
+    for _, kind in ipairs(kinds) do
+      local delete, new, alive = c[kind[1]], kind[2], kind[3]
+      local h = new()
+      delete(nil)
+      delete()
+      for _, other in ipairs(kinds) do
+        if other ~= kind then
+          local o = other[2]()
+          delete(o)
+          assert(other[3](o), kind[1] .. " freed a handle of another kind")
+          c[other[1]](o)
+        end
+      end
+      assert(alive(h), kind[1])
+      delete(h)
+      assert(not alive(h), kind[1] .. " left its handle alive")
+      delete(h)  -- freed already: ignored
+      local ok, err = pcall(delete, 5)
+      assert(not ok and err:find("protobuf.c." .. kind[1] .. ": userdata 1 is nil", 1, true), err)
+    end
   )");
 }
 

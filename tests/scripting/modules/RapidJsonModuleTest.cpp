@@ -3,22 +3,20 @@
 #include <string>
 
 #include "LuaModuleTest.h"
+#include "scripting/modules/LentBuffers.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
 
-// The pointer cases read this text.
-const char kPointerText[] = "[1,2]";
-
 class RapidJsonModuleTest : public LuaModuleTest {
  protected:
   void SetUp() override {
     LuaModuleTest::SetUp();
-    lua_pushlightuserdata(L, const_cast<char*>(kPointerText));
-    lua_setglobal(L, "PTR");
-    lua_pushinteger(L, 5);
+    // The pointer cases read this text, lent out as a native module lends its buffers.
+    scripting::modules::PushLent(L, m_PointerText);
     lua_setglobal(L, "PTR_LEN");
+    lua_setglobal(L, "PTR");
     // show(v): a value written out with its Lua types (integers bare, floats with "f:", the
     // marker of decoded tables, keys sorted).
     Run(R"(
@@ -41,6 +39,9 @@ class RapidJsonModuleTest : public LuaModuleTest {
         for i = 1, t.n do s[i] = show(t[i]) end return table.concat(s, " | ") end
     )");
   }
+
+ private:
+  const scripting::modules::LentBytes m_PointerText = std::make_shared<const std::string>("[1,2]");
 };
 
 struct Case {
@@ -128,6 +129,18 @@ const Case kCases[] = {
      "(function() local mt = {} local t = setmetatable({}, mt) return json.object(t) == t and "
      "getmetatable(t) == mt and mt.__jsontype end)()",
      "'object'"},
+    // marking a decoded table leaves the tables decoded alike as they were
+    {"ObjectOfADecodedArray",
+     "(function() local a, b = json.decode('[1]'), json.decode('[[],[2]]') json.object(a) "
+     "return json.encode(a) .. json.encode(b) .. json.encode(json.decode('[]')) end)()",
+     "'{}[[],[2]][]'"},
+    {"ArrayOfADecodedObject",
+     "(function() local o = json.decode('{\"k\":1}') json.array(o) "
+     "return json.encode(o) .. json.encode(json.decode('{\"a\":{}}')) end)()",
+     "'[]{\"a\":{}}'"},
+    {"MarkedDecodedTableIsNamedByItsMarker",
+     "tostring(json.object(json.decode('[]'))):sub(1, 12) .. getmetatable(json.decode('[]')).__jsontype",
+     "'json.object:array'"},
     {"ArrayMarksAPlainTable", "getmetatable(json.array({})) == getmetatable(json.decode('[]'))", "true"},
     {"NewTableEachCall", "json.array() ~= json.array()", "true"},
     {"SharedTableTwice", "(function() local s = {1} return json.encode({s, s}) end)()", "'[[1],[1]]'"},
@@ -177,6 +190,10 @@ const Case kErrors[] = {
     {"BadOption", "json.encode({}, 1)", "bad argument #2 (table expected, got number)"},
     {"DecodeNumber", "json.decode(123)", "bad argument #1 (required string or lightuserdata"},
     {"DecodeBoolean", "json.decode(true)", "bad argument #1"},
+    // only bytes a native module lent out, within their length
+    {"DecodeForgedPointer", "json.decode(json.null, 1)", "bad argument #1 (not a buffer handed out"},
+    {"DecodePastTheEnd", "json.decode(PTR, PTR_LEN + 1)", "bad argument #2 (length 6 runs past the 5 bytes"},
+    {"DecodeNegativeLength", "json.decode(PTR, -1)", "bad argument #2 (invalid length)"},
     {"MarkNumber", "json.object(5)", "bad argument #1 (optional table expected, got number)"},
     {"LoadMissing", "json.load('/nonexistent/file.json')", "error while open file: /nonexistent/file.json"},
     {"LoadBadName", "json.load({})", "bad argument #1"},
