@@ -109,11 +109,11 @@ void NetHandler::Initialize() {
   Add2PlayerLoop();
 
   m_Client = std::make_unique<Client>(MAX_MESSAGE_SIZE);
-  m_Client->OnConnected.Add(engine::Event<>::Handler::Bind(this, &NetHandler::OnTCPConnectCallBack));
+  m_Client->OnConnected.Add(engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &NetHandler::OnTCPConnectCallBack));
   m_Client->OnDisconnected.Add(
-      engine::Event<>::Handler::Bind(this, &NetHandler::OnTCPDisConnectedCallBack));
-  m_Client->OnData.Add(
-      engine::Event<std::span<const std::uint8_t>>::Handler::Bind(this, &NetHandler::OnRecvData));
+      engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &NetHandler::OnTCPDisConnectedCallBack));
+  m_Client->OnData.Add(engine::Event<std::span<const std::uint8_t>>::Handler::Bind(m_WeakOwner.Weak(this),
+                                                                                    &NetHandler::OnRecvData));
 
   // One subscription however often Initialize runs.
   engine::Application::quitting().Remove(QuitHandler());

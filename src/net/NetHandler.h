@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/base/Delegate.h"
+#include "engine/base/WeakOwner.h"
 #include "net/frame/PackgeHead_C2S.h"
 #include "net/frame/PackgeHead_S2C.h"
 #include "net/tcp/Client.h"
@@ -158,6 +159,7 @@ class NetHandler {
   std::unique_ptr<Client> m_DroppedClient;
   bool m_Ticking = false;
   bool m_AnalyzerMissingReported = false;  // the missing analyzer is reported once
+  engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 
 }  // namespace vg::net

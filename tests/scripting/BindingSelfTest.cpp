@@ -140,7 +140,7 @@ class BindingSelfTest : public ScriptingTest {
 
 TEST_F(BindingSelfTest, EveryFeatureBehavesAsTheScriptExpects) {
   scripting::LuaState lua;
-  const auto script = std::filesystem::path(__FILE__).parent_path() / "lua" / "binding_selftest.lua";
+  const auto script = std::filesystem::path(VG_TEST_SOURCE_DIR) / "scripting" / "lua" / "binding_selftest.lua";
   const std::string source = ReadFile(script);
   ASSERT_FALSE(source.empty()) << script;
   std::vector<scripting::LuaRef> results = lua.DoString(source, "@binding_selftest.lua");

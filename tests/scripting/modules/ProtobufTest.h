@@ -12,7 +12,7 @@
 namespace vg::test {
 
 inline std::string ReadFixture(const char* name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  const auto path = std::filesystem::path(VG_TEST_SOURCE_DIR) / "scripting" / "modules" / "fixtures" / name;
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

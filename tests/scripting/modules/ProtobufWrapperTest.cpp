@@ -153,8 +153,7 @@ TEST_F(ProtobufWrapperTest, DecodeFailuresReturnFalseAndAMessage) {
 }
 
 TEST_F(ProtobufWrapperTest, CallbackFormPointersAndFiles) {
-  SetGlobalString("SET_FILE", std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
-                                  "/fixtures/wrapper_test.pb");
+  SetGlobalString("SET_FILE", VG_TEST_SOURCE_DIR "/scripting/modules/fixtures/wrapper_test.pb");
   Run(R"(
     pb.register_file(SET_FILE)
     local bytes = pb.encode("vgtest.Node", { id = 4, name = "p" })
