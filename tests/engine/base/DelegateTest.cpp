@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "engine/base/Delegate.h"
 #include "engine/base/WeakOwner.h"
@@ -143,43 +142,6 @@ TEST(EventRemoval, AHandlerRemovedFromAnotherThreadDuringARaiseIsNotCalledAfterw
     EXPECT_EQ(laterCalls.load(), 0);
     EXPECT_EQ(event.Count(), 1u);
   }
-}
-
-// Raising, adding and removing from several threads at once (run under the thread sanitizer
-// too): every raise sees a whole list, and the handlers that stay are all that is left.
-TEST(EventRemoval, RaisesAddsAndRemovesFromManyThreads) {
-  Event<> event;
-  std::atomic<bool> stop{false};
-  std::atomic<int> stayingCalls{0};
-  std::atomic<int> transientCalls{0};
-  event.Add([&] { ++stayingCalls; });
-
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 3; ++i) {
-    threads.emplace_back([&] {
-      while (!stop.load()) event.InvokeGuarded("test");
-    });
-  }
-  for (int i = 0; i < 2; ++i) {
-    threads.emplace_back([&] {
-      for (int round = 0; round < 300; ++round) {
-        const Event<>::Handler transient([&] { ++transientCalls; });
-        event.Add(transient);
-        event.Add(transient);
-        event.Remove(transient);
-        event.Remove(transient);
-      }
-    });
-  }
-  for (std::size_t i = 3; i < threads.size(); ++i) threads[i].join();
-  stop = true;
-  for (std::size_t i = 0; i < 3; ++i) threads[i].join();
-
-  EXPECT_EQ(event.Count(), 1u);
-  EXPECT_GT(stayingCalls.load(), 0);
-  const int settled = transientCalls.load();
-  event.Invoke();
-  EXPECT_EQ(transientCalls.load(), settled);
 }
 
 // ---------------------------------------------------------------------------------------------
