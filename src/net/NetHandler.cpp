@@ -46,9 +46,7 @@ std::unique_ptr<NetHandler>* Slot(bool create) {
 }
 
 void Forget(std::unique_ptr<NetHandler>& slot) {
-  if (!slot) return;
-  std::unique_ptr<NetHandler> old = std::move(slot);
-  old->Clear();
+  if (slot) NetHandler::Dispose(std::move(slot));
 }
 }  // namespace
 
@@ -80,6 +78,22 @@ void NetHandler::UnInitialize() {
   if (std::unique_ptr<NetHandler>* slot = Slot(false)) Forget(*slot);
 }
 
+bool NetHandler::EndTick() {
+  m_Ticking = false;
+  m_DroppedClient.reset();
+  std::unique_ptr<NetHandler> self = std::move(m_DisposedSelf);
+  return self != nullptr;
+}
+
+void NetHandler::Dispose(std::unique_ptr<NetHandler> handler) {
+  if (!handler) return;
+  handler->Clear();
+  if (handler->m_Ticking) {
+    NetHandler& ticking = *handler;
+    ticking.m_DisposedSelf = std::move(handler);
+  }
+}
+
 std::int64_t NetHandler::PingKey(std::int16_t cmdId, std::int16_t serial) {
   return (static_cast<std::int64_t>(cmdId) << 16) | (static_cast<std::int64_t>(serial) & 0xFFFF);
 }
@@ -109,11 +123,11 @@ void NetHandler::Initialize() {
   Add2PlayerLoop();
 
   m_Client = std::make_unique<Client>(MAX_MESSAGE_SIZE);
-  m_Client->OnConnected.Add(engine::Event<>::Handler::Bind(this, &NetHandler::OnTCPConnectCallBack));
+  m_Client->OnConnected.Add(engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &NetHandler::OnTCPConnectCallBack));
   m_Client->OnDisconnected.Add(
-      engine::Event<>::Handler::Bind(this, &NetHandler::OnTCPDisConnectedCallBack));
-  m_Client->OnData.Add(
-      engine::Event<std::span<const std::uint8_t>>::Handler::Bind(this, &NetHandler::OnRecvData));
+      engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &NetHandler::OnTCPDisConnectedCallBack));
+  m_Client->OnData.Add(engine::Event<std::span<const std::uint8_t>>::Handler::Bind(m_WeakOwner.Weak(this),
+                                                                                    &NetHandler::OnRecvData));
 
   // One subscription however often Initialize runs.
   engine::Application::quitting().Remove(QuitHandler());
@@ -149,9 +163,13 @@ void NetHandler::Add2PlayerLoop() {
 void NetHandler::Update() {
   if (m_Client) {
     m_Ticking = true;
-    m_Client->Tick(m_PacketNumOneFrame);
-    m_Ticking = false;
-    m_DroppedClient.reset();
+    try {
+      m_Client->Tick(m_PacketNumOneFrame);
+    } catch (...) {
+      EndTick();
+      throw;
+    }
+    if (EndTick()) return;
   }
   SendCachedRequests();
   SendHeartBeatMsg(false);

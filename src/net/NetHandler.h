@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/base/Delegate.h"
+#include "engine/base/WeakOwner.h"
 #include "net/frame/PackgeHead_C2S.h"
 #include "net/frame/PackgeHead_S2C.h"
 #include "net/tcp/Client.h"
@@ -84,6 +85,9 @@ class NetHandler {
   static bool initialized();
   // Clears and forgets the current runtime's handler; the next Instance() makes a new one.
   static void UnInitialize();
+  // Clears and destroys a handler taken out of its slot. One ended by a handler of an event it is
+  // delivering (inside its Update) lives until that Update has returned.
+  static void Dispose(std::unique_ptr<NetHandler> handler);
 
   void Initialize();
   void Clear();
@@ -121,6 +125,9 @@ class NetHandler {
 
  private:
   void ResetState();
+  // Ends a tick: the client dropped during it goes, and so does this handler when it was disposed
+  // of during it (true: the caller must not touch it again).
+  bool EndTick();
   void OnTCPConnectCallBack();
   void OnTCPDisConnectedCallBack();
   void OnRecvData(std::span<const std::uint8_t> data);
@@ -157,7 +164,10 @@ class NetHandler {
   // A client dropped by a handler while it was ticking lives until its Tick has returned.
   std::unique_ptr<Client> m_DroppedClient;
   bool m_Ticking = false;
+  // This handler itself, once disposed of while ticking: Update destroys it when the tick is over.
+  std::unique_ptr<NetHandler> m_DisposedSelf;
   bool m_AnalyzerMissingReported = false;  // the missing analyzer is reported once
+  engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 
 }  // namespace vg::net

@@ -274,6 +274,23 @@ TEST_F(NetHandlerTrafficTest, AHandlerMayClearTheConnectionWhileItIsDelivered) {
   Step();
 }
 
+// A script may end the whole handler from inside a reply it is handed (UnInitialize): the handler
+// and its connection outlive the delivery, and nothing after it reaches the scripts.
+TEST_F(NetHandlerTrafficTest, AHandlerMayEndTheHandlerWhileItsConnectionIsDelivered) {
+  ConnectToServer();
+  net->SetFramePacketProcessCount(2);
+  net->OnReceiveProto_Lua.Add([](std::int16_t, std::uint16_t, std::int16_t, const Bytes&) { NetHandler::UnInitialize(); });
+  server.Send(TestGameServer::Frame(0, 0, 0, 1, {}));
+  server.Send(TestGameServer::Frame(0, 0, 0, 2, {}));
+  ASSERT_TRUE(net->GetClient()->WaitForEvents(2, TestGameServer::kWait));
+  Step();
+  EXPECT_FALSE(NetHandler::initialized());
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.starts_with("proto"); }), 1);
+  Step();
+  net = &NetHandler::Instance();
+  EXPECT_FALSE(net->IsConnected());
+}
+
 struct BadFrameCase {
   const char* name;
   Bytes frame;

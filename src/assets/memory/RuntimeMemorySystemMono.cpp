@@ -61,14 +61,14 @@ void RuntimeMemorySystemMono::Start() {
 void RuntimeMemorySystemMono::OnEnable() {
   if (m_LowMemorySubscribed) return;
   engine::Application::lowMemory().Add(
-      engine::Delegate<void()>::Bind(this, &RuntimeMemorySystemMono::OnLowMemory));
+      engine::Delegate<void()>::Bind(*this, &RuntimeMemorySystemMono::OnLowMemory));
   m_LowMemorySubscribed = true;
 }
 
 void RuntimeMemorySystemMono::OnDisable() {
   if (!m_LowMemorySubscribed) return;
   engine::Application::lowMemory().Remove(
-      engine::Delegate<void()>::Bind(this, &RuntimeMemorySystemMono::OnLowMemory));
+      engine::Delegate<void()>::Bind(*this, &RuntimeMemorySystemMono::OnLowMemory));
   m_LowMemorySubscribed = false;
 }
 

@@ -42,15 +42,13 @@ class InternalPrintingScope {
 };
 
 void RaiseLogEmitted(LogLevel level, std::string_view text) {
-  auto listeners = GLog::OnLogEmitted().Snapshot();
-  if (!listeners) return;
   // Each listener is guarded on its own so a failing one does not mute the others.
-  for (const auto& listener : *listeners) {
+  GLog::OnLogEmitted().ForEachHandler([&](const auto& listener) {
     try {
       listener(level, text);
     } catch (...) {
     }
-  }
+  });
 }
 
 }  // namespace
@@ -71,10 +69,7 @@ void GLog::LogFormat(LogLevel logLevel, const engine::Object* context, std::stri
   }
 
   if (IsFileLogAllowed(logLevel)) {
-    auto writers = writeFileAction().Snapshot();
-    if (writers) {
-      for (const auto& writer : *writers) writer(logLevel, format, args);
-    }
+    writeFileAction().ForEachHandler([&](const auto& writer) { writer(logLevel, format, args); });
   }
 }
 

@@ -22,7 +22,7 @@ bool GamePlayerData::CaseInsensitiveLess::operator()(std::string_view a, std::st
 
 GamePlayerData::~GamePlayerData() {
   if (m_Subscribed) {
-    engine::Application::quitting().Remove(engine::Event<>::Handler::Bind(this, &GamePlayerData::FlushAllIniFiles));
+    engine::Application::quitting().Remove(engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &GamePlayerData::FlushAllIniFiles));
   }
   if (s_Instance == this) s_Instance = nullptr;
 }
@@ -32,7 +32,7 @@ void GamePlayerData::Init() {
   m_IniFiles.clear();
   EncryptDataTool::Init();
   if (!m_Subscribed) {
-    engine::Application::quitting().Add(engine::Event<>::Handler::Bind(this, &GamePlayerData::FlushAllIniFiles));
+    engine::Application::quitting().Add(engine::Event<>::Handler::Bind(m_WeakOwner.Weak(this), &GamePlayerData::FlushAllIniFiles));
     m_Subscribed = true;
   }
 }

@@ -20,6 +20,7 @@
 #include "core/save/EasySaveFileConfig.h"
 #include "core/save/IniData.h"
 #include "core/save/IniFile.h"
+#include "engine/base/WeakOwner.h"
 #include "engine/object/Object.h"
 
 namespace vg::core {
@@ -69,6 +70,7 @@ class GamePlayerData {
 
   std::map<std::string, std::unique_ptr<IniFile>, CaseInsensitiveLess> m_IniFiles;
   bool m_Subscribed = false;
+  engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 
 }  // namespace vg::core

@@ -78,7 +78,7 @@ void PerformanceAdaptiveRenderer::UpdateRendering() {
 
 void PerformanceAdaptiveRenderer::Awake() {
   m_OnPerformanceLevelCallback =
-      engine::Delegate<void(PerformanceLevel)>::Bind(this, &PerformanceAdaptiveRenderer::OnPerformanceLevelChanged);
+      engine::Delegate<void(PerformanceLevel)>::Bind(*this, &PerformanceAdaptiveRenderer::OnPerformanceLevelChanged);
 }
 
 void PerformanceAdaptiveRenderer::Start() { UpdateRendering(); }

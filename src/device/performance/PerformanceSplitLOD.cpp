@@ -38,7 +38,7 @@ void PerformanceSplitLOD::Start() {
   _currentLevel = PerformanceSuggestion::GetPerformanceLevel();
   StartStaggeredLoad();
   m_OnLevelChanged =
-      engine::Delegate<void(PerformanceLevel)>::Bind(this, &PerformanceSplitLOD::OnLevelChanged);
+      engine::Delegate<void(PerformanceLevel)>::Bind(*this, &PerformanceSplitLOD::OnLevelChanged);
   PerformanceSuggestion::OnPerformanceLevelChanged().Add(m_OnLevelChanged);
   m_Subscribed = true;
 }

@@ -70,7 +70,7 @@ void StreamingBiasController::RefreshStatus() {
 
 void StreamingBiasController::Awake() {
   mStreamingCtrl = engine::Ref<engine::StreamingController>(GetComponent<engine::StreamingController>());
-  m_OnLevelChanged = engine::Delegate<void(PerformanceLevel)>::Bind(this, &StreamingBiasController::OnLevelChanged);
+  m_OnLevelChanged = engine::Delegate<void(PerformanceLevel)>::Bind(*this, &StreamingBiasController::OnLevelChanged);
   PerformanceSuggestion::OnPerformanceLevelChanged().Add(m_OnLevelChanged);
   m_Subscribed = true;
   ApplyConfig();

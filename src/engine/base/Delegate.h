@@ -5,6 +5,11 @@
 // Event again: a free function is identified by its address, a member function by (object,
 // member), a script function by an explicit key, and any other callable by the delegate it was
 // first wrapped in (copies of that delegate compare equal to it).
+//
+// A member function is never bound to a bare pointer, so a delegate cannot call into an object
+// that has gone: an engine object is held through its Ref (checked at every call), any other
+// object through a weak reference (a shared_ptr's, or its WeakOwner's, see WeakOwner.h) locked at
+// every call. A call on an object that has gone does nothing and returns R{}.
 
 #include <array>
 #include <atomic>
@@ -20,9 +25,9 @@ namespace vg::engine {
 
 // Identity of a delegate. Two delegates with equal keys are "the same handler".
 struct DelegateKey {
-  enum class Kind : std::uint8_t { None, Function, Member, Unique, Custom };
+  enum class Kind : std::uint8_t { None, Function, Member, ObjectMember, Unique, Custom };
   Kind kind = Kind::None;
-  std::array<std::uintptr_t, 3> words{};
+  std::array<std::uintptr_t, 4> words{};
 
   friend bool operator==(const DelegateKey&, const DelegateKey&) = default;
 
@@ -46,6 +51,10 @@ struct DelegateKey {
 // Logs the exception being handled as the failure of one handler of `eventName` (defined with
 // the engine's logger). Call only from inside a catch block.
 void ReportHandlerFailure(const char* eventName) noexcept;
+
+class Object;
+template <class T>
+class Ref;
 
 template <class Signature>
 class Delegate;
@@ -73,15 +82,57 @@ class Delegate<R(Args...)> {
                                      std::is_invocable_r_v<R, F&, Args...>>>
   Delegate(F&& fn) : m_Fn(std::forward<F>(fn)), m_Key(DelegateKey::MakeUnique()) {}
 
-  // Member function bound to an object: identity is (object, member).
-  template <class T>
-  static Delegate Bind(T* object, R (T::*member)(Args...)) {
+  // Member function of an engine object, held through its Ref: identity is (object, instance id,
+  // member), so an equal delegate made while the object lived still removes this one after it
+  // died. Once the object is destroyed a call does nothing (and returns R{}).
+  template <class T, class C>
+    requires std::is_base_of_v<C, T>
+  static Delegate Bind(T& object, R (C::*member)(Args...)) {
+    static_assert(std::is_base_of_v<Object, T>,
+                  "Bind(T&) is for engine objects; bind other objects through a weak reference "
+                  "(a shared_ptr's or a WeakOwner's)");
+    static_assert(std::is_void_v<R> || std::is_default_constructible_v<R>);
     Delegate d;
-    d.m_Fn = [object, member](Args... args) -> R {
-      return (object->*member)(std::forward<Args>(args)...);
+    d.m_Fn = [ref = Ref<T>(&object), member](Args... args) -> R {
+      if (T* live = ref.Get()) return (live->*member)(std::forward<Args>(args)...);
+      return R();
     };
-    d.m_Key = MemberKey(object, member);
+    d.m_Key = MemberKey(DelegateKey::Kind::ObjectMember, &object, member);
+    d.m_Key.words[3] = static_cast<std::uintptr_t>(object.GetInstanceID());
     return d;
+  }
+
+  // Member function of an object reached through a weak reference, locked at every call (the
+  // object stays alive for the call): identity is (object, member). Once the reference has
+  // expired a call does nothing (and returns R{}).
+  template <class T, class C>
+    requires std::is_base_of_v<C, T>
+  static Delegate Bind(std::weak_ptr<T> object, R (C::*member)(Args...)) {
+    static_assert(!std::is_base_of_v<Object, T>, "engine objects are bound through Bind(T&)");
+    static_assert(std::is_void_v<R> || std::is_default_constructible_v<R>);
+    Delegate d;
+    T* identity = object.lock().get();
+    if (identity == nullptr) return d;
+    d.m_Fn = [weak = std::move(object), member](Args... args) -> R {
+      if (std::shared_ptr<T> live = weak.lock()) return (live.get()->*member)(std::forward<Args>(args)...);
+      return R();
+    };
+    d.m_Key = MemberKey(DelegateKey::Kind::Member, identity, member);
+    return d;
+  }
+  template <class T, class C>
+    requires std::is_base_of_v<C, T>
+  static Delegate Bind(const std::shared_ptr<T>& object, R (C::*member)(Args...)) {
+    return Bind(std::weak_ptr<T>(object), member);
+  }
+
+  // A bare pointer would dangle once its object is gone.
+  template <class T, class M>
+  static Delegate Bind(T*, M) {
+    static_assert(sizeof(T) == 0,
+                  "Bind(T*) is gone: bind an engine object as Bind(*this, ...), any other object "
+                  "through a weak reference, Bind(m_WeakOwner.Weak(this), ...)");
+    return Delegate();
   }
 
   // A callable whose identity the caller supplies.
@@ -102,9 +153,9 @@ class Delegate<R(Args...)> {
 
  private:
   template <class T, class M>
-  static DelegateKey MemberKey(T* object, M member) {
+  static DelegateKey MemberKey(DelegateKey::Kind kind, const T* object, M member) {
     DelegateKey key;
-    key.kind = DelegateKey::Kind::Member;
+    key.kind = kind;
     key.words[0] = reinterpret_cast<std::uintptr_t>(object);
     static_assert(sizeof(M) <= 2 * sizeof(std::uintptr_t));
     std::memcpy(&key.words[1], &member, sizeof(M));
@@ -117,13 +168,16 @@ class Delegate<R(Args...)> {
 
 // A multicast event. Handlers are called in the order they were added; a handler added twice is
 // called twice. Add and Remove are safe from any thread (the handler list is immutable and swapped
-// in with compare-and-swap). Raising takes a snapshot: handlers added or removed while the event
-// is being raised take effect from the next raise.
+// in with compare-and-swap). Raising walks a snapshot of the list: handlers added while the event
+// is being raised take effect from the next raise, but a handler removed while the event is being
+// raised (by an earlier handler, by itself, or from another thread) is not called by that raise
+// once Remove has returned (a call another thread already began finishes).
+// Each entry of the list carries its own "removed" mark, set by the Remove that takes it out, so
+// removing one of two equal handlers skips exactly the occurrence that was removed.
 template <class... Args>
 class Event {
  public:
   using Handler = Delegate<void(Args...)>;
-  using List = std::vector<Handler>;
 
   Event() = default;
   Event(const Event&) = delete;
@@ -131,20 +185,24 @@ class Event {
 
   void Add(Handler handler) {
     if (!handler) return;
+    auto entry = std::make_shared<const Entry>(std::move(handler));
     Update([&](const List* old) {
       auto next = old ? std::make_shared<List>(*old) : std::make_shared<List>();
-      next->push_back(handler);
+      next->push_back(entry);
       return next;
     });
   }
 
   // Removes the last occurrence of the handler; unknown handlers are ignored.
   void Remove(const Handler& handler) {
+    std::shared_ptr<const Entry> removed;
     Update([&](const List* old) -> std::shared_ptr<List> {
+      removed = nullptr;
       if (!old) return nullptr;
       auto next = std::make_shared<List>(*old);
       for (auto it = next->rbegin(); it != next->rend(); ++it) {
-        if (*it == handler) {
+        if ((*it)->handler == handler) {
+          removed = *it;
           next->erase(std::next(it).base());
           break;
         }
@@ -152,29 +210,41 @@ class Event {
       if (next->empty()) return nullptr;
       return next;
     });
+    if (removed) removed->MarkRemoved();
   }
 
-  // Replaces every handler with this one (none clears the event).
+  // Replaces every handler with this one (none clears the event); the replaced ones count as
+  // removed.
   void Set(Handler handler) {
     std::shared_ptr<const List> next;
-    if (handler) next = std::make_shared<const List>(List{std::move(handler)});
-    m_List.store(std::move(next));
+    if (handler) {
+      next = std::make_shared<const List>(List{std::make_shared<const Entry>(std::move(handler))});
+    }
+    MarkAllRemoved(m_List.exchange(std::move(next)));
   }
 
-  void Clear() { m_List.store(nullptr); }
+  void Clear() { MarkAllRemoved(m_List.exchange(nullptr)); }
 
-  std::shared_ptr<const List> Snapshot() const { return m_List.load(); }
   bool Empty() const { return m_List.load() == nullptr; }
   std::size_t Count() const {
     auto list = m_List.load();
     return list ? list->size() : 0;
   }
 
-  // Calls every handler of the snapshot; an exception passes to the caller and ends the raise.
-  void Invoke(Args... args) const {
+  // Hands every handler of the snapshot that has not been removed by its turn to `call`, which
+  // calls it (for raises that guard or time each handler their own way).
+  template <class Call>
+  void ForEachHandler(Call&& call) const {
     auto list = m_List.load();
     if (!list) return;
-    for (const Handler& h : *list) h(args...);
+    for (const auto& entry : *list) {
+      if (!entry->IsRemoved()) call(entry->handler);
+    }
+  }
+
+  // Calls every handler of the snapshot; an exception passes to the caller and ends the raise.
+  void Invoke(Args... args) const {
+    ForEachHandler([&](const Handler& h) { h(args...); });
   }
   void operator()(Args... args) const { Invoke(args...); }
 
@@ -182,18 +252,33 @@ class Event {
   // name) and the next handler still runs. System events (quit, pause, focus, low memory,
   // resolution changes) are raised this way, so one bad subscriber cannot skip the others.
   void InvokeGuarded(const char* eventName, Args... args) const {
-    auto list = m_List.load();
-    if (!list) return;
-    for (const Handler& h : *list) {
+    ForEachHandler([&](const Handler& h) {
       try {
         h(args...);
       } catch (...) {
         ReportHandlerFailure(eventName);
       }
-    }
+    });
   }
 
  private:
+  // One occurrence of a handler. Lists share their entries, so a raise walking an older list
+  // still sees the mark a later Remove set.
+  struct Entry {
+    explicit Entry(Handler h) : handler(std::move(h)) {}
+    bool IsRemoved() const { return removed.load(std::memory_order_acquire); }
+    void MarkRemoved() const { removed.store(true, std::memory_order_release); }
+
+    Handler handler;
+    mutable std::atomic<bool> removed{false};
+  };
+  using List = std::vector<std::shared_ptr<const Entry>>;
+
+  static void MarkAllRemoved(const std::shared_ptr<const List>& list) {
+    if (!list) return;
+    for (const auto& entry : *list) entry->MarkRemoved();
+  }
+
   template <class Make>
   void Update(Make&& make) {
     std::shared_ptr<const List> expected = m_List.load();

@@ -185,9 +185,8 @@ void RenderWorld::RenderFrame() {
 void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
   m_CurrentCamera = &camera;
   ScriptableRenderContext context(&camera);
-  if (auto handlers = m_BeginCamera.Snapshot()) {
-    for (const auto& handler : *handlers) GuardedCall(&camera, [&] { handler(context, camera); });
-  }
+  m_BeginCamera.ForEachHandler(
+      [&](const auto& handler) { GuardedCall(&camera, [&] { handler(context, camera); }); });
   if (camera.IsDestroyed()) {
     m_CurrentCamera = nullptr;
     return;
@@ -220,9 +219,8 @@ void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
     GuardedCall(&camera, [&] { renderer->RenderCamera(context, data); });
   }
 
-  if (auto handlers = m_EndCamera.Snapshot()) {
-    for (const auto& handler : *handlers) GuardedCall(&camera, [&] { handler(context, camera); });
-  }
+  m_EndCamera.ForEachHandler(
+      [&](const auto& handler) { GuardedCall(&camera, [&] { handler(context, camera); }); });
   // Temporary targets a command buffer forgot to release go back to the pool.
   for (auto& [id, target] : m_CommandTargets) RenderTexture::ReleaseTemporary(target);
   m_CommandTargets.clear();

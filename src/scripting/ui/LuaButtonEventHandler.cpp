@@ -18,7 +18,7 @@ void LuaButtonEventHandler::OnEnable() {
   m_preClickTime = 0;
   m_HasForwarded = false;
   if (engine::Button* button = Button()) {
-    button->onClick.Add(engine::Delegate<void()>::Bind(this, &LuaButtonEventHandler::OnButtonClick));
+    button->onClick.Add(engine::Delegate<void()>::Bind(*this, &LuaButtonEventHandler::OnButtonClick));
   }
 }
 
@@ -27,7 +27,7 @@ void LuaButtonEventHandler::OnDisable() {
   m_HasForwarded = false;
   if (engine::Button* button = Button()) {
     button->onClick.Remove(
-        engine::Delegate<void()>::Bind(this, &LuaButtonEventHandler::OnButtonClick));
+        engine::Delegate<void()>::Bind(*this, &LuaButtonEventHandler::OnButtonClick));
   }
 }
 

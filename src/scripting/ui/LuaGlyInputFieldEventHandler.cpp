@@ -17,20 +17,20 @@ void LuaGlyInputFieldEventHandler::OnEnable() {
   engine::InputField* field = InputField();
   if (field == nullptr) return;
   using Self = LuaGlyInputFieldEventHandler;
-  field->onValueChanged.Add(Handler::Bind(this, &Self::ValueChanged));
-  field->onEndEdit.Add(Handler::Bind(this, &Self::EndEdit));
-  field->onSelect.Add(Handler::Bind(this, &Self::Selected));
-  field->onDeselect.Add(Handler::Bind(this, &Self::Deselected));
+  field->onValueChanged.Add(Handler::Bind(*this, &Self::ValueChanged));
+  field->onEndEdit.Add(Handler::Bind(*this, &Self::EndEdit));
+  field->onSelect.Add(Handler::Bind(*this, &Self::Selected));
+  field->onDeselect.Add(Handler::Bind(*this, &Self::Deselected));
 }
 
 void LuaGlyInputFieldEventHandler::OnDisable() {
   engine::InputField* field = InputField();
   if (field == nullptr) return;
   using Self = LuaGlyInputFieldEventHandler;
-  field->onValueChanged.Remove(Handler::Bind(this, &Self::ValueChanged));
-  field->onEndEdit.Remove(Handler::Bind(this, &Self::EndEdit));
-  field->onSelect.Remove(Handler::Bind(this, &Self::Selected));
-  field->onDeselect.Remove(Handler::Bind(this, &Self::Deselected));
+  field->onValueChanged.Remove(Handler::Bind(*this, &Self::ValueChanged));
+  field->onEndEdit.Remove(Handler::Bind(*this, &Self::EndEdit));
+  field->onSelect.Remove(Handler::Bind(*this, &Self::Selected));
+  field->onDeselect.Remove(Handler::Bind(*this, &Self::Deselected));
 }
 
 void LuaGlyInputFieldEventHandler::OnDestroy() {

@@ -16,14 +16,14 @@ void LuaPageSwiperEventHandler::Awake() {
 void LuaPageSwiperEventHandler::OnEnable() {
   if (auto* swiper = PageSwiper()) {
     swiper->OnPageChg.Add(
-        engine::Delegate<void(int)>::Bind(this, &LuaPageSwiperEventHandler::OnPageChanged));
+        engine::Delegate<void(int)>::Bind(*this, &LuaPageSwiperEventHandler::OnPageChanged));
   }
 }
 
 void LuaPageSwiperEventHandler::OnDisable() {
   if (auto* swiper = PageSwiper()) {
     swiper->OnPageChg.Remove(
-        engine::Delegate<void(int)>::Bind(this, &LuaPageSwiperEventHandler::OnPageChanged));
+        engine::Delegate<void(int)>::Bind(*this, &LuaPageSwiperEventHandler::OnPageChanged));
   }
 }
 

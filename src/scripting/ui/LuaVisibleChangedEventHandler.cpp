@@ -17,14 +17,14 @@ void LuaVisibleChangedEventHandler::Awake() {
 void LuaVisibleChangedEventHandler::OnEnable() {
   if (UIView* view = View()) {
     view->OnVisibleChanged.Add(
-        engine::Delegate<void(bool)>::Bind(this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
+        engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }
 }
 
 void LuaVisibleChangedEventHandler::OnDisable() {
   if (UIView* view = View()) {
     view->OnVisibleChanged.Remove(
-        engine::Delegate<void(bool)>::Bind(this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
+        engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }
 }
 

@@ -18,10 +18,6 @@ using core::GLog;
 namespace {
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
-engine::Delegate<void(int, const std::string&)> DomainHandler(DomainsMgr* mgr,
-                                                             void (DomainsMgr::*member)(int, const std::string&)) {
-  return engine::Delegate<void(int, const std::string&)>::Bind(mgr, member);
-}
 }  // namespace
 
 DomainsMgr::DomainsMgr() {
@@ -106,7 +102,7 @@ std::optional<std::string> DomainsMgr::SuccessDomain() const { return _domain ? 
 
 void DomainsMgr::SubscribeDomainEvents() {
   if (_gameDomainsSubscribed) return;
-  auto handler = DomainHandler(this, &DomainsMgr::HandleVantelDomainEvent);
+  auto handler = VantelEventHub::Handler::Bind(m_WeakOwner.Weak(this), &DomainsMgr::HandleVantelDomainEvent);
   VantelEventHub::Subscribe(TQAPICode::kTQGetDoMainSuccess, handler);
   VantelEventHub::Subscribe(TQAPICode::kTQGetDoMainFail, handler);
   _gameDomainsSubscribed = true;
@@ -114,7 +110,7 @@ void DomainsMgr::SubscribeDomainEvents() {
 
 void DomainsMgr::UnsubscribeDomainEvents() {
   if (!_gameDomainsSubscribed) return;
-  auto handler = DomainHandler(this, &DomainsMgr::HandleVantelDomainEvent);
+  auto handler = VantelEventHub::Handler::Bind(m_WeakOwner.Weak(this), &DomainsMgr::HandleVantelDomainEvent);
   VantelEventHub::Unsubscribe(TQAPICode::kTQGetDoMainSuccess, handler);
   VantelEventHub::Unsubscribe(TQAPICode::kTQGetDoMainFail, handler);
   _gameDomainsSubscribed = false;

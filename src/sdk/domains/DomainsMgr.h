@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/singleton/Singleton.h"
+#include "engine/base/WeakOwner.h"
 #include "sdk/domains/BaseDomain.h"
 #include "sdk/login/ChannelType.h"
 
@@ -88,6 +89,7 @@ class DomainsMgr : public core::Singleton<DomainsMgr> {
   bool _sdkPullWaitingRetry = false;
   double _sdkPullRetryAt = -1.0;
   double _sdkPullAskedAt = -1.0;
+  engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 
 }  // namespace vg::sdk

@@ -71,7 +71,7 @@ void BuglySystem::OnStart() {
   CaptureDeviceFacts();
   if (!m_ResolutionSubscribed) {
     core::GameManager::onResolutionChanged().Add(
-        engine::Delegate<void(int, int)>::Bind(this, &BuglySystem::OnResolutionChanged));
+        engine::Delegate<void(int, int)>::Bind(*this, &BuglySystem::OnResolutionChanged));
     m_ResolutionSubscribed = true;
   }
   // The agent's thread: no engine call, only the facts captured on the main thread.
@@ -85,7 +85,7 @@ void BuglySystem::OnStart() {
 void BuglySystem::OnDestroyed() {
   if (m_ResolutionSubscribed) {
     core::GameManager::onResolutionChanged().Remove(
-        engine::Delegate<void(int, int)>::Bind(this, &BuglySystem::OnResolutionChanged));
+        engine::Delegate<void(int, int)>::Bind(*this, &BuglySystem::OnResolutionChanged));
     m_ResolutionSubscribed = false;
   }
   // A replaced system leaves the agent's handler to the system that replaced it.

@@ -4,7 +4,7 @@
 // once per frame, to the handlers subscribed to their code.
 //
 //   VantelEventHub::EnsureRegistered();                       // start-up system, once
-//   VantelEventHub::Subscribe(1051, Handler::Bind(this, &TQLogin::HandleVantelEvent));
+//   VantelEventHub::Subscribe(1051, Handler::Bind(m_WeakOwner.Weak(this), &TQLogin::HandleVantelEvent));
 //   VantelEventHub::CallStatic("Login", {});
 //   VantelEventHub::PumpMainThread();                         // every frame
 //

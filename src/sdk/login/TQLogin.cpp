@@ -43,8 +43,8 @@ int ParseIntOrZero(std::string_view text) {
   return value;
 }
 
-engine::Delegate<void(int, const std::string&)> HubHandler(TQLogin* login) {
-  return engine::Delegate<void(int, const std::string&)>::Bind(login, &TQLogin::HandleVantelEvent);
+engine::Delegate<void(int, const std::string&)> HubHandler(std::weak_ptr<TQLogin> login) {
+  return engine::Delegate<void(int, const std::string&)>::Bind(std::move(login), &TQLogin::HandleVantelEvent);
 }
 
 }  // namespace
@@ -53,18 +53,12 @@ engine::Delegate<void(int, const std::string&)> HubHandler(TQLogin* login) {
 // process-wide static that may already be gone when the facade's singleton is destroyed at exit,
 // so the handler is never removed from a destructor and simply does nothing once the login died.
 engine::Delegate<void(bool)> TQLogin::PauseHandler() {
-  std::weak_ptr<bool> alive = m_Alive;
-  TQLogin* self = this;
-  return engine::Delegate<void(bool)>::WithKey(
-      [alive, self](bool paused) {
-        if (alive.lock()) self->OnApplicationPause(paused);
-      },
-      engine::DelegateKey::Custom(reinterpret_cast<std::uintptr_t>(this), 0x7051));
+  return engine::Delegate<void(bool)>::Bind(m_WeakOwner.Weak(this), &TQLogin::OnApplicationPause);
 }
 
 TQLogin::~TQLogin() {
   if (m_HubSubscribed) {
-    for (int code : VantelLoginEventCodes) VantelEventHub::Unsubscribe(code, HubHandler(this));
+    for (int code : VantelLoginEventCodes) VantelEventHub::Unsubscribe(code, HubHandler(m_WeakOwner.Weak(this)));
   }
 }
 
@@ -139,7 +133,7 @@ void TQLogin::InitCallbacks() {
     return;
   }
   if (m_HubSubscribed) return;
-  VantelEventHub::SubscribeMany(VantelLoginEventCodes, HubHandler(this));
+  VantelEventHub::SubscribeMany(VantelLoginEventCodes, HubHandler(m_WeakOwner.Weak(this)));
   m_HubSubscribed = true;
   DebugLine("VantelEventHub subscribed (login codes)");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/Delegate.h"
+#include "engine/base/WeakOwner.h"
 #include "sdk/login/BaseLogin.h"
 #include "sdk/login/LoginInterfaces.h"
 #include "sdk/login/LoginModels.h"
@@ -110,7 +111,7 @@ class TQLogin : public BaseLogin, public ILoginCallback, public ILogEvent, publi
   std::optional<TQAccountBindState> m_LastBindState;
   std::optional<double> m_RetryAt;
   double m_RetryDelay = kRetryFirstSeconds;
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 
 }  // namespace vg::sdk

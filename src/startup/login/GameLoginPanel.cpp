@@ -156,7 +156,7 @@ void GameLoginPanel::Start() {
   UpdateResVersion(VersionInfoMgr::Version(), VersionInfoMgr::ResVersion());
   SetText(m_PrivacyPolicyTxt, Text(33618));
   if (!m_ListeningPreloadEnd) {
-    core::Messenger::AddListener<>(kPreloadEnd, core::MessengerCallback<>::Bind(this, &GameLoginPanel::OnPreloadEnd));
+    core::Messenger::AddListener<>(kPreloadEnd, core::MessengerCallback<>::Bind(*this, &GameLoginPanel::OnPreloadEnd));
     m_ListeningPreloadEnd = true;
   }
   if (!m_TipsBuilt) {
@@ -186,7 +186,7 @@ void GameLoginPanel::OnDestroy() {
   if (m_ListeningPreloadEnd) {
     m_ListeningPreloadEnd = false;
     try {
-      core::Messenger::RemoveListener<>(kPreloadEnd, core::MessengerCallback<>::Bind(this, &GameLoginPanel::OnPreloadEnd));
+      core::Messenger::RemoveListener<>(kPreloadEnd, core::MessengerCallback<>::Bind(*this, &GameLoginPanel::OnPreloadEnd));
     } catch (const core::Messenger::ListenerException&) {
       // the bus was cleared already
     }

@@ -464,7 +464,7 @@ void VersionProcedure::OnAppPause(bool paused) {
 
 void VersionProcedure::SubscribePause(bool subscribe) {
   if (subscribe == m_PauseSubscribed) return;
-  auto handler = engine::Delegate<void(bool)>::Bind(this, &VersionProcedure::OnAppPause);
+  auto handler = engine::Delegate<void(bool)>::Bind(*this, &VersionProcedure::OnAppPause);
   if (subscribe) {
     core::GameManager::onApplicationPause().Add(handler);
   } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,8 +157,9 @@ TEST_F(MessengerTest, RemoveTakesTheLastOccurrenceAndIgnoresUnknownHandlers) {
   struct Counter {
     std::vector<std::string>* calls;
     void OnHotfixEnd(std::string value) { calls->push_back(value); }
-  } counter{&calls};
-  auto bound = MessengerCallback<std::string>::Bind(&counter, &Counter::OnHotfixEnd);
+  };
+  auto counter = std::make_shared<Counter>(Counter{&calls});
+  auto bound = MessengerCallback<std::string>::Bind(counter, &Counter::OnHotfixEnd);
   Messenger::AddListener<std::string>("ON_HOTFIX_END", bound);
   Messenger::AddListener<std::string>("ON_HOTFIX_END", bound);
   Messenger::RemoveListener<std::string>("ON_HOTFIX_END", [](std::string) {});  // never added
@@ -166,7 +168,7 @@ TEST_F(MessengerTest, RemoveTakesTheLastOccurrenceAndIgnoresUnknownHandlers) {
 
   // A freshly bound delegate of the same member is the same handler.
   Messenger::RemoveListener<std::string>("ON_HOTFIX_END",
-                                         MessengerCallback<std::string>::Bind(&counter, &Counter::OnHotfixEnd));
+                                         MessengerCallback<std::string>::Bind(counter, &Counter::OnHotfixEnd));
   Messenger::Broadcast<std::string>("ON_HOTFIX_END", "b");
   EXPECT_EQ(calls.size(), 3u);
 }
