@@ -73,22 +73,68 @@ TEST_F(ChunkedDownloadHandlerTest, PartialContentReportsTheWholeTotalBeforeTheFi
   EXPECT_FALSE(handler->ReceiveData(nullptr, 0));
 }
 
-TEST_F(ChunkedDownloadHandlerTest, RangeThatDoesNotContinueIsRefusedAndAWholeBodyStartsOver) {
-  data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
-  {
+// What the answer's status and Content-Range make of a temporary file of 1000 bytes.
+TEST_F(ChunkedDownloadHandlerTest, AnswerIsJudgedAgainstTheBytesPresentBeforeAnyIsWritten) {
+  struct Case {
+    const char* name;
+    long status;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool accepted;
+    const char* written;  // the temporary file after "abc" arrived
+  };
+  const Case cases[] = {
+      {"206 continuing", 206, {{"Content-Range", "bytes 1000-1002/1003"}}, true, "x...abc"},
+      {"206 from the start", 206, {{"content-range", "bytes 0-2/3"}}, true, "abc"},
+      {"200 to a ranged request", 200, {}, true, "abc"},
+      {"206 starting elsewhere", 206, {{"Content-Range", "bytes 500-502/503"}}, false, ""},
+      {"206 without a range", 206, {}, false, ""},
+      {"206 unsatisfied", 206, {{"Content-Range", "bytes */1000"}}, false, ""},
+      {"204", 204, {}, false, "x..."},
+  };
+  for (const Case& c : cases) {
+    data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
     auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
     auto handler = ChunkedDownloadHandler::Attach(request, Destination());
-    handler->ReceiveResponse(206, {{"content-range", "bytes 0-3999/4000"}});
-    handler->ReceiveContentLengthHeader(4000);
-    EXPECT_FALSE(handler->ReceiveData("abc", 3));
+    handler->ReceiveResponse(c.status, c.headers);
+    handler->ReceiveContentLengthHeader(3);
+    EXPECT_EQ(handler->ReceiveData("abc", 3), c.accepted) << c.name;
+    handler->Dispose();
+    std::string expected = c.written;
+    if (expected.rfind("x...", 0) == 0) expected = std::string(1000, 'x') + expected.substr(4);
+    EXPECT_EQ(data.Read("dl/big.bin.ptg"), expected) << c.name;
   }
-  auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
-  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
-  handler->ReceiveResponse(200, {});
-  handler->ReceiveContentLengthHeader(3);
-  EXPECT_TRUE(handler->ReceiveData("abc", 3));
-  handler->CompleteContent();
-  EXPECT_EQ(data.Read("dl/big.bin"), "abc");
+}
+
+// Over the network: a whole body or a misplaced part for a ranged request; the destination
+// always ends up as the served bytes.
+TEST_F(ChunkedDownloadHandlerTest, AnswerThatDoesNotContinueStartsTheFileAgain) {
+  test::ServeOptions whole;
+  whole.honourRange = false;
+  test::ServeOptions misplaced;
+  misplaced.misplaceRangeBy = 300;
+  Serve();
+  struct Case {
+    const char* name;
+    test::ServeOptions options;
+    int attempts;
+  };
+  const Case cases[] = {
+      {"a whole body", whole, 1},
+      {"a 206 starting elsewhere: refused, the next request asks from the start", misplaced, 2},
+  };
+  for (const Case& c : cases) {
+    http.SetServeOptions(c.options);
+    data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
+    std::shared_ptr<engine::WebRequest> request;
+    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+      request = engine::WebRequest::Get(http.Url("/big.bin"));
+      auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+      request->Send();
+      ASSERT_TRUE(test::RunUntilDone(clock, request)) << c.name;
+    }
+    EXPECT_EQ(request->result(), engine::WebRequestResult::Success) << c.name << ": " << request->error();
+    EXPECT_EQ(data.Read("dl/big.bin"), *body) << c.name;
+  }
 }
 
 TEST_F(ChunkedDownloadHandlerTest, SideFileNamingAnotherFileOfItsFolderDeletesItButNeverOneElsewhere) {
