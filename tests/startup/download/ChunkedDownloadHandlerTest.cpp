@@ -9,6 +9,7 @@
 #include "assets/patch/support/ZipFixture.h"
 #include "engine/base/Failure.h"
 #include "engine/net/HttpRange.h"
+#include "startup/support/ResumeAnswers.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -105,28 +106,16 @@ TEST_F(ChunkedDownloadHandlerTest, AnswerIsJudgedAgainstTheBytesPresentBeforeAny
   }
 }
 
-// Over the network: a whole body or a misplaced part for a ranged request; the destination
-// always ends up as the served bytes.
+// Over the network: the temporary file of 1000 bytes meets each answer; a refused one costs one
+// more request. The destination always ends up as the served bytes.
 TEST_F(ChunkedDownloadHandlerTest, AnswerThatDoesNotContinueStartsTheFileAgain) {
-  test::ServeOptions whole;
-  whole.honourRange = false;
-  test::ServeOptions misplaced;
-  misplaced.misplaceRangeBy = 300;
   Serve();
-  struct Case {
-    const char* name;
-    test::ServeOptions options;
-    int attempts;
-  };
-  const Case cases[] = {
-      {"a whole body", whole, 1},
-      {"a 206 starting elsewhere: refused, the next request asks from the start", misplaced, 2},
-  };
-  for (const Case& c : cases) {
+  std::size_t seen = 0;
+  for (const auto& c : test::ResumeAnswerCases()) {
     http.SetServeOptions(c.options);
-    data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
+    data.Write("dl/big.bin.ptg", c.partIsThePrefix ? body->substr(0, 1000) : std::string(1000, 'x'));
     std::shared_ptr<engine::WebRequest> request;
-    for (int attempt = 0; attempt < c.attempts; ++attempt) {
+    for (std::size_t attempt = 0; attempt < c.requests; ++attempt) {
       request = engine::WebRequest::Get(http.Url("/big.bin"));
       auto handler = ChunkedDownloadHandler::Attach(request, Destination());
       request->Send();
@@ -134,6 +123,12 @@ TEST_F(ChunkedDownloadHandlerTest, AnswerThatDoesNotContinueStartsTheFileAgain) 
     }
     EXPECT_EQ(request->result(), engine::WebRequestResult::Success) << c.name << ": " << request->error();
     EXPECT_EQ(data.Read("dl/big.bin"), *body) << c.name;
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size() - seen, c.requests) << c.name;
+    EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-") << c.name;
+    // This handler always names a range, "bytes=0-" after a refused answer emptied the file.
+    if (c.requests > 1) EXPECT_EQ(requests[seen + 1].Header("Range"), "bytes=0-") << c.name;
+    seen = requests.size();
   }
 }
 

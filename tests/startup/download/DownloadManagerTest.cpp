@@ -14,6 +14,7 @@
 #include "core/log/GLog.h"
 #include "engine/scene/Scenode.h"
 #include "platform/android/FakeJavaBridge.h"
+#include "startup/support/ResumeAnswers.h"
 #include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -132,38 +133,19 @@ std::string ReadAll(const std::string& path) {
 
 // A side file of 10000 bytes meets an answer that does or does not continue it.
 TEST_F(DownloadManagerTest, AnswerThatDoesNotContinueTheSideFileStartsItAgain) {
-  struct Case {
-    const char* name;
-    bool sideIsThePrefix;  // else 10000 bytes that are not the file's
-    test::ServeOptions options;
-    std::size_t requests;
-  };
-  test::ServeOptions whole;
-  whole.honourRange = false;
-  test::ServeOptions misplaced;
-  misplaced.misplaceRangeBy = 700;
-  const Case cases[] = {
-      {"a 206 continuing the file", true, {}, 1},
-      {"a whole body for a ranged request", false, whole, 1},
-      {"a 206 starting elsewhere: refused, the retry asks from the start", false, misplaced, 2},
-  };
   Serve();
   auto* manager = DownloadManager::Instance();
   std::size_t seen = 0;
-  for (const Case& c : cases) {
+  for (const auto& c : test::ResumeAnswerCases()) {
     http.SetServeOptions(c.options);
-    data.Write("Download/app.apk.tmp", c.sideIsThePrefix ? body->substr(0, 10000) : std::string(10000, 'x'));
+    data.Write("Download/app.apk.tmp", c.partIsThePrefix ? body->substr(0, 10000) : std::string(10000, 'x'));
     bool done = false;
     DownloadConfig config;
     config.OnDownloadSuccess = [&](const std::string&) { done = true; };
     manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
     ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; })) << c.name;
     EXPECT_EQ(ReadAll(Path()), *body) << c.name;
-    const auto requests = http.Requests();
-    ASSERT_EQ(requests.size() - seen, c.requests) << c.name;
-    EXPECT_EQ(requests[seen].Header("Range"), "bytes=10000-") << c.name;
-    if (c.requests > 1) EXPECT_FALSE(requests[seen + 1].HasHeader("Range")) << c.name;
-    seen = requests.size();
+    seen = test::ExpectResumeRequests(http, seen, c, 10000);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "startup/patch/MD5Verifier.h"
 #include "startup/patch/PatchDownloader.h"
 #include "startup/patch/ZipExtractor.h"
+#include "startup/support/ResumeAnswers.h"
 #include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -244,40 +245,21 @@ TEST_F(PatchTransferTest, CancelDuringAStalledReadEndsTheWorkerAtOnceAndKeepsThe
 // A temporary file of 1000 bytes meets an answer that does or does not continue it; the archive
 // always ends up as the served bytes.
 TEST_F(PatchTransferTest, AnswerThatDoesNotContinueTheTempFileStartsItAgain) {
-  struct Case {
-    const char* name;
-    bool tempIsThePrefix;  // else 1000 bytes that are not the archive's
-    ServeOptions options;
-    std::size_t requests;
-    const char* secondRange;  // of the second request, when there is one
-  };
-  ServeOptions whole;
-  whole.honourRange = false;
-  ServeOptions misplaced;
-  misplaced.misplaceRangeBy = 500;
-  const Case cases[] = {
-      {"a 206 continuing the file", true, {}, 1, ""},
-      {"a whole body for a ranged request", false, whole, 1, ""},
-      {"a 206 starting elsewhere: refused, the retry asks from the start", false, misplaced, 2, ""},
-  };
   Serve(100 * 1024);
   std::size_t seen = 0;
-  for (const Case& c : cases) {
+  int index = 0;
+  for (const auto& c : test::ResumeAnswerCases()) {
     http.SetServeOptions(c.options);
-    const std::string save = data.Join(std::string("resume/") + std::to_string(seen) + "/patch.zip");
-    const std::string prefix = c.tempIsThePrefix ? body->substr(0, 1000) : std::string(1000, 'x');
+    const std::string save = data.Join("resume/" + std::to_string(index++) + "/patch.zip");
     fs::create_directories(fs::path(save).parent_path());
-    std::ofstream(PatchDownloader::TempPathOf(save, md5), std::ios::binary) << prefix;
+    std::ofstream(PatchDownloader::TempPathOf(save, md5), std::ios::binary)
+        << (c.partIsThePrefix ? body->substr(0, 1000) : std::string(1000, 'x'));
     auto downloader = std::make_shared<PatchDownloader>(http.Url("/patch.zip"), save, Config(2), DownloadCallbackConfig{});
     downloader->Wait();
     ASSERT_TRUE(RunUntil([&] { return downloader->IsDone(); })) << c.name;
     EXPECT_TRUE(downloader->IsTaskSuccess()) << c.name << ": " << downloader->Result()->ErrorMsg();
     EXPECT_EQ(MD5Verifier::CalculateMD5(save, {}), md5) << c.name;
-    const auto requests = http.Requests();
-    ASSERT_EQ(requests.size() - seen, c.requests) << c.name;
-    EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-") << c.name;
-    if (c.requests > 1) EXPECT_FALSE(requests[seen + 1].HasHeader("Range")) << c.name;
-    seen = requests.size();
+    seen = test::ExpectResumeRequests(http, seen, c, 1000);
   }
 }
 
