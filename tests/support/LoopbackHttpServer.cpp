@@ -116,8 +116,24 @@ void LoopbackHttpServer::ServeFile(const std::string& path, std::shared_ptr<cons
       --m_ActiveTransfers;
       return;
     }
-    // An explicit 200 keeps the server from applying the Range header.
-    if (!options.honourRange) response.status = 200;
+    const std::string range = request.has_header("Range") ? request.get_header_value("Range") : std::string();
+    const std::int64_t asked = range.rfind("bytes=", 0) == 0 ? std::atoll(range.c_str() + 6) : 0;
+    if (options.misplaceRangeBy != 0 && asked > 0) {
+      const auto size = static_cast<std::int64_t>(body->size());
+      const std::int64_t first = std::clamp<std::int64_t>(asked + options.misplaceRangeBy, 0, size - 1);
+      response.status = 206;
+      response.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(size - 1) + "/" +
+                                               std::to_string(size));
+      response.set_content(body->substr(static_cast<std::size_t>(first)), "application/octet-stream");
+      --m_ActiveTransfers;
+      return;
+    }
+    if (!options.honourRange) {
+      // The server library slices the body by the request's ranges after the handler (even with
+      // an explicit 200), so they are dropped to send the whole body.
+      const_cast<httplib::Request&>(request).ranges.clear();
+      response.status = 200;
+    }
     response.set_content_provider(
         body->size(), "application/octet-stream",
         [this, body, options](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

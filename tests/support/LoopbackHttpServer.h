@@ -47,6 +47,9 @@ struct ServeOptions {
   std::size_t dripBytes = 0;     // with dripMicros: chunks this large...
   int dripMicros = 0;            // ...this far apart (server time, the client is not slowed)
   std::deque<int> statuses;      // one per request, first to last (e.g. 503, 503); then 200
+  // Non-zero: a request resuming at N > 0 ("bytes=N-") gets a 206 for the bytes from N + this on, as a
+  // broken cache might, with a Content-Range that says so.
+  std::int64_t misplaceRangeBy = 0;
 };
 
 class LoopbackHttpServer {

@@ -58,6 +58,8 @@ struct HttpResponse::State {
 
   std::string url;
   HttpHeaders requestHeaders;
+  // What a callback threw (running out of memory); only the transfer thread touches it.
+  std::exception_ptr callbackFailure;
 
   void Wake() {
     std::lock_guard lock(wakeMutex);
@@ -67,6 +69,19 @@ struct HttpResponse::State {
   void Run();
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  std::size_t StoreHeader(char* data, std::size_t bytes);
+  std::size_t StoreBody(char* data, std::size_t bytes);
+  // Nothing may unwind through libcurl's C frames: a throwing callback aborts the transfer.
+  template <class Store>
+  static std::size_t Guarded(void* self, Store&& store) {
+    auto& state = *static_cast<State*>(self);
+    try {
+      return store(state);
+    } catch (...) {
+      state.callbackFailure = std::current_exception();
+      return 0;
+    }
+  }
 
   // Waits for `ready` under `lock`, bounded by the engine clock and the token.
   template <class Ready>
@@ -85,8 +100,15 @@ struct HttpResponse::State {
 };
 
 std::size_t HttpResponse::State::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
-  auto& state = *static_cast<State*>(self);
-  const std::size_t bytes = size * count;
+  return Guarded(self, [&](State& state) { return state.StoreHeader(data, size * count); });
+}
+
+std::size_t HttpResponse::State::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  return Guarded(self, [&](State& state) { return state.StoreBody(data, size * count); });
+}
+
+std::size_t HttpResponse::State::StoreHeader(char* data, std::size_t bytes) {
+  State& state = *this;
   if (state.abort.load()) return 0;
   std::string_view line(data, bytes);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -123,9 +145,8 @@ std::size_t HttpResponse::State::OnHeader(char* data, std::size_t size, std::siz
   return bytes;
 }
 
-std::size_t HttpResponse::State::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
-  auto& state = *static_cast<State*>(self);
-  const std::size_t bytes = size * count;
+std::size_t HttpResponse::State::StoreBody(char* data, std::size_t bytes) {
+  State& state = *this;
   std::unique_lock lock(state.mutex);
   if (!state.headersReady) {
     state.headersReady = true;
@@ -202,7 +223,9 @@ void HttpResponse::State::Run() {
   curl_slist_free_all(list);
 
   std::lock_guard lock(mutex);
-  if (!abort.load() && done && code != CURLE_OK) {
+  if (!abort.load() && callbackFailure) {
+    failure = callbackFailure;
+  } else if (!abort.load() && done && code != CURLE_OK) {
     failure = FailureFromCurl(static_cast<int>(code), static_cast<int>(osErrno),
                               errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
   } else if (!done && failure == nullptr) {

@@ -51,6 +51,17 @@ void InitCurlOnce() {
   std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What a body handler threw: our own failures as they are, anything else as an IoFailure around it.
+std::exception_ptr KeptFailure(const std::exception_ptr& thrown, const std::string& message) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const Failure&) {
+    return thrown;
+  } catch (...) {
+    return std::make_exception_ptr(IoFailure(message, 0, thrown));
+  }
+}
+
 std::uint64_t FileSize(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
@@ -85,7 +96,18 @@ std::size_t WebRequestDriver::OnHeader(char* data, std::size_t size, std::size_t
 
 std::size_t WebRequestDriver::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<WebRequest::Transfer*>(user);
-  const std::size_t bytes = size * count;
+  // Nothing may unwind through libcurl's C frames: a handler that throws (a failed write on a
+  // full disk) aborts the transfer, and the request reports what it threw.
+  try {
+    return StoreBody(transfer, data, size * count);
+  } catch (...) {
+    transfer.storeException = std::current_exception();
+    transfer.storeFailure = "The download handler failed: " + ExceptionMessage(transfer.storeException, {}, "an exception without a message");
+    return 0;
+  }
+}
+
+std::size_t WebRequestDriver::StoreBody(WebRequest::Transfer& transfer, char* data, std::size_t bytes) {
   if (transfer.handler) {
     long code = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
@@ -342,7 +364,8 @@ void WebRequestDriver::Complete(WebRequest& request, const Entry& entry) {
   }
   if (t.storeFailure) {
     std::exception_ptr failure =
-        t.storeErrno != 0 ? FailureFromErrnoMessage(t.storeErrno, *t.storeFailure)
+        t.storeException   ? KeptFailure(t.storeException, *t.storeFailure)
+        : t.storeErrno != 0 ? FailureFromErrnoMessage(t.storeErrno, *t.storeFailure)
                           : std::make_exception_ptr(
                                 WebFailure(*t.storeFailure, WebStatus::MessageLengthLimitExceeded));
     return Finish(request, WebRequestResult::DataProcessingError, *t.storeFailure, std::move(failure));

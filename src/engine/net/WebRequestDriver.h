@@ -57,6 +57,7 @@ class WebRequestDriver final : public RuntimeExtension {
 
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
+  static std::size_t StoreBody(WebRequest::Transfer& transfer, char* data, std::size_t bytes);
 
   void Pump();
   void Complete(WebRequest& request, const Entry& entry);

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,7 @@ struct WebRequest::Transfer {
 
   // Set by a callback that refused data; ends the request as a DataProcessingError.
   std::optional<std::string> storeFailure;
+  std::exception_ptr storeException;  // what the download handler threw, when it did
   int storeErrno = 0;  // errno behind a refused body write, 0 when the limit refused it
   int fileErrno = 0;   // errno behind a failed FinishFile
 

@@ -9,7 +9,6 @@
 
 #include "core/log/GLog.h"
 #include "engine/base/Failure.h"
-#include "engine/net/HttpRange.h"
 #include "engine/storage/FileUtil.h"
 
 namespace vg::startup {
@@ -40,7 +39,7 @@ std::optional<std::string> ChunkedDownloadHandler::AcceptDeclaredPath(std::strin
 std::shared_ptr<ChunkedDownloadHandler> ChunkedDownloadHandler::Attach(const std::shared_ptr<engine::WebRequest>& request,
                                                                        std::string filePath) {
   std::shared_ptr<ChunkedDownloadHandler> handler(new ChunkedDownloadHandler(std::move(filePath)));
-  request->SetRequestHeader("Range", fmt::format("bytes={0}-", handler->m_DownloadedLength));
+  request->SetRequestHeader("Range", handler->m_File->RangeHeader().value_or("bytes=0-"));
   request->SetDownloadHandler(handler);
   return handler;
 }
@@ -49,10 +48,8 @@ ChunkedDownloadHandler::ChunkedDownloadHandler(std::string filePath) : m_FilePat
   const fs::path folder = fs::path(m_FilePath).parent_path();
   m_CrcPath = (folder / (CalculateCrc32(m_FilePath) + kDeclareSuffix)).string();
   CheckLocalDownloadPackage();
-  std::error_code error;
-  const auto length = fs::exists(TempPath(), error) ? fs::file_size(TempPath(), error) : 0;
-  m_ContentLength = m_DownloadedLength = error ? 0 : static_cast<std::int64_t>(length);
-  m_FileStream = std::make_unique<PatchFileStream>(TempPath(), m_DownloadedLength > 0 ? m_DownloadedLength : 0);
+  m_File = std::make_unique<ResumableFile>(TempPath());
+  m_ContentLength = m_DownloadedLength = m_File->resumeFrom();
 }
 
 ChunkedDownloadHandler::~ChunkedDownloadHandler() { Dispose(); }
@@ -78,47 +75,33 @@ void ChunkedDownloadHandler::CheckLocalDownloadPackage() {
   if (*declared != TempPath() && fs::is_regular_file(*declared, error)) fs::remove(*declared, error);
 }
 
-void ChunkedDownloadHandler::OpenTemp(bool truncate) {
-  m_FileStream = std::make_unique<PatchFileStream>(TempPath(), truncate ? 0 : m_DownloadedLength);
-}
-
 bool ChunkedDownloadHandler::ReceiveData(const char* data, std::size_t count) {
-  if (data == nullptr || count == 0 || m_Refused || !m_FileStream) return false;
-  m_FileStream->Write(data, count);
+  if (data == nullptr || count == 0 || m_Refused || !m_File) return false;
+  m_File->Write(data, count);
   m_DownloadedLength += static_cast<std::int64_t>(count);
   return true;
 }
 
 void ChunkedDownloadHandler::ReceiveResponse(long statusCode,
                                              const std::vector<std::pair<std::string, std::string>>& headers) {
-  m_Status = statusCode;
+  std::string contentRange;
   for (const auto& [name, value] : headers) {
-    if (name.size() == 13 && strncasecmp(name.c_str(), "Content-Range", 13) == 0) m_ContentRange = value;
+    if (name.size() == 13 && strncasecmp(name.c_str(), "Content-Range", 13) == 0) contentRange = value;
   }
+  if (!m_File) {
+    m_Refused = true;
+    return;
+  }
+  // Judged before the first byte, whether or not the answer names its length.
+  m_Refused = m_File->Accept(statusCode, contentRange) == ResumableFile::Verdict::Refuse;
+  m_DownloadedLength = m_File->Length();
+  m_ContentLength = m_DownloadedLength;
 }
 
 void ChunkedDownloadHandler::ReceiveContentLengthHeader(std::uint64_t contentLength) {
-  if (m_ContentLengthReceived) return;
+  if (m_ContentLengthReceived || m_Refused) return;
   m_ContentLengthReceived = true;
-  const auto length = static_cast<std::int64_t>(contentLength);
-  if (m_Status == 206) {
-    // The answer must continue where the temporary file ends.
-    const auto range = engine::ParseContentRange(m_ContentRange);
-    if (!range || !range->first || static_cast<std::int64_t>(*range->first) != m_DownloadedLength) {
-      GLog::Error("[ChunkedDownloadHandler] Content-Range \"" + m_ContentRange + "\" does not continue at " +
-                  std::to_string(m_DownloadedLength) + ".");
-      m_Refused = true;
-      return;
-    }
-    m_ContentLength = length + m_DownloadedLength;
-  } else {
-    if (m_DownloadedLength > 0) {
-      // A whole body for a ranged request: start the temporary file over.
-      m_DownloadedLength = 0;
-      OpenTemp(true);
-    }
-    m_ContentLength = length;
-  }
+  m_ContentLength = static_cast<std::int64_t>(contentLength) + m_DownloadedLength;
 }
 
 float ChunkedDownloadHandler::GetProgress() const {
@@ -138,8 +121,8 @@ void ChunkedDownloadHandler::CompleteContent() {
 }
 
 void ChunkedDownloadHandler::Dispose() {
-  if (m_FileStream) m_FileStream->Close();
-  m_FileStream.reset();
+  if (m_File) m_File->Close();
+  m_File.reset();
 }
 
 }  // namespace vg::startup

@@ -9,9 +9,10 @@
 //   request->Send();
 //
 // The side file is read from disk, so its content is outside input: only a single file name in
-// the side file's own folder is accepted; anything else is ignored (and never deleted). A 206
-// answer must start at the bytes already present (Content-Range); a 200 answer to a ranged
-// request starts the temporary file over. Main thread (the web request driver's phase).
+// the side file's own folder is accepted; anything else is ignored (and never deleted). The
+// answer is judged by ResumableFile: a 206 must start at the bytes already present
+// (Content-Range); a 200 answer to a ranged request starts the temporary file over. Main thread
+// (the web request driver's phase).
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@
 #include <vector>
 
 #include "engine/net/WebRequest.h"
-#include "startup/patch/PatchDownloader.h"
+#include "startup/download/ResumableFile.h"
 
 namespace vg::startup {
 
@@ -61,18 +62,15 @@ class ChunkedDownloadHandler final : public engine::DownloadHandlerScript {
  private:
   ChunkedDownloadHandler(std::string filePath);
   void CheckLocalDownloadPackage();
-  void OpenTemp(bool truncate);
 
   std::string m_FilePath;
   std::string m_CrcPath;
-  std::unique_ptr<PatchFileStream> m_FileStream;
+  std::unique_ptr<ResumableFile> m_File;
   bool m_ContentLengthReceived = false;
   bool m_Refused = false;
   bool m_Completed = false;
   std::int64_t m_ContentLength = 0;
   std::int64_t m_DownloadedLength = 0;
-  long m_Status = 0;
-  std::string m_ContentRange;
 };
 
 }  // namespace vg::startup

@@ -10,7 +10,7 @@
 #include "engine/base/Failure.h"
 #include "engine/threading/TaskPool.h"
 #include "platform/android/JavaBridge.h"
-#include "startup/patch/PatchDownloader.h"
+#include "startup/download/ResumableFile.h"
 
 namespace vg::startup {
 
@@ -57,6 +57,18 @@ std::size_t HttpDownloader::ActiveDownloadCount() const {
 }
 
 engine::Routine HttpDownloader::DownloadFile(DownloadInfo info, DownloaderCfg cfg) {
+  // A cancelled transfer of the same file may still be on its worker with a buffer to write: the
+  // new one starts only after that worker has let the ".tmp" go.
+  std::erase_if(m_FileHolders, [](const auto& holder) { return holder.second.IsDone(); });
+  if (m_FileHolders.count(info.LocalPath) > 0) {
+    GLog::Info("[HttpDownloader] Waiting for the former transfer of " + info.LocalPath + " to end.");
+    const engine::WaitUntil released{[this, path = info.LocalPath] {
+      const auto holder = m_FileHolders.find(path);
+      return holder == m_FileHolders.end() || holder->second.IsDone();
+    }};
+    co_await released;
+    m_FileHolders.erase(info.LocalPath);
+  }
   m_Shared->timeout = cfg.Timeout;
   std::uint64_t generation = 0;
   engine::CancellationToken token;
@@ -75,11 +87,12 @@ engine::Routine HttpDownloader::DownloadFile(DownloadInfo info, DownloaderCfg cf
   }
   m_Finished = false;
   ++s_runningTransfers;
-  engine::TaskPool::Shared().Run([shared = m_Shared, owner = engine::Ref<HttpDownloader>(this), info, generation,
-                                  token](const engine::CancellationToken&) {
-    Transfer(shared, owner, info, generation, token);
-    --s_runningTransfers;
-  });
+  m_FileHolders[info.LocalPath] = engine::TaskPool::Shared().Run(
+      [shared = m_Shared, owner = engine::Ref<HttpDownloader>(this), info, generation,
+       token](const engine::CancellationToken&) {
+        Transfer(shared, owner, info, generation, token);
+        --s_runningTransfers;
+      });
   const engine::WaitUntil finished{[this] { return m_Finished; }};
   co_await finished;
 }
@@ -151,7 +164,6 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
     });
   };
   try {
-    std::int64_t resume = 0;
     bool alreadyComplete = false;
     std::error_code error;
     const fs::path folder = fs::path(side).parent_path();
@@ -168,15 +180,14 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
         fs::remove(side, error);
       } else if (length > 0) {
         GLog::InfoFormat("[HttpDownloader] Existing temp file found. Resuming from {0} bytes.", length);
-        resume = length;
       } else {
         GLog::Warning("[HttpDownloader] Temp file exists but size is 0. This may indicate a flush failure. Will resume from 0 bytes.");
       }
     }
     if (!alreadyComplete) {
-      PatchFileStream file(side, resume);
+      ResumableFile file(side);
       engine::HttpHeaders headers;
-      if (resume > 0) headers.emplace_back("Range", fmt::format("bytes={0}-", resume));
+      if (const auto range = file.RangeHeader()) headers.emplace_back("Range", *range);
       const int timeout = shared->timeout.load() > 0 ? shared->timeout.load() : DEFAULT_TIMEOUT;
       if (!shared->client) throw engine::IoFailure("The downloader was destroyed.", 0);
       auto response = shared->client->Send(url, headers);
@@ -190,6 +201,7 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
           break;
       }
       response->EnsureSuccessStatusCode();
+      file.AcceptOrThrow(response->StatusCode(), response->Header("Content-Range"));
       std::int64_t total = 0;
       if (expected >= 1) {
         total = expected;
@@ -199,7 +211,7 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
         total = length.empty() ? 0 : std::atoll(length.c_str());
       }
       std::vector<char> buffer(65536);
-      std::int64_t written = resume;
+      std::int64_t written = file.Length();
       for (;;) {
         std::size_t n = 0;
         const auto wait = response->Read(buffer.data(), buffer.size(), timeout, token, n);

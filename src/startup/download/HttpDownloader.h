@@ -5,7 +5,8 @@
 // TaskPool task; every report reaches the main thread through the manager's action queue.
 //
 // Each download carries a generation id: a late report of a cancelled download never touches a
-// newer download of the same URL. The header wait and every body read are bounded by the
+// newer download of the same URL, and a new download of a file starts only after the worker of a
+// cancelled one has let the file go. The header wait and every body read are bounded by the
 // configured time-out (10 s by default) on the engine clock. Failures become (code, text) through
 // ParseExceptionToError. Main thread only, apart from the transfer.
 
@@ -24,6 +25,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/threading/CancellationToken.h"
 #include "engine/threading/MainThreadDispatcher.h"
+#include "engine/threading/TaskPool.h"
 
 namespace vg::startup {
 
@@ -126,6 +128,8 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   std::map<std::string, std::pair<DownloadInfo, DownloaderCfg>> _allDownloadInfos;  // guarded by m_Mutex
   std::map<std::string, std::uint64_t> m_LatestGeneration;                     // guarded by m_Mutex
   std::uint64_t m_NextGeneration = 1;
+  // The worker of the latest transfer of each local path (main thread).
+  std::map<std::string, engine::TaskHandle> m_FileHolders;
   std::shared_ptr<Shared> m_Shared = std::make_shared<Shared>();
 };
 

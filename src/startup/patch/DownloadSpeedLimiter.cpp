@@ -1,16 +1,23 @@
 #include "startup/patch/DownloadSpeedLimiter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
-#include "engine/base/Failure.h"
 #include "engine/time/Clock.h"
 
 namespace vg::startup {
 
-std::int64_t DownloadSpeedLimiter::NowTicks() { return engine::CurrentClock().UnixMicros() * 10; }
+namespace {
+constexpr double kTicksPerSecond = 10'000'000.0;
+}
+
+DownloadSpeedLimiter::DownloadSpeedLimiter(int bytesPerSecond, MonotonicSource now)
+    : m_Now(std::move(now)), m_BytesPerSecond(bytesPerSecond) {}
+
+std::int64_t DownloadSpeedLimiter::NowTicks() const {
+  const double seconds = m_Now ? m_Now() : engine::CurrentClock().MonotonicSeconds();
+  return static_cast<std::int64_t>(seconds * kTicksPerSecond);
+}
 
 std::int64_t DownloadSpeedLimiter::Reserve(int bytes, std::int64_t nowTicks) {
   const int rate = m_BytesPerSecond.load();
@@ -18,21 +25,12 @@ std::int64_t DownloadSpeedLimiter::Reserve(int bytes, std::int64_t nowTicks) {
   std::lock_guard lock(m_Lock);
   const std::int64_t start = std::max(m_NextAvailableTicks, nowTicks);
   m_NextAvailableTicks =
-      start + static_cast<std::int64_t>(std::ceil(static_cast<double>(bytes) * 10'000'000.0 / rate));
+      start + static_cast<std::int64_t>(std::ceil(static_cast<double>(bytes) * kTicksPerSecond / rate));
   return std::max<std::int64_t>(0, start - nowTicks);
 }
 
-void DownloadSpeedLimiter::WaitAsync(int bytes, const engine::CancellationToken& token) {
-  const std::int64_t wait = Reserve(bytes, NowTicks());
-  const auto milliseconds = static_cast<std::int64_t>(std::ceil(static_cast<double>(wait) / 10'000.0));
-  if (milliseconds <= 0) return;
-  const std::int64_t until = NowTicks() + milliseconds * 10'000;
-  // Polled in short slices so a FakeClock stepped by a test and a cancelled token are both seen.
-  while (NowTicks() < until) {
-    if (token.IsCancellationRequested()) throw engine::TaskCanceledFailure("A task was canceled.", true);
-    const std::int64_t left = (until - NowTicks()) / 10;  // microseconds
-    std::this_thread::sleep_for(std::chrono::microseconds(std::clamp<std::int64_t>(left, 100, 2000)));
-  }
+double DownloadSpeedLimiter::Acquire(int bytes) {
+  return static_cast<double>(Reserve(bytes, NowTicks())) / kTicksPerSecond;
 }
 
 void DownloadSpeedLimiter::SetBytesPerSecond(int rate) {

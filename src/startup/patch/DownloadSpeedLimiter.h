@@ -4,26 +4,30 @@
 // reader waits until its reservation begins. Idle time is not saved up: after a pause the first
 // chunk passes at once. A rate of 0 or less means no limit.
 //
-//   limiter.WaitAsync(bytesJustRead, token);   // on the worker, after each chunk
+//   const double wait = limiter.Acquire(bytesJustRead);   // after each chunk, on the worker
+//   if (wait > 0) ...   // continue the transfer `wait` seconds later, without holding the worker
 //
-// Time is UTC in 100-nanosecond ticks read from the engine clock, so tests step it; waits are
-// polled against the same clock. Any thread.
+// Time is monotonic, in 100-nanosecond ticks, read from an injectable source (the engine clock's
+// monotonic seconds by default, so tests step it and a wall clock set back or forward changes
+// nothing). The limiter never blocks. Any thread.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
-
-#include "engine/threading/CancellationToken.h"
 
 namespace vg::startup {
 
 class DownloadSpeedLimiter {
  public:
-  explicit DownloadSpeedLimiter(int bytesPerSecond) : m_BytesPerSecond(bytesPerSecond) {}
+  // Monotonic seconds since any origin; never goes back.
+  using MonotonicSource = std::function<double()>;
 
-  // Blocks until the reservation of `bytes` begins. Throws TaskCanceledFailure when the token
-  // is cancelled during the wait.
-  void WaitAsync(int bytes, const engine::CancellationToken& token);
+  // Without a source the engine clock's monotonic time is read.
+  explicit DownloadSpeedLimiter(int bytesPerSecond, MonotonicSource now = {});
+
+  // Reserves `bytes` now and returns the seconds until the reservation begins (0 or more).
+  double Acquire(int bytes);
   // Reserves `bytes` at `nowTicks` and returns the ticks to wait (0 or more); no limit gives 0.
   std::int64_t Reserve(int bytes, std::int64_t nowTicks);
 
@@ -32,9 +36,10 @@ class DownloadSpeedLimiter {
   int BytesPerSecond() const { return m_BytesPerSecond.load(); }
   std::int64_t NextAvailableTicks() const;
 
-  static std::int64_t NowTicks();
+  std::int64_t NowTicks() const;
 
  private:
+  const MonotonicSource m_Now;
   mutable std::mutex m_Lock;
   std::atomic<int> m_BytesPerSecond;
   std::int64_t m_NextAvailableTicks = 0;  // guarded by m_Lock

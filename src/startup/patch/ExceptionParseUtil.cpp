@@ -7,6 +7,8 @@
 #include <charconv>
 #include <regex>
 
+#include "engine/base/FailureTranslation.h"
+
 namespace vg::startup {
 
 namespace {
@@ -129,20 +131,9 @@ int ExceptionParseUtil::TryParseHttpStatusCodeFromMessage(std::string_view messa
 }
 
 std::string ExceptionParseUtil::GetHttpStatusDescription(int statusCode) {
-  switch (statusCode) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return fmt::format("HTTP Error {0}", statusCode);
-  }
+  const std::string_view phrase = engine::HttpReasonPhrase(statusCode);
+  if (!phrase.empty()) return std::string(phrase);
+  return fmt::format("HTTP Error {0}", statusCode);
 }
 
 std::string ExceptionParseUtil::GetIOErrorDescription(const engine::IoFailure& failure) {

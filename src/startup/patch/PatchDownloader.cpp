@@ -1,12 +1,10 @@
 #include "startup/patch/PatchDownloader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -47,48 +45,19 @@ std::string FileNameOfUrl(const std::string& url) {
 
 }  // namespace
 
-// ---- PatchFileStream ----
-
-PatchFileStream::PatchFileStream(const std::string& path, std::int64_t position) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (position > 0 ? 0 : O_TRUNC);
-  m_Fd = ::open(path.c_str(), flags, 0644);
-  if (m_Fd < 0) ThrowFileError(errno, "open " + path);
-  if (position > 0 && ::lseek(m_Fd, position, SEEK_SET) < 0) {
-    const int error = errno;
-    ::close(m_Fd);
-    m_Fd = -1;
-    ThrowFileError(error, "seek " + path);
-  }
-}
-
-PatchFileStream::~PatchFileStream() { Close(); }
-
-void PatchFileStream::Write(const char* data, std::size_t size) {
-  std::lock_guard lock(m_Mutex);
-  if (m_Fd < 0) throw engine::IoFailure("Cannot access a closed file.", 0);
-  while (size > 0) {
-    const ssize_t written = ::write(m_Fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, "write");
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
-void PatchFileStream::Flush() {
-  std::lock_guard lock(m_Mutex);
-  if (m_Fd < 0) throw engine::IoFailure("Cannot access a closed file.", 0);
-}
-
-void PatchFileStream::Close() {
-  std::lock_guard lock(m_Mutex);
-  if (m_Fd >= 0) ::close(m_Fd);
-  m_Fd = -1;
-}
-
 // ---- PatchDownloader ----
+
+// One attempt's transfer, handed from worker to worker across speed-limit waits.
+struct PatchDownloader::TransferRun {
+  std::string temp;
+  std::shared_ptr<ResumableFile> file;
+  engine::CancellationToken token;
+  std::shared_ptr<engine::HttpResponse> response;
+  std::vector<char> buffer;
+  std::int64_t total = 0;
+  double sampleMillis = 0.0;
+  std::int64_t sampleBytes = 0;
+};
 
 PatchDownloader::PatchDownloader(std::string url, std::string savePath, DownloadConfig2 config,
                                  DownloadCallbackConfig callbackCfg)
@@ -150,6 +119,11 @@ std::string PatchDownloader::TempPathOf(const std::string& savePath, const std::
   return savePath + "_" + md5 + ".tmp";
 }
 
+bool PatchDownloader::IsWellFormedMd5(std::string_view md5) {
+  return md5.size() == 32 &&
+         std::all_of(md5.begin(), md5.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
 void PatchDownloader::Cancel() {
   WaitableObject::Cancel();
   if (_cts) _cts->Cancel();
@@ -171,6 +145,20 @@ void PatchDownloader::WaitInternal() {
   m_LoopRunning = true;
   m_LoopResult.reset();
   m_FallbackText = "Unknown error";
+  if (!IsWellFormedMd5(_remoteFileMD5)) {
+    // The hash becomes part of a file name: anything but hex digits could reach outside the
+    // folder. No attempt is made and nothing is written; the failure is final, not retried.
+    const std::string shown = _remoteFileMD5.substr(0, 64);
+    m_LoopResult = FailureResult(
+        std::make_exception_ptr(engine::InvalidArgumentFailure(
+            fmt::format("The archive MD5 \"{0}\" ({1} characters) is not 32 hexadecimal digits.", shown,
+                        _remoteFileMD5.size()),
+            "RemoteFileMD5")),
+        _cts->Token());
+    m_RetryCount = _slienceRetyCount;
+    FinishLoop();
+    return;
+  }
   NextAttempt();
 }
 
@@ -223,19 +211,15 @@ void PatchDownloader::NextAttempt() {
     }
     if (!immediate) {
       if (_callbackCfg.OnStartDownload) _callbackCfg.OnStartDownload(_url, m_RetryCount + 1);
-      auto file = std::make_shared<PatchFileStream>(temp, resume);
-      SetActiveFileStream(file);
+      auto run = std::make_shared<TransferRun>();
+      run->temp = temp;
+      run->file = std::make_shared<ResumableFile>(temp);
+      run->token = token;
+      SetActiveFileStream(run->file);
       auto self = shared_from_this();
       ++m_RunningTransfers;
       ++s_runningTransfers;
-      engine::TaskPool::Shared().Run([self, temp, resume, file, token](const engine::CancellationToken&) {
-        auto result = self->Transfer(temp, resume, file, token);
-        engine::MainThreadDispatcher::Main().Post([self, result] { self->OnAttemptEnded(result); });
-        // Counted down only after the last touch of shared state, so a waiter that sees zero
-        // knows this worker is done with it.
-        --self->m_RunningTransfers;
-        --s_runningTransfers;
-      });
+      engine::TaskPool::Shared().Run([self, run](const engine::CancellationToken&) { self->ContinueTransfer(run); });
       return;
     }
   } catch (...) {
@@ -244,72 +228,111 @@ void PatchDownloader::NextAttempt() {
   OnAttemptEnded(immediate);
 }
 
-std::shared_ptr<DownloadResult2> PatchDownloader::Transfer(const std::string& temp, std::int64_t resume,
-                                                           std::shared_ptr<PatchFileStream> file,
-                                                           const engine::CancellationToken& token) {
-  std::shared_ptr<engine::HttpResponse> response;
+void PatchDownloader::ContinueTransfer(const std::shared_ptr<TransferRun>& run) {
+  std::shared_ptr<DownloadResult2> result;
+  std::optional<double> wait;
   try {
-    engine::HttpHeaders headers;
-    if (resume >= 1) headers.emplace_back("Range", fmt::format("bytes={0}-", resume));
-    const int t1 = OrDefault(_downloaderCfg.RequestTimeout, DEFAULT_REQUEST_TIMEOUT);
-    std::shared_ptr<engine::HttpClient> client;
-    {
-      std::lock_guard lock(_resourceLock);
-      client = _httpClient;
+    if (run->token.IsCancellationRequested()) throw engine::TaskCanceledFailure("A task was canceled.", true);
+    if (!run->response) BeginTransfer(*run);
+    wait = ReadChunks(*run);
+    if (!wait) {
+      TryDisposeOwnedResponse(run->response);
+      run->file->Flush();
+      TryDisposeOwnedFileStream(run->file);
+      result = AfterDownloadComplete(run->temp, false);
     }
-    if (!client) throw engine::IoFailure("The downloader was disposed.", 0);
-    response = client->Send(_url, headers);
-    if (!SetActiveResponse(response)) throw engine::TaskCanceledFailure("A task was canceled.", true);
-    switch (response->WaitForHeaders(t1, token)) {
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (run->response) TryDisposeOwnedResponse(run->response);
+    TryDisposeOwnedFileStream(run->file);
+    result = FailureResult(failure, run->token);
+  }
+  if (result) {
+    EndTransfer(std::move(result));
+    return;
+  }
+  ResumeTransferAt(run, engine::CurrentClock().MonotonicSeconds() + *wait);
+}
+
+void PatchDownloader::BeginTransfer(TransferRun& run) {
+  engine::HttpHeaders headers;
+  if (const auto range = run.file->RangeHeader()) headers.emplace_back("Range", *range);
+  const int t1 = OrDefault(_downloaderCfg.RequestTimeout, DEFAULT_REQUEST_TIMEOUT);
+  std::shared_ptr<engine::HttpClient> client;
+  {
+    std::lock_guard lock(_resourceLock);
+    client = _httpClient;
+  }
+  if (!client) throw engine::IoFailure("The downloader was disposed.", 0);
+  run.response = client->Send(_url, headers);
+  if (!SetActiveResponse(run.response)) throw engine::TaskCanceledFailure("A task was canceled.", true);
+  switch (run.response->WaitForHeaders(t1, run.token)) {
+    case engine::HttpWait::Cancelled:
+      throw engine::TaskCanceledFailure("A task was canceled.", true);
+    case engine::HttpWait::TimedOut:
+      throw engine::TimeoutFailure(fmt::format(
+          "[PatchDownloader] Download {0} timed out waiting for response headers after {1}s", _downloadFileName, t1));
+    case engine::HttpWait::Ready:
+      break;
+  }
+  run.response->EnsureSuccessStatusCode();
+  run.file->AcceptOrThrow(run.response->StatusCode(), run.response->Header("Content-Range"));
+  run.buffer.resize(static_cast<std::size_t>(_bufferSize));
+  run.total = run.file->Length();
+  run.sampleMillis = engine::CurrentClock().MonotonicSeconds() * 1000.0;
+  run.sampleBytes = run.total;
+}
+
+std::optional<double> PatchDownloader::ReadChunks(TransferRun& run) {
+  for (;;) {
+    const int t2 = OrDefault(_downloaderCfg.ReadTimeout, DEFAULT_READ_TIMEOUT);
+    std::size_t n = 0;
+    switch (run.response->Read(run.buffer.data(), run.buffer.size(), t2, run.token, n)) {
       case engine::HttpWait::Cancelled:
         throw engine::TaskCanceledFailure("A task was canceled.", true);
       case engine::HttpWait::TimedOut:
-        throw engine::TimeoutFailure(fmt::format(
-            "[PatchDownloader] Download {0} timed out waiting for response headers after {1}s", _downloadFileName, t1));
+        throw engine::TimeoutFailure(fmt::format("[PatchDownloader] Download {0} timeout after on read data after {1}s",
+                                                 _downloadFileName, t2));
       case engine::HttpWait::Ready:
         break;
     }
-    response->EnsureSuccessStatusCode();
-    std::vector<char> buffer(static_cast<std::size_t>(_bufferSize));
-    std::int64_t total = resume;
-    double sampleTime = engine::CurrentClock().UnixMicros() / 1000.0;
-    std::int64_t sampleBytes = total;
-    for (;;) {
-      const int t2 = OrDefault(_downloaderCfg.ReadTimeout, DEFAULT_READ_TIMEOUT);
-      std::size_t n = 0;
-      switch (response->Read(buffer.data(), buffer.size(), t2, token, n)) {
-        case engine::HttpWait::Cancelled:
-          throw engine::TaskCanceledFailure("A task was canceled.", true);
-        case engine::HttpWait::TimedOut:
-          throw engine::TimeoutFailure(fmt::format("[PatchDownloader] Download {0} timeout after on read data after {1}s",
-                                                   _downloadFileName, t2));
-        case engine::HttpWait::Ready:
-          break;
-      }
-      if (n == 0) break;
-      file->Write(buffer.data(), n);
-      SpeedLimiter().WaitAsync(static_cast<int>(n), token);
-      total += static_cast<std::int64_t>(n);
-      const double now = engine::CurrentClock().UnixMicros() / 1000.0;
-      const double elapsed = now - sampleTime;
-      float speed = 1048576.0f;
-      if (elapsed > 100.0) {
-        speed = static_cast<float>(static_cast<double>(total - sampleBytes) / elapsed);
-        sampleTime = now;
-        sampleBytes = total;
-      }
-      if (_callbackCfg.OnDownloadProgress) _callbackCfg.OnDownloadProgress(_url, {total, _remoteFileSize, speed});
+    if (n == 0) return std::nullopt;
+    run.file->Write(run.buffer.data(), n);
+    const double wait = SpeedLimiter().Acquire(static_cast<int>(n));
+    run.total += static_cast<std::int64_t>(n);
+    const double now = engine::CurrentClock().MonotonicSeconds() * 1000.0;
+    const double elapsed = now - run.sampleMillis;
+    float speed = 1048576.0f;
+    if (elapsed > 100.0) {
+      speed = static_cast<float>(static_cast<double>(run.total - run.sampleBytes) / elapsed);
+      run.sampleMillis = now;
+      run.sampleBytes = run.total;
     }
-    TryDisposeOwnedResponse(response);
-    file->Flush();
-    TryDisposeOwnedFileStream(file);
-    return AfterDownloadComplete(temp, false);
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (response) TryDisposeOwnedResponse(response);
-    TryDisposeOwnedFileStream(file);
-    return FailureResult(failure, token);
+    if (_callbackCfg.OnDownloadProgress) _callbackCfg.OnDownloadProgress(_url, {run.total, _remoteFileSize, speed});
+    if (wait > 0.0) return wait;
   }
+}
+
+// Main thread: checked once per frame until the limit lets the next chunk go (or the attempt is
+// cancelled); then a worker takes the transfer up again.
+void PatchDownloader::ResumeTransferAt(std::shared_ptr<TransferRun> run, double deadline) {
+  auto self = shared_from_this();
+  engine::MainThreadDispatcher::Main().Post([self, run = std::move(run), deadline]() mutable {
+    if (!run->token.IsCancellationRequested() && engine::CurrentClock().MonotonicSeconds() < deadline) {
+      self->ResumeTransferAt(std::move(run), deadline);
+      return;
+    }
+    engine::TaskPool::Shared().Run([self, run](const engine::CancellationToken&) { self->ContinueTransfer(run); });
+  });
+}
+
+void PatchDownloader::EndTransfer(std::shared_ptr<DownloadResult2> result) {
+  auto self = shared_from_this();
+  engine::MainThreadDispatcher::Main().Post([self, result = std::move(result)] { self->OnAttemptEnded(result); });
+  // Counted down only after the last touch of shared state, so a waiter that sees zero knows
+  // this worker is done with it.
+  --m_RunningTransfers;
+  --s_runningTransfers;
 }
 
 std::shared_ptr<DownloadResult2> PatchDownloader::AfterDownloadComplete(const std::string& temp, bool alreadyComplete) {
@@ -424,7 +447,7 @@ void PatchDownloader::ReportFailure(const std::string& url, const std::string& s
 
 // ---- ownership of the open resources ----
 
-bool PatchDownloader::SetActiveFileStream(const std::shared_ptr<PatchFileStream>& file) {
+bool PatchDownloader::SetActiveFileStream(const std::shared_ptr<ResumableFile>& file) {
   {
     std::lock_guard lock(_resourceLock);
     if (!IsCanceled() && !IsDisposed()) {
@@ -448,7 +471,7 @@ bool PatchDownloader::SetActiveResponse(const std::shared_ptr<engine::HttpRespon
   return false;
 }
 
-void PatchDownloader::TryDisposeOwnedFileStream(const std::shared_ptr<PatchFileStream>& file) {
+void PatchDownloader::TryDisposeOwnedFileStream(const std::shared_ptr<ResumableFile>& file) {
   {
     std::lock_guard lock(_resourceLock);
     if (_activeFileStream != file) return;
@@ -467,7 +490,7 @@ void PatchDownloader::TryDisposeOwnedResponse(const std::shared_ptr<engine::Http
 }
 
 void PatchDownloader::ReleaseActiveResources() {
-  std::shared_ptr<PatchFileStream> file;
+  std::shared_ptr<ResumableFile> file;
   std::shared_ptr<engine::HttpResponse> response;
   {
     std::lock_guard lock(_resourceLock);

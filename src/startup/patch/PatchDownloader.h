@@ -7,26 +7,34 @@
 //
 // Bytes go to savePath + "_" + <expected MD5> + ".tmp" first; that file survives failures and
 // cancellation and is where the next attempt (or a later downloader) resumes with a Range
-// request. A leftover of another MD5 of the same archive is deleted. Each attempt bounds the wait
+// request (ResumableFile judges the answer: a whole body starts the file again). The expected MD5
+// must be 32 hexadecimal digits, or the download fails at once (-3001, "[INVALID_ARG]
+// RemoteFileMD5: ...") without touching the disk. A leftover of another MD5 of the same archive
+// is deleted. Each attempt bounds the wait
 // for the headers (RequestTimeout) and every read (ReadTimeout); failed attempts are repeated
 // silently (SilenceRetryCount, with SilenceRetryInterval seconds between). All patch downloads
 // share one speed limit (2 MiB/s, 5 MiB/s on a local network, off when switched off).
 //
 // Threads: Wait, the attempt loop, its pauses, OnStartDownload and OnDownloadFinished run on the
 // main thread (continuations through MainThreadDispatcher::Main(), drained once per frame); the
-// transfer of an attempt (request, reads, writes, limiter waits, OnDownloadProgress, the final
-// move) runs on a TaskPool worker. Cancel and Dispose close the attempt's open file and response
-// from the main thread, which ends a pending read at once. Create with std::make_shared.
+// transfer of an attempt (request, reads, writes, OnDownloadProgress, the final move) runs on
+// TaskPool workers. A chunk the speed limit holds back gives its worker up: the main thread
+// waits out the limit on the monotonic clock and hands the transfer to a worker again. Cancel and
+// Dispose close the attempt's open file and response from the main thread, which ends a pending
+// read at once. Create with std::make_shared.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/net/HttpClient.h"
 #include "engine/threading/CancellationToken.h"
+#include "startup/download/ResumableFile.h"
 #include "startup/patch/DownloadSpeedLimiter.h"
 #include "startup/patch/WaitableObject.h"
 
@@ -63,22 +71,6 @@ struct DownloadCallbackConfig {
   std::function<void(const std::string& url, std::shared_ptr<DownloadResult2> result)> OnDownloadFinished;
 };
 
-// A closable output file: Close may come from another thread while a write is pending.
-class PatchFileStream {
- public:
-  // Opens for writing: appending at `position` when positive, created or truncated otherwise.
-  PatchFileStream(const std::string& path, std::int64_t position);
-  ~PatchFileStream();
-  // Throws IoFailure when the write fails or the stream was closed.
-  void Write(const char* data, std::size_t size);
-  void Flush();
-  void Close();
-
- private:
-  std::mutex m_Mutex;
-  int m_Fd = -1;
-};
-
 class PatchDownloader : public WaitableObject<DownloadResult2>,
                         public std::enable_shared_from_this<PatchDownloader> {
  public:
@@ -108,9 +100,11 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
                                                       const std::string& errorMessage);
   // The temporary file of an archive.
   static std::string TempPathOf(const std::string& savePath, const std::string& md5);
+  // An MD5 as the temporary file's name carries it: exactly 32 hexadecimal digits.
+  static bool IsWellFormedMd5(std::string_view md5);
 
   int AttemptCounter() const { return m_RetryCount; }
-  // Attempts whose transfer is running on a worker right now (0 or 1).
+  // Attempts whose transfer is under way (0 or 1): on a worker, or waiting for the speed limit.
   int RunningTransfers() const { return m_RunningTransfers.load(); }
   // Transfers of every downloader of the process still on a worker (for orderly shutdowns).
   static int RunningTransfersTotal();
@@ -125,17 +119,21 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   void FinishLoop();
   void ReportSuccess(const std::string& url, const std::string& filePath);
   void ReportFailure(const std::string& url, const std::string& savePath, int code, const std::string& text);
-  // Worker part of one attempt (from the request on).
-  std::shared_ptr<DownloadResult2> Transfer(const std::string& temp, std::int64_t resume,
-                                            std::shared_ptr<PatchFileStream> file,
-                                            const engine::CancellationToken& token);
+  // The worker part of one attempt (from the request on), run in turns between speed-limit waits.
+  struct TransferRun;
+  void ContinueTransfer(const std::shared_ptr<TransferRun>& run);
+  void BeginTransfer(TransferRun& run);
+  // Reads until the body ends (none) or the speed limit holds the next chunk back (its seconds).
+  std::optional<double> ReadChunks(TransferRun& run);
+  void ResumeTransferAt(std::shared_ptr<TransferRun> run, double deadline);
+  void EndTransfer(std::shared_ptr<DownloadResult2> result);
   std::shared_ptr<DownloadResult2> AfterDownloadComplete(const std::string& temp, bool alreadyComplete);
   std::shared_ptr<DownloadResult2> FailureResult(const std::exception_ptr& failure,
                                                  const engine::CancellationToken& token);
 
-  bool SetActiveFileStream(const std::shared_ptr<PatchFileStream>& file);
+  bool SetActiveFileStream(const std::shared_ptr<ResumableFile>& file);
   bool SetActiveResponse(const std::shared_ptr<engine::HttpResponse>& response);
-  void TryDisposeOwnedFileStream(const std::shared_ptr<PatchFileStream>& file);
+  void TryDisposeOwnedFileStream(const std::shared_ptr<ResumableFile>& file);
   void TryDisposeOwnedResponse(const std::shared_ptr<engine::HttpResponse>& response);
   void ReleaseActiveResources();
 
@@ -153,7 +151,7 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   const std::string _downloadFileName;
 
   std::mutex _resourceLock;
-  std::shared_ptr<PatchFileStream> _activeFileStream;          // guarded by _resourceLock
+  std::shared_ptr<ResumableFile> _activeFileStream;            // guarded by _resourceLock
   std::shared_ptr<engine::HttpResponse> _activeResponse;       // guarded by _resourceLock
 
   // The attempt loop's state (main thread).

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -10,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Failure.h"
+#include "engine/base/FailureTranslation.h"
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
@@ -318,6 +326,67 @@ TEST_F(WebRequestTest, BodyAboveTheCapIsDataProcessingError) {
   ASSERT_TRUE(RunUntilDone(clock, request));
   EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
   EXPECT_EQ(request->downloadedText(), "");
+}
+
+// A body handler that writes to a file on a full disk ("/dev/full": every write fails with
+// ENOSPC), or fails in another way, at each step where the driver calls it.
+class FailingHandler final : public DownloadHandlerScript {
+ public:
+  enum class Fault { FullDisk, NotOurs, AtHeaders };
+  explicit FailingHandler(Fault fault) : m_Fault(fault), m_Fd(::open("/dev/full", O_WRONLY | O_CLOEXEC)) {}
+  ~FailingHandler() override {
+    if (m_Fd >= 0) ::close(m_Fd);
+  }
+  void ReceiveResponse(long, const std::vector<std::pair<std::string, std::string>>&) override {
+    if (m_Fault == Fault::AtHeaders) throw std::runtime_error("headers refused");
+  }
+  bool ReceiveData(const char* data, std::size_t count) override {
+    ++calls;
+    if (m_Fault == Fault::NotOurs) throw std::runtime_error("handler broke");
+    if (::write(m_Fd, data, count) < 0) std::rethrow_exception(FailureFromErrno(errno, "write /dev/full"));
+    return true;
+  }
+  int calls = 0;
+
+ private:
+  Fault m_Fault;
+  int m_Fd;
+};
+
+TEST_F(WebRequestTest, HandlerThatThrowsEndsTheTransferWithItsFailure) {
+  struct Case {
+    const char* name;
+    FailingHandler::Fault fault;
+    const char* message;  // part of failure().what()
+    bool ioFailure;       // the failure is an IoFailure (else one wrapping the thrown value)
+    int systemError;
+  };
+  const Case cases[] = {
+      {"full disk", FailingHandler::Fault::FullDisk, "write /dev/full: No space left on device", true, 39},
+      {"not one of our failures", FailingHandler::Fault::NotOurs, "handler broke", false, 0},
+      {"at the headers", FailingHandler::Fault::AtHeaders, "headers refused", false, 0},
+  };
+  for (const Case& c : cases) {
+    auto handler = std::make_shared<FailingHandler>(c.fault);
+    auto request = WebRequest::Get(http.Url("/partial"));
+    request->SetDownloadHandler(handler);
+    request->Send();
+    ASSERT_TRUE(RunUntilDone(clock, request)) << c.name;
+    EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError) << c.name;
+    EXPECT_NE(request->error().find(c.message), std::string::npos) << c.name << ": " << request->error();
+    EXPECT_LE(handler->calls, 1) << c.name << ": the transfer went on after the failure";
+    ASSERT_TRUE(request->failure()) << c.name;
+    try {
+      std::rethrow_exception(request->failure());
+    } catch (const IoFailure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos) << c.name << ": " << failure.what();
+      EXPECT_EQ(failure.SystemError() != 0, c.ioFailure) << c.name;
+      if (c.systemError != 0) EXPECT_EQ(failure.SystemError() & 0xFFFF, c.systemError) << c.name;
+      EXPECT_EQ(failure.inner() != nullptr, !c.ioFailure) << c.name;
+    } catch (...) {
+      ADD_FAILURE() << c.name << ": not an IoFailure";
+    }
+  }
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWhenAsked) {

@@ -9,6 +9,7 @@
 #include "assets/patch/support/ZipFixture.h"
 #include "engine/base/Failure.h"
 #include "engine/net/HttpRange.h"
+#include "startup/support/ResumeAnswers.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
@@ -73,22 +74,62 @@ TEST_F(ChunkedDownloadHandlerTest, PartialContentReportsTheWholeTotalBeforeTheFi
   EXPECT_FALSE(handler->ReceiveData(nullptr, 0));
 }
 
-TEST_F(ChunkedDownloadHandlerTest, RangeThatDoesNotContinueIsRefusedAndAWholeBodyStartsOver) {
-  data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
-  {
+// What the answer's status and Content-Range make of a temporary file of 1000 bytes.
+TEST_F(ChunkedDownloadHandlerTest, AnswerIsJudgedAgainstTheBytesPresentBeforeAnyIsWritten) {
+  struct Case {
+    const char* name;
+    long status;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool accepted;
+    const char* written;  // the temporary file after "abc" arrived
+  };
+  const Case cases[] = {
+      {"206 continuing", 206, {{"Content-Range", "bytes 1000-1002/1003"}}, true, "x...abc"},
+      {"206 from the start", 206, {{"content-range", "bytes 0-2/3"}}, true, "abc"},
+      {"200 to a ranged request", 200, {}, true, "abc"},
+      {"206 starting elsewhere", 206, {{"Content-Range", "bytes 500-502/503"}}, false, ""},
+      {"206 without a range", 206, {}, false, ""},
+      {"206 unsatisfied", 206, {{"Content-Range", "bytes */1000"}}, false, ""},
+      {"204", 204, {}, false, "x..."},
+  };
+  for (const Case& c : cases) {
+    data.Write("dl/big.bin.ptg", std::string(1000, 'x'));
     auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
     auto handler = ChunkedDownloadHandler::Attach(request, Destination());
-    handler->ReceiveResponse(206, {{"content-range", "bytes 0-3999/4000"}});
-    handler->ReceiveContentLengthHeader(4000);
-    EXPECT_FALSE(handler->ReceiveData("abc", 3));
+    handler->ReceiveResponse(c.status, c.headers);
+    handler->ReceiveContentLengthHeader(3);
+    EXPECT_EQ(handler->ReceiveData("abc", 3), c.accepted) << c.name;
+    handler->Dispose();
+    std::string expected = c.written;
+    if (expected.rfind("x...", 0) == 0) expected = std::string(1000, 'x') + expected.substr(4);
+    EXPECT_EQ(data.Read("dl/big.bin.ptg"), expected) << c.name;
   }
-  auto request = engine::WebRequest::Get("http://127.0.0.1:1/none");
-  auto handler = ChunkedDownloadHandler::Attach(request, Destination());
-  handler->ReceiveResponse(200, {});
-  handler->ReceiveContentLengthHeader(3);
-  EXPECT_TRUE(handler->ReceiveData("abc", 3));
-  handler->CompleteContent();
-  EXPECT_EQ(data.Read("dl/big.bin"), "abc");
+}
+
+// Over the network: the temporary file of 1000 bytes meets each answer; a refused one costs one
+// more request. The destination always ends up as the served bytes.
+TEST_F(ChunkedDownloadHandlerTest, AnswerThatDoesNotContinueStartsTheFileAgain) {
+  Serve();
+  std::size_t seen = 0;
+  for (const auto& c : test::ResumeAnswerCases()) {
+    http.SetServeOptions(c.options);
+    data.Write("dl/big.bin.ptg", c.partIsThePrefix ? body->substr(0, 1000) : std::string(1000, 'x'));
+    std::shared_ptr<engine::WebRequest> request;
+    for (std::size_t attempt = 0; attempt < c.requests; ++attempt) {
+      request = engine::WebRequest::Get(http.Url("/big.bin"));
+      auto handler = ChunkedDownloadHandler::Attach(request, Destination());
+      request->Send();
+      ASSERT_TRUE(test::RunUntilDone(clock, request)) << c.name;
+    }
+    EXPECT_EQ(request->result(), engine::WebRequestResult::Success) << c.name << ": " << request->error();
+    EXPECT_EQ(data.Read("dl/big.bin"), *body) << c.name;
+    const auto requests = http.Requests();
+    ASSERT_EQ(requests.size() - seen, c.requests) << c.name;
+    EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-") << c.name;
+    // This handler always names a range, "bytes=0-" after a refused answer emptied the file.
+    if (c.requests > 1) EXPECT_EQ(requests[seen + 1].Header("Range"), "bytes=0-") << c.name;
+    seen = requests.size();
+  }
 }
 
 TEST_F(ChunkedDownloadHandlerTest, SideFileNamingAnotherFileOfItsFolderDeletesItButNeverOneElsewhere) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 
 #include "assets/patch/support/ZipFixture.h"
 #include "core/log/GLog.h"
 #include "engine/scene/Scenode.h"
 #include "platform/android/FakeJavaBridge.h"
+#include "startup/support/ResumeAnswers.h"
 #include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -120,6 +124,65 @@ TEST_F(DownloadManagerTest, ResumeAsksForTheRestAndReportsProgressFromThere) {
   std::ifstream in(Path(), std::ios::binary);
   const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, *body);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A side file of 10000 bytes meets an answer that does or does not continue it.
+TEST_F(DownloadManagerTest, AnswerThatDoesNotContinueTheSideFileStartsItAgain) {
+  Serve();
+  auto* manager = DownloadManager::Instance();
+  std::size_t seen = 0;
+  for (const auto& c : test::ResumeAnswerCases()) {
+    http.SetServeOptions(c.options);
+    data.Write("Download/app.apk.tmp", c.partIsThePrefix ? body->substr(0, 10000) : std::string(10000, 'x'));
+    bool done = false;
+    DownloadConfig config;
+    config.OnDownloadSuccess = [&](const std::string&) { done = true; };
+    manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+    ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; })) << c.name;
+    EXPECT_EQ(ReadAll(Path()), *body) << c.name;
+    seen = test::ExpectResumeRequests(http, seen, c, 10000);
+  }
+}
+
+// Download() of a URL that is still downloading cancels it and starts again: the new transfer
+// waits until the cancelled worker has let the side file go, and the file ends up whole.
+TEST_F(DownloadManagerTest, CancelAndRestartOfTheSameFileStartsAfterTheOldWorkerEnded) {
+  test::ServeOptions slow;
+  slow.dripBytes = 4096;
+  slow.dripMicros = 2000;
+  slow.stallAtByte = 60 * 1024;
+  std::mutex mutex;
+  std::vector<int> runningAtRequest;
+  http.server().set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
+    std::lock_guard lock(mutex);
+    runningAtRequest.push_back(HttpDownloader::RunningTransfersTotal());
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  Serve(slow);
+  auto* manager = DownloadManager::Instance();
+  std::atomic<std::int64_t> current{0};
+  bool done = false;
+  DownloadConfig config;
+  config.OnDownloadProgress = [&](float, std::int64_t now, std::int64_t, float) { current = now; };
+  config.OnDownloadSuccess = [&](const std::string&) { done = true; };
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return current.load() >= 60 * 1024; }));
+
+  http.SetServeOptions({});  // the first answer stays stalled; the next one is whole
+  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; }));
+  EXPECT_EQ(ReadAll(Path()), *body);
+  const auto requests = http.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(60 * 1024) + "-");
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(runningAtRequest.size(), 2u);
+  EXPECT_EQ(runningAtRequest[1], 1) << "the cancelled transfer was still on its worker";
 }
 
 TEST_F(DownloadManagerTest, LateReportOfACancelledDownloadLeavesTheNewerOneAlone) {

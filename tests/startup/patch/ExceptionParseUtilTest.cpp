@@ -121,11 +121,17 @@ TEST(ExceptionParseUtilTest, StatusCodesFromMessages) {
 TEST(ExceptionParseUtilTest, DescriptionTables) {
   const std::pair<int, const char*> statuses[] = {
       {400, "Bad Request"}, {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"},
-      {405, "Method Not Allowed"}, {408, "Request Timeout"}, {429, "Too Many Requests"},
-      {500, "Internal Server Error"}, {502, "Bad Gateway"}, {503, "Service Unavailable"},
-      {504, "Gateway Timeout"}, {418, "HTTP Error 418"}, {200, "HTTP Error 200"},
+      {405, "Method Not Allowed"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+      {413, "Payload Too Large"}, {416, "Range Not Satisfiable"}, {429, "Too Many Requests"},
+      {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+      {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {418, "HTTP Error 418"}, {200, "HTTP Error 200"},
   };
-  for (const auto& [code, text] : statuses) EXPECT_EQ(ExceptionParseUtil::GetHttpStatusDescription(code), text);
+  for (const auto& [code, text] : statuses) {
+    EXPECT_EQ(ExceptionParseUtil::GetHttpStatusDescription(code), text) << code;
+    // The dialogs' text and the engine's failure read the same phrase from one table.
+    const std::string_view engine = engine::HttpReasonPhrase(code);
+    if (!engine.empty()) EXPECT_EQ(engine, text) << code;
+  }
 
   const std::pair<SocketError, const char*> sockets[] = {
       {SocketError::NetworkDown, "Network Down"}, {SocketError::NetworkUnreachable, "Network Unreachable"},

@@ -16,10 +16,12 @@
 #include "engine/base/Failure.h"
 #include "engine/device/NetworkReachability.h"
 #include "engine/threading/MainThreadDispatcher.h"
+#include "engine/threading/TaskPool.h"
 #include "startup/patch/DownloadSpeedLimiter.h"
 #include "startup/patch/MD5Verifier.h"
 #include "startup/patch/PatchDownloader.h"
 #include "startup/patch/PatchUnzipTask.h"
+#include "startup/support/ResumeAnswers.h"
 #include "startup/support/TransferQuiet.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -240,6 +242,53 @@ TEST_F(PatchTransferTest, CancelDuringAStalledReadEndsTheWorkerAtOnceAndKeepsThe
   EXPECT_EQ(MD5Verifier::CalculateMD5(SavePath(), {}), md5);
 }
 
+// A temporary file of 1000 bytes meets an answer that does or does not continue it; the archive
+// always ends up as the served bytes.
+TEST_F(PatchTransferTest, AnswerThatDoesNotContinueTheTempFileStartsItAgain) {
+  Serve(100 * 1024);
+  std::size_t seen = 0;
+  int index = 0;
+  for (const auto& c : test::ResumeAnswerCases()) {
+    http.SetServeOptions(c.options);
+    const std::string save = data.Join("resume/" + std::to_string(index++) + "/patch.zip");
+    fs::create_directories(fs::path(save).parent_path());
+    std::ofstream(PatchDownloader::TempPathOf(save, md5), std::ios::binary)
+        << (c.partIsThePrefix ? body->substr(0, 1000) : std::string(1000, 'x'));
+    auto downloader = std::make_shared<PatchDownloader>(http.Url("/patch.zip"), save, Config(2), DownloadCallbackConfig{});
+    downloader->Wait();
+    ASSERT_TRUE(RunUntil([&] { return downloader->IsDone(); })) << c.name;
+    EXPECT_TRUE(downloader->IsTaskSuccess()) << c.name << ": " << downloader->Result()->ErrorMsg();
+    EXPECT_EQ(MD5Verifier::CalculateMD5(save, {}), md5) << c.name;
+    seen = test::ExpectResumeRequests(http, seen, c, 1000);
+  }
+}
+
+// The expected MD5 names the temporary file; one that is not 32 hex digits fails the download at
+// once, before any request, folder or file.
+TEST_F(PatchTransferTest, MalformedMd5FailsTheDownloadAndWritesNothing) {
+  Serve(1000);
+  const char* const hashes[] = {"../x", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
+                                "0123456789abcdef0123456789abcdeg", "../../../../../../tmp/aaaaaaaaaaaaaaaaaaaaaaaa", ""};
+  for (const char* hash : hashes) {
+    DownloadConfig2 config = Config(3);
+    config.RemoteFileMD5 = hash;
+    int finished = 0;
+    DownloadCallbackConfig callbacks;
+    callbacks.OnDownloadFinished = [&](const std::string&, auto) { ++finished; };
+    auto downloader = std::make_shared<PatchDownloader>(http.Url("/patch.zip"), data.Join("bad/patch.zip"), config, callbacks);
+    downloader->Wait();
+    ASSERT_TRUE(RunUntil([&] { return downloader->IsDone(); })) << hash;
+    const auto result = downloader->Result();
+    EXPECT_FALSE(result->Success()) << hash;
+    EXPECT_EQ(result->ErrorCode, -3001) << hash;
+    EXPECT_EQ(result->ErrorMsg().rfind("[INVALID_ARG] RemoteFileMD5: ", 0), 0u) << result->ErrorMsg();
+    EXPECT_EQ(finished, 1) << hash;
+  }
+  EXPECT_TRUE(http.Requests().empty());
+  EXPECT_FALSE(fs::exists(data.Join("bad")));
+  EXPECT_TRUE(PatchDownloader::IsWellFormedMd5("0123456789ABCDEF0123456789abcdef"));
+}
+
 TEST_F(PatchTransferTest, UnparsableUrlFailsTheConstructor) {
   EXPECT_THROW(PatchDownloader("not a url", SavePath(), {}, {}), engine::InvalidArgumentFailure);
 }
@@ -279,13 +328,27 @@ TEST(DownloadSpeedLimiterTest, ParallelReadersEachGetAThirdOfTheBudget) {
   for (std::int64_t b : bytes) EXPECT_NEAR(b / total, 1.0 / 3.0, 0.02);
 }
 
-TEST(DownloadSpeedLimiterTest, RealTimeWaitHoldsTheRate) {
-  DownloadSpeedLimiter limiter(1'000'000);
-  const auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 6; ++i) limiter.WaitAsync(50'000, {});  // 300 kB: five waits of 50 ms
-  const auto elapsed = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(elapsed, std::chrono::milliseconds(240));
-  EXPECT_LT(elapsed, std::chrono::seconds(3));
+TEST(DownloadSpeedLimiterTest, WaitsRunOnTheMonotonicSourceAndTheWallClockChangesNothing) {
+  double now = 100.0;
+  DownloadSpeedLimiter injected(1'000'000, [&] { return now; });
+  double waited = 0.0;
+  for (int i = 0; i < 6; ++i) {  // 300 kB: five waits of 50 ms
+    const double wait = injected.Acquire(50'000);
+    waited += wait;
+    now += wait;
+  }
+  EXPECT_NEAR(waited, 0.25, 1e-6);
+
+  // The default source is the engine clock's monotonic time: setting the wall clock back or
+  // forward by an hour between two chunks leaves the second one's wait at 50 ms.
+  for (const double shift : {-3600.0, 3600.0}) {
+    engine::FakeClock clock;
+    const engine::ScopedClock installed(clock);
+    DownloadSpeedLimiter limiter(1'000'000);
+    EXPECT_EQ(limiter.Acquire(50'000), 0.0);
+    clock.SetUnixMicros(clock.UnixMicros() + static_cast<std::int64_t>(shift * 1e6));
+    EXPECT_NEAR(limiter.Acquire(50'000), 0.05, 1e-6) << shift;
+  }
 }
 
 TEST_F(PatchTransferTest, ThreeParallelDownloadsShareTheCarrierLimitAndRunFreeWithItOff) {
@@ -322,6 +385,69 @@ TEST_F(PatchTransferTest, ThreeParallelDownloadsShareTheCarrierLimitAndRunFreeWi
     } else {
       EXPECT_LT(*last, limitedLast);
     }
+  }
+}
+
+TEST_F(PatchTransferTest, LimitedDownloadFinishesInItsNormalTimeWhenTheWallClockIsSetBackAnHour) {
+  Serve(512 * 1024);
+  const ScopedReachability carrier(NetworkReachability::ReachableViaCarrierDataNetwork);
+  PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(true);
+  std::atomic<std::int64_t> received{0};
+  DownloadCallbackConfig callbacks;
+  callbacks.OnDownloadProgress = [&](const std::string&, DownloadProgressInfo p) { received = p.DownloadedBytes; };
+  auto downloader = std::make_shared<PatchDownloader>(http.Url("/patch.zip"), SavePath(), Config(), callbacks);
+  const double started = clock.MonotonicSeconds();
+  downloader->Wait();
+  ASSERT_TRUE(RunUntil([&] { return received.load() > 0; }));
+  clock.SetUnixMicros(clock.UnixMicros() - 3600LL * 1'000'000);
+  ASSERT_TRUE(RunUntil([&] { return downloader->IsDone(); }));
+  ASSERT_TRUE(downloader->IsTaskSuccess()) << downloader->Result()->ErrorMsg();
+  // 512 KiB at 2 MiB/s: a quarter of a second of limited transfer, far from an hour.
+  const double took = clock.MonotonicSeconds() - started;
+  EXPECT_GE(took, 0.2);
+  EXPECT_LT(took, 5.0);
+  EXPECT_EQ(MD5Verifier::CalculateMD5(SavePath(), {}), md5);
+}
+
+// Every worker of the shared pool could be running a limited download; while their chunks wait
+// for the limit, the pool still runs other work (MD5 checks, unpacking).
+TEST_F(PatchTransferTest, DownloadsWaitingForTheLimitHoldNoPoolWorker) {
+  Serve(256 * 1024);
+  const std::size_t count = engine::TaskPool::Shared().WorkerCount();
+  std::vector<std::shared_ptr<PatchDownloader>> downloaders;
+  auto progressed = std::make_shared<std::vector<std::atomic<bool>>>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    DownloadCallbackConfig callbacks;
+    callbacks.OnDownloadProgress = [progressed, i](const std::string&, DownloadProgressInfo) { (*progressed)[i] = true; };
+    DownloadConfig2 config = Config();
+    config.ReadBufferSize = 16384;
+    const std::string save = data.Join("pool/p" + std::to_string(i) + ".zip");
+    downloaders.push_back(std::make_shared<PatchDownloader>(http.Url("/patch.zip"), save, config, callbacks));
+  }
+  PatchDownloader::SpeedLimiter().SetBytesPerSecond(100'000);  // a chunk every 0.16 s of engine time
+  for (auto& downloader : downloaders) downloader->Wait();
+  // The engine clock stands still from here on, so every download has to wait for the limit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto allProgressed = [&] {
+    return std::all_of(progressed->begin(), progressed->end(), [](const std::atomic<bool>& p) { return p.load(); });
+  };
+  while (!allProgressed() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(allProgressed()) << "a download is stuck on a worker before its first chunk";
+  std::atomic<bool> ran{false};
+  const engine::TaskHandle probe = engine::TaskPool::Shared().Run([&](const engine::CancellationToken&) { ran = true; });
+  while (!probe.IsDone() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ran.load()) << "no worker was free while the downloads waited";
+
+  ASSERT_TRUE(RunUntil([&] {
+    return std::all_of(downloaders.begin(), downloaders.end(), [](const auto& d) { return d->IsDone(); });
+  }, 6000));
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_TRUE(downloaders[i]->IsTaskSuccess()) << i;
+    EXPECT_EQ(MD5Verifier::CalculateMD5(data.Join("pool/p" + std::to_string(i) + ".zip"), {}), md5) << i;
   }
 }
 
