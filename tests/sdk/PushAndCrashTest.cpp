@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "SdkTest.h"
+#include "engine/device/SystemInfo.h"
 #include "core/log/GLog.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/android/FakeAppActivity.h"
@@ -12,6 +13,7 @@
 #include "sdk/hub/BuglySystem.h"
 #include "sdk/login/PushMessagingManager.h"
 #include "sdk/login/PushMsgSystem.h"
+#include "support/EveryLogLine.h"
 
 namespace vg::test {
 namespace {
@@ -173,7 +175,7 @@ TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThre
   EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(created.Get()));
   EXPECT_TRUE(agent.ExceptionHandlerEnabled());
   EXPECT_EQ(agent.UserId(), "android-42");
-  EXPECT_TRUE(logs->Contains("deviceId: android-42  m_iOSAppId:  i-id"));
+  EXPECT_TRUE(logs->Contains("deviceId: set  m_iOSAppId:  i-id"));
 
   const std::map<std::string, std::string> extras = agent.BuildReport();
   std::vector<std::string> keys;
@@ -191,6 +193,31 @@ TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThre
   engine::Object::DestroyImmediate(created.Get());
   EXPECT_EQ(sdk::BuglyManager::buglySystem(), nullptr);
   EXPECT_TRUE(agent.BuildReport().empty());
+}
+
+// The device's identifiers go to the agent and into the report extras, never into a log line:
+// Debug lines are written to the log files that get uploaded.
+TEST_F(CrashGlueTest, NoLogLineAtAnyLevelCarriesTheDeviceId) {
+  constexpr const char* kFakeId = "FAKE-DEVICE-7f3a91";
+  activity.androidId = kFakeId;
+  engine::SystemInfo::SetDeviceUniqueIdentifier(kFakeId);
+  EveryLogLine lines;
+  core::GLog::Debug("probe line");  // the capture itself works at the lowest level
+
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->m_iOSAppId = "i-id";
+  system->OnStart();
+  engine::Screen::SetResolution(1024, 768);
+  Step();
+  (void)agent.BuildReport();
+  sdk::BuglyManager::InitBuglyResVersion();
+  engine::Object::DestroyImmediate(system.Get());
+
+  EXPECT_EQ(agent.UserId(), kFakeId);
+  EXPECT_FALSE(lines.LinesWith("probe line").empty());
+  EXPECT_FALSE(lines.LinesWith("deviceId: set").empty());
+  EXPECT_EQ(lines.LinesWith(kFakeId), std::vector<std::string>{});
+  for (const std::string& line : agent.Logs()) EXPECT_EQ(line.find(kFakeId), std::string::npos) << line;
 }
 
 TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) {

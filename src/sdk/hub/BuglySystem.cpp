@@ -1,6 +1,7 @@
 #include "sdk/hub/BuglySystem.h"
 
 #include "core/log/GLog.h"
+#include "core/log/LogPrivacy.h"
 #include "core/startup/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/device/SystemInfo.h"
@@ -63,8 +64,7 @@ void BuglySystem::OnStart() {
   platform::IBuglyAgent& agent = platform::BuglyAgent::Current();
   agent.EnableExceptionHandler();
   const std::string deviceId = platform::SdkHelper::GetDeviceId();
-  // The Android id is a device identifier: it stays out of the Info log and the console.
-  GLog::Debug("deviceId: " + deviceId + "  m_iOSAppId:  " + m_iOSAppId);
+  GLog::DebugFormat("deviceId: {0}  m_iOSAppId:  {1}", core::IdentifierPresence(deviceId), m_iOSAppId);
   agent.SetUserId(deviceId);
 
   CaptureDeviceFacts();
