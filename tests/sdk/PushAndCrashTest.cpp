@@ -5,6 +5,8 @@
 #include "SdkTest.h"
 #include "engine/device/SystemInfo.h"
 #include "core/log/GLog.h"
+#include "core/startup/GameManager.h"
+#include "engine/scene/Scenode.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/sdk/FakeBuglyAgent.h"
@@ -218,6 +220,50 @@ TEST_F(CrashGlueTest, NoLogLineAtAnyLevelCarriesTheDeviceId) {
   EXPECT_FALSE(lines.LinesWith("deviceId: set").empty());
   EXPECT_EQ(lines.LinesWith(kFakeId), std::vector<std::string>{});
   for (const std::string& line : agent.Logs()) EXPECT_EQ(line.find(kFakeId), std::string::npos) << line;
+}
+
+// The crash reporter follows the root's resolution event; the scripts' slot on that event sits
+// beside it, so setting, replacing or clearing the slot never takes the reporter's subscription.
+TEST_F(CrashGlueTest, TheReportFollowsTheScreenWhateverTheScriptsDoWithTheirResolutionSlot) {
+  WriteResource("Settings/SystemSettings", R"({"type": "SystemSettings"})");
+  engine::Scenode::Create("Root")->AddComponent<core::GameManager>();
+  Step();
+  Step();
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  auto lua = std::make_unique<scripting::LuaState>();
+  lua->DoString(R"(
+    sizes = {}
+    GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = "first " .. w .. "x" .. h end)
+    GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = w .. "x" .. h end)
+  )", "slot");
+  struct Case {
+    const char* script;  // run before the screen changes
+    int width, height;
+    const char* scriptSaw;
+  };
+  const Case cases[] = {
+      {"", 1280, 720, "1280x720"},                                             // replaced: the second only
+      {"GameManager.SetOnResolutionChanged(nil)", 640, 480, "1280x720"},       // cleared
+      {"GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = 'again' end)", 800, 600,
+       "1280x720;again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    lua->DoString(c.script, "case");
+    engine::Screen::SetResolution(c.width, c.height);
+    Step();
+    EXPECT_EQ(agent.BuildReport().at("ScreenSolution"), std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(Eval(*lua, "table.concat(sizes, ';')"), c.scriptSaw);
+  }
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 2u);  // the reporter and the slot
+  lua.reset();  // closing the state releases its slot, and only that
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 1u);
+  engine::Screen::SetResolution(1024, 768);
+  Step();
+  EXPECT_EQ(agent.BuildReport().at("ScreenSolution"), "1024x768");
+  engine::Object::DestroyImmediate(system.Get());
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 0u);
 }
 
 TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) {

@@ -30,6 +30,27 @@ using engine::Routine;
 namespace {
 Ref<GameManager> s_Instance;
 
+// One handler of an event kept as a slot: replacing it leaves the event's other subscribers.
+template <class... Args>
+class EventSlot {
+ public:
+  using Handler = typename engine::Event<Args...>::Handler;
+
+  void Set(engine::Event<Args...>& event, Handler handler) {
+    if (m_Handler) event.Remove(m_Handler);
+    m_Handler = std::move(handler);
+    if (m_Handler) event.Add(m_Handler);
+  }
+  void Release(engine::Event<Args...>& event, const Handler& handler) {
+    if (m_Handler && m_Handler == handler) Set(event, Handler());
+  }
+  // The event is being cleared as a whole.
+  void Forget() { m_Handler = Handler(); }
+
+ private:
+  Handler m_Handler;
+};
+
 // The root's events and reset routines belong to the runtime the root lives in: a handler or a
 // reset routine left by one runtime is never called by the next.
 class GameManagerState final : public engine::RuntimeExtension {
@@ -56,6 +77,8 @@ class GameManagerState final : public engine::RuntimeExtension {
   engine::Event<bool>& onApplicationPause() { return m_OnApplicationPause; }
   engine::Event<>& onApplicationQuit() { return m_OnApplicationQuit; }
   engine::Event<int, int>& onResolutionChanged() { return m_OnResolutionChanged; }
+  EventSlot<bool>& focusSlot() { return m_FocusSlot; }
+  EventSlot<int, int>& resolutionSlot() { return m_ResolutionSlot; }
   std::vector<GameManager::ResetCallback>& ResetCallbacks() { return m_ResetCallbacks; }
 
   void Clear() {
@@ -63,6 +86,8 @@ class GameManagerState final : public engine::RuntimeExtension {
     m_OnApplicationPause.Clear();
     m_OnApplicationQuit.Clear();
     m_OnResolutionChanged.Clear();
+    m_FocusSlot.Forget();
+    m_ResolutionSlot.Forget();
     m_ResetCallbacks.clear();
   }
 
@@ -73,6 +98,8 @@ class GameManagerState final : public engine::RuntimeExtension {
   engine::Event<bool> m_OnApplicationPause;
   engine::Event<> m_OnApplicationQuit;
   engine::Event<int, int> m_OnResolutionChanged;
+  EventSlot<bool> m_FocusSlot;
+  EventSlot<int, int> m_ResolutionSlot;
   std::vector<GameManager::ResetCallback> m_ResetCallbacks;
 };
 
@@ -357,10 +384,20 @@ engine::Event<int, int>& GameManager::onResolutionChanged() {
 }
 
 void GameManager::SetOnApplicationFocus(engine::Event<bool>::Handler handler) {
-  onApplicationFocus().Set(std::move(handler));
+  GameManagerState& state = GameManagerState::Get();
+  state.focusSlot().Set(state.onApplicationFocus(), std::move(handler));
 }
 void GameManager::SetOnResolutionChanged(engine::Event<int, int>::Handler handler) {
-  onResolutionChanged().Set(std::move(handler));
+  GameManagerState& state = GameManagerState::Get();
+  state.resolutionSlot().Set(state.onResolutionChanged(), std::move(handler));
+}
+void GameManager::ReleaseOnApplicationFocus(const engine::Event<bool>::Handler& handler) {
+  if (GameManagerState* state = GameManagerState::TryGet()) state->focusSlot().Release(state->onApplicationFocus(), handler);
+}
+void GameManager::ReleaseOnResolutionChanged(const engine::Event<int, int>::Handler& handler) {
+  if (GameManagerState* state = GameManagerState::TryGet()) {
+    state->resolutionSlot().Release(state->onResolutionChanged(), handler);
+  }
 }
 
 void GameManager::AddApplicationReset(ResetCallback callback) {
