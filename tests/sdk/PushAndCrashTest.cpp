@@ -284,6 +284,23 @@ TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) 
   engine::Object::DestroyImmediate(system.Get());
 }
 
+// The current crash-report system is the runtime's: another runtime has none and its calls reach
+// nothing; the first keeps its system.
+TEST_F(CrashGlueTest, EachRuntimeHasItsOwnCrashSystem) {
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  {
+    engine::Runtime second;
+    EXPECT_EQ(sdk::BuglyManager::buglySystem(), nullptr);
+    sdk::BuglyManager::SetScene(9);
+    EXPECT_EQ(agent.Scene(), 0);
+  }
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(system.Get()));
+  sdk::BuglyManager::SetScene(4);
+  EXPECT_EQ(agent.Scene(), 4);
+  engine::Object::DestroyImmediate(system.Get());
+}
+
 TEST_F(CrashGlueTest, ANewCrashSystemDisposesTheOldOne) {
   auto first = engine::Object::Create<sdk::BuglySystem>();
   first->OnStart();
