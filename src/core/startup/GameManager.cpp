@@ -8,6 +8,7 @@
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
+#include "core/runtime/PerRuntime.h"
 #include "core/startup/SystemSettings.h"
 #include "core/text/CompositeFormat.h"
 #include "core/util/PathUtility.h"
@@ -53,25 +54,10 @@ class EventSlot {
 
 // The root's events and reset routines belong to the runtime the root lives in: a handler or a
 // reset routine left by one runtime is never called by the next.
-class GameManagerState final : public engine::RuntimeExtension {
+// Without a runtime, a set that nothing raises (emptied by the process reset).
+class GameManagerState final : public core::PerRuntime<GameManagerState> {
  public:
-  explicit GameManagerState(engine::Runtime&) {}
-
-  // The current runtime's; without a runtime, a set that nothing raises (emptied by the
-  // process reset).
-  static GameManagerState& Get() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime ? runtime->Extension<GameManagerState>() : Detached();
-  }
-  // For removals: none when the current runtime never made one, so nothing is created.
-  static GameManagerState* TryGet() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime ? runtime->FindExtension<GameManagerState>() : &Detached();
-  }
-  static GameManagerState& Detached() {
-    static GameManagerState state;
-    return state;
-  }
+  using PerRuntime::PerRuntime;
 
   engine::Event<bool>& onApplicationFocus() { return m_OnApplicationFocus; }
   engine::Event<bool>& onApplicationPause() { return m_OnApplicationPause; }
@@ -92,8 +78,6 @@ class GameManagerState final : public engine::RuntimeExtension {
   }
 
  private:
-  GameManagerState() = default;
-
   engine::Event<bool> m_OnApplicationFocus;
   engine::Event<bool> m_OnApplicationPause;
   engine::Event<> m_OnApplicationQuit;
@@ -421,7 +405,7 @@ void GameManager::SetStartupFinisher(std::function<void(GameManager&)> finisher)
   StartupFinisher() = std::move(finisher);
 }
 
-void GameManager::ClearStateWithoutRuntime() { GameManagerState::Detached().Clear(); }
+void GameManager::ClearStateWithoutRuntime() { GameManagerState::ClearDetached(); }
 
 void GameManager::ResetStaticsForTests() {
   if (GameManagerState* state = GameManagerState::TryGet()) state->Clear();
