@@ -19,7 +19,7 @@
 namespace vg::scripting {
 
 void RegisterScriptingTypes() {
-  engine::RegisterProcessReset("LuaManager", &LuaManager::ResetForTests);
+  engine::RegisterProcessReset("LuaManager", &LuaManager::ClearStateWithoutRuntime);
   // After the Lua host: closing its states removes their handlers from the connection's events.
   engine::RegisterProcessReset("NetHandler", &net::NetHandlerHost::ResetProcessHandler);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();

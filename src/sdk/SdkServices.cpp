@@ -44,7 +44,7 @@ void ResetSdkProcessState() {
   VantelEventHub::ResetForTests();
   PushMessagingManager::ResetForTests();
   DeviceLanguageManager::ResetForTests();
-  BuglyManager::SetBuglySystem(nullptr);
+  BuglyManager::ClearStateWithoutRuntime();
   BuglyManager::SetInstalledResVersionProvider(nullptr);
   platform::SdkHelper::ResetForTests();
   AnalyticsBusListener::ResetForTests();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/runtime/PerRuntime.h"
 #include "engine/scene/Scenode.h"
 #include "ui/UIView.h"
 
@@ -10,15 +11,20 @@ namespace vg::ui {
 
 namespace {
 
-struct State {
+// The UI root and the open windows belong to the runtime they live in.
+class UIManagerState final : public core::PerRuntime<UIManagerState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() {
+    root = nullptr;
+    open.clear();
+  }
+
   engine::Ref<UIRoot> root;
   std::vector<engine::Ref<UIView>> open;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+UIManagerState& S() { return UIManagerState::Get(); }
 
 }  // namespace
 
@@ -28,7 +34,9 @@ void UIRoot::Awake() {
 }
 
 void UIRoot::OnDestroy() {
-  if (S().root.Get() == this) S().root = nullptr;
+  if (UIManagerState* state = UIManagerState::TryGet(); state != nullptr && state->root.Get() == this) {
+    state->root = nullptr;
+  }
 }
 
 engine::Scenode* UIRoot::LayerNode(std::string_view layer) {
@@ -37,12 +45,17 @@ engine::Scenode* UIRoot::LayerNode(std::string_view layer) {
   return engine::Scenode::Create(std::string(layer), node()).Get();
 }
 
-UIRoot* UIManager::root() { return S().root.Get(); }
+UIRoot* UIManager::root() {
+  UIManagerState* state = UIManagerState::TryGet();
+  return state ? state->root.Get() : nullptr;
+}
 
 std::vector<UIView*> UIManager::OpenViews() {
   std::vector<UIView*> views;
-  for (const auto& view : S().open) {
-    if (view != nullptr) views.push_back(view.Get());
+  if (UIManagerState* state = UIManagerState::TryGet()) {
+    for (const auto& view : state->open) {
+      if (view != nullptr) views.push_back(view.Get());
+    }
   }
   return views;
 }
@@ -52,12 +65,14 @@ void UIManager::SetRoot(UIRoot* root) { S().root = engine::Ref<UIRoot>(root); }
 void UIManager::AddOpen(UIView* view) { S().open.emplace_back(view); }
 
 void UIManager::RemoveOpen(UIView* view) {
-  auto& open = S().open;
+  UIManagerState* state = UIManagerState::TryGet();
+  if (state == nullptr) return;
+  auto& open = state->open;
   open.erase(std::remove_if(open.begin(), open.end(),
                             [view](const engine::Ref<UIView>& v) { return v == nullptr || v.Get() == view; }),
              open.end());
 }
 
-void UIManager::ResetForTests() { S() = State{}; }
+void UIManager::ClearStateWithoutRuntime() { UIManagerState::ClearDetached(); }
 
 }  // namespace vg::ui

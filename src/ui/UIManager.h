@@ -1,5 +1,6 @@
 #pragma once
-// The UI framework's entry: the persistent UI root and the windows open on it.
+// The UI framework's entry: the persistent UI root and the windows open on it, kept per
+// runtime (a runtime ended and made again starts with no root and no open window).
 //
 // UIRoot is the component of the root object of every window (its node carries the canvas and
 // its scaler); it registers itself when it wakes and survives scene loads. Windows opened while
@@ -33,7 +34,8 @@ class UIManager {
   static void SetRoot(UIRoot* root);
   static void AddOpen(UIView* view);
   static void RemoveOpen(UIView* view);
-  static void ResetForTests();
+  // The process reset: empties the copy used without a runtime.
+  static void ClearStateWithoutRuntime();
 };
 
 }  // namespace vg::ui

@@ -5,6 +5,21 @@
 
 namespace vg::ui {
 
+void UIView::Show() { SetVisible(true); }
+void UIView::Hide() { SetVisible(false); }
+
+void UIView::SetVisible(bool visible) {
+  if (visible == m_Visible) return;
+  m_Visible = visible;
+  m_BlocksRaycasts = visible;
+  OnVisibleChanged.Invoke(visible);
+  if (visible) {
+    OnShow();
+  } else {
+    OnHide();
+  }
+}
+
 void UIView::Open() {
   if (UIRoot* root = UIManager::root(); root != nullptr && node() != nullptr) {
     engine::Scenode* layer = root->LayerNode(m_Layer);

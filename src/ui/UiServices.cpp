@@ -8,10 +8,10 @@
 namespace vg::ui {
 
 void RegisterUiServices() {
-  engine::RegisterProcessReset("UIManager", &UIManager::ResetForTests);
+  engine::RegisterProcessReset("UIManager", &UIManager::ClearStateWithoutRuntime);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-  // "UIView" names the scripting layer's window placeholder, which ours extends.
-  types.Register<UIPanel, scripting::UIView>("UIPanel").Field("m_Layer", &UIView::m_Layer);
+  types.Register<UIView, engine::Behaviour>("UIView");
+  types.Register<UIPanel, UIView>("UIPanel").Field("m_Layer", &UIView::m_Layer);
   types.Register<UIRoot, engine::Behaviour>("UIRoot");
 }
 

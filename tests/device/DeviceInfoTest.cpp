@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "core/log/GLog.h"
 #include "device/FlexModeMgr.h"
@@ -18,6 +19,7 @@
 #include "platform/android/FakeDeviceInfoHelper.h"
 #include "scripting/binding/Lua.h"
 #include "support/EngineTest.h"
+#include "support/EveryLogLine.h"
 
 namespace vg::device::test {
 namespace {
@@ -28,15 +30,21 @@ class DeviceInfoTest : public vg::test::EngineTest {
     EngineTest::SetUp();
     core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);  // lets the log capture see GLog lines
     RegisterDeviceServices();
+    allLines = std::make_unique<vg::test::EveryLogLine>();
+  }
+  void TearDown() override {
+    allLines.reset();
+    EngineTest::TearDown();
   }
   bool Logged(const std::string& line) const {
     auto lines = logs->Messages();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  // No line at Info or above carries the text.
-  void ExpectNotLoggedAboveDebug(const std::string& secret) const {
-    for (const auto& line : logs->Messages()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  // No line at any level, through any of the logger's sinks, carries the text.
+  void ExpectNeverLogged(const std::string& secret) const {
+    EXPECT_EQ(allLines->LinesWith(secret), std::vector<std::string>{});
   }
+  std::unique_ptr<vg::test::EveryLogLine> allLines;
 };
 
 TEST_F(DeviceInfoTest, FixedValuesAndGettersWithoutAFunction) {
@@ -71,7 +79,8 @@ TEST_F(DeviceInfoTest, AGetterThatReturnsNullIsAskedAgain) {
 TEST_F(DeviceInfoTest, AdjustIdIsCachedOnceSet) {
   EXPECT_EQ(DeviceInfo::adjust_id.Value(), "");
   DeviceInfo::SetAdjustId("adj-1");
-  EXPECT_TRUE(Logged("[DeviceInfo] adjustId:adj-1"));
+  EXPECT_TRUE(Logged("[DeviceInfo] adjustId:set"));
+  ExpectNeverLogged("adj-1");
   EXPECT_EQ(DeviceInfo::adjust_id.Value(), "adj-1");
   DeviceInfo::SetAdjustId("adj-2");
   EXPECT_EQ(DeviceInfo::adjust_id.Value(), "adj-1");
@@ -88,7 +97,7 @@ TEST_F(DeviceInfoTest, AndroidIdComesFromTheActivityAndFailuresAreAskedAgain) {
   activity.androidIdFails = false;
   activity.androidId = "9774d56d682e549c";
   EXPECT_EQ(DeviceInfo::android_id.Value(), "9774d56d682e549c");
-  ExpectNotLoggedAboveDebug("9774d56d682e549c");
+  ExpectNeverLogged("9774d56d682e549c");
 }
 
 TEST_F(DeviceInfoTest, HelperValuesNeedInitContext) {
@@ -135,7 +144,7 @@ TEST_F(DeviceInfoTest, OaidIsStoredAcrossRunsAndNeverLoggedAboveDebug) {
     EXPECT_EQ(DeviceInfo::oaid.Value(), "0a1b2c3d-oaid");
     EXPECT_EQ(helper.CallCount("getOAID"), 2);
   }
-  ExpectNotLoggedAboveDebug("0a1b2c3d-oaid");
+  ExpectNeverLogged("0a1b2c3d-oaid");
 
   // The next run: a new process state and runtime over the same stored settings.
   ShutDownRuntime();
@@ -184,7 +193,7 @@ TEST_F(DeviceInfoTest, MacAddressIsTheMachinesFirstEthernetOrWifiInterface) {
   } else {
     EXPECT_EQ(value, "");
   }
-  ExpectNotLoggedAboveDebug(value.empty() ? "\x01" : value);
+  ExpectNeverLogged(value.empty() ? "\x01" : value);
 }
 
 TEST_F(DeviceInfoTest, MacAddressSkipsOtherKindsAndIsEmptyWithoutAny) {
@@ -263,7 +272,7 @@ TEST_F(DeviceInfoTest, ScriptsReadTheTenGettersThroughDeviceInfo) {
   EXPECT_TRUE(lua.Global().Get<std::string>("errWrite").has_value());
   EXPECT_EQ(DeviceInfo::oaid.Value(), "A1B2");
   EXPECT_EQ(engine::StoredSettings::GetString(DeviceInfo::kOaidKey, ""), "A1B2");
-  ExpectNotLoggedAboveDebug("A1B2");
+  ExpectNeverLogged("A1B2");
   EXPECT_EQ(lua_gettop(lua.L()), 0);
 }
 

@@ -169,6 +169,22 @@ TEST_F(LuaSystemTest, LoadConfigLooksAgainWhileTheFunctionIsMissing) {
   EXPECT_EQ(table.Get<std::string>("name").value_or(""), "hero");
 }
 
+// The current system and its cached configuration function are the runtime's: another runtime
+// has none (and never calls into this one's state), and this one keeps both.
+TEST_F(LuaSystemTest, EachRuntimeHasItsOwnCurrentSystemAndConfigFunction) {
+  WriteScript("main", "vg = { loadConfigRaw = function(name) return { from = 'first ' .. name } end }");
+  StartSystem();
+  EXPECT_EQ(LuaManager::LoadConfig("a").Get<std::string>("from").value_or(""), "first a");
+  {
+    engine::Runtime second;
+    EXPECT_EQ(LuaManager::CurrentLuaSystem(), nullptr);
+    EXPECT_FALSE(LuaManager::global().IsValid());
+    EXPECT_THROW(LuaManager::LoadConfig("b"), scripting::NullReferenceError);
+  }
+  EXPECT_EQ(LuaManager::CurrentLuaSystem(), system.Get());
+  EXPECT_EQ(LuaManager::LoadConfig("c").Get<std::string>("from").value_or(""), "first c");
+}
+
 TEST_F(LuaSystemTest, SettingTheCurrentSystemAgainDisposesNothing) {
   WriteScript("main", "");
   StartSystem();

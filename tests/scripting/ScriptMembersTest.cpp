@@ -86,6 +86,31 @@ TEST_F(ScriptMembersTest, RootObjectResetsFocusResolutionAndFpsAnalyzer) {
   EXPECT_EQ(GameManager::onResolutionChanged().Count(), 0u);
 }
 
+// The scripts' focus slot replaces only its own previous function: a native subscriber of the
+// root's focus event hears every change through set, replace, clear and the state's close.
+TEST_F(ScriptMembersTest, TheFocusSlotLeavesTheEventsOtherSubscribers) {
+  engine::Scenode::Create("Root")->AddComponent<GameManager>();
+  Step();
+  Step();
+  std::vector<bool> native;
+  GameManager::onApplicationFocus().Add([&](bool hasFocus) { native.push_back(hasFocus); });
+  state->DoString(R"(
+    seen = ""
+    GameManager.SetOnApplicationFocus(function(f) seen = seen .. "a" end)
+    GameManager.SetOnApplicationFocus(function(f) seen = seen .. "b" end)
+  )", "slot");
+  runtime().SetFocus(false);
+  state->DoString("GameManager.SetOnApplicationFocus(nil)", "clear");
+  runtime().SetFocus(true);
+  state->DoString("GameManager.SetOnApplicationFocus(function(f) seen = seen .. 'c' end)", "again");
+  runtime().SetFocus(false);
+  EXPECT_EQ(Run("seen"), "bc");
+  state->Close();
+  runtime().SetFocus(true);
+  EXPECT_EQ(native, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(GameManager::onApplicationFocus().Count(), 1u);
+}
+
 TEST_F(ScriptMembersTest, LoggerSwitchesConversionsAndFileWriter) {
   state->DoString(R"(
     GLog.SetLogPerfomTest()

@@ -3,7 +3,10 @@
 #include <thread>
 
 #include "SdkTest.h"
+#include "engine/device/SystemInfo.h"
 #include "core/log/GLog.h"
+#include "core/startup/GameManager.h"
+#include "engine/scene/Scenode.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/sdk/FakeBuglyAgent.h"
@@ -12,6 +15,7 @@
 #include "sdk/hub/BuglySystem.h"
 #include "sdk/login/PushMessagingManager.h"
 #include "sdk/login/PushMsgSystem.h"
+#include "support/EveryLogLine.h"
 
 namespace vg::test {
 namespace {
@@ -173,7 +177,7 @@ TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThre
   EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(created.Get()));
   EXPECT_TRUE(agent.ExceptionHandlerEnabled());
   EXPECT_EQ(agent.UserId(), "android-42");
-  EXPECT_TRUE(logs->Contains("deviceId: android-42  m_iOSAppId:  i-id"));
+  EXPECT_TRUE(logs->Contains("deviceId: set  m_iOSAppId:  i-id"));
 
   const std::map<std::string, std::string> extras = agent.BuildReport();
   std::vector<std::string> keys;
@@ -193,6 +197,75 @@ TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThre
   EXPECT_TRUE(agent.BuildReport().empty());
 }
 
+// The device's identifiers go to the agent and into the report extras, never into a log line:
+// Debug lines are written to the log files that get uploaded.
+TEST_F(CrashGlueTest, NoLogLineAtAnyLevelCarriesTheDeviceId) {
+  constexpr const char* kFakeId = "FAKE-DEVICE-7f3a91";
+  activity.androidId = kFakeId;
+  engine::SystemInfo::SetDeviceUniqueIdentifier(kFakeId);
+  EveryLogLine lines;
+  core::GLog::Debug("probe line");  // the capture itself works at the lowest level
+
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->m_iOSAppId = "i-id";
+  system->OnStart();
+  engine::Screen::SetResolution(1024, 768);
+  Step();
+  (void)agent.BuildReport();
+  sdk::BuglyManager::InitBuglyResVersion();
+  engine::Object::DestroyImmediate(system.Get());
+
+  EXPECT_EQ(agent.UserId(), kFakeId);
+  EXPECT_FALSE(lines.LinesWith("probe line").empty());
+  EXPECT_FALSE(lines.LinesWith("deviceId: set").empty());
+  EXPECT_EQ(lines.LinesWith(kFakeId), std::vector<std::string>{});
+  for (const std::string& line : agent.Logs()) EXPECT_EQ(line.find(kFakeId), std::string::npos) << line;
+}
+
+// The crash reporter follows the root's resolution event; the scripts' slot on that event sits
+// beside it, so setting, replacing or clearing the slot never takes the reporter's subscription.
+TEST_F(CrashGlueTest, TheReportFollowsTheScreenWhateverTheScriptsDoWithTheirResolutionSlot) {
+  WriteResource("Settings/SystemSettings", R"({"type": "SystemSettings"})");
+  engine::Scenode::Create("Root")->AddComponent<core::GameManager>();
+  Step();
+  Step();
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  auto lua = std::make_unique<scripting::LuaState>();
+  lua->DoString(R"(
+    sizes = {}
+    GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = "first " .. w .. "x" .. h end)
+    GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = w .. "x" .. h end)
+  )", "slot");
+  struct Case {
+    const char* script;  // run before the screen changes
+    int width, height;
+    const char* scriptSaw;
+  };
+  const Case cases[] = {
+      {"", 1280, 720, "1280x720"},                                             // replaced: the second only
+      {"GameManager.SetOnResolutionChanged(nil)", 640, 480, "1280x720"},       // cleared
+      {"GameManager.SetOnResolutionChanged(function(w, h) sizes[#sizes + 1] = 'again' end)", 800, 600,
+       "1280x720;again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    lua->DoString(c.script, "case");
+    engine::Screen::SetResolution(c.width, c.height);
+    Step();
+    EXPECT_EQ(agent.BuildReport().at("ScreenSolution"), std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(Eval(*lua, "table.concat(sizes, ';')"), c.scriptSaw);
+  }
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 2u);  // the reporter and the slot
+  lua.reset();  // closing the state releases its slot, and only that
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 1u);
+  engine::Screen::SetResolution(1024, 768);
+  Step();
+  EXPECT_EQ(agent.BuildReport().at("ScreenSolution"), "1024x768");
+  engine::Object::DestroyImmediate(system.Get());
+  EXPECT_EQ(core::GameManager::onResolutionChanged().Count(), 0u);
+}
+
 TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) {
   auto system = engine::Object::Create<sdk::BuglySystem>();
   system->OnStart();
@@ -208,6 +281,23 @@ TEST_F(CrashGlueTest, TheResourceVersionComesFromTheInstalledOneOrTheStoredOne) 
   sdk::BuglyManager::SetInstalledResVersionProvider([] { return std::string("1.2.4"); });
   sdk::BuglyManager::InitBuglyResVersion();
   EXPECT_EQ(agent.SceneData().at("res_version"), "1.2.4");
+  engine::Object::DestroyImmediate(system.Get());
+}
+
+// The current crash-report system is the runtime's: another runtime has none and its calls reach
+// nothing; the first keeps its system.
+TEST_F(CrashGlueTest, EachRuntimeHasItsOwnCrashSystem) {
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  {
+    engine::Runtime second;
+    EXPECT_EQ(sdk::BuglyManager::buglySystem(), nullptr);
+    sdk::BuglyManager::SetScene(9);
+    EXPECT_EQ(agent.Scene(), 0);
+  }
+  EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(system.Get()));
+  sdk::BuglyManager::SetScene(4);
+  EXPECT_EQ(agent.Scene(), 4);
   engine::Object::DestroyImmediate(system.Get());
 }
 

@@ -37,19 +37,24 @@ void UiScenodePool::Get(const std::shared_ptr<PoolGetRequest>& request) {
   _lastGetRealtime = Now();
   _idleSinceRealtime = kNever;
   AssetManager::TouchUiPoolLru(this);
+  if (engine::Ref<engine::Scenode> idle = PopLiveIdle()) {
+    idle->SetActive(true);
+    if (request) request->Deliver(idle);
+    return;
+  }
+  Instantiate(request);
+}
+
+engine::Ref<engine::Scenode> UiScenodePool::PopLiveIdle() {
   while (!_idleStack.empty()) {
     engine::Ref<engine::Scenode> idle = std::move(_idleStack.back());
     _idleStack.pop_back();
     _idleSet.erase(idle.GetInstanceID());
-    if (engine::Scenode* node = idle.Get()) {
-      node->SetActive(true);
-      if (request) request->Deliver(idle);
-      return;
-    }
+    if (idle) return idle;
     // Destroyed behind the pool's back: no longer one of its instances.
     DecreaseTotalCount();
   }
-  Instantiate(request);
+  return nullptr;
 }
 
 void UiScenodePool::Instantiate(const std::shared_ptr<PoolGetRequest>& request) {
@@ -159,38 +164,20 @@ void UiScenodePool::Release() {
     core::GLog::WarningFormat("[UiScenodePool] Release with UseCount={0}: {1}", UseCount(),
                               _assetKey);
   }
-  for (auto& idle : _idleStack) {
-    if (engine::Scenode* node = idle.Get()) engine::Object::Destroy(node);
-    DecreaseTotalCount();
-  }
-  _idleStack.clear();
-  _idleSet.clear();
-  if (HasPendingDestroy()) {
-    if (engine::Scenode* node = _pendingDestroy.Get()) engine::Object::Destroy(node);
-    DecreaseTotalCount();
-    ClearPending();
-  }
-  _idleSinceRealtime = kNever;
+  DestroyIdleInstances();
   if (_handle) ReleaseOperation();
 }
 
 bool UiScenodePool::TryScheduleDestroyOneIdle(engine::Ref<engine::Scenode>& scheduled) {
   scheduled.Reset();
-  if (UseCount() > 0 || HasPendingDestroy() || _idleStack.empty()) return false;
-  while (!_idleStack.empty()) {
-    engine::Ref<engine::Scenode> idle = std::move(_idleStack.back());
-    _idleStack.pop_back();
-    _idleSet.erase(idle.GetInstanceID());
-    if (engine::Scenode* node = idle.Get()) {
-      _pendingDestroy = idle;
-      _pendingDestroyStartFrame = engine::Time::frameCount();
-      engine::Object::Destroy(node);
-      scheduled = std::move(idle);
-      return true;
-    }
-    DecreaseTotalCount();
-  }
-  return false;
+  if (UseCount() > 0 || HasPendingDestroy()) return false;
+  engine::Ref<engine::Scenode> idle = PopLiveIdle();
+  if (!idle) return false;
+  _pendingDestroy = idle;
+  _pendingDestroyStartFrame = engine::Time::frameCount();
+  engine::Object::Destroy(idle.Get());
+  scheduled = std::move(idle);
+  return true;
 }
 
 UiScenodePool::PendingDestroyState UiScenodePool::TryConfirmPendingDestroy() {
@@ -208,7 +195,9 @@ bool UiScenodePool::IsEligibleForDailyDestroy(double idleGraceSeconds) const {
   return Now() - _idleSinceRealtime >= idleGraceSeconds;
 }
 
-std::int64_t UiScenodePool::ShrinkPool() {
+std::int64_t UiScenodePool::ShrinkPool() { return DestroyIdleInstances(); }
+
+std::int64_t UiScenodePool::DestroyIdleInstances() {
   std::int64_t bytes = 0;
   for (auto& idle : _idleStack) {
     if (engine::Scenode* node = idle.Get()) {

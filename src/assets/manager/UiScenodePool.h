@@ -67,6 +67,11 @@ class UiScenodePool final : public AssetPool<engine::Scenode>,
                   const std::shared_ptr<PoolGetRequest>& request);
   void RecycleCore(const engine::Ref<engine::Object>& asset, const ObjectCallback& onRecycle);
   void ClearPending();
+  // The newest idle instance that is still alive, taken off the idle list; the dead ones met on
+  // the way are no longer counted. Null when none is left.
+  engine::Ref<engine::Scenode> PopLiveIdle();
+  // Destroys every idle instance and the one pending destruction; the bytes the idle ones took.
+  std::int64_t DestroyIdleInstances();
   static double Now();
 
   std::vector<engine::Ref<engine::Scenode>> _idleStack;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log/GLog.h"
+#include "core/log/LogPrivacy.h"
 #include "core/log/upload/LogFileEncoder.h"
 #include "core/log/upload/LogUploadRun.h"
 #include "core/log/upload/LogUploadSettings.h"
@@ -106,7 +107,7 @@ void UploadLocalLogFilesToServer::Send(const std::string& url) {
   const std::string deviceName = engine::SystemInfo::DeviceName();
   const std::string puid = engine::StoredSettings::GetString("player_uid");
   const std::string today = SentLogFiles::TodayKey();
-  GLog::Debug("[UploadLocalLogFilesToServer] deviceId:   " + deviceId);
+  GLog::DebugFormat("[UploadLocalLogFilesToServer] deviceId:   {0}", IdentifierPresence(deviceId));
 
   if (PrepareTasks(*run, url, deviceId, deviceName, puid, today) == 0) {
     GLog::Debug("[UploadLocalLogFilesToServer] no need ");
@@ -183,7 +184,7 @@ engine::Routine UploadLocalLogFilesToServer::PostTask(std::shared_ptr<LogUploadR
     GLog::Error("[Upload] 创建请求失败: " + task.FileName + " - " + e.what());
     co_return;
   }
-  GLog::Debug("[Upload] send request: " + task.FileName + " deviceId: " + task.DeviceId);
+  GLog::Debug("[Upload] send request: " + task.FileName);
   request->Send();
   while (!request->IsDone()) {
     if (run->isStopping) {

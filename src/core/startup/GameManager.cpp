@@ -8,6 +8,7 @@
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
+#include "core/runtime/PerRuntime.h"
 #include "core/startup/SystemSettings.h"
 #include "core/text/CompositeFormat.h"
 #include "core/util/PathUtility.h"
@@ -31,32 +32,40 @@ using engine::Routine;
 namespace {
 Ref<GameManager> s_Instance;
 
+// One handler of an event kept as a slot: replacing it leaves the event's other subscribers.
+template <class... Args>
+class EventSlot {
+ public:
+  using Handler = typename engine::Event<Args...>::Handler;
+
+  void Set(engine::Event<Args...>& event, Handler handler) {
+    if (m_Handler) event.Remove(m_Handler);
+    m_Handler = std::move(handler);
+    if (m_Handler) event.Add(m_Handler);
+  }
+  void Release(engine::Event<Args...>& event, const Handler& handler) {
+    if (m_Handler && m_Handler == handler) Set(event, Handler());
+  }
+  // The event is being cleared as a whole.
+  void Forget() { m_Handler = Handler(); }
+
+ private:
+  Handler m_Handler;
+};
+
 // The root's events and reset routines belong to the runtime the root lives in: a handler or a
 // reset routine left by one runtime is never called by the next.
-class GameManagerState final : public engine::RuntimeExtension {
+// Without a runtime, a set that nothing raises (emptied by the process reset).
+class GameManagerState final : public core::PerRuntime<GameManagerState> {
  public:
-  explicit GameManagerState(engine::Runtime&) {}
-
-  // The current runtime's; without a runtime, a set that nothing raises (emptied by the
-  // process reset).
-  static GameManagerState& Get() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime ? runtime->Extension<GameManagerState>() : Detached();
-  }
-  // For removals: none when the current runtime never made one, so nothing is created.
-  static GameManagerState* TryGet() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime ? runtime->FindExtension<GameManagerState>() : &Detached();
-  }
-  static GameManagerState& Detached() {
-    static GameManagerState state;
-    return state;
-  }
+  using PerRuntime::PerRuntime;
 
   engine::Event<bool>& onApplicationFocus() { return m_OnApplicationFocus; }
   engine::Event<bool>& onApplicationPause() { return m_OnApplicationPause; }
   engine::Event<>& onApplicationQuit() { return m_OnApplicationQuit; }
   engine::Event<int, int>& onResolutionChanged() { return m_OnResolutionChanged; }
+  EventSlot<bool>& focusSlot() { return m_FocusSlot; }
+  EventSlot<int, int>& resolutionSlot() { return m_ResolutionSlot; }
   std::vector<GameManager::ResetCallback>& ResetCallbacks() { return m_ResetCallbacks; }
 
   void Clear() {
@@ -64,16 +73,18 @@ class GameManagerState final : public engine::RuntimeExtension {
     m_OnApplicationPause.Clear();
     m_OnApplicationQuit.Clear();
     m_OnResolutionChanged.Clear();
+    m_FocusSlot.Forget();
+    m_ResolutionSlot.Forget();
     m_ResetCallbacks.clear();
   }
 
  private:
-  GameManagerState() = default;
-
   engine::Event<bool> m_OnApplicationFocus;
   engine::Event<bool> m_OnApplicationPause;
   engine::Event<> m_OnApplicationQuit;
   engine::Event<int, int> m_OnResolutionChanged;
+  EventSlot<bool> m_FocusSlot;
+  EventSlot<int, int> m_ResolutionSlot;
   std::vector<GameManager::ResetCallback> m_ResetCallbacks;
 };
 
@@ -358,10 +369,20 @@ engine::Event<int, int>& GameManager::onResolutionChanged() {
 }
 
 void GameManager::SetOnApplicationFocus(engine::Event<bool>::Handler handler) {
-  onApplicationFocus().Set(std::move(handler));
+  GameManagerState& state = GameManagerState::Get();
+  state.focusSlot().Set(state.onApplicationFocus(), std::move(handler));
 }
 void GameManager::SetOnResolutionChanged(engine::Event<int, int>::Handler handler) {
-  onResolutionChanged().Set(std::move(handler));
+  GameManagerState& state = GameManagerState::Get();
+  state.resolutionSlot().Set(state.onResolutionChanged(), std::move(handler));
+}
+void GameManager::ReleaseOnApplicationFocus(const engine::Event<bool>::Handler& handler) {
+  if (GameManagerState* state = GameManagerState::TryGet()) state->focusSlot().Release(state->onApplicationFocus(), handler);
+}
+void GameManager::ReleaseOnResolutionChanged(const engine::Event<int, int>::Handler& handler) {
+  if (GameManagerState* state = GameManagerState::TryGet()) {
+    state->resolutionSlot().Release(state->onResolutionChanged(), handler);
+  }
 }
 
 void GameManager::AddApplicationReset(ResetCallback callback) {
@@ -385,7 +406,7 @@ void GameManager::SetStartupFinisher(std::function<void(GameManager&)> finisher)
   StartupFinisher() = std::move(finisher);
 }
 
-void GameManager::ClearStateWithoutRuntime() { GameManagerState::Detached().Clear(); }
+void GameManager::ClearStateWithoutRuntime() { GameManagerState::ClearDetached(); }
 
 void GameManager::ResetStaticsForTests() {
   if (GameManagerState* state = GameManagerState::TryGet()) state->Clear();

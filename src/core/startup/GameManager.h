@@ -80,8 +80,14 @@ class GameManager final : public engine::Behaviour {
   static engine::Event<bool>& onApplicationPause();
   static engine::Event<>& onApplicationQuit();
   static engine::Event<int, int>& onResolutionChanged();
+  // The scripts' slot on the focus and resolution events: one handler that takes its place
+  // beside the event's other subscribers (the crash reporter's, ...). Setting it again replaces
+  // the previous slot handler only; an empty handler clears the slot.
   static void SetOnApplicationFocus(engine::Event<bool>::Handler handler);
   static void SetOnResolutionChanged(engine::Event<int, int>::Handler handler);
+  // Clears the slot when it still holds this handler (a script state that set it is closing).
+  static void ReleaseOnApplicationFocus(const engine::Event<bool>::Handler& handler);
+  static void ReleaseOnResolutionChanged(const engine::Event<int, int>::Handler& handler);
 
   // Reset routines, in registration order (main thread only). Duplicates are allowed; removal
   // takes the first occurrence.

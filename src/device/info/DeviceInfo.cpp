@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/log/GLog.h"
+#include "core/log/LogPrivacy.h"
 #include "engine/device/NetworkInterfaces.h"
 #include "engine/log/Logger.h"
 #include "engine/storage/StoredSettings.h"
@@ -119,7 +120,7 @@ DeviceInfoGetter DeviceInfo::ipv6{"ipv6", &ReadIpv6};
 
 void DeviceInfo::SetAdjustId(const std::string& id) {
   adjustId = id;
-  core::GLog::Info("[DeviceInfo] adjustId:" + id);
+  core::GLog::InfoFormat("[DeviceInfo] adjustId:{0}", core::IdentifierPresence(id));
 }
 
 void DeviceInfo::InitContext() {

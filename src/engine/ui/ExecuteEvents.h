@@ -5,7 +5,9 @@
 //   ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(hit, data, ...);  // bubbles up
 //
 // A handler receives events only while its node is active and, for behaviours, while it is
-// enabled. Handler exceptions pass to the caller, like any call into a component.
+// enabled; that is checked again right before each call, so a handler destroyed or switched
+// off by an earlier one on the same node is skipped. Handler exceptions pass to the caller,
+// like any call into a component.
 
 #include <stdexcept>
 #include <vector>
@@ -16,8 +18,9 @@
 
 namespace vg::engine::ExecuteEvents {
 
-// Whether `component` takes events now.
+// Whether `component` takes events now (not while its destruction is pending).
 inline bool ShouldSendToComponent(Component* component) {
+  if (component->IsDestroyPending()) return false;
   if (component->node() == nullptr || !component->node()->activeInHierarchy()) return false;
   if (auto* behaviour = dynamic_cast<Behaviour*>(component)) return behaviour->isActiveAndEnabled();
   return true;
@@ -53,9 +56,17 @@ Scenode* GetEventHandler(Scenode* node) {
 // Calls every handler of kind T on the node. True when there was at least one.
 template <class T, class Functor>
 bool Execute(Scenode* node, BaseEventData& data, Functor&& functor) {
-  // The list is taken first: a handler may add or remove components.
+  // The list is taken first: a handler may add or remove components. Each entry keeps its
+  // component by Ref and is asked again before its call: a handler may destroy, disable or
+  // deactivate one that comes after it.
   const std::vector<T*> handlers = GetEventList<T>(node);
-  for (T* handler : handlers) functor(*handler, data);
+  std::vector<Ref<Component>> components;
+  components.reserve(handlers.size());
+  for (T* handler : handlers) components.emplace_back(dynamic_cast<Component*>(handler));
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    Component* component = components[i].Get();
+    if (component != nullptr && ShouldSendToComponent(component)) functor(*handlers[i], data);
+  }
   return !handlers.empty();
 }
 

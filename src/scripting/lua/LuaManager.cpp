@@ -1,58 +1,82 @@
 #include "scripting/lua/LuaManager.h"
 
+#include "core/runtime/PerRuntime.h"
 #include "scripting/lua/LuaSystem.h"
 
 namespace vg::scripting {
 
 namespace {
-engine::Ref<LuaSystem> s_LuaSystem;
-LuaFunction<LuaTable(std::string)> s_LoadConfigFunc;
+
+// The current script system and its cached "vg.loadConfigRaw" belong to the runtime the system
+// lives in. The cached function is released before the system's state closes (the system's
+// OnDestroyed) and whenever another system becomes current.
+class LuaManagerState final : public core::PerRuntime<LuaManagerState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() {
+    luaSystem.Reset();
+    loadConfigFunc.Reset();
+  }
+
+  engine::Ref<LuaSystem> luaSystem;
+  LuaFunction<LuaTable(std::string)> loadConfigFunc;
+};
+
+LuaSystem* Current() {
+  LuaManagerState* state = LuaManagerState::TryGet();
+  return state ? state->luaSystem.Get() : nullptr;
+}
+
 }  // namespace
 
 void LuaManager::SetLuaSystem(LuaSystem* value) {
-  LuaSystem* current = s_LuaSystem.Get();
+  LuaManagerState& state = LuaManagerState::Get();
+  LuaSystem* current = state.luaSystem.Get();
   if (value != nullptr && current == value) return;
-  s_LuaSystem = engine::Ref<LuaSystem>(value);
+  state.luaSystem = engine::Ref<LuaSystem>(value);
+  state.loadConfigFunc.Reset();
   if (current != nullptr && current != value && !current->IsDestroyPending()) current->Dispose();
 }
 
-LuaSystem* LuaManager::CurrentLuaSystem() { return s_LuaSystem.Get(); }
+LuaSystem* LuaManager::CurrentLuaSystem() { return Current(); }
 
-ILuaSystem* LuaManager::CurrentSystemInterface() { return s_LuaSystem.Get(); }
+ILuaSystem* LuaManager::CurrentSystemInterface() { return Current(); }
 
 LuaTable LuaManager::global() {
-  LuaSystem* system = s_LuaSystem.Get();
+  LuaSystem* system = Current();
   return system ? system->global() : LuaTable();
 }
 
 LuaTable LuaManager::NewTable() {
-  LuaSystem* system = s_LuaSystem.Get();
+  LuaSystem* system = Current();
   return system ? system->NewTable() : LuaTable();
 }
 
 std::vector<LuaRef> LuaManager::DoString(std::string_view chunk, std::string_view chunkName,
                                          const LuaTable* env) {
-  LuaSystem* system = s_LuaSystem.Get();
+  LuaSystem* system = Current();
   if (system == nullptr) return {};
   return system->DoString(chunk, chunkName, env);
 }
 
 LuaTable LuaManager::LoadConfig(const std::string& configName) {
-  if (!s_LoadConfigFunc) {
+  LuaManagerState& state = LuaManagerState::Get();
+  if (!state.loadConfigFunc) {
     LuaTable globals = global();
     if (!globals) throw NullReferenceError("LuaManager.LoadConfig: there is no current script system");
-    s_LoadConfigFunc = globals.GetPath<LuaFunction<LuaTable(std::string)>>("vg.loadConfigRaw")
-                           .value_or(LuaFunction<LuaTable(std::string)>());
+    state.loadConfigFunc = globals.GetPath<LuaFunction<LuaTable(std::string)>>("vg.loadConfigRaw")
+                               .value_or(LuaFunction<LuaTable(std::string)>());
   }
-  if (!s_LoadConfigFunc) return {};
-  return s_LoadConfigFunc(configName);
+  if (!state.loadConfigFunc) return {};
+  // A copy: the function may replace the current system (and with it the cached function).
+  LuaFunction<LuaTable(std::string)> loadConfig = state.loadConfigFunc;
+  return loadConfig(configName);
 }
 
-void LuaManager::ForgetLoadConfigFunction() { s_LoadConfigFunc.Reset(); }
-
-void LuaManager::ResetForTests() {
-  s_LuaSystem.Reset();
-  s_LoadConfigFunc.Reset();
+void LuaManager::ForgetLoadConfigFunction() {
+  if (LuaManagerState* state = LuaManagerState::TryGet()) state->loadConfigFunc.Reset();
 }
+
+void LuaManager::ClearStateWithoutRuntime() { LuaManagerState::ClearDetached(); }
 
 }  // namespace vg::scripting

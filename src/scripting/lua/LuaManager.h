@@ -1,7 +1,8 @@
 #pragma once
 // The static handle through which the application reaches the current script system: the
 // global table, new tables, running chunks, the scripts' configuration tables and messages into
-// Lua. Main thread only.
+// Lua. The current system is the current runtime's (a runtime ended and made again starts with
+// none). Main thread only.
 //
 //   LuaManager::DispatchMessage("ON_FOCUS_GAME", true);
 //   LuaTable config = LuaManager::LoadConfig("hero");
@@ -28,7 +29,8 @@ class LuaManager {
   // The script source; the preload store sets itself here when it is created.
   static inline ILuaCustomLoader* luaCustomLoader = nullptr;
 
-  // Replaces the current system; the previous one (when another) is disposed.
+  // Replaces the current system; the previous one (when another) is disposed, and the cached
+  // "vg.loadConfigRaw" of the previous one is dropped.
   static void SetLuaSystem(LuaSystem* value);
   static LuaSystem* CurrentLuaSystem();
 
@@ -50,8 +52,8 @@ class LuaManager {
 
   // The cached "vg.loadConfigRaw" is dropped with its runtime; the system calls this then.
   static void ForgetLoadConfigFunction();
-  // For tests: forgets the current system without disposing it, and the loader.
-  static void ResetForTests();
+  // The process reset: empties the copy used without a runtime.
+  static void ClearStateWithoutRuntime();
 
  private:
   static ILuaSystem* CurrentSystemInterface();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/runtime/PerRuntime.h"
 #include "engine/log/Logger.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/objects/GetReferenceTable.h"
@@ -15,13 +16,22 @@ struct Registries {
   std::optional<std::vector<std::string>> binderKeys;
   UIExpansionUtility::Registrar binderRegistrar = nullptr;
   UIExpansionUtility::Registrar gearRegistrar = nullptr;
-  engine::Ref<engine::RectTransform> rootCanvas;
 };
 
+// The binder and gear registries describe the process's types; the cached root canvas is a
+// scene object and belongs to the runtime it was found in.
 Registries& State() {
   static Registries s_Registries;
   return s_Registries;
 }
+
+class RootCanvasCache final : public core::PerRuntime<RootCanvasCache> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() { rootCanvas.Reset(); }
+
+  engine::Ref<engine::RectTransform> rootCanvas;
+};
 
 UIExpansionUtility::BinderDic& Binders() {
   Registries& state = State();
@@ -94,7 +104,7 @@ void UIExpansionUtility::RegisterGear(int gearType, const std::type_info& binder
 }
 
 void UIExpansionUtility::GetCanvasSize(float& width, float& height) {
-  Registries& state = State();
+  RootCanvasCache& state = RootCanvasCache::Get();
   if (!state.rootCanvas) {
     if (engine::Ref<engine::Scenode> uiRoot = engine::Scenode::Find("UIRoot")) {
       if (engine::Scenode* rootCanvas = uiRoot->FindChild("RootCanvas")) {
@@ -119,6 +129,9 @@ void UIExpansionUtility::SetBinderRegistrar(Registrar registrar) { State().binde
 
 void UIExpansionUtility::SetGearRegistrar(Registrar registrar) { State().gearRegistrar = registrar; }
 
-void UIExpansionUtility::Reset() { State() = Registries{}; }
+void UIExpansionUtility::Reset() {
+  State() = Registries{};
+  if (RootCanvasCache* cache = RootCanvasCache::TryGet()) cache->Clear();
+}
 
 }  // namespace vg::scripting

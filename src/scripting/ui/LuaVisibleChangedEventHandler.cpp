@@ -4,25 +4,25 @@
 
 namespace vg::scripting {
 
-UIView* LuaVisibleChangedEventHandler::View() {
-  if (!m_View) m_View = engine::Ref<UIView>(GetComponent<UIView>());
+ui::UIView* LuaVisibleChangedEventHandler::View() {
+  if (!m_View) m_View = engine::Ref<ui::UIView>(GetComponent<ui::UIView>());
   return m_View.Get();
 }
 
 // The window is required on the same node.
 void LuaVisibleChangedEventHandler::Awake() {
-  if (GetComponent<UIView>() == nullptr) node()->AddComponent<UIView>();
+  if (GetComponent<ui::UIView>() == nullptr) node()->AddComponent<ui::UIView>();
 }
 
 void LuaVisibleChangedEventHandler::OnEnable() {
-  if (UIView* view = View()) {
+  if (ui::UIView* view = View()) {
     view->OnVisibleChanged.Add(
         engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }
 }
 
 void LuaVisibleChangedEventHandler::OnDisable() {
-  if (UIView* view = View()) {
+  if (ui::UIView* view = View()) {
     view->OnVisibleChanged.Remove(
         engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }

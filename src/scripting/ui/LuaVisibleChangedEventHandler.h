@@ -5,7 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "scripting/events/LuaEvent.h"
-#include "scripting/ui/support/UIView.h"
+#include "ui/UIView.h"
 
 namespace vg::scripting {
 
@@ -16,7 +16,7 @@ class LuaVisibleChangedEventHandler final : public engine::Behaviour {
   const std::shared_ptr<VisibleEvent>& VisibleChanged() const { return m_VisibleChanged; }
   void SetVisibleChanged(std::shared_ptr<VisibleEvent> event) { m_VisibleChanged = std::move(event); }
   // The window on this node, looked up again when missing or destroyed.
-  UIView* View();
+  ui::UIView* View();
 
   void Awake() override;
   void OnEnable() override;
@@ -27,7 +27,7 @@ class LuaVisibleChangedEventHandler final : public engine::Behaviour {
   void OnVisibleChanged(bool visible);
 
   std::shared_ptr<VisibleEvent> m_VisibleChanged = std::make_shared<VisibleEvent>();
-  engine::Ref<UIView> m_View;
+  engine::Ref<ui::UIView> m_View;
 };
 
 }  // namespace vg::scripting

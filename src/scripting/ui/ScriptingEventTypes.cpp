@@ -12,17 +12,19 @@
 #include "scripting/ui/LuaVisibleChangedEventHandler.h"
 #include "scripting/ui/support/InputModuleFallback.h"
 #include "scripting/ui/support/StandaloneFallbackInputModule.h"
+#include "ui/UiServices.h"
 
 namespace vg::scripting {
 
 void RegisterScriptingEventTypes() {
   engine::RegisterEngineTypes();
+  // The window base ("UIView") the visible-changed forwarder requires on its node.
+  ui::RegisterUiServices();
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   using engine::Behaviour;
 
   types.Register<StandaloneFallbackInputModule, engine::StandaloneInputModule>("StandaloneFallbackInputModule");
   types.Register<InputModuleFallback, engine::UIBehaviour>("InputModuleFallback");
-  types.Register<UIView, Behaviour>("UIView");
   types.Register<PageSwiper, Behaviour>("PageSwiper");
 
   types.Register<LuaVisibleChangedEventHandler, Behaviour>("LuaVisibleChangedEventHandler");

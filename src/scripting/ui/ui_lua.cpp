@@ -209,7 +209,7 @@ VG_RAISE(OnSubmit, engine::BaseEventData)
 VG_RAISE(OnUpdateSelected, engine::BaseEventData)
 #undef VG_RAISE
 
-UIView* View(LuaVisibleChangedEventHandler* self) { return self->View(); }
+ui::UIView* View(LuaVisibleChangedEventHandler* self) { return self->View(); }
 engine::Button* Button(LuaButtonEventHandler* self) { return self->Button(); }
 PageSwiper* Swiper(LuaPageSwiperEventHandler* self) { return self->PageSwiper(); }
 engine::InputField* Field(LuaGlyInputFieldEventHandler* self) { return self->InputField(); }
@@ -277,7 +277,7 @@ void BindUiTypes() {
       .Method<&RemoveAllClickListeners>("RemoveAllListeners");
   BindClass<engine::Button, Behaviour>("Button").Property<&ButtonOnClick>("onClick");
   BindClass<engine::InputField, Behaviour>("InputField");
-  BindClass<UIView, Behaviour>("UIView");
+  BindClass<ui::UIView, Behaviour>("UIView");
   BindClass<PageSwiper, Behaviour>("PageSwiper");
   BindClass<engine::Canvas, engine::Component>("Canvas").Property<&engine::Canvas::isRootCanvas>("isRootCanvas");
   BindClass<engine::RectTransform, engine::Component>("RectTransform");

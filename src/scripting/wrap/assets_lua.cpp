@@ -33,7 +33,7 @@
 #include "assets/scenes/SceneManager.h"
 #include "engine/packages/PackageAssets.h"
 #include "scripting/binding/Lua.h"
-#include "scripting/ui/support/UIView.h"
+#include "ui/UIView.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {
@@ -541,7 +541,7 @@ void BindAssetTypes() {
 
 void InstallCanvasTypeProbe() {
   AssetManager::SetCanvasTypeProbe([](Scenode& node) -> std::optional<int> {
-    if (const UIView* view = node.GetComponent<UIView>()) return static_cast<int>(view->CanvasType());
+    if (const ui::UIView* view = node.GetComponent<ui::UIView>()) return static_cast<int>(view->CanvasType());
     return std::nullopt;
   });
 }

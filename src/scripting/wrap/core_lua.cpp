@@ -245,29 +245,31 @@ int RemoveReset(lua_State* L) {
   return 0;
 }
 
-// SetOnApplicationFocus(fn) / SetOnResolutionChanged(fn): fn replaces every subscriber; nil
-// clears the event.
+// SetOnApplicationFocus(fn) / SetOnResolutionChanged(fn): the scripts' slot on the event; fn
+// replaces the slot's previous function (the event's other subscribers stay), nil clears it.
+// Closing the state releases the slot it set.
 const char kFocusTag = 0;
 const char kResolutionTag = 0;
 
-template <auto Accessor, const char* Tag, class... Args>
-void ReplaceSubscribers(lua_State* L, LuaFunction<void(Args...)> fn) {
+template <auto SetSlot, auto ReleaseSlot, const char* Tag, class... Args>
+void SetScriptSlot(lua_State* L, LuaFunction<void(Args...)> fn) {
   if (!fn) {
-    Accessor().Clear();
+    SetSlot(typename engine::Event<Args...>::Handler());
     return;
   }
   const engine::DelegateKey key = LuaHandlerKey(L, 1, Tag);
   auto handler = MakeLuaHandler<Args...>(std::move(fn), key);
-  Accessor().Set(handler);
+  SetSlot(handler);
   if (LuaState* state = LuaState::From(L)) {
-    state->TrackSubscription(key, [handler] { Accessor().Remove(handler); });
+    state->TrackSubscription(key, [handler] { ReleaseSlot(handler); });
   }
 }
 void SetOnApplicationFocus(lua_State* L, LuaFunction<void(bool)> fn) {
-  ReplaceSubscribers<&GameManager::onApplicationFocus, &kFocusTag>(L, std::move(fn));
+  SetScriptSlot<&GameManager::SetOnApplicationFocus, &GameManager::ReleaseOnApplicationFocus, &kFocusTag>(L, std::move(fn));
 }
 void SetOnResolutionChanged(lua_State* L, LuaFunction<void(int, int)> fn) {
-  ReplaceSubscribers<&GameManager::onResolutionChanged, &kResolutionTag>(L, std::move(fn));
+  SetScriptSlot<&GameManager::SetOnResolutionChanged, &GameManager::ReleaseOnResolutionChanged, &kResolutionTag>(
+      L, std::move(fn));
 }
 
 // ---- Permission ----

@@ -1,6 +1,8 @@
 #include "sdk/hub/BuglySystem.h"
 
 #include "core/log/GLog.h"
+#include "core/log/LogPrivacy.h"
+#include "core/runtime/PerRuntime.h"
 #include "core/startup/GameManager.h"
 #include "engine/app/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -14,41 +16,73 @@ namespace vg::sdk {
 using core::GLog;
 
 namespace {
-IBuglySystem* s_System = nullptr;
+
+// The current crash-report system belongs to the runtime it lives in. It is an engine object,
+// held by Ref: once destroyed it is no longer current, even if it never detached itself.
+class BuglyManagerState final : public core::PerRuntime<BuglyManagerState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() {
+    object.Reset();
+    system = nullptr;
+  }
+  IBuglySystem* Current() const { return object ? system : nullptr; }
+
+  engine::Ref<engine::Object> object;
+  IBuglySystem* system = nullptr;  // the interface of `object`, valid while it lives
+};
+
+IBuglySystem* Current() {
+  BuglyManagerState* state = BuglyManagerState::TryGet();
+  return state ? state->Current() : nullptr;
+}
+
 std::function<std::string()>& ResVersionProvider() {
   static std::function<std::string()> provider;
   return provider;
 }
 }  // namespace
 
-IBuglySystem* BuglyManager::buglySystem() { return s_System; }
+IBuglySystem* BuglyManager::buglySystem() { return Current(); }
 
 void BuglyManager::SetBuglySystem(IBuglySystem* system) {
-  if (system == s_System) return;
-  IBuglySystem* previous = s_System;
-  s_System = system;
+  IBuglySystem* previous = Current();
+  if (system == previous) return;
+  auto* object = dynamic_cast<engine::Object*>(system);
+  if (system != nullptr && object == nullptr) {
+    GLog::Error("[Bugly] a crash-report system must be an engine object; ignored");
+    return;
+  }
+  BuglyManagerState& state = BuglyManagerState::Get();
+  state.object = engine::Ref<engine::Object>(object);
+  state.system = system;
   if (previous != nullptr) previous->Dispose();
 }
 
 bool BuglyManager::Detach(IBuglySystem* system) {
-  if (system == nullptr || system != s_System) return false;
-  s_System = nullptr;
+  if (system == nullptr || system != Current()) return false;
+  BuglyManagerState::Get().Clear();
   return true;
 }
 
-bool BuglyManager::IsInitialized() { return s_System != nullptr && s_System->isInitialized(); }
+bool BuglyManager::IsInitialized() {
+  IBuglySystem* system = Current();
+  return system != nullptr && system->isInitialized();
+}
 void BuglyManager::SetUserId(const std::string& userId) {
-  if (s_System) s_System->SetUserId(userId);
+  if (IBuglySystem* system = Current()) system->SetUserId(userId);
 }
 void BuglyManager::SetScene(int sceneId) {
-  if (s_System) s_System->SetScene(sceneId);
+  if (IBuglySystem* system = Current()) system->SetScene(sceneId);
 }
 void BuglyManager::SetUserData(const std::string& key, const std::string& value) {
-  if (s_System) s_System->SetUserData(key, value);
+  if (IBuglySystem* system = Current()) system->SetUserData(key, value);
 }
 void BuglyManager::InitBuglyResVersion() {
-  if (s_System) s_System->ReportResVersionOnStartup();
+  if (IBuglySystem* system = Current()) system->ReportResVersionOnStartup();
 }
+
+void BuglyManager::ClearStateWithoutRuntime() { BuglyManagerState::ClearDetached(); }
 
 void BuglyManager::SetInstalledResVersionProvider(std::function<std::string()> provider) {
   ResVersionProvider() = std::move(provider);
@@ -64,8 +98,7 @@ void BuglySystem::OnStart() {
   platform::IBuglyAgent& agent = platform::BuglyAgent::Current();
   agent.EnableExceptionHandler();
   const std::string deviceId = platform::SdkHelper::GetDeviceId();
-  // The Android id is a device identifier: it stays out of the Info log and the console.
-  GLog::Debug("deviceId: " + deviceId + "  m_iOSAppId:  " + m_iOSAppId);
+  GLog::DebugFormat("deviceId: {0}  m_iOSAppId:  {1}", core::IdentifierPresence(deviceId), m_iOSAppId);
   agent.SetUserId(deviceId);
 
   CaptureDeviceFacts();

@@ -29,7 +29,8 @@ class IBuglySystem {
 
 class BuglyManager {
  public:
-  // The current system, not owned; setting a different one disposes the previous one first.
+  // The current runtime's system, not owned (an engine object, kept by Ref: a destroyed one is
+  // no longer current); setting a different one disposes the previous one.
   static IBuglySystem* buglySystem();
   static void SetBuglySystem(IBuglySystem* system);
   // A system going away forgets itself (without being disposed again); true when it was current.
@@ -45,6 +46,9 @@ class BuglyManager {
   // text while it is not known.
   static void SetInstalledResVersionProvider(std::function<std::string()> provider);
   static std::string InstalledResVersion();
+
+  // The process reset: empties the copy used without a runtime.
+  static void ClearStateWithoutRuntime();
 };
 
 class BuglySystem final : public core::SystemBase, public IBuglySystem {

@@ -146,5 +146,39 @@ TEST_F(EventSystemTest, DestroyedTargetsDropOutOfThePointerData) {
   EXPECT_FALSE(system->IsPointerOverGameObject());
 }
 
+// Two buttons on the clicked node: the first one's onClick takes the second out of play. The
+// second must not raise onClick afterwards (nor touch freed memory).
+TEST_F(EventSystemTest, AButtonTakenOutByAnEarlierHandlerIsNotClicked) {
+  struct Case {
+    const char* name;
+    void (*takeOut)(engine::Button*);
+  };
+  const Case cases[] = {
+      {"Destroy", [](engine::Button* b) { engine::Object::Destroy(b); }},
+      {"DestroyImmediate", [](engine::Button* b) { engine::Object::DestroyImmediate(b); }},
+      {"SetEnabled(false)", [](engine::Button* b) { b->SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Image* image = MakeImage(canvas->node(), std::string("pair ") + c.name, {0, 0}, {400, 400});
+    auto* first = image->node()->AddComponent<engine::Button>();
+    auto* second = image->node()->AddComponent<engine::Button>();
+    int firstClicks = 0;
+    int secondClicks = 0;
+    engine::Ref<engine::Button> secondRef(second);
+    first->onClick.Add([&, secondRef] {
+      ++firstClicks;
+      if (engine::Button* b = secondRef.Get()) c.takeOut(b);
+    });
+    second->onClick.Add([&] { ++secondClicks; });
+    Step();
+    Click({960, 540}, 0.5);
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(secondClicks, 0);
+    engine::Object::DestroyImmediate(image->node());
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace vg::test

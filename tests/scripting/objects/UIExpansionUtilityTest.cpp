@@ -121,6 +121,21 @@ TEST_F(UIExpansionUtilityTest, TheRootCanvasIsCachedUntilItIsDestroyed) {
   EXPECT_EQ(logs->Count(kMissingCanvas), 1);
 }
 
+// The cached root canvas is the runtime's: a runtime without a UI root never sees another
+// runtime's canvas, and the first one keeps its cache.
+TEST_F(UIExpansionUtilityTest, EachRuntimeFindsItsOwnRootCanvas) {
+  MakeRootCanvas(800, 600);
+  EXPECT_EQ(CanvasSize(), std::make_pair(800.0f, 600.0f));
+  {
+    engine::Runtime second;
+    EXPECT_EQ(CanvasSize(), std::make_pair(1920.0f, 1080.0f));
+    EXPECT_TRUE(logs->Contains(kMissingCanvas));
+  }
+  logs->Clear();
+  EXPECT_EQ(CanvasSize(), std::make_pair(800.0f, 600.0f));
+  EXPECT_FALSE(logs->Contains(kMissingCanvas));
+}
+
 TEST_F(UIExpansionUtilityTest, OnlyACanvasWithoutCanvasAncestorsIsARootCanvas) {
   engine::RectTransform* rect = MakeRootCanvas(100, 100);
   Ref<Scenode> nested = Scenode::Create("Nested", rect->node());

@@ -20,6 +20,7 @@ namespace {
 
 using namespace vg::scripting;
 using engine::ExecuteEvents::Execute;
+using ui::UIView;
 
 // Attaches a recording listener to a forwarder's event (the binding layer's job in the game).
 template <class... Args>

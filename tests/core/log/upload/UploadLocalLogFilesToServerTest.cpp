@@ -20,6 +20,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/storage/StoredSettings.h"
 #include "support/EngineTest.h"
+#include "support/EveryLogLine.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebRequestTestUtil.h"
 
@@ -95,6 +96,7 @@ class UploadLocalLogFilesToServerTest : public test::EngineTest {
 };
 
 TEST_F(UploadLocalLogFilesToServerTest, TenNewestOfTodaysFilesAreSentOnceADay) {
+  test::EveryLogLine lines;
   std::vector<std::string> newestFirst;
   for (int i = 12; i >= 1; --i) {
     const std::string name = std::string(kToday) + "0900" + (i < 10 ? "0" : "") + std::to_string(i) + ".log";
@@ -132,6 +134,9 @@ TEST_F(UploadLocalLogFilesToServerTest, TenNewestOfTodaysFilesAreSentOnceADay) {
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(http.Requests().size(), 10u);
   EXPECT_TRUE(Logged("[UploadLocalLogFilesToServer] no need "));
+  // The device id travels in the request headers only, never in a log line.
+  EXPECT_FALSE(lines.LinesWith("[Upload] send request: ").empty());
+  EXPECT_EQ(lines.LinesWith("device-42"), std::vector<std::string>{});
 }
 
 TEST_F(UploadLocalLogFilesToServerTest, FailedPostLeavesTheFileForTheNextRun) {
