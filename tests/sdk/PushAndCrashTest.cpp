@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "SdkTest.h"
+#include "engine/app/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "core/log/GLog.h"
 #include "core/startup/GameManager.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/resources/TypeRegistry.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 #include "ui/UIView.h"
