@@ -19,9 +19,12 @@ using core::GLog;
 
 namespace {
 std::atomic<int> s_runningTransfers{0};
+std::function<void()> s_beforeWrite;
 }
 
 int HttpDownloader::RunningTransfersTotal() { return s_runningTransfers.load(); }
+
+void HttpDownloader::SetBeforeWriteForTests(std::function<void()> hook) { s_beforeWrite = std::move(hook); }
 
 void HttpDownloader::Awake() { OnAwake(); }
 
@@ -221,6 +224,7 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
         }
         if (wait == engine::HttpWait::Cancelled) throw engine::TaskCanceledFailure("A task was canceled.", true);
         if (n == 0) break;
+        if (s_beforeWrite) s_beforeWrite();
         file.Write(buffer.data(), n);
         written += static_cast<std::int64_t>(n);
         const float progress = total > 0 ? static_cast<float>(written) / static_cast<float>(total) : 0.0f;

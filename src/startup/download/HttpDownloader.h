@@ -78,6 +78,9 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   std::size_t ActiveDownloadCount() const;
   // Transfers of every downloader of the process still on a worker (for orderly shutdowns).
   static int RunningTransfersTotal();
+  // Called on the worker before each received buffer is written (tests hold a worker there).
+  // Install it before a download starts and clear it after every transfer has ended.
+  static void SetBeforeWriteForTests(std::function<void()> hook);
 
   // (code, text) of a failed transfer.
   static std::pair<int, std::string> ParseExceptionToError(const std::exception_ptr& failure);

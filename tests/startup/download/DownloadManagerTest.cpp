@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -152,17 +154,39 @@ TEST_F(DownloadManagerTest, AnswerThatDoesNotContinueTheSideFileStartsItAgain) {
 // Download() of a URL that is still downloading cancels it and starts again: the new transfer
 // waits until the cancelled worker has let the side file go, and the file ends up whole.
 TEST_F(DownloadManagerTest, CancelAndRestartOfTheSameFileStartsAfterTheOldWorkerEnded) {
-  test::ServeOptions slow;
-  slow.dripBytes = 4096;
-  slow.dripMicros = 2000;
-  slow.stallAtByte = 60 * 1024;
+  // The first transfer's worker is held with a received buffer in hand while the download is
+  // cancelled and started again, then let go: the buffer it still writes must not land in the
+  // ".tmp" that the new transfer already resumes.
   std::mutex mutex;
+  std::condition_variable released;
+  bool holdNext = false, held = false, release = false;
+  HttpDownloader::SetBeforeWriteForTests([&] {
+    std::unique_lock lock(mutex);
+    if (!holdNext) return;
+    holdNext = false;
+    held = true;
+    released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+  });
+  struct ClearHook {
+    ~ClearHook() { HttpDownloader::SetBeforeWriteForTests(nullptr); }
+  } clearHook;
+  const auto letGo = [&] {
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+  };
   std::vector<int> runningAtRequest;
   http.server().set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
     std::lock_guard lock(mutex);
     runningAtRequest.push_back(HttpDownloader::RunningTransfersTotal());
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  test::ServeOptions slow;
+  slow.dripBytes = 4096;
+  slow.dripMicros = 2000;
+  slow.stallAtByte = 120 * 1024;
   Serve(slow);
   auto* manager = DownloadManager::Instance();
   std::atomic<std::int64_t> current{0};
@@ -172,14 +196,22 @@ TEST_F(DownloadManagerTest, CancelAndRestartOfTheSameFileStartsAfterTheOldWorker
   config.OnDownloadSuccess = [&](const std::string&) { done = true; };
   manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
   ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return current.load() >= 60 * 1024; }));
+  {
+    std::lock_guard lock(mutex);
+    holdNext = true;
+  }
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] {
+    std::lock_guard lock(mutex);
+    return held;
+  }));
 
   http.SetServeOptions({});  // the first answer stays stalled; the next one is whole
   manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), config));
+  Frames(10);
+  EXPECT_EQ(HttpDownloader::RunningTransfersTotal(), 1) << "the new transfer started beside the cancelled one";
+  letGo();
   ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return done; }));
   EXPECT_EQ(ReadAll(Path()), *body);
-  const auto requests = http.Requests();
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].Header("Range"), "bytes=" + std::to_string(60 * 1024) + "-");
   std::lock_guard lock(mutex);
   ASSERT_EQ(runningAtRequest.size(), 2u);
   EXPECT_EQ(runningAtRequest[1], 1) << "the cancelled transfer was still on its worker";
