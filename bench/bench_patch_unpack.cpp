@@ -1,4 +1,4 @@
-// Unpacking a patch of 3 000 files through ZipExtractor (the zip utility into a temporary
+// Unpacking a patch of 3 000 files through the patch unzip task (the zip utility into a temporary
 // folder, then one rename per file into the target), beside a bare libzip loop that writes every
 // entry straight into its place. Counter: files per second.
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/threading/MainThreadDispatcher.h"
-#include "startup/patch/ZipExtractor.h"
+#include "startup/patch/PatchUnzipTask.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void PatchZipExtractor(benchmark::State& state) {
     state.PauseTiming();
     f.Clear();
     state.ResumeTiming();
-    auto extractor = std::make_shared<vg::startup::ZipExtractor>(f.archive, f.Target(), nullptr);
+    auto extractor = std::make_shared<vg::startup::PatchUnzipTask>(f.archive, f.Target(), nullptr);
     extractor->Wait();
     while (!extractor->IsDone()) {
       vg::engine::MainThreadDispatcher::Main().Drain();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -168,7 +169,7 @@ class Delegate<R(Args...)> {
 
 // A multicast event. Handlers are called in the order they were added; a handler added twice is
 // called twice. Add and Remove are safe from any thread (the handler list is immutable and swapped
-// in with compare-and-swap). Raising walks a snapshot of the list: handlers added while the event
+// in whole under a short lock that no handler call holds). Raising walks a snapshot of the list: handlers added while the event
 // is being raised take effect from the next raise, but a handler removed while the event is being
 // raised (by an earlier handler, by itself, or from another thread) is not called by that raise
 // once Remove has returned (a call another thread already began finishes).
@@ -220,14 +221,14 @@ class Event {
     if (handler) {
       next = std::make_shared<const List>(List{std::make_shared<const Entry>(std::move(handler))});
     }
-    MarkAllRemoved(m_List.exchange(std::move(next)));
+    MarkAllRemoved(Exchange(std::move(next)));
   }
 
-  void Clear() { MarkAllRemoved(m_List.exchange(nullptr)); }
+  void Clear() { MarkAllRemoved(Exchange(nullptr)); }
 
-  bool Empty() const { return m_List.load() == nullptr; }
+  bool Empty() const { return Load() == nullptr; }
   std::size_t Count() const {
-    auto list = m_List.load();
+    auto list = Load();
     return list ? list->size() : 0;
   }
 
@@ -235,7 +236,7 @@ class Event {
   // calls it (for raises that guard or time each handler their own way).
   template <class Call>
   void ForEachHandler(Call&& call) const {
-    auto list = m_List.load();
+    auto list = Load();
     if (!list) return;
     for (const auto& entry : *list) {
       if (!entry->IsRemoved()) call(entry->handler);
@@ -279,16 +280,27 @@ class Event {
     for (const auto& entry : *list) entry->MarkRemoved();
   }
 
+  // The list is swapped whole under a short lock; raises copy the pointer and call outside it,
+  // and replaced lists are released outside it too (a handler's destructor may use the event).
+  std::shared_ptr<const List> Load() const {
+    std::lock_guard lock(m_Mutex);
+    return m_List;
+  }
+  std::shared_ptr<const List> Exchange(std::shared_ptr<const List> next) {
+    std::lock_guard lock(m_Mutex);
+    m_List.swap(next);
+    return next;
+  }
   template <class Make>
   void Update(Make&& make) {
-    std::shared_ptr<const List> expected = m_List.load();
-    for (;;) {
-      std::shared_ptr<const List> next = make(expected.get());
-      if (m_List.compare_exchange_weak(expected, next)) return;
-    }
+    std::shared_ptr<const List> previous;
+    std::lock_guard lock(m_Mutex);
+    previous = m_List;
+    m_List = make(previous.get());
   }
 
-  std::atomic<std::shared_ptr<const List>> m_List;
+  mutable std::mutex m_Mutex;
+  std::shared_ptr<const List> m_List;
 };
 
 }  // namespace vg::engine

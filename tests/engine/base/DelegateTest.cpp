@@ -144,6 +144,41 @@ TEST(EventRemoval, AHandlerRemovedFromAnotherThreadDuringARaiseIsNotCalledAfterw
   }
 }
 
+TEST(EventRemoval, AddsAndRemovesOnOtherThreadsWhileRaisingKeepTheListWhole) {
+  // Two threads subscribe and unsubscribe their own handlers while this one raises: every raise
+  // sees a whole list, and a handler is never called once its Remove has returned.
+  Event<> event;
+  std::atomic<bool> stop{false};
+  std::atomic<int> lateCalls{0};
+  auto churn = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      auto gone = std::make_shared<std::atomic<bool>>(false);
+      const Event<>::Handler handler([gone, &lateCalls] {
+        if (gone->load()) ++lateCalls;
+      });
+      event.Add(handler);
+      event.Remove(handler);
+      gone->store(true);
+    }
+  };
+  std::atomic<int> raises{0};
+  std::thread raiser([&] {
+    while (!stop.load()) {
+      event.Invoke();
+      ++raises;
+    }
+  });
+  std::thread first(churn);
+  std::thread second(churn);
+  first.join();
+  second.join();
+  stop = true;
+  raiser.join();
+  EXPECT_EQ(lateCalls.load(), 0);
+  EXPECT_TRUE(event.Empty());
+  EXPECT_GT(raises.load(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Delegates bound to objects
 
