@@ -1,5 +1,6 @@
 #include "core/util/VersionUtility.h"
 
+#include "core/util/VersionCompare.h"
 #include "engine/log/Logger.h"
 
 namespace vg::core {
@@ -58,6 +59,10 @@ std::int32_t VersionUtility::TryParse(std::string_view text) {
   }
   if (!negative && magnitude == kLimit) return 0;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+int VersionUtility::CompareVersion(std::string_view oldVersion, std::string_view newVersion) {
+  return VersionCompare::PaddingWithZero(newVersion, oldVersion);
 }
 
 }  // namespace vg::core

@@ -27,7 +27,9 @@ class VersionUtility {
   // A 32-bit integer with optional surrounding whitespace and sign; anything else, overflow
   // included, gives 0.
   static std::int32_t TryParse(std::string_view verStr);
-  // Comparing two versions: core/util/VersionCompare.h.
+  // 1 when newVersion is higher, -1 when lower, 0 when equal; missing parts count as 0
+  // (VersionCompare::PaddingWithZero with the newer-first order turned round).
+  static int CompareVersion(std::string_view oldVersion, std::string_view newVersion);
 };
 
 }  // namespace vg::core

@@ -150,4 +150,8 @@ void VersionUtil::ResetForTests() {
   PauseSlot() = nullptr;
 }
 
+int VersionUtil::Compare(std::string_view version1, std::string_view version2) {
+  return core::VersionCompare::EqualWhenLengthsDiffer(version1, version2);
+}
+
 }  // namespace vg::startup

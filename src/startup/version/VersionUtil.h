@@ -28,8 +28,9 @@ class VersionUtil {
   // The largest "res_version.txt" read; a larger file counts as unreadable.
   static constexpr std::size_t kMaxVersionFileBytes = 4u << 20;
 
-  // Comparing versions: core::VersionCompare (the scripts' VersionUtil.Compare is its
-  // EqualWhenLengthsDiffer).
+  // +1 when version1 is newer, -1 when older, 0 when equal or when the part counts differ
+  // (core::VersionCompare::EqualWhenLengthsDiffer); the scripts' VersionUtil.Compare.
+  static int Compare(std::string_view version1, std::string_view version2);
   // The decimal 32-bit integer (blanks around and a sign allowed), or 0.
   static std::int32_t StringToInt(std::string_view value);
 

@@ -51,7 +51,7 @@ std::string GetPkgVersion(std::string name) {
   return found == record->PkgVersionMap.end() ? std::string() : found->second;
 }
 
-int Compare(std::string version1, std::string version2) { return core::VersionCompare::EqualWhenLengthsDiffer(version1, version2); }
+int Compare(std::string version1, std::string version2) { return VersionUtil::Compare(version1, version2); }
 int StringToInt(std::string value) { return VersionUtil::StringToInt(value); }
 
 std::shared_ptr<GameServer> GetServer() { return VersionProcedure::ServerHandle(); }

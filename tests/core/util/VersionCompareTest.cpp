@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/log/GLog.h"
+#include "core/util/VersionUtility.h"
+#include "startup/version/VersionUtil.h"
 
 namespace vg::core {
 namespace {
@@ -33,6 +35,30 @@ TEST(VersionCompareTest, TheTwoComparisonsDifferOnlyWherePartCountsDiffer) {
     EXPECT_EQ(VersionCompare::PaddingWithZero(c.b, c.a), -c.paddingWithZero);
     EXPECT_EQ(VersionCompare::EqualWhenLengthsDiffer(c.a, c.b), c.equalWhenLengthsDiffer);
     EXPECT_EQ(VersionCompare::EqualWhenLengthsDiffer(c.b, c.a), -c.equalWhenLengthsDiffer);
+  }
+}
+
+TEST(VersionCompareTest, TheNamedEntriesKeepTheirOwnOrderAndRule) {
+  // The root's CompareVersion(old, new) answers for the new version; the start-up's Compare for
+  // the first one, and calls different lengths equal.
+  struct Case {
+    const char* oldVersion;
+    const char* newVersion;
+    int compareVersion;
+    int startupCompare;  // VersionUtil::Compare(oldVersion, newVersion)
+  };
+  const Case kCases[] = {
+      {"1.2.3", "1.2.3.1", 1, 0},
+      {"2.0", "1.99", -1, 1},
+      {"1.a", "1.0", 0, 0},
+      {"1.2", "1.2.0.0", 0, 0},
+      {"1.10", "1.9", -1, 1},
+  };
+  GLog::ResetForTests();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.oldVersion) + " -> " + c.newVersion);
+    EXPECT_EQ(VersionUtility::CompareVersion(c.oldVersion, c.newVersion), c.compareVersion);
+    EXPECT_EQ(startup::VersionUtil::Compare(c.oldVersion, c.newVersion), c.startupCompare);
   }
 }
 
