@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -146,26 +147,27 @@ TEST(EventRemoval, AHandlerRemovedFromAnotherThreadDuringARaiseIsNotCalledAfterw
 
 TEST(EventRemoval, AddsAndRemovesOnOtherThreadsWhileRaisingKeepTheListWhole) {
   // Two threads subscribe and unsubscribe their own handlers while this one raises: every raise
-  // sees a whole list, and a handler is never called once its Remove has returned.
+  // sees a whole list, and no raise that began after a Remove returned calls that handler (a call
+  // of a raise already under way may still finish).
   Event<> event;
   std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> currentRaise{0};  // numbered before each raise; one raising thread
   std::atomic<int> lateCalls{0};
   auto churn = [&] {
     for (int i = 0; i < 2000; ++i) {
-      auto gone = std::make_shared<std::atomic<bool>>(false);
-      const Event<>::Handler handler([gone, &lateCalls] {
-        if (gone->load()) ++lateCalls;
+      auto removedDuring = std::make_shared<std::atomic<std::int64_t>>(INT64_MAX);
+      const Event<>::Handler handler([removedDuring, &currentRaise, &lateCalls] {
+        if (currentRaise.load() > removedDuring->load()) ++lateCalls;
       });
       event.Add(handler);
       event.Remove(handler);
-      gone->store(true);
+      removedDuring->store(currentRaise.load());
     }
   };
-  std::atomic<int> raises{0};
   std::thread raiser([&] {
     while (!stop.load()) {
+      ++currentRaise;
       event.Invoke();
-      ++raises;
     }
   });
   std::thread first(churn);
@@ -176,7 +178,7 @@ TEST(EventRemoval, AddsAndRemovesOnOtherThreadsWhileRaisingKeepTheListWhole) {
   raiser.join();
   EXPECT_EQ(lateCalls.load(), 0);
   EXPECT_TRUE(event.Empty());
-  EXPECT_GT(raises.load(), 0);
+  EXPECT_GT(currentRaise.load(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
