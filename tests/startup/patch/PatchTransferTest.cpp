@@ -366,12 +366,17 @@ TEST_F(PatchTransferTest, ThreeParallelDownloadsShareTheCarrierLimitAndRunFreeWi
     const double started = clock.MonotonicSeconds();
     std::vector<double> finishedAt(3, -1.0);
     for (auto& downloader : downloaders) downloader->Wait();
-    ASSERT_TRUE(RunUntil([&] {
-      for (int i = 0; i < 3; ++i) {
-        if (finishedAt[i] < 0 && downloaders[i]->IsDone()) finishedAt[i] = clock.MonotonicSeconds() - started;
-      }
-      return finishedAt[0] >= 0 && finishedAt[1] >= 0 && finishedAt[2] >= 0;
-    }));
+    // Short frames keep engine time behind real time, so the limit (counted in engine time) is
+    // what holds the transfers back even on a slow machine, not how fast the workers get to read.
+    ASSERT_TRUE(test::RunFramesUntil(
+        clock,
+        [&] {
+          for (int i = 0; i < 3; ++i) {
+            if (finishedAt[i] < 0 && downloaders[i]->IsDone()) finishedAt[i] = clock.MonotonicSeconds() - started;
+          }
+          return finishedAt[0] >= 0 && finishedAt[1] >= 0 && finishedAt[2] >= 0;
+        },
+        6000, 1.0 / 300.0));
     const auto [first, last] = std::minmax_element(finishedAt.begin(), finishedAt.end());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(downloaders[i]->IsTaskSuccess());
     // Engine time only moves when a frame runs, and how many frames a transfer spans depends on
