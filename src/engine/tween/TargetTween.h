@@ -21,20 +21,16 @@
 
 namespace vg::engine {
 
+// The value types a tween can drive (Tweens::To tells how each is interpolated), for lists of
+// one declaration or definition per type: VG_TWEEN_VALUE_TYPES(MACRO) expands MACRO(T) for each.
+#define VG_TWEEN_VALUE_TYPES(X) X(float) X(double) X(int) X(Vector2) X(Vector3) X(Vector4) X(Quaternion) X(Color) X(Rect)
+
 // Starts a tween from the getter's value (read when it starts) to `end`, owned by `target` (may
-// be null). One overload per value type; Tweens::To tells how each is interpolated.
+// be null).
 #define VG_TARGET_TWEEN_OF(T)                                                                          \
   Tween StartTargetTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration, \
                          Object* target);
-VG_TARGET_TWEEN_OF(float)
-VG_TARGET_TWEEN_OF(double)
-VG_TARGET_TWEEN_OF(int)
-VG_TARGET_TWEEN_OF(Vector2)
-VG_TARGET_TWEEN_OF(Vector3)
-VG_TARGET_TWEEN_OF(Vector4)
-VG_TARGET_TWEEN_OF(Quaternion)
-VG_TARGET_TWEEN_OF(Color)
-VG_TARGET_TWEEN_OF(Rect)
+VG_TWEEN_VALUE_TYPES(VG_TARGET_TWEEN_OF)
 #undef VG_TARGET_TWEEN_OF
 
 template <class Type, class T, class Get, class Set>

@@ -213,15 +213,7 @@ Tween AxisMove(Scenode* node, float Vector3::*axis, bool local, float end, float
   Tween Tweens::To(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration) {      \
     return Start<T>(std::move(getter), std::move(setter), end, duration, nullptr);                                \
   }
-VG_TARGET_TWEEN_OF(float)
-VG_TARGET_TWEEN_OF(double)
-VG_TARGET_TWEEN_OF(int)
-VG_TARGET_TWEEN_OF(Vector2)
-VG_TARGET_TWEEN_OF(Vector3)
-VG_TARGET_TWEEN_OF(Vector4)
-VG_TARGET_TWEEN_OF(Quaternion)
-VG_TARGET_TWEEN_OF(Color)
-VG_TARGET_TWEEN_OF(Rect)
+VG_TWEEN_VALUE_TYPES(VG_TARGET_TWEEN_OF)
 #undef VG_TARGET_TWEEN_OF
 
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> setter) {

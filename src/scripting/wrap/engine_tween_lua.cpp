@@ -151,18 +151,22 @@ Core RotateQuaternion(lua_State* L, engine::Scenode* node, LuaTable rotation, fl
 Core LocalRotateQuaternion(lua_State* L, engine::Scenode* node, LuaTable rotation, float duration) {
   return Handle(Tweens::LocalRotateQuaternion(node, CheckQuaternion(L, rotation, 2), CheckDuration(duration)));
 }
-Core Jump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration, std::optional<bool> snapping) {
-  return Handle(Tweens::Jump(node, end, power, jumps, CheckDuration(duration), snapping.value_or(false)));
+// Jump(node, end, power, jumps, duration[, snapping]).
+template <Tween (*Make)(engine::Scenode*, Vector3, float, int, float, bool)>
+Core SnappedJump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration, bool snapping) {
+  return Handle(Make(node, end, power, jumps, CheckDuration(duration), snapping));
 }
-Core LocalJump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration, std::optional<bool> snapping) {
-  return Handle(Tweens::LocalJump(node, end, power, jumps, CheckDuration(duration), snapping.value_or(false)));
+template <Tween (*Make)(engine::Scenode*, Vector3, float, int, float, bool)>
+Core PlainJump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration) {
+  return SnappedJump<Make>(node, end, power, jumps, duration, false);
 }
-void ManualUpdate(float dt, std::optional<float> unscaledDt) {
+// ManualUpdate(dt[, unscaledDt]): without the second, both times are dt.
+void ManualUpdate(float dt, float unscaledDt) {
   if (!(dt >= 0)) throw LuaArgumentError("bad argument #1 (seconds, 0 or more, expected)");
-  const float unscaled = unscaledDt.value_or(dt);
-  if (!(unscaled >= 0)) throw LuaArgumentError("bad argument #2 (seconds, 0 or more, expected)");
-  Tweens::ManualUpdate(dt, unscaled);
+  if (!(unscaledDt >= 0)) throw LuaArgumentError("bad argument #2 (seconds, 0 or more, expected)");
+  Tweens::ManualUpdate(dt, unscaledDt);
 }
+void ManualUpdateBoth(float dt) { ManualUpdate(dt, dt); }
 
 Core Move(engine::Scenode* node, Vector3 end, float duration) { return Handle(Tweens::Move(node, end, CheckDuration(duration))); }
 Core LocalMove(engine::Scenode* node, Vector3 end, float duration) {
@@ -260,19 +264,21 @@ Core SetLoops(const Core& self, int loops, int kind) {
 }
 Core SetRestartLoops(const Core& self, int loops) { return SetLoops(self, loops, 0); }
 // SetUpdate(unscaled) keeps the update type; SetUpdate(UpdateType[, ignoreTimeScale]) picks it.
-Core SetUpdateType(const Core& self, int type, std::optional<bool> ignoreTimeScale) {
+Core SetUpdateType(const Core& self, int type, bool ignoreTimeScale) {
   if (type < 0 || type > 3) throw LuaArgumentError("bad argument #1 (UpdateType 0 normal, 1 late, 2 fixed or 3 manual expected)");
-  Live(self).SetUpdate(static_cast<engine::UpdateType>(type), ignoreTimeScale.value_or(false));
+  Live(self).SetUpdate(static_cast<engine::UpdateType>(type), ignoreTimeScale);
   return self;
 }
-Core SetLookAt(const Core& self, float lookAhead, std::optional<Vector3> up) {
+Core SetScaledUpdateType(const Core& self, int type) { return SetUpdateType(self, type, false); }
+Core SetLookAt(const Core& self, float lookAhead, Vector3 up) {
   Tween tween = Live(self);
   auto core = tween.core();
-  if (core && !core->SetLookAhead(std::clamp(lookAhead, 0.0f, 1.0f), up.value_or(Vector3::up))) {
+  if (core && !core->SetLookAhead(std::clamp(lookAhead, 0.0f, 1.0f), up)) {
     throw LuaArgumentError("SetLookAt: only a path tween (Tweens.Path, Tweens.LocalPath) can look ahead");
   }
   return self;
 }
+Core SetLookAtUp(const Core& self, float lookAhead) { return SetLookAt(self, lookAhead, Vector3::up); }
 // A setter that returns the handle, for chaining.
 template <class V, Tween& (Tween::*Set)(V)>
 Core Chain(const Core& self, V value) {
@@ -332,8 +338,8 @@ void BindEngineTweenTypes() {
       .Method<&SetEase>("SetEase")
       .Method<&SetRestartLoops, &SetLoops>("SetLoops")
       .Method<&Chain<float, &Tween::SetDelay>>("SetDelay")
-      .Method<&Chain<bool, &Tween::SetUpdate>, &SetUpdateType>("SetUpdate")
-      .Method<&SetLookAt>("SetLookAt")
+      .Method<&Chain<bool, &Tween::SetUpdate>, &SetScaledUpdateType, &SetUpdateType>("SetUpdate")
+      .Method<&SetLookAtUp, &SetLookAt>("SetLookAt")
       .Method<&Chain<engine::Object*, &Tween::SetTarget>>("SetTarget")
       .Method<&Chain<bool, &Tween::SetAutoKill>>("SetAutoKill")
       .Method<&On<&Tween::OnStart>>("OnStart")
@@ -374,8 +380,8 @@ void BindEngineTweenTypes() {
       .Static<&RotateQuaternion>("RotateQuaternion")
       .Static<&LocalRotateQuaternion>("LocalRotateQuaternion")
       .Static<&UniformScale, &Scale>("Scale")
-      .Static<&Jump>("Jump")
-      .Static<&LocalJump>("LocalJump")
+      .Static<&PlainJump<&Tweens::Jump>, &SnappedJump<&Tweens::Jump>>("Jump")
+      .Static<&PlainJump<&Tweens::LocalJump>, &SnappedJump<&Tweens::LocalJump>>("LocalJump")
       .Static<&AnchorPos>("AnchorPos")
       .Static<&RectFloat<&Tweens::AnchorPosX>>("AnchorPosX")
       .Static<&RectFloat<&Tweens::AnchorPosY>>("AnchorPosY")
@@ -387,7 +393,7 @@ void BindEngineTweenTypes() {
       .Static<&MixerFloat>("MixerFloat")
       .Static<&LinearPath, &WorldPath>("Path")
       .Static<&LinearLocalPath, &LocalPath>("LocalPath")
-      .Static<&ManualUpdate>("ManualUpdate")
+      .Static<&ManualUpdateBoth, &ManualUpdate>("ManualUpdate")
       .Static<&NewSequence>("Sequence")
       .Static<&KillStopping, &Kill>("Kill")
       .Static<&KillAllStopping, &KillAll>("KillAll")
