@@ -78,15 +78,22 @@ float CheckDuration(float duration) {
 
 // ---- makers ----
 
-Core FloatTween(float from, float to, float duration, LuaFunction<void(float)> setter) {
+// A Lua setter (argument #4 of the from-to makers) as a tween's; an error inside it is logged.
+template <class T>
+std::function<void(T)> Setter(LuaFunction<void(T)> setter) {
   if (!setter) throw LuaArgumentError("bad argument #4 (a setter function expected)");
-  return Handle(Tweens::Float(from, to, CheckDuration(duration), [setter](float value) {
+  return [setter](T value) {
     try {
       setter(value);
     } catch (const std::exception& error) {
       LogHandlerFailure(error);
     }
-  }));
+  };
+}
+
+Core FloatTween(float from, float to, float duration, LuaFunction<void(float)> setter) {
+  auto set = Setter(std::move(setter));
+  return Handle(Tweens::Float(from, to, CheckDuration(duration), std::move(set)));
 }
 
 Core GenericTween(LuaFunction<float()> getter, LuaFunction<void(float)> setter, float end, float duration) {
@@ -111,14 +118,8 @@ Core GenericTween(LuaFunction<float()> getter, LuaFunction<void(float)> setter, 
 }
 
 Core CounterTween(int from, int to, float duration, LuaFunction<void(int)> setter) {
-  if (!setter) throw LuaArgumentError("bad argument #4 (a setter function expected)");
-  return Handle(Tweens::Counter(from, to, CheckDuration(duration), [setter](int value) {
-    try {
-      setter(value);
-    } catch (const std::exception& error) {
-      LogHandlerFailure(error);
-    }
-  }));
+  auto set = Setter(std::move(setter));
+  return Handle(Tweens::Counter(from, to, CheckDuration(duration), std::move(set)));
 }
 
 // A {x, y, z, w} table as a quaternion (normalised; a zero one is refused).
