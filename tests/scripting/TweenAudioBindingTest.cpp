@@ -115,8 +115,13 @@ TEST_F(TweenAudioBindingTest, ScriptMistakesAreClearErrors) {
       {"Tweens.LocalMove(node, {x = 1, y = 0, z = 0}, 1):Append(Tweens.Sequence())", "this tween is not a sequence"},
       {"Tweens.Sequence():Append(nil)", "a tween expected"},
       {"Tweens.Float(0, 1, -1, function() end)", "duration must be"},
-      {"Tweens.Fade(node, 0, 1)", "a CanvasGroup or a Graphic expected"},
+      {"Tweens.Fade(node, 0, 1)", "a CanvasGroup, a Graphic or a SpriteRenderer expected"},
       {"Tweens.Float(0, 1, 1, function() end):SetEase(99)", "an Ease value expected"},
+      {"Tweens.MoveX(node, 1, 1):SetLookAt(0.1)", "only a path tween"},
+      {"Tweens.MoveX(node, 1, 1):SetUpdate(7)", "UpdateType"},
+      {"Tweens.RotateQuaternion(node, {x = 0, y = 0, z = 0, w = 0}, 1)", "a non-zero quaternion expected"},
+      {"Tweens.Counter(0, 1, 1, nil)", "a setter function expected"},
+      {"Tweens.ManualUpdate(-1)", "0 or more"},
   };
   for (const Case& c : cases) {
     try {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log/Guarded.h"
+#include "engine/log/Logger.h"
 #include "engine/tween/TweenManager.h"
 
 namespace vg::engine {
@@ -60,6 +61,7 @@ void TweenCore::Goto(double pos) {
   m_LastLoop = loopIndex;
   const bool backwards = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
   const float progress = backwards ? 1 - t : t;
+  linearProgress = progress;
   Apply(EaseEvaluate(ease, progress), loopType == LoopType::Incremental ? loopIndex : 0);
   position = pos;
   const int finished = duration > 0 ? static_cast<int>(std::floor(pos / duration)) : std::max(1, loops);
@@ -196,6 +198,7 @@ VG_TWEEN_SETTER(SetEase(Ease ease), core->ease = ease)
 VG_TWEEN_SETTER(SetLoops(int loops, LoopType type), (core->loops = loops == 0 ? 1 : loops, core->loopType = type))
 VG_TWEEN_SETTER(SetDelay(float seconds), core->delay = std::max(0.0f, seconds))
 VG_TWEEN_SETTER(SetUpdate(bool unscaledTime), core->unscaled = unscaledTime)
+VG_TWEEN_SETTER(SetUpdate(UpdateType type, bool ignoreTimeScale), (core->updateType = type, core->unscaled = ignoreTimeScale))
 VG_TWEEN_SETTER(SetTarget(Object* target), (core->target = Ref<Object>(target), core->hasTarget = target != nullptr))
 VG_TWEEN_SETTER(SetAutoKill(bool autoKill), core->autoKill = autoKill)
 VG_TWEEN_SETTER(OnStart(std::function<void()> callback), core->onStart = std::move(callback))
@@ -204,6 +207,14 @@ VG_TWEEN_SETTER(OnStepComplete(std::function<void()> callback), core->onStepComp
 VG_TWEEN_SETTER(OnComplete(std::function<void()> callback), core->onComplete = std::move(callback))
 VG_TWEEN_SETTER(OnKill(std::function<void()> callback), core->onKill = std::move(callback))
 #undef VG_TWEEN_SETTER
+
+Tween& Tween::SetLookAt(float lookAhead, Vector3 up) {
+  auto core = m_Core.lock();
+  if (core && !core->SetLookAhead(std::clamp(lookAhead, 0.0f, 1.0f), up)) {
+    Debug::LogWarning("Tween.SetLookAt: only a path tween can look ahead along its path; ignored");
+  }
+  return *this;
+}
 
 void Tween::Pause() {
   if (auto core = m_Core.lock()) core->playing = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens: values driven over time, once a frame.
+// Tweens: values driven over time, once a frame or in another update of the runtime.
 //
 //   Tween t = Tweens::AnchorPos(rect, {0, 200}, 0.5f).SetEase(Ease::OutBack).OnComplete(done);
 //   Sequence s = Tweens::Sequence();
@@ -9,9 +9,22 @@
 // A tween starts on the first update after it was created (its start value is read then,
 // unless it was given one), waits its delay, then runs its loops (Restart, Yoyo or
 // Incremental; -1 loops forever) on scaled time, or on unscaled time after SetUpdate(true).
+//
+// Each tween chooses the update that advances it, with SetUpdate(UpdateType, ignoreTimeScale):
+//   Normal  once a frame in the "Tweens" phase (after Routines, before LateUpdate), by the
+//           frame's delta (the default);
+//   Late    once a frame in the "LateTweens" phase, right after LateUpdate, by the frame's delta;
+//   Fixed   in every fixed step, after the behaviours' FixedUpdate, by the fixed delta (with
+//           ignoreTimeScale, the fixed delta divided by the time scale: the real time that step
+//           stands for);
+//   Manual  only by TweenManager::ManualUpdate / Tweens::ManualUpdate(dt, unscaledDt), by the
+//           dt given (unscaledDt with ignoreTimeScale).
+// SetUpdate(bool) keeps the update type and only chooses the time.
 // When its last loop ends it completes (OnComplete) and, unless told otherwise, is killed
 // (OnKill). Kill(true) first jumps to the end and completes; Kill() stops where it is. A tween
-// whose target has been destroyed is killed at its next update. Callbacks run guarded.
+// whose target has been destroyed is killed at its next update. Callbacks run guarded:
+// OnUpdate after every update that applied a value, OnStepComplete each time a loop ends
+// (so once for a single loop, just before OnComplete).
 //
 // Handles are weak: a handle to a killed tween is inactive and every call on it is ignored.
 // Tweens appended to a sequence are driven by it; their own delay and loops (finite) count.
@@ -20,12 +33,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace vg::engine {
 
 enum class LoopType : int { Restart = 0, Yoyo = 1, Incremental = 2 };
+// The update that advances a tween (see above).
+enum class UpdateType : int { Normal = 0, Late = 1, Fixed = 2, Manual = 3 };
 
 class TweenCore {
  public:
@@ -37,6 +53,7 @@ class TweenCore {
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
   bool unscaled = false;
+  UpdateType updateType = UpdateType::Normal;
   bool autoKill = true;
   Ref<Object> target;
   bool hasTarget = false;
@@ -49,6 +66,9 @@ class TweenCore {
   bool sequenced = false;
   double position = 0;  // seconds into the loops, delay excluded
   double delayElapsed = 0;
+  // The un-eased progress of the current loop, 0..1 (reversed on a yoyo's way back), as of the
+  // last value applied; kinds whose shape is not eased (a jump's arcs) read it in Apply.
+  float linearProgress = 0;
 
   // Every loop; infinite for endless loops.
   double FullDuration() const;
@@ -57,6 +77,8 @@ class TweenCore {
   // Jumps to `pos` seconds into the loops, applying values and firing callbacks.
   void Goto(double pos);
   void Kill(bool complete);
+  // Orientation along the way for the kinds that move along a path; false for the others.
+  virtual bool SetLookAhead(float /*lookAhead*/, Vector3 /*up*/) { return false; }
 
  protected:
   // Called once before the first value is applied.
@@ -90,6 +112,11 @@ class Tween {
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   Tween& SetDelay(float seconds);
   Tween& SetUpdate(bool unscaledTime);
+  Tween& SetUpdate(UpdateType type, bool ignoreTimeScale = false);
+  // Path tweens only: turns the node, each update, toward the point `lookAhead` (a fraction of
+  // the path, 0..1) further along the path, with `up` as the up direction; ignored (with a log
+  // line) on other tweens.
+  Tween& SetLookAt(float lookAhead, Vector3 up = Vector3::up);
   Tween& SetTarget(Object* target);
   Tween& SetAutoKill(bool autoKill);
   Tween& OnStart(std::function<void()> callback);

@@ -1,17 +1,31 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/log/Guarded.h"
+#include "engine/log/Logger.h"
 
 namespace vg::engine {
 
 TweenManager::TweenManager(Runtime& runtime) : m_Runtime(runtime) {
   m_Phase = runtime.Loop().InsertPhaseBefore("LateUpdate", "Tweens", [this] { Update(); });
+  m_LatePhase = runtime.Loop().InsertPhaseAfter("LateUpdate", "LateTweens", [this] {
+    const TimeState& time = m_Runtime.TimeData();
+    UpdateOf(UpdateType::Late, time.deltaTime, time.unscaledDeltaTime);
+  });
+  m_FixedStep = runtime.AddFixedStep([this] {
+    const TimeState& time = m_Runtime.TimeData();
+    const double real = time.timeScale > 0 ? time.fixedDeltaTime / time.timeScale : time.fixedDeltaTime;
+    UpdateOf(UpdateType::Fixed, time.fixedDeltaTime, real);
+  });
 }
 
 TweenManager::~TweenManager() {
   m_Runtime.Loop().RemovePhase(m_Phase);
+  m_Runtime.Loop().RemovePhase(m_LatePhase);
+  m_Runtime.RemoveFixedStep(m_FixedStep);
   // The tweens die with the runtime, without their callbacks.
   for (auto& t : m_Active) t->killed = true;
   for (auto& t : m_Added) t->killed = true;
@@ -29,21 +43,37 @@ void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
 }
 
 void TweenManager::Update() {
+  const TimeState& time = m_Runtime.TimeData();
+  UpdateOf(UpdateType::Normal, time.deltaTime, time.unscaledDeltaTime);
+}
+
+void TweenManager::ManualUpdate(double dt, double unscaledDt) {
+  if (!(dt >= 0) || !(unscaledDt >= 0) || !std::isfinite(dt) || !std::isfinite(unscaledDt)) {
+    Debug::LogError("TweenManager.ManualUpdate: the times must be finite and 0 or more (got " + std::to_string(dt) + ", " +
+             std::to_string(unscaledDt) + "); nothing updated");
+    return;
+  }
+  UpdateOf(UpdateType::Manual, dt, unscaledDt);
+}
+
+void TweenManager::UpdateOf(UpdateType type, double scaledDt, double unscaledDt) {
   if (!m_Added.empty()) {
     m_Active.insert(m_Active.end(), std::make_move_iterator(m_Added.begin()), std::make_move_iterator(m_Added.end()));
     m_Added.clear();
   }
-  const TimeState& time = m_Runtime.TimeData();
-  m_Updating = true;
-  // By index, over the tweens present when the update began; callbacks may add more.
+  ++m_UpdateDepth;
+  // By index, over the tweens present when the update began; callbacks may add more (appended,
+  // so the indices stay good even for an update run from inside this one).
   const std::size_t count = m_Active.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenCore& tween = *m_Active[i];
-    if (tween.killed || tween.sequenced) continue;
-    tween.Update(tween.unscaled ? time.unscaledDeltaTime : time.deltaTime);
+    std::shared_ptr<TweenCore> tween = m_Active[i];  // kept: the vector may grow under a callback
+    if (tween->killed || tween->sequenced || tween->updateType != type) continue;
+    tween->Update(tween->unscaled ? unscaledDt : scaledDt);
   }
-  m_Updating = false;
-  std::erase_if(m_Active, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->sequenced; });
+  --m_UpdateDepth;
+  if (m_UpdateDepth == 0) {
+    std::erase_if(m_Active, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->sequenced; });
+  }
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {

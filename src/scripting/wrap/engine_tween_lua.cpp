@@ -8,18 +8,29 @@
 // A handle keeps its tween's record alive but not the tween: once killed (or completed) the
 // handle is inactive and its calls do nothing, as in C++. Callbacks are Lua functions called
 // once a frame from the tween update on the main thread; an error in one is logged and the
-// tween carries on. Eases and loop types are the numbers of the `Ease` and `LoopType` tables.
+// tween carries on. Eases, loop types and update types are the numbers of the `Ease`,
+// `LoopType` and `UpdateType` tables.
+//
+//   Tweens.Jump(node, {x = 4, y = 0, z = 0}, 2, 1, 0.8):SetUpdate(UpdateType.Fixed)
+//   Tweens.LocalPath(node, points, 3, 1):SetLookAt(0.01)
+//   Tweens.Counter(0, 300, 1.8, function(v) ... end)
+//   Tweens.ManualUpdate(dt, unscaledDt)   -- advances the tweens of UpdateType.Manual
+//
+// Quaternions travel as tables {x, y, z, w}.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/SharedHandle.h"
 #include "scripting/wrap/Wraps.h"
@@ -67,15 +78,22 @@ float CheckDuration(float duration) {
 
 // ---- makers ----
 
-Core FloatTween(float from, float to, float duration, LuaFunction<void(float)> setter) {
+// A Lua setter (argument #4 of the from-to makers) as a tween's; an error inside it is logged.
+template <class T>
+std::function<void(T)> Setter(LuaFunction<void(T)> setter) {
   if (!setter) throw LuaArgumentError("bad argument #4 (a setter function expected)");
-  return Handle(Tweens::Float(from, to, CheckDuration(duration), [setter](float value) {
+  return [setter](T value) {
     try {
       setter(value);
     } catch (const std::exception& error) {
       LogHandlerFailure(error);
     }
-  }));
+  };
+}
+
+Core FloatTween(float from, float to, float duration, LuaFunction<void(float)> setter) {
+  auto set = Setter(std::move(setter));
+  return Handle(Tweens::Float(from, to, CheckDuration(duration), std::move(set)));
 }
 
 Core GenericTween(LuaFunction<float()> getter, LuaFunction<void(float)> setter, float end, float duration) {
@@ -99,6 +117,58 @@ Core GenericTween(LuaFunction<float()> getter, LuaFunction<void(float)> setter, 
       end, CheckDuration(duration)));
 }
 
+Core CounterTween(int from, int to, float duration, LuaFunction<void(int)> setter) {
+  auto set = Setter(std::move(setter));
+  return Handle(Tweens::Counter(from, to, CheckDuration(duration), std::move(set)));
+}
+
+// A {x, y, z, w} table as a quaternion (normalised; a zero one is refused).
+engine::Quaternion CheckQuaternion(lua_State* L, const LuaTable& table, int argument) {
+  if (!table) throw LuaArgumentError("bad argument #" + std::to_string(argument) + " (a {x, y, z, w} table expected)");
+  table.Push(L);
+  float parts[4] = {0, 0, 0, 0};
+  const char* names[4] = {"x", "y", "z", "w"};
+  for (int i = 0; i < 4; ++i) {
+    lua_getfield(L, -1, names[i]);
+    if (lua_type(L, -1) == LUA_TNUMBER) parts[i] = static_cast<float>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  const engine::Quaternion q(parts[0], parts[1], parts[2], parts[3]);
+  if (!(engine::Quaternion::Dot(q, q) > 1e-12f)) {
+    throw LuaArgumentError("bad argument #" + std::to_string(argument) + " (a non-zero quaternion expected)");
+  }
+  return engine::Quaternion::Normalize(q);
+}
+
+// The tweens of one float of a node (an axis of its position).
+template <Tween (*Make)(engine::Scenode*, float, float)>
+Core NodeFloat(engine::Scenode* node, float end, float duration) {
+  return Handle(Make(node, end, CheckDuration(duration)));
+}
+Core RotateQuaternion(lua_State* L, engine::Scenode* node, LuaTable rotation, float duration) {
+  return Handle(Tweens::RotateQuaternion(node, CheckQuaternion(L, rotation, 2), CheckDuration(duration)));
+}
+Core LocalRotateQuaternion(lua_State* L, engine::Scenode* node, LuaTable rotation, float duration) {
+  return Handle(Tweens::LocalRotateQuaternion(node, CheckQuaternion(L, rotation, 2), CheckDuration(duration)));
+}
+// Jump(node, end, power, jumps, duration[, snapping]).
+template <Tween (*Make)(engine::Scenode*, Vector3, float, int, float, bool)>
+Core SnappedJump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration, bool snapping) {
+  return Handle(Make(node, end, power, jumps, CheckDuration(duration), snapping));
+}
+template <Tween (*Make)(engine::Scenode*, Vector3, float, int, float, bool)>
+Core PlainJump(engine::Scenode* node, Vector3 end, float power, int jumps, float duration) {
+  return SnappedJump<Make>(node, end, power, jumps, duration, false);
+}
+// ManualUpdate(dt[, unscaledDt]): without the second, both times are dt.
+void ManualUpdate(float dt, float unscaledDt) {
+  if (!(dt >= 0)) throw LuaArgumentError("bad argument #1 (seconds, 0 or more, expected)");
+  if (!(unscaledDt >= 0)) throw LuaArgumentError("bad argument #2 (seconds, 0 or more, expected)");
+  Tweens::ManualUpdate(dt, unscaledDt);
+}
+void ManualUpdateBoth(float dt) { ManualUpdate(dt, dt); }
+
 Core Move(engine::Scenode* node, Vector3 end, float duration) { return Handle(Tweens::Move(node, end, CheckDuration(duration))); }
 Core LocalMove(engine::Scenode* node, Vector3 end, float duration) {
   return Handle(Tweens::LocalMove(node, end, CheckDuration(duration)));
@@ -107,18 +177,29 @@ Core LocalRotate(engine::Scenode* node, Vector3 euler, float duration) {
   return Handle(Tweens::LocalRotate(node, euler, CheckDuration(duration)));
 }
 Core Scale(engine::Scenode* node, Vector3 end, float duration) { return Handle(Tweens::Scale(node, end, CheckDuration(duration))); }
+Core UniformScale(engine::Scenode* node, float end, float duration) {
+  return Handle(Tweens::Scale(node, end, CheckDuration(duration)));
+}
 Core AnchorPos(engine::RectTransform* rect, Vector2 end, float duration) {
   return Handle(Tweens::AnchorPos(rect, end, CheckDuration(duration)));
+}
+template <Tween (*Make)(engine::RectTransform*, float, float)>
+Core RectFloat(engine::RectTransform* rect, float end, float duration) {
+  return Handle(Make(rect, end, CheckDuration(duration)));
+}
+Core NormalizedPos(engine::ScrollRect* scroll, Vector2 end, float duration) {
+  return Handle(Tweens::NormalizedPos(scroll, end, CheckDuration(duration)));
 }
 Core SizeDelta(engine::RectTransform* rect, Vector2 end, float duration) {
   return Handle(Tweens::SizeDelta(rect, end, CheckDuration(duration)));
 }
-// A canvas group's alpha, or a graphic's colour alpha.
+// A canvas group's alpha, or a graphic's or a sprite renderer's colour alpha.
 Core Fade(engine::Object* target, float end, float duration) {
   CheckDuration(duration);
   if (auto* group = dynamic_cast<engine::CanvasGroup*>(target)) return Handle(Tweens::Fade(group, end, duration));
   if (auto* graphic = dynamic_cast<engine::Graphic*>(target)) return Handle(Tweens::Fade(graphic, end, duration));
-  throw LuaArgumentError("bad argument #1 (a CanvasGroup or a Graphic expected)");
+  if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(target)) return Handle(Tweens::Fade(sprite, end, duration));
+  throw LuaArgumentError("bad argument #1 (a CanvasGroup, a Graphic or a SpriteRenderer expected)");
 }
 Core ColorTo(engine::Graphic* graphic, engine::Color end, float duration) {
   return Handle(Tweens::ColorTo(graphic, end, CheckDuration(duration)));
@@ -129,7 +210,7 @@ Core Volume(engine::AudioSource* source, float end, float duration) {
 Core MixerFloat(engine::AudioMixer* mixer, const std::string& name, float end, float duration) {
   return Handle(Tweens::MixerFloat(mixer, name, end, CheckDuration(duration)));
 }
-Core Path(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration, int kind) {
+Core Path(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration, int kind, bool local) {
   if (!waypoints) throw LuaArgumentError("bad argument #2 (a list of {x, y, z} points expected)");
   if (kind != 0 && kind != 1) throw LuaArgumentError("bad argument #4 (path type 0 linear or 1 Catmull-Rom expected)");
   std::vector<Vector3> points;
@@ -146,10 +227,20 @@ Core Path(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duratio
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
-  return Handle(Tweens::Path(node, std::move(points), CheckDuration(duration), static_cast<engine::PathType>(kind)));
+  return Handle(
+      Tweens::Path(node, std::move(points), CheckDuration(duration), static_cast<engine::PathType>(kind), local));
+}
+Core WorldPath(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration, int kind) {
+  return Path(L, node, std::move(waypoints), duration, kind, false);
 }
 Core LinearPath(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration) {
-  return Path(L, node, std::move(waypoints), duration, 0);
+  return WorldPath(L, node, std::move(waypoints), duration, 0);
+}
+Core LocalPath(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration, int kind) {
+  return Path(L, node, std::move(waypoints), duration, kind, true);
+}
+Core LinearLocalPath(lua_State* L, engine::Scenode* node, LuaTable waypoints, float duration) {
+  return LocalPath(L, node, std::move(waypoints), duration, 0);
 }
 Core NewSequence() { return Handle(Tweens::Sequence()); }
 int Kill(engine::Object* target, bool complete) { return Tweens::Kill(target, complete); }
@@ -173,6 +264,22 @@ Core SetLoops(const Core& self, int loops, int kind) {
   return self;
 }
 Core SetRestartLoops(const Core& self, int loops) { return SetLoops(self, loops, 0); }
+// SetUpdate(unscaled) keeps the update type; SetUpdate(UpdateType[, ignoreTimeScale]) picks it.
+Core SetUpdateType(const Core& self, int type, bool ignoreTimeScale) {
+  if (type < 0 || type > 3) throw LuaArgumentError("bad argument #1 (UpdateType 0 normal, 1 late, 2 fixed or 3 manual expected)");
+  Live(self).SetUpdate(static_cast<engine::UpdateType>(type), ignoreTimeScale);
+  return self;
+}
+Core SetScaledUpdateType(const Core& self, int type) { return SetUpdateType(self, type, false); }
+Core SetLookAt(const Core& self, float lookAhead, Vector3 up) {
+  Tween tween = Live(self);
+  auto core = tween.core();
+  if (core && !core->SetLookAhead(std::clamp(lookAhead, 0.0f, 1.0f), up)) {
+    throw LuaArgumentError("SetLookAt: only a path tween (Tweens.Path, Tweens.LocalPath) can look ahead");
+  }
+  return self;
+}
+Core SetLookAtUp(const Core& self, float lookAhead) { return SetLookAt(self, lookAhead, Vector3::up); }
 // A setter that returns the handle, for chaining.
 template <class V, Tween& (Tween::*Set)(V)>
 Core Chain(const Core& self, V value) {
@@ -232,7 +339,8 @@ void BindEngineTweenTypes() {
       .Method<&SetEase>("SetEase")
       .Method<&SetRestartLoops, &SetLoops>("SetLoops")
       .Method<&Chain<float, &Tween::SetDelay>>("SetDelay")
-      .Method<&Chain<bool, &Tween::SetUpdate>>("SetUpdate")
+      .Method<&Chain<bool, &Tween::SetUpdate>, &SetScaledUpdateType, &SetUpdateType>("SetUpdate")
+      .Method<&SetLookAtUp, &SetLookAt>("SetLookAt")
       .Method<&Chain<engine::Object*, &Tween::SetTarget>>("SetTarget")
       .Method<&Chain<bool, &Tween::SetAutoKill>>("SetAutoKill")
       .Method<&On<&Tween::OnStart>>("OnStart")
@@ -260,17 +368,33 @@ void BindEngineTweenTypes() {
   BindClass<engine::Tweens>("Tweens")
       .Static<&FloatTween>("Float")
       .Static<&GenericTween>("To")
+      .Static<&CounterTween>("Counter")
       .Static<&Move>("Move")
       .Static<&LocalMove>("LocalMove")
+      .Static<&NodeFloat<&Tweens::MoveX>>("MoveX")
+      .Static<&NodeFloat<&Tweens::MoveY>>("MoveY")
+      .Static<&NodeFloat<&Tweens::MoveZ>>("MoveZ")
+      .Static<&NodeFloat<&Tweens::LocalMoveX>>("LocalMoveX")
+      .Static<&NodeFloat<&Tweens::LocalMoveY>>("LocalMoveY")
+      .Static<&NodeFloat<&Tweens::LocalMoveZ>>("LocalMoveZ")
       .Static<&LocalRotate>("LocalRotate")
-      .Static<&Scale>("Scale")
+      .Static<&RotateQuaternion>("RotateQuaternion")
+      .Static<&LocalRotateQuaternion>("LocalRotateQuaternion")
+      .Static<&UniformScale, &Scale>("Scale")
+      .Static<&PlainJump<&Tweens::Jump>, &SnappedJump<&Tweens::Jump>>("Jump")
+      .Static<&PlainJump<&Tweens::LocalJump>, &SnappedJump<&Tweens::LocalJump>>("LocalJump")
       .Static<&AnchorPos>("AnchorPos")
+      .Static<&RectFloat<&Tweens::AnchorPosX>>("AnchorPosX")
+      .Static<&RectFloat<&Tweens::AnchorPosY>>("AnchorPosY")
       .Static<&SizeDelta>("SizeDelta")
+      .Static<&NormalizedPos>("NormalizedPos")
       .Static<&Fade>("Fade")
       .Static<&ColorTo>("ColorTo")
       .Static<&Volume>("Volume")
       .Static<&MixerFloat>("MixerFloat")
-      .Static<&LinearPath, &Path>("Path")
+      .Static<&LinearPath, &WorldPath>("Path")
+      .Static<&LinearLocalPath, &LocalPath>("LocalPath")
+      .Static<&ManualUpdateBoth, &ManualUpdate>("ManualUpdate")
       .Static<&NewSequence>("Sequence")
       .Static<&KillStopping, &Kill>("Kill")
       .Static<&KillAllStopping, &KillAll>("KillAll")
@@ -312,6 +436,9 @@ void BindEngineTweenTypes() {
                {"InOutBounce", E::InOutBounce}});
   using L = engine::LoopType;
   BindEnum<engine::LoopType>("LoopType", {{"Restart", L::Restart}, {"Yoyo", L::Yoyo}, {"Incremental", L::Incremental}});
+  using U = engine::UpdateType;
+  BindEnum<engine::UpdateType>("UpdateType",
+                               {{"Normal", U::Normal}, {"Late", U::Late}, {"Fixed", U::Fixed}, {"Manual", U::Manual}});
 }
 
 }  // namespace vg::scripting

@@ -78,7 +78,7 @@ TEST_F(FrameLoopTest, ServicePhasesTakeTheirPlacesWhateverOrderTheyAreMadeIn) {
       {"tweens before animation, render before the UI", {tweens, render, animation, input, canvases}},
   };
   const Lines expected{"Initialization", "Input",    "FixedUpdate", "Update", "Routines",   "Animation",
-                       "Tweens",         "LateUpdate", "Canvases",  "GUI",    "Render",     "EndOfFrame"};
+                       "Tweens",         "LateUpdate", "LateTweens", "Canvases", "GUI",    "Render",     "EndOfFrame"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
