@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/animation/SimulationWorld.h"
+#include "engine/log/Logger.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
 
 namespace {
+// Far more than any warm-up asks for; keeps a wild time from stalling the frame for hours.
+constexpr double kMaxSimulationSteps = 1e5;
+
 void CollectBelow(const Scenode& node, std::vector<ParticleSystem*>& out) {
   for (int i = 0; i < node.childCount(); ++i) {
     const Scenode* child = node.GetChild(i);
@@ -17,6 +24,17 @@ void CollectBelow(const Scenode& node, std::vector<ParticleSystem*>& out) {
   }
 }
 }  // namespace
+
+Color MinMaxGradient::Evaluate(float time, float random) const {
+  switch (mode) {
+    case ParticleSystemGradientMode::Color: return color;
+    case ParticleSystemGradientMode::Gradient: return gradient.Evaluate(time);
+    case ParticleSystemGradientMode::TwoColors: return Color::Lerp(colorMin, colorMax, random);
+    case ParticleSystemGradientMode::TwoGradients:
+      return Color::Lerp(gradientMin.Evaluate(time), gradientMax.Evaluate(time), random);
+  }
+  return color;
+}
 
 template <class Action>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, Action action) {
@@ -40,7 +58,15 @@ void ParticleSystem::DestroyNow() {
 void ParticleSystem::Emit(int count) {
   const int room = std::max(0, main.maxParticles - particleCount());
   const int n = std::min(std::max(0, count), room);
-  for (int i = 0; i < n; ++i) m_Particles.push_back({0.0f, std::max(1e-4f, main.startLifetime)});
+  for (int i = 0; i < n; ++i) m_Particles.push_back({0.0f, std::max(1e-4f, main.startLifetime), NextRandom()});
+}
+
+float ParticleSystem::NextRandom() {
+  // xorshift32: cheap, and the same sequence for every run of a system.
+  m_RandomState ^= m_RandomState << 13;
+  m_RandomState ^= m_RandomState >> 17;
+  m_RandomState ^= m_RandomState << 5;
+  return static_cast<float>(m_RandomState >> 8) / static_cast<float>(1u << 24);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -71,8 +97,11 @@ void ParticleSystem::Clear(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& system) { system.m_Particles.clear(); });
 }
 
-void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
-  ForSelfAndChildren(withChildren, [t, restart](ParticleSystem& system) {
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart, bool fixedTimeStep) {
+  // A non-positive fixed step would never finish: one step then.
+  const float fixedStep = Time::fixedDeltaTime();
+  const bool stepped = fixedTimeStep && fixedStep > 0.0f;
+  ForSelfAndChildren(withChildren, [t, restart, stepped, fixedStep](ParticleSystem& system) {
     if (restart) {
       system.m_Particles.clear();
       system.m_Time = 0.0f;
@@ -81,13 +110,23 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
       system.m_Emitting = true;
     }
     system.m_State = State::Playing;
-    // Fixed steps, so a long simulation is the same as many frames.
-    constexpr float kStep = 1.0f / 60.0f;
-    float left = std::max(0.0f, t) * std::max(0.0f, system.main.simulationSpeed);
-    while (left > 0.0f) {
-      const float dt = std::min(kStep, left);
-      system.Step(dt);
-      left -= dt;
+    const float speed = std::max(0.0f, system.main.simulationSpeed);
+    float left = std::isfinite(t) ? std::max(0.0f, t) : 0.0f;
+    if (!stepped) {
+      if (left * speed > 0.0f) system.Step(left * speed);
+    } else {
+      // Fixed steps, so a long simulation is the same as that many fixed frames; counted
+      // first, so rounding never adds a sliver of a step.
+      double steps = std::floor(static_cast<double>(left) / fixedStep + 1e-4);
+      if (steps > kMaxSimulationSteps) {
+        Debug::LogWarning(fmt::format("ParticleSystem.Simulate: {} s is {} fixed steps; simulating the first {}.",
+                                      left, steps, kMaxSimulationSteps), &system);
+        steps = kMaxSimulationSteps;
+        left = static_cast<float>(steps * fixedStep);
+      }
+      for (double i = 0; i < steps; ++i) system.Step(fixedStep * speed);
+      const float rest = left - static_cast<float>(steps * fixedStep);
+      if (rest > fixedStep * 1e-3f && rest * speed > 0.0f) system.Step(rest * speed);
     }
     system.m_State = State::Paused;
   });
@@ -122,7 +161,9 @@ void ParticleSystem::Step(float dt) {
     const float to = m_Time + until;
     if (emission.enabled) {
       m_EmitCarry += emission.rateOverTime * until;
-      const int whole = static_cast<int>(std::floor(m_EmitCarry));
+      // A little slack, so that a rate summed over short steps (0.2 five times) makes its whole
+      // particle rather than one less.
+      const int whole = static_cast<int>(std::floor(m_EmitCarry + 1e-4f));
       m_EmitCarry -= static_cast<float>(whole);
       Emit(whole);
       for (const ParticleBurst& burst : emission.bursts) {
@@ -148,7 +189,7 @@ Color ParticleSystem::GetParticleColor(int index) const {
   if (index < 0 || index >= particleCount()) return Color::white;
   const Particle& p = m_Particles[static_cast<std::size_t>(index)];
   Color c = main.startColor;
-  if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(p.age / p.lifetime);
+  if (colorOverLifetime.enabled) c = c * colorOverLifetime.color.Evaluate(p.age / p.lifetime, p.random);
   return c;
 }
 

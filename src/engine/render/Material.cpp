@@ -107,6 +107,31 @@ const ShaderValue* Material::FindValue(int id) const {
   return s ? s->DefaultOf(id) : nullptr;
 }
 
+Vector4 Material::TextureScaleOffset(std::string_view name) const {
+  const ShaderValue* value = FindValue(ShaderPropertyToID(std::string(name) + "_ST"));
+  return value ? ShaderValueAsVector(*value) : Vector4(1, 1, 0, 0);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+  const Vector4 st = TextureScaleOffset(name);
+  return {st.z, st.w};
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+  const Vector4 st = TextureScaleOffset(name);
+  return {st.x, st.y};
+}
+
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+  const Vector4 st = TextureScaleOffset(name);
+  SetVector(std::string(name) + "_ST", Vector4(st.x, st.y, offset.x, offset.y));
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+  const Vector4 st = TextureScaleOffset(name);
+  SetVector(std::string(name) + "_ST", Vector4(scale.x, scale.y, st.z, st.w));
+}
+
 void Material::EnableKeyword(std::string_view keyword) { SetKeyword(keyword, true); }
 void Material::DisableKeyword(std::string_view keyword) { SetKeyword(keyword, false); }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderValue.h"
 #include "engine/render/ShaderValueGetters.h"
@@ -61,6 +62,17 @@ class Material final : public DataObject,
   Ref<Texture> mainTexture() const { return GetTexture(MainTexId()); }
   void SetMainTexture(Ref<Texture> texture) { SetTexture(MainTexId(), std::move(texture)); }
 
+  // A texture slot's placement, kept as the vector "<name>_ST" = (scale.x, scale.y, offset.x,
+  // offset.y) that shaders read; scale (1, 1) and offset (0, 0) until set.
+  Vector2 GetTextureOffset(std::string_view name) const;
+  Vector2 GetTextureScale(std::string_view name) const;
+  void SetTextureOffset(std::string_view name, Vector2 offset);
+  void SetTextureScale(std::string_view name, Vector2 scale);
+  Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+  Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+  void SetMainTextureOffset(Vector2 offset) { SetTextureOffset("_MainTex", offset); }
+  void SetMainTextureScale(Vector2 scale) { SetTextureScale("_MainTex", scale); }
+
   void EnableKeyword(std::string_view keyword);
   void DisableKeyword(std::string_view keyword);
   void SetKeyword(std::string_view keyword, bool enabled);
@@ -91,6 +103,7 @@ class Material final : public DataObject,
   static int ColorId();
   static int MainTexId();
   void Set(int id, ShaderValue value);
+  Vector4 TextureScaleOffset(std::string_view name) const;
   // Turns the serialized colour, floats and keywords into values once.
   void EnsureLoaded() const;
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
+#include "engine/loop/Runtime.h"
 #include "engine/render/RenderTexture.h"
 
 namespace vg::engine {
@@ -89,6 +90,39 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(v * 255.0f));
 }
 }  // namespace
+
+namespace {
+class DefaultTextures final : public RuntimeExtension {
+ public:
+  explicit DefaultTextures(Runtime&) {}
+  Ref<Texture2D> white, black, gray;
+};
+
+Ref<Texture2D> DefaultTexture(Ref<Texture2D> DefaultTextures::*slot, const char* name, const Color& colour) {
+  Ref<Texture2D>& texture = Runtime::Current().Extension<DefaultTextures>().*slot;
+  if (!texture) {
+    texture = Texture2D::Create(4, 4, TextureFormat::RGBA32, false);
+    texture->SetName(name);
+    texture->SetHideFlags(HideFlags::DontUnloadUnusedAsset | HideFlags::DontSave);
+    const std::vector<Color> pixels(16, colour);
+    texture->SetPixels(pixels);
+    texture->Apply(false);
+  }
+  return texture;
+}
+}  // namespace
+
+Ref<Texture2D> Texture2D::whiteTexture() {
+  return DefaultTexture(&DefaultTextures::white, "White", Color::white);
+}
+
+Ref<Texture2D> Texture2D::blackTexture() {
+  return DefaultTexture(&DefaultTextures::black, "Black", Color::black);
+}
+
+Ref<Texture2D> Texture2D::grayTexture() {
+  return DefaultTexture(&DefaultTextures::gray, "Gray", Color(0.5f, 0.5f, 0.5f, 1.0f));
+}
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
     : m_Format(format), m_MipChain(mipChain), m_Linear(linear) {

@@ -33,6 +33,13 @@ class Texture2D final : public Texture {
   static Ref<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
                                bool mipChain = true, bool linear = false);
 
+  // The runtime's plain 4x4 textures for slots without a texture of their own: opaque white,
+  // opaque black and mid grey (0.5). One of each per runtime, made on first use and kept out of
+  // the unused-asset sweep; one destroyed by hand is made anew on the next call.
+  static Ref<Texture2D> whiteTexture();
+  static Ref<Texture2D> blackTexture();
+  static Ref<Texture2D> grayTexture();
+
   int width() const override { return m_Width; }
   int height() const override { return m_Height; }
   TextureFormat format() const { return m_Format; }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Screen.h"
 #include "engine/loop/Application.h"
@@ -48,6 +49,23 @@ void Canvas::SetRenderMode(RenderMode mode) {
   m_RenderMode = mode;
   HierarchyChanged();
 }
+
+Camera* Canvas::worldCamera() const { return rootCanvas()->m_WorldCamera.Get(); }
+
+void Canvas::SetWorldCamera(Camera* camera) {
+  if (camera == m_WorldCamera.Get()) return;
+  m_WorldCamera = Ref<Camera>(camera);
+  m_PlacedWidth = -1;
+}
+
+float Canvas::planeDistance() const { return rootCanvas()->m_PlaneDistance; }
+
+void Canvas::SetPlaneDistance(float distance) {
+  if (!std::isfinite(distance)) return;  // keeps the canvas where it can be drawn
+  m_PlaneDistance = distance;
+}
+
+bool Canvas::pixelPerfect() const { return rootCanvas()->m_PixelPerfect; }
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
@@ -117,6 +135,7 @@ void Canvas::UpdateRootRect() {
     m_PlacedMode = mode;
     return;
   }
+  if (mode == RenderMode::ScreenSpaceCamera && PlaceInFrontOfCamera()) return;
   const int width = Screen::width();
   const int height = Screen::height();
   if (width == m_PlacedWidth && height == m_PlacedHeight && m_ScaleFactor == m_PlacedScale &&
@@ -135,8 +154,39 @@ void Canvas::UpdateRootRect() {
   rect->SetAnchorMax(Vector2::zero);
   rect->SetPivot(Vector2(0.5f, 0.5f));
   rect->SetSizeDelta(Vector2(static_cast<float>(width), static_cast<float>(height)) / m_ScaleFactor);
-  // Root: the anchor reference is the origin, so this puts the centre mid-screen.
-  rect->SetAnchoredPosition(Vector2(width / 2.0f, height / 2.0f));
+  // Root: the anchor reference is the origin, so this puts the centre mid-screen, in the
+  // screen's plane (also after standing in front of a camera).
+  rect->SetAnchoredPosition3D(Vector3(width / 2.0f, height / 2.0f, 0));
+}
+
+bool Canvas::PlaceInFrontOfCamera() {
+  const Camera* camera = m_WorldCamera.Get();
+  if (camera == nullptr || camera->node() == nullptr) return false;
+  // Placed every update: the camera may have moved. Unchanged values are not written again.
+  m_PlacedWidth = -1;
+  m_PlacedMode = RenderMode::ScreenSpaceCamera;
+  const Scenode* eye = camera->node();
+  const float width = static_cast<float>(std::max(1, camera->pixelWidth()));
+  const float height = static_cast<float>(std::max(1, camera->pixelHeight()));
+  // The height of the camera's view at the plane, over the pixels it shows.
+  const float viewHeight = camera->orthographic()
+                               ? 2.0f * camera->orthographicSize()
+                               : 2.0f * m_PlaneDistance * std::tan(camera->fieldOfView() * 0.5f * 3.14159265358979f / 180.0f);
+  const float unitsPerPixel = viewHeight / height;
+  RectTransform* rect = GetComponent<RectTransform>();
+  if (rect == nullptr) rect = node()->AddComponent<RectTransform>();
+  const float scale = unitsPerPixel * m_ScaleFactor;
+  if (!node()->localScale().ExactlyEquals(Vector3(scale, scale, scale))) node()->SetLocalScale(Vector3(scale, scale, scale));
+  const Quaternion facing = eye->rotation();
+  if (!node()->rotation().ExactlyEquals(facing)) node()->SetRotation(facing);
+  rect->SetAnchorMin(Vector2::zero);
+  rect->SetAnchorMax(Vector2::zero);
+  rect->SetPivot(Vector2(0.5f, 0.5f));
+  rect->SetSizeDelta(Vector2(width, height) / m_ScaleFactor);
+  const Vector3 centre = eye->position() + eye->forward() * m_PlaneDistance;
+  const Scenode* parent = node()->parent();
+  rect->SetAnchoredPosition3D(parent != nullptr ? parent->InverseTransformPoint(centre) : centre);
+  return true;
 }
 
 void Canvas::ForceUpdateCanvases() { UIRuntime::Current().ForceUpdateCanvases(); }

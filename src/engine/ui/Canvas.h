@@ -7,11 +7,17 @@
 // their sorting is their own only when they override it, otherwise the parent canvas's.
 // The canvas keeps the list of its enabled graphics (each graphic registers with its nearest
 // enabled canvas) for raycasting and drawing.
+//
+// A root canvas in ScreenSpaceCamera mode with a world camera stands planeDistance in front of
+// that camera, facing the way it looks, sized to the camera's pixels and scaled so that it
+// fills the camera's view at that distance; without a camera it is placed as an overlay. The
+// camera is also the canvas's event camera (and in WorldSpace mode, when set).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Delegate.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 
 namespace vg::engine {
@@ -31,6 +37,18 @@ class Canvas final : public Behaviour {
   Canvas* rootCanvas() const;
   // The nearest enabled canvas above this one's node, or null.
   Canvas* parentCanvas() const;
+
+  // The camera a ScreenSpaceCamera canvas renders through (and WorldSpace canvases pick
+  // with); the root canvas's for nested ones. Kept weakly: a destroyed camera reads as none.
+  Camera* worldCamera() const;
+  void SetWorldCamera(Camera* camera);
+  // How far in front of the world camera a ScreenSpaceCamera canvas stands (the root's for
+  // nested canvases).
+  float planeDistance() const;
+  void SetPlaneDistance(float distance);
+  // Whether UI vertices snap to whole pixels (the root's for nested canvases; not overridden).
+  bool pixelPerfect() const;
+  void SetPixelPerfect(bool value) { m_PixelPerfect = value; }
 
   float scaleFactor() const;
   void SetScaleFactor(float factor);
@@ -69,6 +87,8 @@ class Canvas final : public Behaviour {
   friend void RegisterUiTypes();
   void NodeParentChanged() override;
   void HierarchyChanged();
+  // Screen-space camera placement; false when there is no live world camera.
+  bool PlaceInFrontOfCamera();
 
   RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
   float m_ScaleFactor = 1.0f;
@@ -76,6 +96,9 @@ class Canvas final : public Behaviour {
   bool m_OverrideSorting = false;
   int m_SortingOrder = 0;
   int m_SortingLayerID = 0;
+  Ref<Camera> m_WorldCamera;
+  float m_PlaneDistance = 100.0f;
+  bool m_PixelPerfect = false;
   std::vector<Graphic*> m_Graphics;
   // What the root rectangle was last placed for.
   int m_PlacedWidth = -1;

@@ -12,6 +12,7 @@
 namespace vg::engine {
 
 class BaseInputModule;
+class Camera;
 class EventSystem;
 class Scenode;
 
@@ -65,6 +66,10 @@ class PointerEventData : public BaseEventData {
 
   // Records the previous press target as lastPress.
   void SetPointerPress(Scenode* press);
+  // The event cameras of the raycasters that found the node under the pointer and the pressed
+  // node (null for overlays): drags convert screen points through the press's camera.
+  Camera* enterEventCamera() const;
+  Camera* pressEventCamera() const;
   bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
   bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0.0f; }
 };

@@ -24,6 +24,16 @@ void PointerEventData::SetPointerPress(Scenode* press) {
   pointerPress = Ref<Scenode>(press);
 }
 
+Camera* PointerEventData::enterEventCamera() const {
+  const BaseRaycaster* module = pointerCurrentRaycast.module.Get();
+  return module != nullptr ? module->eventCamera() : nullptr;
+}
+
+Camera* PointerEventData::pressEventCamera() const {
+  const BaseRaycaster* module = pointerPressRaycast.module.Get();
+  return module != nullptr ? module->eventCamera() : nullptr;
+}
+
 EventSystem* EventSystem::current() {
   UIRuntime* ui = UIRuntime::Find();
   return ui ? ui->currentEventSystem() : nullptr;

@@ -1,7 +1,11 @@
 #include "engine/ui/Raycasters.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -50,6 +54,12 @@ void BaseRaycaster::OnDisable() {
   if (UIRuntime* ui = UIRuntime::Find()) ui->RemoveRaycaster(this);
 }
 
+Camera* GraphicRaycaster::eventCamera() const {
+  const Canvas* canvas = GetComponent<Canvas>();
+  if (canvas == nullptr || canvas->renderMode() == RenderMode::ScreenSpaceOverlay) return nullptr;
+  return canvas->worldCamera();
+}
+
 int GraphicRaycaster::sortOrderPriority() const {
   const Canvas* canvas = GetComponent<Canvas>();
   if (canvas != nullptr && canvas->renderMode() == RenderMode::ScreenSpaceOverlay) return canvas->sortingOrder();
@@ -72,9 +82,10 @@ int GraphicRaycaster::renderOrderPriority() const {
 
 namespace {
 // The point in the rectangle, shrunk by the graphic's padding; edges included.
-bool ContainsWithPadding(const Graphic& graphic, const RectTransform& rect, Vector2 screenPoint) {
+bool ContainsWithPadding(const Graphic& graphic, const RectTransform& rect, Vector2 screenPoint,
+                         const Camera* camera) {
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   const Rect r = rect.rect();
   const Vector4 p = graphic.raycastPadding();
   return local.x >= r.xMin() + p.x && local.x <= r.xMax() - p.z && local.y >= r.yMin() + p.y &&
@@ -88,26 +99,30 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   const auto& graphics = canvas->graphics();
   if (graphics.empty()) return;
   const Vector2 position = eventData.position;
+  const Camera* camera = eventCamera();
   m_Candidates.clear();
   for (Graphic* graphic : graphics) {
     if (!graphic->raycastTarget() || !graphic->isActiveAndEnabled()) continue;
     const RectTransform* rect = graphic->rectTransform();
-    if (rect == nullptr || !ContainsWithPadding(*graphic, *rect, position)) continue;
+    if (rect == nullptr || !ContainsWithPadding(*graphic, *rect, position, camera)) continue;
     if (graphic->Raycast(position)) m_Candidates.push_back(graphic);
   }
   if (m_Candidates.empty()) return;
   canvas->AssignDepths();
   std::stable_sort(m_Candidates.begin(), m_Candidates.end(),
                    [](const Graphic* a, const Graphic* b) { return a->depth() > b->depth(); });
-  const Vector3 rayDirection(0, 0, 1);
+  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, position);
+  const Vector3 rayDirection = ray.direction();
   for (Graphic* graphic : m_Candidates) {
     const Vector3 forward = graphic->node()->forward();
     if (ignoreReversedGraphics && Vector3::Dot(forward, rayDirection) <= 0) continue;
     float distance = 0;
     Vector3 world(position.x, position.y, 0);
     if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay) {
-      const Vector3 origin(position.x, position.y, 0);
-      distance = Vector3::Dot(forward, graphic->node()->position() - origin) / Vector3::Dot(forward, rayDirection);
+      const Vector3 origin = ray.origin();
+      const float facing = Vector3::Dot(forward, rayDirection);
+      if (std::fabs(facing) < 1e-6f) continue;  // edge-on
+      distance = Vector3::Dot(forward, graphic->node()->position() - origin) / facing;
       if (distance < 0) continue;  // behind the viewer
       world = origin + rayDirection * distance;
     }
@@ -126,11 +141,50 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   }
 }
 
+Camera* PhysicsRaycaster::eventCamera() const {
+  if (Camera* own = GetComponent<Camera>(); own != nullptr && own->isActiveAndEnabled()) return own;
+  return Camera::main();
+}
+
+int PhysicsRaycaster::finalEventMask() const {
+  const Camera* camera = eventCamera();
+  return camera != nullptr ? camera->cullingMask() & eventMask : eventMask;
+}
+
+namespace {
+// The colliders of the runtime's physics world along the camera's ray through the pointer.
+void PickColliders(const Camera& camera, Vector2 screenPoint, int mask, std::vector<RaycastResult>& results) {
+  // A pointer outside the camera's part of the screen sees nothing through it.
+  if (!camera.pixelRect().Contains(screenPoint)) return;
+  if (PhysicsWorld::Find() == nullptr) return;  // no colliders were ever made
+  const Ray ray = camera.ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
+  // From the near plane to the far plane, measured along the ray.
+  const Vector3 forward = camera.node() != nullptr ? camera.node()->forward() : Vector3(0, 0, 1);
+  const float along = Vector3::Dot(ray.direction(), forward);
+  const float reach = std::fabs(along) < 1e-6f ? Physics::kInfinity
+                                               : std::fabs((camera.farClipPlane() - camera.nearClipPlane()) / along);
+  for (const RaycastHit& hit : Physics::RaycastAll(ray, reach, mask)) {
+    Scenode* node = hit.node();
+    if (node == nullptr) continue;
+    RaycastResult result;
+    result.node = Ref<Scenode>(node);
+    result.distance = hit.distance;
+    result.worldPosition = hit.point;
+    result.worldNormal = hit.normal;
+    result.screenPosition = screenPoint;
+    results.push_back(result);
+  }
+}
+}  // namespace
+
 void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
-  UIRuntime* ui = UIRuntime::Find();
-  if (ui == nullptr || !ui->physicsRaycastHook()) return;
   const std::size_t before = results.size();
-  ui->physicsRaycastHook()(eventData, eventMask, results);
+  UIRuntime* ui = UIRuntime::Find();
+  if (ui != nullptr && ui->physicsRaycastHook()) {
+    ui->physicsRaycastHook()(eventData, eventMask, results);
+  } else if (const Camera* camera = eventCamera()) {
+    PickColliders(*camera, eventData.position, finalEventMask(), results);
+  }
   for (std::size_t i = before; i < results.size(); ++i) {
     results[i].module = Ref<BaseRaycaster>(this);
     results[i].index = static_cast<float>(i);

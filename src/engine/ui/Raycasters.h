@@ -4,8 +4,12 @@
 //   GraphicRaycaster  on a canvas: its canvas's graphics that are raycast targets, contain the
 //                     point and take the raycast (canvas groups may let it through); top-most
 //                     first. Graphics of nested canvases belong to those canvases' raycasters.
-//   PhysicsRaycaster  world objects, through the runtime's physics raycast hook (installed by
-//                     the world renderer); it finds nothing without one.
+//                     Its event camera is the canvas's world camera in ScreenSpaceCamera and
+//                     WorldSpace modes, none for overlays (nor for a camera canvas without one).
+//   PhysicsRaycaster  world objects: the colliders of the runtime's physics world hit by the
+//                     event camera's ray (the camera on the raycaster's node, else the main
+//                     camera), on its layers and the camera's, up to the far plane, nearest
+//                     first. A physics raycast hook installed on the UI runtime replaces it.
 // Raycasters take part while enabled.
 
 #include <climits>
@@ -16,6 +20,7 @@
 
 namespace vg::engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 class PointerEventData;
@@ -23,6 +28,8 @@ class PointerEventData;
 class BaseRaycaster : public UIBehaviour {
  public:
   virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
+  // The camera whose view the raycaster picks through; null: screen space is world space.
+  virtual Camera* eventCamera() const { return nullptr; }
   // Hits of raycasters with a higher priority come first.
   virtual int sortOrderPriority() const { return INT_MIN; }
   virtual int renderOrderPriority() const { return INT_MIN; }
@@ -38,6 +45,7 @@ class GraphicRaycaster final : public BaseRaycaster {
   bool ignoreReversedGraphics = true;
 
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+  Camera* eventCamera() const override;
   int sortOrderPriority() const override;
   int renderOrderPriority() const override;
 
@@ -50,6 +58,9 @@ class PhysicsRaycaster final : public BaseRaycaster {
   // Layers it picks (all by default), handed to the hook.
   int eventMask = -1;
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
+  Camera* eventCamera() const override;
+  // The camera's culling mask and eventMask together.
+  int finalEventMask() const;
 };
 
 }  // namespace vg::engine

@@ -1,14 +1,17 @@
 #pragma once
-// Screen points and UI rectangles. Screen space has its origin at the bottom-left, in pixels;
-// root overlay canvases place their elements in it directly. Canvases that render through a
-// camera are picked the same way, straight along +Z (this runtime has no camera projection in
-// UI picking).
+// Screen points and UI rectangles. Screen space has its origin at the bottom-left, in pixels.
+// Each conversion takes the event camera of the rectangle's canvas: with a camera the screen
+// point is the camera's ray (a point behind the camera does not meet the rectangle); with none
+// (screen-space overlay) screen space is world space and the ray runs straight along +Z. The
+// forms without a camera are the overlay ones.
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace vg::engine {
 
+class Camera;
 class RectTransform;
 
 class RectTransformUtility {
@@ -23,6 +26,18 @@ class RectTransformUtility {
   // Edges included, as the engine's picking does.
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
   static Vector2 WorldToScreenPoint(Vector3 worldPoint) { return Vector2(worldPoint.x, worldPoint.y); }
+
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                 const Camera* camera, Vector3& worldPoint);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                 const Camera* camera, Vector2& localPoint);
+  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+                                           const Camera* camera);
+  // The camera's screen point of a world point (x, y; the depth dropped); the point itself
+  // without a camera.
+  static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
+  // The camera's ray through the screen point; without one, the +Z ray from the point.
+  static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
 };
 
 }  // namespace vg::engine

@@ -218,7 +218,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (view == nullptr || c == nullptr) return;
   UpdateBounds();
   m_PointerStartLocalCursor = Vector2::zero;
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, m_PointerStartLocalCursor);
+  RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera(),
+                                                          m_PointerStartLocalCursor);
   m_ContentStartPosition = c->anchoredPosition();
   m_Dragging = true;
 }
@@ -234,7 +235,10 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   RectTransform* c = content();
   if (view == nullptr || c == nullptr) return;
   Vector2 localCursor;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, localCursor)) return;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                              eventData.pressEventCamera(), localCursor)) {
+    return;
+  }
   UpdateBounds();
   const Vector2 pointerDelta = localCursor - m_PointerStartLocalCursor;
   Vector2 position = m_ContentStartPosition + pointerDelta;

@@ -98,8 +98,9 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
   if (handle == nullptr) return;
   m_Offset = Vector2::zero;
   Vector2 local;
-  if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.pressPosition) &&
-      RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.pressPosition, local)) {
+  const Camera* camera = eventData.pressEventCamera();
+  if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.pressPosition, camera) &&
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.pressPosition, camera, local)) {
     m_Offset = local - handle->rect().center();
   }
 }
@@ -110,7 +111,10 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
   RectTransform* handle = handleRect();
   if (track == nullptr || handle == nullptr) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.position, local)) return;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.position,
+                                                              eventData.pressEventCamera(), local)) {
+    return;
+  }
   const Rect trackRect = track->rect();
   // The handle's lower-left corner relative to the track's, from the grabbed point.
   const Vector2 handleCentre = local - m_Offset - trackRect.position();

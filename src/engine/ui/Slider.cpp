@@ -98,7 +98,10 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
   const RectTransform* area = rectTransform();
   if (area == nullptr) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position, local)) return;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position,
+                                                              eventData.pressEventCamera(), local)) {
+    return;
+  }
   const Rect r = area->rect();
   const float size = axis() == 0 ? r.width : r.height;
   if (size <= 0) return;

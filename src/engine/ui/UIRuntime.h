@@ -71,8 +71,9 @@ class UIRuntime final : public RuntimeExtension {
   void RemoveSelectable(Selectable* selectable);
   const std::vector<Selectable*>& selectables() const { return m_Selectables; }
 
-  // Physics picking of world objects, filled by the world renderer: appends its hits for the
-  // pointer to `results`. None installed: physics raycasters find nothing.
+  // A replacement for the physics raycasters' picking (a world renderer with picking of its
+  // own, tests): appends its hits for the pointer to `results`. None installed: physics
+  // raycasters pick the colliders of the runtime's physics world.
   using PhysicsRaycastHook =
       std::function<void(const PointerEventData& pointer, int eventMask, std::vector<RaycastResult>& results)>;
   void SetPhysicsRaycastHook(PhysicsRaycastHook hook) { m_PhysicsHook = std::move(hook); }

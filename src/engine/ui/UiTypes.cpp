@@ -76,7 +76,9 @@ void RegisterUiTypes() {
       .Field("m_OverrideSorting", &Canvas::m_OverrideSorting)
       .Field("m_SortingOrder", &Canvas::m_SortingOrder)
       .Field("m_SortingLayerID", &Canvas::m_SortingLayerID)
-      .Field("m_ReferencePixelsPerUnit", &Canvas::m_ReferencePixelsPerUnit);
+      .Field("m_ReferencePixelsPerUnit", &Canvas::m_ReferencePixelsPerUnit)
+      .Field("m_PlaneDistance", &Canvas::m_PlaneDistance)
+      .Field("m_PixelPerfect", &Canvas::m_PixelPerfect);
   types.Register<CanvasScaler, UIBehaviour>("CanvasScaler")
       .Field("m_UiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("m_ScaleFactor", &CanvasScaler::scaleFactor)

@@ -1,9 +1,12 @@
-// Materials, property blocks that keep other writers' values, renderer material instances and
-// the global shader state's registry and history.
+// Materials, property blocks that keep other writers' values (and their arrays, whose first
+// length holds), texture placement on materials, renderer material instances and the global
+// shader state's registry and history.
 
 #include "engine/render/Material.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/SpriteRenderer.h"
@@ -187,6 +190,87 @@ TEST_F(MaterialTest, TheGlobalShaderStateIsARegistryWithAHistory) {
   // Ids are stable for the process.
   EXPECT_EQ(Shader::PropertyToID("_DayNightTime"), ShaderPropertyToID("_DayNightTime"));
   EXPECT_EQ(ShaderPropertyName(Shader::PropertyToID("_FogColor")), "_FogColor");
+}
+
+// The first array set under a name fixes its length until Clear: longer arrays are cut (with a
+// warning), shorter ones fill the front. Arrays travel with the block through a renderer.
+TEST_F(MaterialTest, PropertyBlockArraysKeepTheLengthOfTheirFirstSet) {
+  MaterialPropertyBlock block;
+  const std::vector<Vector4> first = {{1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}};
+  block.SetVectorArray("_BaseColor", first);
+  block.SetFloatArray("_Heights", std::vector<float>{1, 2, 3});
+  EXPECT_FALSE(block.isEmpty()) << "a block with arrays only is not empty";
+
+  struct Case {
+    const char* what;
+    std::vector<float> set;
+    std::vector<float> expected;
+    bool warns;
+  } cases[] = {
+      {"longer: cut to the first length", {10, 20, 30, 40, 50}, {10, 20, 30}, true},
+      {"shorter: the rest stays", {7}, {7, 20, 30}, false},
+      {"same length", {4, 5, 6}, {4, 5, 6}, false},
+      {"empty: nothing changes", {}, {4, 5, 6}, false},
+  };
+  for (const Case& c : cases) {
+    logs->Clear();
+    block.SetFloatArray("_Heights", c.set);
+    const std::span<const float> got = block.GetFloatArray("_Heights");
+    EXPECT_EQ(std::vector<float>(got.begin(), got.end()), c.expected) << c.what;
+    EXPECT_EQ(logs->Messages(LogType::Warning).size(), c.warns ? 1u : 0u) << c.what;
+    if (c.warns) EXPECT_TRUE(logs->Contains("_Heights")) << "the warning names the property";
+  }
+
+  // The same rule for vectors, and the list form copies.
+  block.SetVectorArray("_BaseColor", std::vector<Vector4>{{9, 9, 9, 9}, {8, 8, 8, 8}, {7, 7, 7, 7}, {6, 6, 6, 6}});
+  std::vector<Vector4> colours = {{0, 0, 0, 0}};
+  block.GetVectorArray(Shader::PropertyToID("_BaseColor"), colours);
+  EXPECT_EQ(colours, (std::vector<Vector4>{{9, 9, 9, 9}, {8, 8, 8, 8}, {7, 7, 7, 7}}));
+  EXPECT_TRUE(block.GetVectorArray("_NeverSet").empty());
+  EXPECT_TRUE(block.GetFloatArray("_BaseColor").empty()) << "vector and float arrays are apart";
+
+  // Through a renderer and back, arrays included.
+  Ref<Scenode> node = Scenode::Create("Lines");
+  auto* renderer = node->AddComponent<SpriteRenderer>();
+  renderer->SetPropertyBlock(block);
+  EXPECT_TRUE(renderer->HasPropertyBlock());
+  MaterialPropertyBlock read;
+  renderer->GetPropertyBlock(read);
+  EXPECT_EQ(read.GetVectorArray("_BaseColor").size(), 3u);
+  EXPECT_EQ(read.GetFloatArray("_Heights")[2], 6.0f);
+
+  // Clear forgets the lengths: a longer array is taken whole.
+  block.Clear();
+  EXPECT_TRUE(block.isEmpty());
+  block.SetFloatArray("_Heights", std::vector<float>{1, 2, 3, 4, 5});
+  EXPECT_EQ(block.GetFloatArray("_Heights").size(), 5u);
+}
+
+// A texture slot's offset and scale are the two halves of its "_ST" vector; each setter keeps
+// the other half, and copies of the material carry them.
+TEST_F(MaterialTest, TextureOffsetAndScaleShareTheSlotsScaleOffsetVector) {
+  Ref<Material> material = Material::Create(Ref<Shader>());
+  EXPECT_EQ(material->mainTextureScale(), Vector2(1, 1));
+  EXPECT_EQ(material->mainTextureOffset(), Vector2(0, 0));
+
+  material->SetMainTextureOffset({0.25f, -0.5f});
+  EXPECT_EQ(material->GetVector("_MainTex_ST"), Vector4(1, 1, 0.25f, -0.5f));
+  material->SetMainTextureScale({2, 3});
+  EXPECT_EQ(material->GetVector("_MainTex_ST"), Vector4(2, 3, 0.25f, -0.5f));
+  EXPECT_EQ(material->GetTextureScale("_MainTex"), Vector2(2, 3));
+  EXPECT_EQ(material->GetTextureOffset("_MainTex"), Vector2(0.25f, -0.5f));
+
+  // Another slot has its own placement; a vector written by name reads back as placement.
+  EXPECT_EQ(material->GetTextureScale("_DetailMap"), Vector2(1, 1));
+  material->SetVector("_DetailMap_ST", Vector4(4, 5, 6, 7));
+  EXPECT_EQ(material->GetTextureScale("_DetailMap"), Vector2(4, 5));
+  EXPECT_EQ(material->GetTextureOffset("_DetailMap"), Vector2(6, 7));
+  EXPECT_EQ(material->mainTextureScale(), Vector2(2, 3));
+
+  Ref<Material> copy = Material::CreateCopy(*material, true);
+  EXPECT_EQ(copy->mainTextureOffset(), Vector2(0.25f, -0.5f));
+  copy->SetMainTextureOffset({0, 0});
+  EXPECT_EQ(material->mainTextureOffset(), Vector2(0.25f, -0.5f)) << "the copy has its own values";
 }
 
 }  // namespace

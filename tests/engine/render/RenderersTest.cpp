@@ -1,13 +1,16 @@
-// Particle simulation over the fake clock, line and sprite renderers, the skinned bake, mesh
+// Particle simulation over the fake clock (fixed-step warm-up, colour over lifetime modes), line and sprite renderers, the skinned bake, mesh
 // filter instances, sorting layers and groups, and volumes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/animation/ParticleSystem.h"
 #include "engine/animation/ParticleSystemRenderer.h"
+#include "engine/loop/Time.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,7 +32,7 @@ TEST_F(RenderersTest, ParticlesAreBornAgeAndDieWithTheSimulationSpeed) {
   system->emission.rateOverTime = 10.0f;
   system->emission.bursts.push_back({0.0f, 5});
   system->colorOverLifetime.enabled = true;
-  system->colorOverLifetime.color.SetKeys({{Color::white, 0}, {Color::red, 1}}, {{1, 0}, {0, 1}});
+  system->colorOverLifetime.color.gradient.SetKeys({{Color::white, 0}, {Color::red, 1}}, {{1, 0}, {0, 1}});
   system->Play();
   Frames(5, 0.1);  // 0.5 s: the burst and 5 from the rate
   EXPECT_EQ(system->particleCount(), 10);
@@ -85,6 +88,90 @@ TEST_F(RenderersTest, StopPauseClearAndSimulateReachTheChildren) {
   root->SetActive(false);
   Frames(1, 0.1);
   EXPECT_EQ(parent->particleCount(), 11) << "an inactive system does not advance";
+}
+
+// Simulate goes by fixed steps of the runtime's fixed delta time (the particles born along the
+// way have spread ages) or, when asked, by one step (every particle just born).
+TEST_F(RenderersTest, SimulateStepsByTheFixedDeltaTimeOrAtOnce) {
+  struct Case {
+    float fixedDeltaTime;
+    bool fixedTimeStep;
+    float oldest;  // age after 1 s of the particle born in the first step
+  } cases[] = {
+      {0.02f, true, 0.98f},
+      {0.1f, true, 0.9f},
+      {0.3f, true, 0.7f},  // three steps and a last one of 0.1 s, born in the first
+      {0.1f, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Time::SetFixedDeltaTime(c.fixedDeltaTime);
+    Ref<Scenode> node = Scenode::Create("Warmup");
+    auto* system = node->AddComponent<ParticleSystem>();
+    system->main.startLifetime = 5.0f;
+    system->emission.rateOverTime = 0.0f;
+    system->emission.bursts.push_back({0.0f, 1});
+    system->Simulate(1.0f, true, true, c.fixedTimeStep);
+    const std::string what = std::to_string(c.fixedDeltaTime) + (c.fixedTimeStep ? " fixed" : " at once");
+    ASSERT_EQ(system->particleCount(), 1) << what;
+    EXPECT_NEAR(system->GetNormalizedAges()[0] * 5.0f, c.oldest, 1e-4f) << what;
+    EXPECT_NEAR(system->time(), 1.0f, 1e-4f) << what;
+    EXPECT_TRUE(system->isPaused()) << what;
+  }
+}
+
+// Colour over lifetime as a plain colour, a gradient, or a blend of two colours or gradients by
+// each particle's own random value.
+TEST_F(RenderersTest, ColourOverLifetimeModes) {
+  Gradient fade;
+  fade.SetKeys({{Color::white, 0}, {Color::white, 1}}, {{1, 0}, {0, 1}});
+  Gradient toBlue;
+  toBlue.SetKeys({{Color::red, 0}, {Color::blue, 1}}, {{1, 0}, {1, 1}});
+  Gradient solidGreen;
+  solidGreen.SetKeys({{Color::green, 0}, {Color::green, 1}}, {{1, 0}, {1, 1}});
+
+  Ref<Scenode> node = Scenode::Create("Glow");
+  auto* system = node->AddComponent<ParticleSystem>();
+  system->main.startLifetime = 1.0f;
+  system->main.startColor = Color(1, 1, 1, 0.5f);
+  system->colorOverLifetime.enabled = true;
+  system->emission.enabled = false;
+  system->Play();
+  system->Emit(8);
+  Frames(2, 0.25);
+  const float age = system->GetNormalizedAges()[0];  // every particle's, born together
+  ASSERT_GT(age, 0.0f);
+
+  system->colorOverLifetime.color = Color::red;
+  EXPECT_EQ(system->colorOverLifetime.color.mode, ParticleSystemGradientMode::Color);
+  EXPECT_EQ(system->GetParticleColor(0), Color(1, 0, 0, 0.5f)) << "a plain colour ignores the age";
+
+  system->colorOverLifetime.color = fade;
+  EXPECT_EQ(system->colorOverLifetime.color.mode, ParticleSystemGradientMode::Gradient);
+  EXPECT_NEAR(system->GetParticleColor(0).a, 0.5f * (1 - age), 1e-3f);
+
+  // Two colours: each particle somewhere between red and blue, not all at the same place.
+  system->colorOverLifetime.color = MinMaxGradient(Color::red, Color::blue);
+  std::vector<float> blues;
+  for (int i = 0; i < system->particleCount(); ++i) {
+    const Color c = system->GetParticleColor(i);
+    EXPECT_NEAR(c.r + c.b, 1.0f, 1e-4f);
+    EXPECT_EQ(c.g, 0.0f);
+    blues.push_back(c.b);
+  }
+  EXPECT_NE(*std::min_element(blues.begin(), blues.end()), *std::max_element(blues.begin(), blues.end()));
+
+  // Two gradients: the same blend between both gradients at the particle's age.
+  system->colorOverLifetime.color = MinMaxGradient(toBlue, solidGreen);
+  for (int i = 0; i < system->particleCount(); ++i) {
+    const float t = blues[static_cast<std::size_t>(i)];  // the particle's blend
+    const Color expected = Color::Lerp(toBlue.Evaluate(age), solidGreen.Evaluate(age), t);
+    const Color c = system->GetParticleColor(i);
+    EXPECT_NEAR(c.r, expected.r, 1e-4f);
+    EXPECT_NEAR(c.g, expected.g, 1e-4f);
+    EXPECT_NEAR(c.b, expected.b, 1e-4f);
+  }
+  system->colorOverLifetime.enabled = false;
+  EXPECT_EQ(system->GetParticleColor(0), Color(1, 1, 1, 0.5f));
 }
 
 TEST_F(RenderersTest, LineRendererPointsWidthsColoursAndTextureModes) {

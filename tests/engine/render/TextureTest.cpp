@@ -1,5 +1,5 @@
-// Texture pixels and formats, PNG and JPEG through the decoders and encoders, render targets
-// and sprites.
+// Texture pixels and formats, the runtime's default textures, PNG and JPEG through the decoders
+// and encoders, render targets and sprites.
 
 #include "engine/render/Texture2D.h"
 
@@ -21,6 +21,50 @@ namespace vg::engine {
 namespace {
 
 class TextureTest : public test::EngineTest {};
+
+// White, black and grey: one of each per runtime, opaque, kept out of the unused-asset sweep;
+// another runtime has its own, and one destroyed by hand is made anew.
+TEST_F(TextureTest, DefaultTexturesAreOnePerRuntimeAndOutOfTheSweep) {
+  struct Case {
+    Ref<Texture2D> (*get)();
+    Color colour;
+  } cases[] = {
+      {&Texture2D::whiteTexture, Color::white},
+      {&Texture2D::blackTexture, Color::black},
+      {&Texture2D::grayTexture, Color(0.5f, 0.5f, 0.5f, 1)},
+  };
+  for (const Case& c : cases) {
+    Ref<Texture2D> texture = c.get();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(c.get(), texture) << "the same texture every call";
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 4);
+    for (const Color& pixel : texture->GetPixels()) {
+      EXPECT_NEAR(pixel.r, c.colour.r, 1.0f / 255);
+      EXPECT_NEAR(pixel.g, c.colour.g, 1.0f / 255);
+      EXPECT_NEAR(pixel.b, c.colour.b, 1.0f / 255);
+      EXPECT_EQ(pixel.a, 1.0f);
+    }
+    EXPECT_TRUE(HasFlags(texture->GetHideFlags(), HideFlags::DontUnloadUnusedAsset)) << texture->GetName();
+  }
+  EXPECT_NE(Texture2D::whiteTexture(), Texture2D::blackTexture());
+
+  Ref<Texture2D> white = Texture2D::whiteTexture();
+  {
+    Runtime second;
+    Ref<Texture2D> theirs = Texture2D::whiteTexture();
+    EXPECT_NE(theirs.Get(), white.Get());
+    EXPECT_EQ(Texture2D::whiteTexture().Get(), theirs.Get());
+  }
+  EXPECT_EQ(Texture2D::whiteTexture().Get(), white.Get()) << "the other runtime's end leaves this one's";
+  ASSERT_TRUE(white.IsAlive());
+
+  Object::DestroyImmediate(white.Get());
+  Ref<Texture2D> again = Texture2D::whiteTexture();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, white);
+  EXPECT_EQ(again->GetPixel(1, 1), Color::white);
+}
 
 TEST_F(TextureTest, PixelsRoundTripThroughEachFormat) {
   const Color colour(0.2f, 0.4f, 0.6f, 0.8f);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/loop/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -33,6 +35,73 @@ TEST_F(CanvasTest, RootCanvasCoversTheScreenAndFollowsItsSizeAndScale) {
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 3.0f);
   EXPECT_EQ(rect->rect().size(), Vector2(960, 540));
   EXPECT_EQ(canvas->node()->localScale(), engine::Vector3(3, 3, 3));
+}
+
+// A ScreenSpaceCamera root stands planeDistance in front of its camera, faces the way it looks
+// and fills its view: a canvas pixel lands on the same screen pixel, perspective or
+// orthographic, and the canvas follows the camera. Without a live camera it is an overlay.
+TEST_F(CanvasTest, CameraCanvasesStandAtThePlaneDistanceAndFillTheView) {
+  engine::Camera* camera = MakeCamera("UICamera", {0, 0, -10});
+  Canvas* canvas = MakeCameraCanvas("Canvas", camera, 5);
+  auto* rect = canvas->GetComponent<engine::RectTransform>();
+  engine::RectTransform* button = MakeRect(canvas->node(), "Button", {100, 50}, {40, 40});
+
+  auto expectNear = [](engine::Vector3 actual, engine::Vector3 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 2e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 2e-3f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 2e-3f) << what;
+  };
+  expectNear(canvas->node()->position(), {0, 0, -5}, "in front of the camera");
+  EXPECT_EQ(rect->rect().size(), Vector2(1920, 1080));
+  const float scale = 2 * 5 * std::tan(30.0f * 3.14159265f / 180) / 1080;
+  EXPECT_NEAR(canvas->node()->localScale().x, scale, 1e-6f);
+  expectNear(camera->WorldToScreenPoint(button->node()->position()), {960 + 100, 540 + 50, 5}, "perspective");
+
+  struct Case {
+    const char* what;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    bool orthographic;
+    float planeDistance;
+  } cases[] = {
+      {"moved and turned", {3, 1, 2}, engine::Quaternion::Euler(0, 90, 0), false, 5},
+      {"farther", {0, 0, 0}, engine::Quaternion::identity, false, 40},
+      {"orthographic", {1, 2, 3}, engine::Quaternion::Euler(20, -30, 0), true, 8},
+  };
+  for (const Case& c : cases) {
+    camera->node()->SetPosition(c.position);
+    camera->node()->SetRotation(c.rotation);
+    camera->SetOrthographic(c.orthographic);
+    camera->SetOrthographicSize(3);
+    canvas->SetPlaneDistance(c.planeDistance);
+    Step();
+    expectNear(canvas->node()->position(), c.position + (c.rotation * engine::Vector3(0, 0, 1)) * c.planeDistance,
+               c.what);
+    expectNear(canvas->node()->forward(), camera->node()->forward(), c.what);
+    const engine::Vector3 screen = camera->WorldToScreenPoint(button->node()->position());
+    EXPECT_NEAR(screen.x, 1060, 0.05f) << c.what;
+    EXPECT_NEAR(screen.y, 590, 0.05f) << c.what;
+  }
+  EXPECT_NEAR(canvas->node()->localScale().x, 6.0f / 1080, 1e-6f) << "orthographic: the view's height";
+
+  // The scale factor still divides the size, and a nested canvas reads its root's settings.
+  canvas->SetScaleFactor(2);
+  canvas->SetPixelPerfect(true);
+  Step();
+  EXPECT_EQ(rect->rect().size(), Vector2(960, 540));
+  Canvas* nested = MakeCanvas("Nested", 0, canvas->node());
+  EXPECT_EQ(nested->worldCamera(), camera);
+  EXPECT_EQ(nested->planeDistance(), 8.0f);
+  EXPECT_TRUE(nested->pixelPerfect());
+  canvas->SetPlaneDistance(std::nanf(""));
+  EXPECT_EQ(canvas->planeDistance(), 8.0f) << "a distance that is not a number is refused";
+
+  // The camera gone: placed as an overlay again.
+  engine::Object::DestroyImmediate(camera->node());
+  Step();
+  EXPECT_EQ(canvas->worldCamera(), nullptr);
+  EXPECT_EQ(canvas->node()->position(), engine::Vector3(960, 540, 0));
+  EXPECT_EQ(canvas->node()->rotation(), engine::Quaternion::identity);
 }
 
 TEST_F(CanvasTest, ScalerMatchModes) {

@@ -211,6 +211,26 @@ TEST_F(ScrollbarTest, DraggingTheHandleSetsTheValue) {
   ASSERT_EQ(reported.size(), 2u);
 }
 
+// On a canvas seen through a camera the drag converts the pointer through the camera that
+// picked the press: the same screen pixels move the handle the same way.
+TEST_F(ScrollbarTest, DraggingOnACameraCanvasGoesThroughThePressCamera) {
+  engine::Camera* camera = MakeCamera("UICamera", {2, 1, -30}, engine::Quaternion::Euler(0, 10, 0));
+  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  canvas->SetPlaneDistance(25);
+  bar->SetDirection(engine::Scrollbar::Direction::LeftToRight);
+  bar->SetSize(0.5f);
+  bar->SetValue(0);
+  Step();
+  Input::BeginTouch(0, Screen({-40, 0}));  // 10 px right of the handle's centre
+  Step();
+  Input::MoveTouch(0, Screen({30, 0}));
+  Step();
+  EXPECT_NEAR(bar->value(), 0.7f, 1e-3f);  // the handle's centre at 20: 70 of the 100 px it travels
+  Input::EndTouch(0);
+  Step();
+}
+
 TEST_F(ScrollbarTest, ScrollViewDrivesItsBarAndFollowsIt) {
   engine::Image* view = MakeImage(canvas->node(), "View", {0, 300}, {200, 200});
   auto* scroll = view->node()->AddComponent<engine::ScrollRect>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/physics/Collider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raycasters.h"
@@ -28,6 +31,13 @@ class RaycastTest : public UiTest {
     return names;
   }
   using Names = std::vector<std::string>;
+
+  engine::BoxCollider* Box(const char* name, engine::Vector3 position, int layer) {
+    engine::Ref<engine::Scenode> node = engine::Scenode::Create(name);
+    node->SetPosition(position);
+    node->SetLayer(layer);
+    return node->AddComponent<engine::BoxCollider>();
+  }
 };
 
 TEST_F(RaycastTest, OverlappingCanvasesSortByOrderThenDepth) {
@@ -97,6 +107,82 @@ TEST_F(RaycastTest, PhysicsHitsComeBehindTheUiNearestFirst) {
       });
   EXPECT_EQ(HitsAt(system, {960, 540}), (Names{"Button", "Near", "Far"}));
   EXPECT_EQ(HitsAt(system, {10, 10}), (Names{"Near", "Far"}));
+}
+
+// A camera canvas picks through its world camera: what is under a screen pixel is what the
+// camera shows there, at the canvas's distance; an overlay has no event camera.
+TEST_F(RaycastTest, CameraCanvasesPickThroughTheirWorldCamera) {
+  engine::EventSystem* system = MakeEventSystem();
+  engine::Camera* camera = MakeCamera("UICamera", {5, 0, 0}, engine::Quaternion::Euler(0, 90, 0));
+  engine::Canvas* canvas = MakeCameraCanvas("Canvas", camera, 12);
+  MakeImage(canvas->node(), "Icon", {-300, 200}, {40, 40});
+  engine::Canvas* overlay = MakeCanvas("Overlay", -1);
+
+  EXPECT_EQ(HitsAt(system, {960 - 300, 540 + 200}), (Names{"Icon"}));
+  EXPECT_EQ(HitsAt(system, {960 - 300 + 19, 540 + 200 - 19}), (Names{"Icon"}));
+  EXPECT_EQ(HitsAt(system, {960 - 300 + 21, 540 + 200}), Names{});
+  EXPECT_EQ(HitsAt(system, {960, 540}), Names{}) << "the icon is not at its world x, y";
+
+  engine::PointerEventData pointer(system);
+  pointer.position = {960 - 300, 540 + 200};
+  std::vector<RaycastResult> results;
+  system->RaycastAll(pointer, results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].module->eventCamera(), camera);
+  EXPECT_GT(results[0].distance, 12.0f) << "along the slanted ray to the plane 12 ahead";
+  EXPECT_LT(results[0].distance, 13.0f);
+  EXPECT_NEAR(results[0].worldPosition.x, 5 + 12, 1e-2f);
+  EXPECT_EQ(overlay->GetComponent<engine::GraphicRaycaster>()->eventCamera(), nullptr);
+}
+
+// With no hook installed, a physics raycaster casts its event camera's ray into the runtime's
+// physics world: nearest first, on its event mask and the camera's culling mask, up to the far
+// plane, and nothing for a pointer outside the camera's part of the screen.
+TEST_F(RaycastTest, PhysicsRaycastersCastTheEventCamerasRayIntoThePhysicsWorld) {
+  engine::EventSystem* system = MakeEventSystem();
+  engine::Camera* camera = MakeCamera("Main Camera", {0, 0, -10});
+  auto* raycaster = camera->node()->AddComponent<engine::PhysicsRaycaster>();
+  EXPECT_EQ(HitsAt(system, {960, 540}), Names{}) << "no colliders: no physics world, no hits";
+  Box("Near", {0, 0, 0}, 0);
+  Box("Far", {0, 0, 20}, 8);
+  Box("Aside", {6, 0, 0}, 0);
+  Box("Beyond", {0, 0, 2000}, 0);
+  EXPECT_EQ(raycaster->eventCamera(), camera);
+
+  struct Case {
+    const char* what;
+    int eventMask;
+    int cullingMask;
+    float viewWidth;  // of the camera's rect, normalised
+    Vector2 at;
+    Names hits;
+  } cases[] = {
+      {"every layer", -1, -1, 1, {960, 540}, {"Near", "Far"}},
+      {"event mask without 8", ~(1 << 8), -1, 1, {960, 540}, {"Near"}},
+      {"culling mask only 8", -1, 1 << 8, 1, {960, 540}, {"Far"}},
+      // x = 6 at depth 10: 6 / (10 tan 30°) of the half height right of the middle.
+      {"beside the middle", -1, -1, 1, {960 + 540 * 6.0f / 10 / std::tan(30 * 3.14159265f / 180), 540}, {"Aside"}},
+      {"outside the camera's rect", -1, -1, 0.5f, {1500, 540}, {}},
+  };
+  for (const Case& c : cases) {
+    raycaster->eventMask = c.eventMask;
+    camera->SetCullingMask(c.cullingMask);
+    camera->SetRect(engine::Rect(0, 0, c.viewWidth, 1));
+    EXPECT_EQ(HitsAt(system, c.at), c.hits) << c.what;
+  }
+
+  // A camera of its own beats the main camera; an installed hook replaces the physics world.
+  camera->SetRect(engine::Rect(0, 0, 1, 1));
+  engine::Ref<engine::Scenode> side = engine::Scenode::Create("Side");
+  side->SetPosition({6, 0, -10});
+  auto* own = side->AddComponent<engine::Camera>();
+  auto* sideCaster = side->AddComponent<engine::PhysicsRaycaster>();
+  EXPECT_EQ(sideCaster->eventCamera(), own);
+  raycaster->SetEnabled(false);
+  EXPECT_EQ(HitsAt(system, {960, 540}), (Names{"Aside"}));
+  engine::UIRuntime::Current().SetPhysicsRaycastHook(
+      [](const engine::PointerEventData&, int, std::vector<RaycastResult>&) {});
+  EXPECT_EQ(HitsAt(system, {960, 540}), Names{});
 }
 
 }  // namespace

@@ -189,6 +189,56 @@ TEST_F(RectTransformTest, ScreenPointsInAScaledCanvas) {
   EXPECT_NEAR(local.y, 5, 1e-3);
 }
 
+// With the event camera the screen point is the camera's ray: the same answers on a camera
+// canvas as an overlay gives for the same pixels, a world-space rectangle seen at an angle,
+// and nothing behind the camera. The null camera is the overlay.
+TEST_F(RectTransformTest, ScreenPointsThroughTheEventCamera) {
+  using engine::RectTransformUtility;
+  engine::Camera* camera = MakeCamera("UICamera", {0, 0, -10});
+  engine::Canvas* canvas = MakeCameraCanvas("Canvas", camera, 20);
+  RectTransform* button = MakeRect(canvas->node(), "Button", {100, 0}, {50, 20});
+  struct Case {
+    Vector2 screen;
+    bool inside;
+  };
+  for (const Case& c : {Case{{1060, 540}, true}, Case{{1036, 531}, true}, Case{{1084, 549}, true},
+                        Case{{1034, 540}, false}, Case{{1060, 551}, false}}) {
+    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*button, c.screen, camera), c.inside)
+        << c.screen.ToString();
+  }
+  Vector2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*button, {1070, 545}, camera, local));
+  EXPECT_NEAR(local.x, 10, 1e-2);
+  EXPECT_NEAR(local.y, 5, 1e-2);
+  Vector3 world;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(*button, {1070, 545}, camera, world));
+  EXPECT_NEAR(world.z, 10, 1e-3) << "on the canvas plane, 20 in front of the camera";
+  const Vector2 back = RectTransformUtility::WorldToScreenPoint(camera, world);
+  EXPECT_NEAR(back.x, 1070, 1e-2);
+  EXPECT_NEAR(back.y, 545, 1e-2);
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*button, {1060, 540}))
+      << "without the camera, the overlay reading misses the camera canvas";
+
+  // A world-space panel turned 60° about Y, 10 in front of the camera: its centre is where the
+  // camera sees it, its edge where the turned plane puts it.
+  engine::Ref<engine::Scenode> panelNode = engine::Scenode::Create("Panel");
+  auto* panel = panelNode->AddComponent<RectTransform>();
+  panel->SetSizeDelta({4, 2});
+  panelNode->SetPosition({0, 0, 0});
+  panelNode->SetRotation(engine::Quaternion::Euler(0, 60, 0));
+  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {centre.x, centre.y}, camera));
+  const Vector3 edge = camera->WorldToScreenPoint(panelNode->TransformPoint({1.9f, 0, 0}));
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {edge.x, edge.y}, camera, local));
+  EXPECT_NEAR(local.x, 1.9f, 1e-3);
+  EXPECT_NEAR(local.y, 0, 1e-3);
+
+  // Behind the camera: no point.
+  camera->node()->SetPosition({0, 0, 30});
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {960, 540}, camera, local));
+  EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, {5, 6, 7}), Vector2(5, 6));
+}
+
 TEST_F(RectTransformTest, TrackerMarksAndReleasesDrivenProperties) {
   RectTransform* rect = MakeParent();
   engine::DrivenRectTransformTracker tracker;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +23,29 @@ class UiTest : public EngineTest {
     auto* canvas = node->AddComponent<engine::Canvas>();
     canvas->SetSortingOrder(sortingOrder);
     node->AddComponent<engine::GraphicRaycaster>();
+    engine::Canvas::ForceUpdateCanvases();
+    return canvas;
+  }
+
+  // A perspective camera (60° field of view) tagged as the main camera, at `position` looking
+  // along the rotation's forward.
+  engine::Camera* MakeCamera(const std::string& name, engine::Vector3 position,
+                             const engine::Quaternion& rotation = engine::Quaternion::identity) {
+    engine::Ref<engine::Scenode> node = engine::Scenode::Create(name);
+    node->SetTag("MainCamera");
+    node->SetPosition(position);
+    node->SetRotation(rotation);
+    auto* camera = node->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(60.0f);
+    return camera;
+  }
+
+  // A root canvas rendered through `camera` at `planeDistance`, with a graphic raycaster.
+  engine::Canvas* MakeCameraCanvas(const std::string& name, engine::Camera* camera, float planeDistance) {
+    engine::Canvas* canvas = MakeCanvas(name);
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(planeDistance);
     engine::Canvas::ForceUpdateCanvases();
     return canvas;
   }
