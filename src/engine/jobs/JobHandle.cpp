@@ -26,6 +26,13 @@ std::string JobNode::Failure() const {
   return m_Failure;
 }
 
+bool JobNode::ReportOnce() {
+  if (m_Reported) return false;
+  m_Reported = true;
+  if (HasFailed()) Debug::LogError(fmt::format("Job {} failed: {}", m_Name, Failure()));
+  return true;
+}
+
 }  // namespace detail
 
 void JobHandle::Complete() {
@@ -36,11 +43,7 @@ void JobHandle::Complete() {
   while (!pending.empty()) {
     std::shared_ptr<detail::JobNode> node = std::move(pending.back());
     pending.pop_back();
-    if (node->m_Reported) continue;
-    node->m_Reported = true;
-    if (node->HasFailed()) {
-      Debug::LogError(fmt::format("Job {} failed: {}", node->Name(), node->Failure()));
-    }
+    if (!node->ReportOnce()) continue;
     for (auto& dependency : node->m_Dependencies) pending.push_back(std::move(dependency));
     node->m_Dependencies.clear();
   }

@@ -49,6 +49,9 @@ class JobNode {
   void Fail(std::string what);
   bool HasFailed() const;
   std::string Failure() const;
+  // Main thread, once the job is done: logs its failure unless that was done before. Returns
+  // false when the job had been reported already.
+  bool ReportOnce();
 
  private:
   friend class vg::engine::JobWorkers;

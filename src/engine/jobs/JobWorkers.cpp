@@ -1,10 +1,7 @@
 #include "engine/jobs/JobWorkers.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "engine/log/Logger.h"
 
 namespace vg::engine {
 
@@ -47,11 +44,7 @@ JobWorkers::~JobWorkers() {
   m_WorkReady.notify_all();
   for (std::thread& thread : m_Threads) thread.join();
   for (const auto& weak : m_Failed) {
-    auto node = weak.lock();
-    if (node && !node->m_Reported) {
-      node->m_Reported = true;
-      Debug::LogError(fmt::format("Job {} failed: {}", node->Name(), node->Failure()));
-    }
+    if (auto node = weak.lock()) node->ReportOnce();
   }
 }
 
@@ -76,25 +69,22 @@ JobHandle JobWorkers::Schedule(std::shared_ptr<detail::JobNode> node, int items,
 }
 
 JobHandle JobWorkers::Combine(std::span<const JobHandle> dependencies) {
+  std::vector<JobHandle> jobs;
   const JobHandle* pending = nullptr;
-  int pendingCount = 0;
   for (const JobHandle& handle : dependencies) {
-    if (!handle.IsCompleted()) {
-      pending = &handle;
-      ++pendingCount;
-    }
+    if (!handle.m_Node) continue;
+    jobs.push_back(handle);
+    if (!handle.IsCompleted()) pending = &handle;
   }
-  if (pendingCount == 0) {
-    // Nothing left to wait for; keep the chain so that Complete still reports its failures.
+  if (jobs.size() <= 1) return jobs.empty() ? JobHandle() : jobs.front();
+  if (pending == nullptr) {
+    // Nothing left to wait for; keep the jobs so that Complete still reports their failures.
     auto node = std::make_shared<CombinedJob>();
-    for (const JobHandle& handle : dependencies) {
-      if (handle.m_Node) node->m_Dependencies.push_back(handle.m_Node);
-    }
+    for (const JobHandle& handle : jobs) node->m_Dependencies.push_back(handle.m_Node);
     node->m_Done.store(true, std::memory_order_release);
     return JobHandle(std::move(node));
   }
-  if (pendingCount == 1 && dependencies.size() == 1) return *pending;
-  return pending->m_Node->m_Workers->Submit(std::make_shared<CombinedJob>(), dependencies);
+  return pending->m_Node->m_Workers->Submit(std::make_shared<CombinedJob>(), jobs);
 }
 
 JobHandle JobWorkers::Submit(std::shared_ptr<detail::JobNode> node,

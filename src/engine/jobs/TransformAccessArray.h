@@ -11,7 +11,8 @@
 //
 // Main thread only. The array records the handle of the last job scheduled over it; Add,
 // RemoveAtSwapBack, SetTransforms, SetCapacity and Dispose complete that job before they change
-// anything, and a job scheduled over an array whose previous job is still pending runs after it.
+// anything, and a job scheduled over an array whose previous job is still pending runs after it
+// (a previous job that has finished is completed then, so its failure is not lost).
 //
 // Safety rules, which make transform jobs race-free:
 // - A job's Execute(index, transform) touches only its own entry (and reads the entry's parents).
