@@ -7,10 +7,9 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Scenode.h"
 
 namespace vg::engine {
-
-class Scenode;
 
 class TransformAccess {
  public:
@@ -18,21 +17,25 @@ class TransformAccess {
 
   bool isValid() const { return m_Node != nullptr; }
 
-  Vector3 position() const;
-  void SetPosition(const Vector3& world);
-  Quaternion rotation() const;
-  void SetRotation(const Quaternion& world);
-  Vector3 localPosition() const;
-  void SetLocalPosition(const Vector3& local);
-  Quaternion localRotation() const;
-  void SetLocalRotation(const Quaternion& local);
-  Vector3 localScale() const;
-  void SetLocalScale(const Vector3& scale);
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 position() const { return Node().position(); }
+  void SetPosition(const Vector3& world) { Node().SetPosition(world); }
+  Quaternion rotation() const { return Node().rotation(); }
+  void SetRotation(const Quaternion& world) { Node().SetRotation(world); }
+  Vector3 localPosition() const { return Node().localPosition(); }
+  void SetLocalPosition(const Vector3& local) { Node().SetLocalPosition(local); }
+  Quaternion localRotation() const { return Node().localRotation(); }
+  void SetLocalRotation(const Quaternion& local) { Node().SetLocalRotation(local); }
+  Vector3 localScale() const { return Node().localScale(); }
+  void SetLocalScale(const Vector3& scale) { Node().SetLocalScale(scale); }
+  Matrix4x4 localToWorldMatrix() const { return Node().localToWorldMatrix(); }
+  Matrix4x4 worldToLocalMatrix() const { return Node().worldToLocalMatrix(); }
 
  private:
-  Scenode& Node() const;
+  Scenode& Node() const {
+    if (m_Node == nullptr) ThrowInvalid();
+    return *m_Node;
+  }
+  [[noreturn]] static void ThrowInvalid();
 
   Scenode* m_Node;
 };

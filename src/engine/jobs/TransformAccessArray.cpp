@@ -13,7 +13,9 @@ namespace vg::engine {
 namespace {
 
 const Scenode* RootOf(const Scenode* node) {
-  while (node->parent() != nullptr) node = node->parent();
+  for (const Scenode* parent = node->parent(); parent != nullptr; parent = parent->parent()) {
+    node = parent;
+  }
   return node;
 }
 
@@ -136,10 +138,6 @@ Scenode* TransformAccessArray::operator[](int index) const {
     return nullptr;
   }
   return Live(index);
-}
-
-Scenode* TransformAccessArray::Live(int index) const {
-  return m_Entries[static_cast<std::size_t>(index)].Get();
 }
 
 void TransformAccessArray::Add(Scenode* transform) {

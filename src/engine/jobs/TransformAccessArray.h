@@ -37,8 +37,6 @@
 
 namespace vg::engine {
 
-class Scenode;
-
 namespace detail {
 
 // An immutable picture of the array for the jobs scheduled over it: the live nodes, and their
@@ -100,7 +98,7 @@ class TransformAccessArray {
   std::shared_ptr<const detail::TransformGroups> Groups();
   void SetPendingJob(JobHandle handle) { m_Pending = std::move(handle); }
   // The entry's node when alive (main thread).
-  Scenode* Live(int index) const;
+  Scenode* Live(int index) const { return m_Entries[static_cast<std::size_t>(index)].Get(); }
 
  private:
   bool CheckCreated(const char* operation) const;
