@@ -1,0 +1,67 @@
+#include "engine/jobs/JobHandle.h"
+
+#include <fmt/format.h>
+
+#include "engine/jobs/JobWorkers.h"
+#include "engine/log/Logger.h"
+
+namespace vg::engine {
+
+namespace detail {
+
+void JobNode::Fail(std::string what) {
+  std::lock_guard lock(m_FailureMutex);
+  if (m_Failed) return;
+  m_Failed = true;
+  m_Failure = std::move(what);
+}
+
+bool JobNode::HasFailed() const {
+  std::lock_guard lock(m_FailureMutex);
+  return m_Failed;
+}
+
+std::string JobNode::Failure() const {
+  std::lock_guard lock(m_FailureMutex);
+  return m_Failure;
+}
+
+bool JobNode::ReportOnce() {
+  if (m_Reported) return false;
+  m_Reported = true;
+  if (HasFailed()) Debug::LogError(fmt::format("Job {} failed: {}", m_Name, Failure()));
+  return true;
+}
+
+}  // namespace detail
+
+void JobHandle::Complete() {
+  if (!m_Node) return;
+  if (!m_Node->IsDone() && m_Node->m_Workers != nullptr) m_Node->m_Workers->CompleteNode(m_Node.get());
+  // Every job of the chain is done now; report their failures once and let the chain go.
+  std::vector<std::shared_ptr<detail::JobNode>> pending{m_Node};
+  while (!pending.empty()) {
+    std::shared_ptr<detail::JobNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (!node->ReportOnce()) continue;
+    for (auto& dependency : node->m_Dependencies) pending.push_back(std::move(dependency));
+    node->m_Dependencies.clear();
+  }
+}
+
+JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b) {
+  const JobHandle handles[] = {a, b};
+  return JobWorkers::Combine(handles);
+}
+
+JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b,
+                                         const JobHandle& c) {
+  const JobHandle handles[] = {a, b, c};
+  return JobWorkers::Combine(handles);
+}
+
+JobHandle JobHandle::CombineDependencies(std::span<const JobHandle> handles) {
+  return JobWorkers::Combine(handles);
+}
+
+}  // namespace vg::engine
