@@ -65,18 +65,17 @@ LuaTable ListOf(lua_State* L, const std::vector<T*>& items) {
 std::vector<engine::Component*> Own(const Scenode* node, std::string_view typeName) {
   return OfClass(node->components(), typeName);
 }
-std::vector<engine::Component*> InChildren(const Scenode* node, std::string_view typeName,
-                                           Opt<bool> includeInactive) {
-  std::vector<engine::Component*> all;
-  node->GetComponentsInChildren(includeInactive.get(), all);
-  return OfClass(std::move(all), typeName);
-}
-std::vector<engine::Component*> InParent(const Scenode* node, std::string_view typeName,
+// The node's components of that class gathered by one of the node's list queries.
+using Gather = void (Scenode::*)(bool, std::vector<engine::Component*>&) const;
+template <Gather gather>
+std::vector<engine::Component*> Gathered(const Scenode* node, std::string_view typeName,
                                          Opt<bool> includeInactive) {
   std::vector<engine::Component*> all;
-  node->GetComponentsInParent(includeInactive.get(), all);
+  (node->*gather)(includeInactive.get(), all);
   return OfClass(std::move(all), typeName);
 }
+constexpr Gather kInChildren = &Scenode::GetComponentsInChildren<engine::Component>;
+constexpr Gather kInParent = &Scenode::GetComponentsInParent<engine::Component>;
 engine::Component* FirstOf(const std::vector<engine::Component*>& found) {
   return found.empty() ? nullptr : found.front();
 }
@@ -92,19 +91,19 @@ LuaTable GetComponents(lua_State* L, const Scenode* self, std::string_view typeN
 }
 engine::Component* GetComponentInChildren(const Scenode* self, std::string_view typeName,
                                           Opt<bool> includeInactive) {
-  return FirstOf(InChildren(self, typeName, includeInactive));
+  return FirstOf(Gathered<kInChildren>(self, typeName, includeInactive));
 }
 LuaTable GetComponentsInChildren(lua_State* L, const Scenode* self, std::string_view typeName,
                                  Opt<bool> includeInactive) {
-  return ListOf(L, InChildren(self, typeName, includeInactive));
+  return ListOf(L, Gathered<kInChildren>(self, typeName, includeInactive));
 }
 engine::Component* GetComponentInParent(const Scenode* self, std::string_view typeName,
                                         Opt<bool> includeInactive) {
-  return FirstOf(InParent(self, typeName, includeInactive));
+  return FirstOf(Gathered<kInParent>(self, typeName, includeInactive));
 }
 LuaTable GetComponentsInParent(lua_State* L, const Scenode* self, std::string_view typeName,
                                Opt<bool> includeInactive) {
-  return ListOf(L, InParent(self, typeName, includeInactive));
+  return ListOf(L, Gathered<kInParent>(self, typeName, includeInactive));
 }
 
 // The same queries on a component ask its node.

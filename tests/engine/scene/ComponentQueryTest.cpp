@@ -79,6 +79,13 @@ class ComponentQueryTest : public test::EngineTest {
     return path == "Root" ? root.Get() : root->FindChild(path);
   }
 
+  // A query from the node at `from` and the labels it should give, in order.
+  struct Case {
+    std::string from;
+    bool includeInactive;
+    Labels expected;
+  };
+
   Ref<Scenode> root;
 };
 
@@ -107,11 +114,6 @@ TEST_F(ComponentQueryTest, OwnComponentsInOrderWithDisabledOnesAndInterfaces) {
 }
 
 TEST_F(ComponentQueryTest, ChildrenDepthFirstSelfFirstWithInactiveBranchesOptional) {
-  struct Case {
-    std::string from;
-    bool includeInactive;
-    Labels expected;
-  };
   const Case cases[] = {
       {"Root", false, {"r1", "p", "r2", "a", "a1", "a1p", "b"}},
       {"Root", true, {"r1", "p", "r2", "a", "a1", "a1p", "h", "h1", "b"}},
@@ -143,11 +145,6 @@ TEST_F(ComponentQueryTest, ChildrenDepthFirstSelfFirstWithInactiveBranchesOption
 }
 
 TEST_F(ComponentQueryTest, ParentsFromSelfUpSkippingInactiveNodesUnlessAsked) {
-  struct Case {
-    std::string from;
-    bool includeInactive;
-    Labels expected;
-  };
   const Case cases[] = {
       {"A/A1", false, {"a1", "a1p", "a", "r1", "p", "r2"}},
       {"Root", false, {"r1", "p", "r2"}},
