@@ -93,7 +93,7 @@ void ParticleSystemTextureLoaderMgr::OnAssetCommitted(const TargetRef& targetObj
                                                       const LoaderArgs&) {
   engine::ParticleSystemRenderer* renderer = targetObj.Get();
   if (renderer == nullptr || renderer->node() == nullptr) return;
-  if (auto* host = renderer->node()->GetComponentInParent<engine::UIParticleHost>()) {
+  if (auto* host = renderer->node()->GetComponentInParent<engine::UIParticleHost>(true)) {
     host->RefreshParticles();
     host->Play();
   } else if (auto* system = renderer->GetComponent<engine::ParticleSystem>()) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace vg::engine {
 
@@ -79,9 +80,16 @@ class Object {
   template <class T, class... Args>
   static Ref<T> Create(Args&&... args);
 
-  // The first live object of type T (or derived), in creation order.
+  // The first live object of type T (or derived; an interface too), in creation order. Scene
+  // objects (nodes, components) count while their node is active in the hierarchy, or always
+  // with includeInactive; other objects always count.
   template <class T>
-  static Ref<T> FindObjectOfType();
+  static Ref<T> FindObjectOfType(bool includeInactive = false);
+  // Every such object, in creation order.
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+  // True for a scene object whose node is inactive in the hierarchy (the finds above skip it).
+  virtual bool IsInactiveSceneObject() const { return false; }
 
  protected:
   Object();
@@ -191,13 +199,25 @@ Ref<T> Object::Create(Args&&... args) {
 }
 
 template <class T>
-Ref<T> Object::FindObjectOfType() {
+Ref<T> Object::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
   ObjectRegistry::Current().ForEachLive([&](Object& object) {
-    if (found == nullptr) found = dynamic_cast<T*>(&object);
+    if (includeInactive || !object.IsInactiveSceneObject()) found = dynamic_cast<T*>(&object);
     return found == nullptr;
   });
   return Ref<T>(found);
+}
+
+template <class T>
+std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> found;
+  ObjectRegistry::Current().ForEachLive([&](Object& object) {
+    if (includeInactive || !object.IsInactiveSceneObject()) {
+      if (auto* t = dynamic_cast<T*>(&object)) found.push_back(t);
+    }
+    return true;
+  });
+  return found;
 }
 
 }  // namespace vg::engine

@@ -155,7 +155,7 @@ void SortingGroup::SetSortingLayerName(std::string_view name) {
 }
 
 const SortingGroup* SortingGroup::Of(const Renderer& renderer) {
-  return renderer.node() ? renderer.node()->GetComponentInParent<SortingGroup>() : nullptr;
+  return renderer.node() ? renderer.node()->GetComponentInParent<SortingGroup>(true) : nullptr;
 }
 
 }  // namespace vg::engine

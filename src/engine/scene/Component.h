@@ -2,6 +2,8 @@
 // Components live on scene nodes; the node owns their place in the scene, the registry their
 // memory. A component never outlives its node: destroying the node destroys its components.
 
+#include <vector>
+
 #include "engine/object/Object.h"
 
 namespace vg::engine {
@@ -13,8 +15,23 @@ class Component : public Object {
   // The node this component is on. Valid for the component's whole life.
   Scenode* node() const { return m_Node; }
 
+  // The node's component queries, for this component's node (see Scenode).
   template <class T>
   T* GetComponent() const;
+  template <class T>
+  bool TryGetComponent(T*& component) const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInParent(bool includeInactive, std::vector<T*>& out) const;
+
+  bool IsInactiveSceneObject() const override;
 
  protected:
   Component() = default;

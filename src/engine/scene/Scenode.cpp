@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log/Logger.h"
 #include "engine/object/ObjectRegistry.h"
 
 namespace vg::engine {
@@ -55,49 +56,76 @@ Ref<Scenode> Scenode::Create(std::string name, Scenode* parent) {
 }
 
 namespace {
-Scenode* FindUnder(const std::vector<Scenode*>& nodes, std::string_view path, bool activeOnly) {
-  std::string_view head = path;
-  std::string_view rest;
-  if (auto slash = path.find('/'); slash != std::string_view::npos) {
-    head = path.substr(0, slash);
-    rest = path.substr(slash + 1);
-  }
-  for (Scenode* node : nodes) {
-    if (node->GetName() != head) continue;
-    Scenode* found = rest.empty() ? node : node->FindChild(rest);
-    if (found && (!activeOnly || found->activeInHierarchy())) return found;
+
+// Every node of the loaded scenes (the persistent scene first, then in load order), each root
+// depth first in sibling order, until `visit` returns true. Inactive subtrees are skipped.
+template <class Visit>
+Scenode* FirstActiveNode(Visit&& visit) {
+  SceneManager& scenes = SceneManager::Current();
+  std::vector<Scenode*> stack;
+  for (int i = -1; i < scenes.sceneCount(); ++i) {
+    Scene scene = i < 0 ? scenes.PersistentScene() : scenes.GetSceneAt(i);
+    std::vector<Scenode*> roots;
+    scene.GetRootNodes(roots);
+    stack.assign(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+      Scenode* node = stack.back();
+      stack.pop_back();
+      if (!node->activeInHierarchy()) continue;
+      if (visit(*node)) return node;
+      for (int c = node->childCount() - 1; c >= 0; --c) stack.push_back(node->GetChild(c));
+    }
   }
   return nullptr;
 }
+
+// True when the node's name is the path's last segment and its ancestors carry the segments
+// before it, nearest first; an anchored path also needs its first segment on a root.
+bool MatchesPath(const Scenode& node, std::string_view path, bool anchored) {
+  const Scenode* n = &node;
+  while (true) {
+    const auto slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (n == nullptr || n->GetName() != last) return false;
+    if (slash == std::string_view::npos) return !anchored || n->parent() == nullptr;
+    path = path.substr(0, slash);
+    n = n->parent();
+  }
+}
+
 }  // namespace
 
 Ref<Scenode> Scenode::Find(std::string_view nameOrPath) {
   if (nameOrPath.empty()) return nullptr;
-  SceneManager& scenes = SceneManager::Current();
-  const bool isPath = nameOrPath.find('/') != std::string_view::npos;
-  std::string_view path = nameOrPath;
-  if (isPath && path.front() == '/') path.remove_prefix(1);
-  Scenode* result = nullptr;
-  for (int i = -1; i < scenes.sceneCount() && result == nullptr; ++i) {
-    Scene scene = i < 0 ? scenes.PersistentScene() : scenes.GetSceneAt(i);
-    std::vector<Scenode*> roots;
-    scene.GetRootNodes(roots);
-    if (isPath) {
-      result = FindUnder(roots, path, true);
-      continue;
-    }
-    // Depth-first through each root for the first active node of that name.
-    std::vector<Scenode*> stack(roots.rbegin(), roots.rend());
-    while (!stack.empty() && result == nullptr) {
-      Scenode* node = stack.back();
-      stack.pop_back();
-      if (node->activeInHierarchy() && node->GetName() == nameOrPath) result = node;
-      for (auto it = node->m_Children.rbegin(); it != node->m_Children.rend(); ++it) {
-        stack.push_back(*it);
-      }
-    }
+  const bool anchored = nameOrPath.front() == '/';
+  if (anchored) nameOrPath.remove_prefix(1);
+  if (nameOrPath.empty()) return nullptr;
+  if (nameOrPath.find('/') == std::string_view::npos && !anchored) {
+    return Ref<Scenode>(FirstActiveNode([&](Scenode& n) { return n.GetName() == nameOrPath; }));
   }
-  return Ref<Scenode>(result);
+  return Ref<Scenode>(
+      FirstActiveNode([&](Scenode& n) { return MatchesPath(n, nameOrPath, anchored); }));
+}
+
+Ref<Scenode> Scenode::FindWithTag(std::string_view tag) {
+  if (tag.empty()) {
+    Debug::LogError("[Scenode] FindWithTag needs a tag; the empty tag names no node.");
+    return nullptr;
+  }
+  return Ref<Scenode>(FirstActiveNode([&](Scenode& n) { return n.m_Tag == tag; }));
+}
+
+std::vector<Scenode*> Scenode::FindNodesWithTag(std::string_view tag) {
+  std::vector<Scenode*> found;
+  if (tag.empty()) {
+    Debug::LogError("[Scenode] FindNodesWithTag needs a tag; the empty tag names no node.");
+    return found;
+  }
+  FirstActiveNode([&](Scenode& n) {
+    if (n.m_Tag == tag) found.push_back(&n);
+    return false;
+  });
+  return found;
 }
 
 Scenode* Scenode::GetChild(int index) const {
@@ -208,8 +236,22 @@ void Scenode::SetParent(Scenode* parent, bool keepWorld) {
     m_LocalScale = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                            divide(worldScale.z, parentScale.z));
   }
+  MarkChanged();
   RefreshActiveInHierarchy(parent ? parent->m_ActiveInHierarchy : true);
   NotifyParentChanged();
+}
+
+void Scenode::MarkChildrenChanged() {
+  // Only this subtree: a transform job writing one root's subtree per worker stays on its own.
+  for (Scenode* child : m_Children) {
+    child->m_HasChanged = true;
+    if (!child->m_Children.empty()) child->MarkChildrenChanged();
+  }
+}
+
+void Scenode::SetLayerRecursively(int layer) {
+  m_Layer = layer;
+  for (Scenode* child : m_Children) child->SetLayerRecursively(layer);
 }
 
 void Scenode::NotifyParentChanged() {
@@ -298,7 +340,7 @@ Vector3 Scenode::position() const {
 }
 
 void Scenode::SetPosition(const Vector3& world) {
-  m_LocalPosition = m_Parent ? m_Parent->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
+  SetLocalPosition(m_Parent ? m_Parent->worldToLocalMatrix().MultiplyPoint3x4(world) : world);
 }
 
 Quaternion Scenode::rotation() const {
@@ -306,7 +348,48 @@ Quaternion Scenode::rotation() const {
 }
 
 void Scenode::SetRotation(const Quaternion& world) {
-  m_LocalRotation = m_Parent ? Quaternion::Inverse(m_Parent->rotation()) * world : world;
+  SetLocalRotation(m_Parent ? Quaternion::Inverse(m_Parent->rotation()) * world : world);
+}
+
+void Scenode::SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation) {
+  if (m_Parent == nullptr) {
+    SetLocalPositionAndRotation(world, worldRotation);
+    return;
+  }
+  SetLocalPositionAndRotation(m_Parent->worldToLocalMatrix().MultiplyPoint3x4(world),
+                              Quaternion::Inverse(m_Parent->rotation()) * worldRotation);
+}
+
+void Scenode::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+  const Vector3 direction = worldPoint - position();
+  if (direction.sqrMagnitude() < 1e-10f) return;
+  SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Scenode::LookAt(const Scenode& target, const Vector3& worldUp) {
+  LookAt(target.position(), worldUp);
+}
+
+void Scenode::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+  const Quaternion turn = Quaternion::Euler(eulerDegrees);
+  if (relativeTo == Space::Self) {
+    SetLocalRotation(m_LocalRotation * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Scenode::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+  if (relativeTo == Space::Self) {
+    SetLocalRotation(m_LocalRotation * Quaternion::AngleAxis(degrees, axis));
+  } else {
+    SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+  }
+}
+
+void Scenode::RotateAround(const Vector3& worldPoint, const Vector3& axis, float degrees) {
+  const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  SetPositionAndRotation(worldPoint + turn * (position() - worldPoint), turn * rotation());
 }
 
 Vector3 Scenode::lossyScale() const {

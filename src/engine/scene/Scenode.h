@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene hierarchy: name, transform, active flag, layer, children in sibling order
-// and components. Main thread only.
+// and components. Main thread only, except that a transform job may write the local pose of the
+// nodes it was given (the changed flag it sets touches only that node's subtree).
 
 #include <string>
 #include <string_view>
@@ -14,15 +15,24 @@
 
 namespace vg::engine {
 
+// The space a rotation is given in: the world's axes, or the node's own (local) axes.
+enum class Space { World = 0, Self = 1 };
+
 class Scenode final : public Object {
  public:
   Scenode();
 
   // Creates a node in the active scene, or under `parent` when given (local values zero).
   static Ref<Scenode> Create(std::string name = "Node", Scenode* parent = nullptr);
-  // The first active node with this name, searched through every loaded scene; a path "a/b"
-  // searches for "b" under a root "a".
+  // The first active node with this name, searched depth first through every loaded scene (the
+  // persistent one first). A path "a/b" names a node "b" whose parent is "a", anywhere; "/a/b"
+  // anchors "a" at a root.
   static Ref<Scenode> Find(std::string_view nameOrPath);
+  // The first active node with this tag, in the same order; nullptr (and an error line for an
+  // empty tag) when there is none.
+  static Ref<Scenode> FindWithTag(std::string_view tag);
+  // Every active node with this tag, in that order.
+  static std::vector<Scenode*> FindNodesWithTag(std::string_view tag);
 
   // Hierarchy.
   Scenode* parent() const { return m_Parent; }
@@ -45,9 +55,12 @@ class Scenode final : public Object {
   bool activeSelf() const { return m_ActiveSelf; }
   bool activeInHierarchy() const { return m_ActiveInHierarchy; }
   void SetActive(bool active);
+  bool IsInactiveSceneObject() const override { return !m_ActiveInHierarchy; }
 
   int layer() const { return m_Layer; }
   void SetLayer(int layer) { m_Layer = layer; }
+  // This node and every descendant.
+  void SetLayerRecursively(int layer);
   // "Untagged" unless set ("MainCamera" marks the main camera's node).
   const std::string& tag() const { return m_Tag; }
   void SetTag(std::string tag) { m_Tag = std::move(tag); }
@@ -60,27 +73,73 @@ class Scenode final : public Object {
   const Vector3& localPosition() const { return m_LocalPosition; }
   const Quaternion& localRotation() const { return m_LocalRotation; }
   const Vector3& localScale() const { return m_LocalScale; }
-  void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
-  void SetLocalRotation(const Quaternion& q) { m_LocalRotation = q; }
-  void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+  void SetLocalPosition(const Vector3& p) {
+    m_LocalPosition = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    m_LocalRotation = q;
+    MarkChanged();
+  }
+  void SetLocalScale(const Vector3& s) {
+    m_LocalScale = s;
+    MarkChanged();
+  }
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    m_LocalPosition = p;
+    m_LocalRotation = q;
+    MarkChanged();
+  }
   Vector3 localEulerAngles() const { return m_LocalRotation.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { m_LocalRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 position() const;
   void SetPosition(const Vector3& world);
   Quaternion rotation() const;
   void SetRotation(const Quaternion& world);
+  void SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(const Vector3& world) { SetRotation(Quaternion::Euler(world)); }
+
+  // Set by every change of the pose: of this node's local or world position, rotation or scale,
+  // of its parent, and of any ancestor's pose (its world pose changed with it). New nodes start
+  // changed. Only the user clears it.
+  bool hasChanged() const { return m_HasChanged; }
+  void SetHasChanged(bool changed) { m_HasChanged = changed; }
+
+  // Turns the node so that its forward axis points at the world point (or the node's position),
+  // its up axis as close to `worldUp` as that allows. Nothing happens when the point is where the
+  // node is.
+  void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
+  void LookAt(const Scenode& target, const Vector3& worldUp = Vector3(0, 1, 0));
+  // Rotates by Euler angles in degrees (z, then x, then y), about the node's own axes or the
+  // world's.
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+  // Rotates the position and the rotation about a world axis through a world point.
+  void RotateAround(const Vector3& worldPoint, const Vector3& axis, float degrees);
   Vector3 lossyScale() const;
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const {
+    return Quaternion::Inverse(rotation()) * world;
+  }
+  // Directions with the scale applied (not normalised), as the matrices carry them.
+  Vector3 TransformVector(const Vector3& local) const {
+    return localToWorldMatrix().MultiplyVector(local);
+  }
+  Vector3 InverseTransformVector(const Vector3& world) const {
+    return worldToLocalMatrix().MultiplyVector(world);
+  }
   Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
 
-  // Components.
+  // Components. The queries take a component type or an interface that components implement;
+  // disabled components count, in the node's component order.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
   // Attaches a component made elsewhere (for example from scene data, with its fields filled);
@@ -89,11 +148,28 @@ class Scenode final : public Object {
   template <class T>
   T* GetComponent() const;
   template <class T>
+  bool TryGetComponent(T*& component) const {
+    component = GetComponent<T>();
+    return component != nullptr;
+  }
+  // Appends to `out` (it is not cleared).
+  template <class T>
   void GetComponents(std::vector<T*>& out) const;
+  // This node first, then its descendants depth first in sibling order; inactive nodes (and
+  // everything under them) only when asked for.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
-  T* GetComponentInParent() const;
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out) const {
+    GetComponentsInChildren<T>(false, out);
+  }
+  // This node first, then its parent and up to the root; inactive nodes only when asked for.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInParent(bool includeInactive, std::vector<T*>& out) const;
   const std::vector<Component*>& components() const { return m_Components; }
 
  protected:
@@ -105,6 +181,11 @@ class Scenode final : public Object {
   void AttachComponent(Component* component);
   void DetachComponent(Component* component);
   void RefreshActiveInHierarchy(bool parentActive);
+  void MarkChanged() {
+    m_HasChanged = true;
+    if (!m_Children.empty()) MarkChildrenChanged();
+  }
+  void MarkChildrenChanged();
   void NotifyParentChanged();
   void Detach();
   void AttachTo(Scenode* parent);
@@ -121,6 +202,7 @@ class Scenode final : public Object {
   Vector3 m_LocalPosition{0, 0, 0};
   Quaternion m_LocalRotation = Quaternion::identity;
   Vector3 m_LocalScale{1, 1, 1};
+  bool m_HasChanged = true;
 };
 
 template <class T, class... Args>
@@ -158,16 +240,62 @@ T* Scenode::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-T* Scenode::GetComponentInParent() const {
+void Scenode::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !m_ActiveInHierarchy) return;
+  GetComponents<T>(out);
+  for (Scenode* child : m_Children) child->GetComponentsInChildren<T>(includeInactive, out);
+}
+
+template <class T>
+T* Scenode::GetComponentInParent(bool includeInactive) const {
   for (const Scenode* n = this; n != nullptr; n = n->m_Parent) {
+    if (!includeInactive && !n->m_ActiveInHierarchy) continue;
     if (T* found = n->GetComponent<T>()) return found;
   }
   return nullptr;
 }
 
 template <class T>
+void Scenode::GetComponentsInParent(bool includeInactive, std::vector<T*>& out) const {
+  for (const Scenode* n = this; n != nullptr; n = n->m_Parent) {
+    if (includeInactive || n->m_ActiveInHierarchy) n->GetComponents<T>(out);
+  }
+}
+
+template <class T>
 T* Component::GetComponent() const {
   return m_Node ? m_Node->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+bool Component::TryGetComponent(T*& component) const {
+  component = GetComponent<T>();
+  return component != nullptr;
+}
+
+template <class T>
+void Component::GetComponents(std::vector<T*>& out) const {
+  if (m_Node) m_Node->GetComponents<T>(out);
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return m_Node ? m_Node->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (m_Node) m_Node->GetComponentsInChildren<T>(includeInactive, out);
+}
+
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return m_Node ? m_Node->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+
+template <class T>
+void Component::GetComponentsInParent(bool includeInactive, std::vector<T*>& out) const {
+  if (m_Node) m_Node->GetComponentsInParent<T>(includeInactive, out);
 }
 
 }  // namespace vg::engine

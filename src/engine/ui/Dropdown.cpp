@@ -217,7 +217,7 @@ void Dropdown::BuildItems(Scenode* listNode, Scenode* itemTemplate) {
 }
 
 void Dropdown::CreateBlocker() {
-  Canvas* own = node()->GetComponentInParent<Canvas>();
+  Canvas* own = node()->GetComponentInParent<Canvas>(true);
   Canvas* root = own != nullptr ? own->rootCanvas() : nullptr;
   if (root == nullptr) return;
   Ref<Scenode> blocker = Scenode::Create("Blocker", root->node());

@@ -33,17 +33,6 @@ using engine::RectTransform;
 using engine::Scenode;
 using engine::Vector2;
 
-// The first component of the node that is of the script class `typeName` (or derives from it);
-// nil for an unknown class or when there is none.
-engine::Component* GetComponentByName(const Scenode* self, std::string_view typeName) {
-  const ClassDef* def = ClassRegistry::Instance().FindByName(typeName);
-  if (def == nullptr || def->isInstance == nullptr) return nullptr;
-  for (engine::Component* component : self->components()) {
-    if (def->isInstance(*component)) return component;
-  }
-  return nullptr;
-}
-
 float RectWidth(const RectTransform* self) { return self->rect().width; }
 float RectHeight(const RectTransform* self) { return self->rect().height; }
 engine::Rect RectOf(const RectTransform* self) { return self->rect(); }
@@ -77,8 +66,6 @@ int KeyboardHeight() { return engine::SoftKeyboard::height(); }
 }  // namespace
 
 void BindEngineUiTypes() {
-  ExtendClass<Scenode>().Method<&GetComponentByName>("GetComponent");
-
   ExtendClass<RectTransform>()
       .Property<&RectTransform::anchorMin, &RectTransform::SetAnchorMin>("anchorMin")
       .Property<&RectTransform::anchorMax, &RectTransform::SetAnchorMax>("anchorMax")

@@ -121,7 +121,7 @@ TEST_F(ScenodeHierarchyTest, FindChildByNameOrPath) {
   EXPECT_EQ(root->FindChild("UI"), nullptr) << "the node itself is not its child";
 }
 
-TEST_F(ScenodeHierarchyTest, FindSearchesActiveNodesByNameOrRootPath) {
+TEST_F(ScenodeHierarchyTest, FindSearchesActiveNodesByNameOrPath) {
   Ref<Scenode> menu = Scenode::Create("Menu");
   Ref<Scenode> deep = Scenode::Create("Deep", Scenode::Create("Middle", menu.Get()).Get());
   Ref<Scenode> hidden = Scenode::Create("Hidden", menu.Get());
@@ -130,7 +130,8 @@ TEST_F(ScenodeHierarchyTest, FindSearchesActiveNodesByNameOrRootPath) {
   EXPECT_EQ(Scenode::Find("Deep"), deep);
   EXPECT_EQ(Scenode::Find("Menu/Middle/Deep"), deep);
   EXPECT_EQ(Scenode::Find("/Menu/Middle/Deep"), deep);
-  EXPECT_EQ(Scenode::Find("Middle/Deep"), nullptr) << "a path starts at a root";
+  EXPECT_EQ(Scenode::Find("Middle/Deep"), deep) << "a path without a leading slash is relative";
+  EXPECT_EQ(Scenode::Find("/Middle/Deep"), nullptr) << "a leading slash anchors it at a root";
   EXPECT_EQ(Scenode::Find("Hidden"), nullptr);
   EXPECT_EQ(Scenode::Find("Menu/Hidden"), nullptr);
   EXPECT_EQ(menu->FindChild("Hidden"), hidden.Get()) << "FindChild sees inactive children";
