@@ -14,7 +14,7 @@
 // Run-time listeners are delegates, as on Event<>: AddListener, RemoveListener and
 // RemoveAllListeners act on them only, so the persistent listeners survive RemoveAllListeners.
 // Add, Remove and Clear are the same three under Event<>'s names, so a field can become
-// persistent without its users changing.
+// persistent without its users changing; Empty is true without a listener of either kind.
 //
 // Invoke calls the persistent listeners first, in their order, then the run-time ones, each
 // guarded (an exception is logged and the next listener still runs). A persistent listener whose
@@ -58,7 +58,6 @@ class PersistentCallList {
 
   void Add(PersistentCall call);
   std::size_t Count() const { return m_Calls->size(); }
-  const PersistentCall& operator[](std::size_t i) const { return (*m_Calls)[i]; }
 
   // Replaces the listeners with those of a JSON array (entries that cannot be read are logged
   // and skipped; references are resolved by the build under way).
@@ -109,7 +108,8 @@ class PersistentEvent {
                              std::optional<MessageArgument> argument = std::nullopt) {
     m_Persistent.Add({Ref<Object>(&target), std::move(method), std::move(argument)});
   }
-  const PersistentCallList& persistentListeners() const { return m_Persistent; }
+  // No listener of either kind.
+  bool Empty() const { return m_Persistent.Count() == 0 && m_Runtime.Empty(); }
 
   void Invoke(Args... args) const {
     if constexpr (sizeof...(Args) == 1 && (kMessageArgumentType<std::remove_cvref_t<Args>> && ...)) {

@@ -111,6 +111,7 @@ TEST_F(PersistentEventTest, ADestroyedTargetIsSkippedAndRemoveAllListenersKeepsT
 
   calls.clear();
   clicked.RemoveAllListeners();
+  EXPECT_FALSE(clicked.Empty());
   clicked.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"Live Ping"}));
   clicked.AddListener(handler);
@@ -126,6 +127,10 @@ TEST_F(PersistentEventTest, ADestroyedTargetIsSkippedAndRemoveAllListenersKeepsT
   clicked.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"Live Ping", "copy's own", "Live Ping"}))
       << "a copy carries the persistent listeners; run-time ones stay with their event";
+  PersistentEvent<> none;
+  none.AddListener(handler);
+  none.RemoveAllListeners();
+  EXPECT_TRUE(none.Empty());
 }
 
 TEST_F(PersistentEventTest, ChangesDuringARaiseAndAThrowingListener) {
