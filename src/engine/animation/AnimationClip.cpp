@@ -7,18 +7,24 @@
 
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
+#include "engine/scene/Messages.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
 
 void SendAnimationEvent(Scenode& node, const AnimationEvent& event, std::string_view clipName) {
+  const MessageArgument argument = MessageArgument::OfEveryKind(
+      event.stringParameter, event.floatParameter, event.intParameter, event.objectReferenceParameter.Get());
   bool taken = false;
-  const std::vector<Component*> components = node.components();
-  for (Component* component : components) {
-    if (component->IsDestroyed()) continue;
-    auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component);
-    if (receiver == nullptr) continue;
-    GuardedCall(component, [&] { taken = receiver->OnAnimationEvent(event) || taken; });
+  std::vector<Ref<Component>> components(node.components().begin(), node.components().end());
+  for (const Ref<Component>& ref : components) {
+    Component* component = ref.Get();
+    if (component == nullptr || component->IsDestroyed()) continue;
+    if (CallMethodByName(*component, event.functionName, argument)) {
+      taken = true;
+    } else if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component)) {
+      GuardedCall(component, [&] { taken = receiver->OnAnimationEvent(event) || taken; });
+    }
   }
   if (!taken) {
     Debug::LogError(fmt::format("AnimationEvent '{}' on animation '{}' has no receiver! Are you "

@@ -29,16 +29,18 @@ struct AnimationEvent {
   Ref<Object> objectReferenceParameter;
 };
 
-// Components that take animation events by method name implement this and return true for the
-// names they handle.
+// Components that take animation events by method name declare those methods with their type
+// (MessageArgument, engine/scene/Messages.h): the method gets the event's parameter of the kind
+// it takes. A component may instead implement this and return true for the names it handles
+// (asked only when its type declares no method of that name).
 class IAnimationEventReceiver {
  public:
   virtual ~IAnimationEventReceiver() = default;
   virtual bool OnAnimationEvent(const AnimationEvent& event) = 0;
 };
 
-// Delivers an event to the receivers on the node (each call guarded); logs an error when no
-// component took it.
+// Delivers an event to the components of the node, in component order, whether they are enabled
+// or not (each call guarded); logs an error when no component took it.
 void SendAnimationEvent(Scenode& node, const AnimationEvent& event, std::string_view clipName);
 
 class AnimationClip final : public DataObject {

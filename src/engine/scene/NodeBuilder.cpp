@@ -5,6 +5,7 @@
 
 #include "engine/log/Logger.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
@@ -42,11 +43,28 @@ void BuildComponent(Scenode& node, const nlohmann::json& data, std::string_view 
   node.AddComponent(std::move(component));
 }
 
+bool SavedActive(const nlohmann::json& data) {
+  auto a = data.find("active");
+  return a == data.end() || !a->is_boolean() || a->get<bool>();
+}
+
 }  // namespace
 
 Ref<Scenode> NodeBuilder::Build(const nlohmann::json& node, Scenode* parent,
                                 std::string_view origin) {
-  return BuildAt(node, parent, 0, origin);
+  Ref<Scenode> built;
+  {
+    // References between the tree's objects are resolved once it is complete, before it wakes.
+    SceneReferences::BuildScope references(origin);
+    built = BuildAt(node, parent, 0, origin);
+    if (built) references.RootBuilt(*built);
+  }
+  if (built && SavedActive(node)) {
+    // What wakes builds on its own: a template built in an Awake is a document of its own.
+    SceneReferences::Outside outside;
+    built->SetActive(true);
+  }
+  return built;
 }
 
 Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, int depth,
@@ -69,11 +87,11 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
   if (auto tag = data.find("tag"); tag != data.end() && tag->is_string()) {
     node->SetTag(tag->get<std::string>());
   }
-  bool active = true;
-  if (auto a = data.find("active"); a != data.end() && a->is_boolean()) active = a->get<bool>();
+  const bool active = SavedActive(data);
   // Before the components and children: nothing below a node saved inactive may wake. The root
   // of a build stays inactive until its whole tree exists, so that components wake (and find
-  // the nodes they name) only once everything below them is there, as with a template.
+  // the nodes they name) only once everything below them is there, as with a template; Build
+  // activates it.
   if (!active || depth == 0) node->SetActive(false);
   if (auto components = data.find("components");
       components != data.end() && components->is_array()) {
@@ -88,7 +106,6 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
       BuildAt(c, node.Get(), depth + 1, origin);
     }
   }
-  if (depth == 0 && active && node) node->SetActive(true);
   return node;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/log/Logger.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/NodeBuilder.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/scene/Scenode.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/JsonText.h"
@@ -87,6 +88,8 @@ bool SceneFile::Build(const nlohmann::json& document, std::string_view origin) {
     SceneError(origin, "has no \"nodes\" array");
     return false;
   }
+  // One document: references between its top-level nodes are resolved as they are built.
+  SceneReferences::BuildScope references(origin);
   for (const auto& node : *nodes) NodeBuilder::Build(node, nullptr, origin);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
+#include "engine/scene/Messages.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
@@ -13,7 +14,7 @@ void RegisterSceneTypes() {
   types.Register<DataObject, Object>("DataObject");
   types.Register<Component, Object>("Component");
   types.Register<Behaviour, Component>("Behaviour");
-  types.Register<Scenode, Object>("Scenode");
+  types.Register<Scenode, Object>("Scenode").Attribute(MessageMethods().Add("SetActive", &Scenode::SetActive));
 }
 
 }  // namespace vg::engine

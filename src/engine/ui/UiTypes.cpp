@@ -121,7 +121,7 @@ void RegisterUiTypes() {
       .Field("m_Colors", &Selectable::m_Colors)
       .Field("m_Navigation", &Selectable::m_Navigation)
       .Field("m_TargetGraphic", &Selectable::m_TargetGraphicPath);
-  types.Register<Button, Selectable>("Button");
+  types.Register<Button, Selectable>("Button").Field("m_OnClick", &Button::onClick);
   types.Register<Toggle, Selectable>("Toggle").Field("m_IsOn", &Toggle::m_IsOn);
   types.Register<ToggleGroup, UIBehaviour>("ToggleGroup").Field("m_AllowSwitchOff", &ToggleGroup::allowSwitchOff);
   types.Register<Slider, Selectable>("Slider")
