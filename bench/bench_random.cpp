@@ -1,0 +1,98 @@
+// The engine's random source beside std::mt19937 drawing the same count of the same kinds of
+// value: floats in a closed range and integers in a half-open range. Both go through the global
+// accessor the game code uses (Random's statics, resolved to the runtime's source) and through a
+// generator held directly, so the cost of the look-up shows too. The reference's distributions
+// are the standard library's.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/loop/Runtime.h"
+#include "engine/math/Random.h"
+#include "support/RatioMain.h"
+
+namespace {
+
+using vg::engine::Random;
+
+constexpr int kDraws = 4096;
+
+void BM_Random_FloatRange(benchmark::State& state) {
+  vg::engine::Runtime runtime;
+  Random::InitState(42);
+  for (auto _ : state) {
+    float sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += Random::Range(-90.0f, 90.0f);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_Random_FloatRange);
+
+void BM_RandomGenerator_FloatRange(benchmark::State& state) {
+  Random::Generator generator(42);
+  for (auto _ : state) {
+    float sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += generator.Range(-90.0f, 90.0f);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_RandomGenerator_FloatRange);
+
+void BM_Mt19937_FloatRange(benchmark::State& state) {
+  std::mt19937 generator(42);
+  // Closed at the top like the engine's range.
+  std::uniform_real_distribution<float> distribution(-90.0f, std::nextafter(90.0f, 1000.0f));
+  for (auto _ : state) {
+    float sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += distribution(generator);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_Mt19937_FloatRange);
+
+void BM_Random_IntRange(benchmark::State& state) {
+  vg::engine::Runtime runtime;
+  Random::InitState(42);
+  for (auto _ : state) {
+    int sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += Random::Range(0, 100);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_Random_IntRange);
+
+void BM_RandomGenerator_IntRange(benchmark::State& state) {
+  Random::Generator generator(42);
+  for (auto _ : state) {
+    int sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += generator.Range(0, 100);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_RandomGenerator_IntRange);
+
+void BM_Mt19937_IntRange(benchmark::State& state) {
+  std::mt19937 generator(42);
+  std::uniform_int_distribution<int> distribution(0, 99);
+  for (auto _ : state) {
+    int sum = 0;
+    for (int i = 0; i < kDraws; ++i) sum += distribution(generator);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_Mt19937_IntRange);
+
+}  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_Random_FloatRange", "BM_Mt19937_FloatRange"},
+                              {"BM_RandomGenerator_FloatRange", "BM_Mt19937_FloatRange"},
+                              {"BM_Random_IntRange", "BM_Mt19937_IntRange"},
+                              {"BM_RandomGenerator_IntRange", "BM_Mt19937_IntRange"})
