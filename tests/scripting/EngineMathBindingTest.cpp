@@ -45,6 +45,7 @@ TEST_F(EngineMathBindingTest, AScriptDrawsTheEnginesSequenceAndRestoresTheGlobal
     c2 = Random.Range(-90.0, 90.0)
     d = Random.value
     same = (saved == Random.state)
+    sameNow = (Random.state == Random.state)
   )", "random");
   EXPECT_FLOAT_EQ(std::stof(Eval(lua(), "a")), first);
   EXPECT_EQ(Eval(lua(), "b"), std::to_string(second));
@@ -53,6 +54,7 @@ TEST_F(EngineMathBindingTest, AScriptDrawsTheEnginesSequenceAndRestoresTheGlobal
   EXPECT_FLOAT_EQ(std::stof(Eval(lua(), "c")), third);
   EXPECT_FLOAT_EQ(std::stof(Eval(lua(), "d")), fourth);
   EXPECT_EQ(Eval(lua(), "same"), "false") << "the saved copy does not follow later draws";
+  EXPECT_EQ(Eval(lua(), "sameNow"), "true") << "two copies of one state are equal";
   EXPECT_EQ(engine::Random::state(), reference.state()) << "the script drew from the runtime's source";
 }
 

@@ -98,20 +98,29 @@ Scene SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   }
   const SceneHandle previous = m_Active;
   const bool outerLoad = !m_Loading;
-  m_Loading = true;
-  if (mode == LoadSceneMode::Single) {
-    std::vector<SceneHandle> others;
-    for (auto& s : m_Scenes) {
-      if (s->handle != m_Persistent) others.push_back(s->handle);
+  SceneHandle handle = 0;
+  {
+    // The load's own unloads and switches raise no change; the outermost load raises one. The
+    // flag is restored however the load ends.
+    struct LoadingScope {
+      bool& flag;
+      bool saved;
+      explicit LoadingScope(bool& loading) : flag(loading), saved(loading) { flag = true; }
+      ~LoadingScope() { flag = saved; }
+    } scope(m_Loading);
+    if (mode == LoadSceneMode::Single) {
+      std::vector<SceneHandle> others;
+      for (auto& s : m_Scenes) {
+        if (s->handle != m_Persistent) others.push_back(s->handle);
+      }
+      for (SceneHandle h : others) UnloadScene(Scene(h));
     }
-    for (SceneHandle h : others) UnloadScene(Scene(h));
+    handle = Make(std::string(name));
+    m_Active = handle;
+    GuardedCall(nullptr, [&] { builder(Scene(handle)); });
+    if (mode == LoadSceneMode::Additive && Data(previous)) m_Active = previous;
   }
-  SceneHandle handle = Make(std::string(name));
-  m_Active = handle;
-  GuardedCall(nullptr, [&] { builder(Scene(handle)); });
-  if (mode == LoadSceneMode::Additive && Data(previous)) m_Active = previous;
   if (outerLoad) {
-    m_Loading = false;
     const SceneHandle next = m_Active;
     m_Active = previous;
     ChangeActive(next);
