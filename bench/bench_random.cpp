@@ -19,26 +19,27 @@ using vg::engine::Random;
 
 constexpr int kDraws = 4096;
 
-void BM_Random_FloatRange(benchmark::State& state) {
-  vg::engine::Runtime runtime;
-  Random::InitState(42);
+// kDraws values per iteration, summed so that none is optimised away.
+template <class Draw>
+void Draws(benchmark::State& state, Draw draw) {
   for (auto _ : state) {
-    float sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += Random::Range(-90.0f, 90.0f);
+    decltype(draw()) sum{};
+    for (int i = 0; i < kDraws; ++i) sum += draw();
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kDraws);
+}
+
+void BM_Random_FloatRange(benchmark::State& state) {
+  vg::engine::Runtime runtime;
+  Random::InitState(42);
+  Draws(state, [] { return Random::Range(-90.0f, 90.0f); });
 }
 BENCHMARK(BM_Random_FloatRange);
 
 void BM_RandomGenerator_FloatRange(benchmark::State& state) {
   Random::Generator generator(42);
-  for (auto _ : state) {
-    float sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += generator.Range(-90.0f, 90.0f);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kDraws);
+  Draws(state, [&] { return generator.Range(-90.0f, 90.0f); });
 }
 BENCHMARK(BM_RandomGenerator_FloatRange);
 
@@ -46,47 +47,27 @@ void BM_Mt19937_FloatRange(benchmark::State& state) {
   std::mt19937 generator(42);
   // Closed at the top like the engine's range.
   std::uniform_real_distribution<float> distribution(-90.0f, std::nextafter(90.0f, 1000.0f));
-  for (auto _ : state) {
-    float sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += distribution(generator);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kDraws);
+  Draws(state, [&] { return distribution(generator); });
 }
 BENCHMARK(BM_Mt19937_FloatRange);
 
 void BM_Random_IntRange(benchmark::State& state) {
   vg::engine::Runtime runtime;
   Random::InitState(42);
-  for (auto _ : state) {
-    int sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += Random::Range(0, 100);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kDraws);
+  Draws(state, [] { return Random::Range(0, 100); });
 }
 BENCHMARK(BM_Random_IntRange);
 
 void BM_RandomGenerator_IntRange(benchmark::State& state) {
   Random::Generator generator(42);
-  for (auto _ : state) {
-    int sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += generator.Range(0, 100);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kDraws);
+  Draws(state, [&] { return generator.Range(0, 100); });
 }
 BENCHMARK(BM_RandomGenerator_IntRange);
 
 void BM_Mt19937_IntRange(benchmark::State& state) {
-  std::mt19937 generator(42);
   std::uniform_int_distribution<int> distribution(0, 99);
-  for (auto _ : state) {
-    int sum = 0;
-    for (int i = 0; i < kDraws; ++i) sum += distribution(generator);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kDraws);
+  std::mt19937 generator(42);
+  Draws(state, [&] { return distribution(generator); });
 }
 BENCHMARK(BM_Mt19937_IntRange);
 
