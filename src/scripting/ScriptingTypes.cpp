@@ -43,6 +43,7 @@ void RegisterScriptingTypes() {
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineAudioTypes();
+  BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
   BindDeviceTypes();

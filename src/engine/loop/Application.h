@@ -19,6 +19,11 @@ enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 class Application {
  public:
   static bool isDevelopmentBuild();
+  // True while a runtime runs (the client and every test with a runtime); false without one.
+  static bool isPlaying();
+  // Lets a test take the "not playing" branches; the current runtime's flag only, so the next
+  // runtime plays again.
+  static void SetIsPlayingForTests(bool playing);
   // The application's version ("0.1.0"): the build's, unless the runtime was given another.
   static const std::string& version();
   static bool runInBackground();

@@ -6,6 +6,7 @@
 
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
+#include "engine/loop/StartupHooks.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/threading/MainThreadDispatcher.h"
 #include "engine/time/Clock.h"
@@ -24,6 +25,7 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   SceneManager::SetCurrent(&m_Scenes);
   BehaviourSet::SetCurrent(&m_Behaviours);
   RoutineScheduler::SetCurrent(&m_Routines);
+  Random::SetCurrent(&m_Random);
 
   m_Time.fixedDeltaTime = options.fixedDeltaTime;
   m_Time.maximumDeltaTime = options.maximumDeltaTime;
@@ -48,6 +50,16 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
     for (int i = 0; i < m_Options.guiEventsPerFrame; ++i) m_Behaviours.RunGUI();
   });
   m_Loop.AppendPhase("EndOfFrame", [this] { m_Routines.RunEndOfFramePhase(); });
+
+  // A scene's load time is the scaled time of the frame it loads in.
+  m_Scenes.SetLoadClock([this] { return m_Time.time; });
+  m_Scenes.SetFirstLoadCallbacks(
+      [this] {
+        m_SceneHooksPending = false;
+        StartupHooks::Run(*this, RuntimeInitializeLoadType::BeforeSceneLoad);
+      },
+      [this] { StartupHooks::Run(*this, RuntimeInitializeLoadType::AfterSceneLoad); });
+  StartupHooks::Run(*this, RuntimeInitializeLoadType::SubsystemRegistration);
 }
 
 Runtime::~Runtime() {
@@ -57,6 +69,7 @@ Runtime::~Runtime() {
   RoutineScheduler::SetCurrent(m_Previous ? &m_Previous->m_Routines : nullptr);
   BehaviourSet::SetCurrent(m_Previous ? &m_Previous->m_Behaviours : nullptr);
   SceneManager::SetCurrent(m_Previous ? &m_Previous->m_Scenes : nullptr);
+  Random::SetCurrent(m_Previous ? &m_Previous->m_Random : nullptr);
   ObjectRegistry::SetCurrent(m_Previous ? &m_Previous->m_Objects : nullptr);
   s_Current = m_Previous;
 }
@@ -69,6 +82,13 @@ Runtime& Runtime::Current() {
 Runtime* Runtime::TryCurrent() { return s_Current; }
 
 void Runtime::BeginFrame() {
+  if (m_SceneHooksPending) {
+    // The first frame came before any scene load: the scene points' hooks run now.
+    m_SceneHooksPending = false;
+    m_Scenes.SetFirstLoadCallbacks(nullptr, nullptr);
+    StartupHooks::Run(*this, RuntimeInitializeLoadType::BeforeSceneLoad);
+    StartupHooks::Run(*this, RuntimeInitializeLoadType::AfterSceneLoad);
+  }
   const double now = CurrentClock().MonotonicSeconds();
   const double unscaled = std::max(0.0, now - m_Time.frameMonotonic);
   m_Time.frameMonotonic = now;
@@ -188,6 +208,10 @@ float Time::timeScale() { return static_cast<float>(T().timeScale); }
 void Time::SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
 std::int64_t Time::frameCount() { return T().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+float Time::timeSinceLevelLoad() { return static_cast<float>(timeSinceLevelLoadAsDouble()); }
+double Time::timeSinceLevelLoadAsDouble() {
+  return std::max(0.0, timeAsDouble() - Runtime::Current().Scenes().ActiveSceneLoadTime());
+}
 double Time::realtimeSinceStartupAsDouble() {
   Runtime* r = Runtime::TryCurrent();
   if (r == nullptr) return 0.0;
@@ -197,6 +221,11 @@ double Time::realtimeSinceStartupAsDouble() {
 // ---- Application, PhysicsSettings ----
 
 bool Application::isDevelopmentBuild() { return A().developmentBuild; }
+bool Application::isPlaying() {
+  Runtime* runtime = Runtime::TryCurrent();
+  return runtime != nullptr && runtime->App().isPlaying;
+}
+void Application::SetIsPlayingForTests(bool playing) { A().isPlaying = playing; }
 const std::string& Application::version() { return A().version; }
 bool Application::runInBackground() { return A().runInBackground; }
 void Application::SetRunInBackground(bool value) { A().runInBackground = value; }

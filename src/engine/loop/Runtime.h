@@ -21,6 +21,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/KeyCode.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Random.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/BehaviourSet.h"
@@ -46,6 +47,7 @@ struct RuntimeOptions {
 
 struct ApplicationState {
   bool developmentBuild = false;
+  bool isPlaying = true;  // a test may clear it (Application::SetIsPlayingForTests)
   std::string version;
   bool runInBackground = false;
   int targetFrameRate = -1;
@@ -120,6 +122,8 @@ class Runtime {
   TimeState& TimeData() { return m_Time; }
   ApplicationState& App() { return m_App; }
   ApplicationEvents& AppEvents() { return m_AppEvents; }
+  // The engine's global random source of this runtime (Random's static functions draw from it).
+  Random::Generator& RandomSource() { return m_Random; }
   const RuntimeOptions& Options() const { return m_Options; }
 
   // The runtime's extension of type T, constructed as T(Runtime&) on first use.
@@ -156,6 +160,8 @@ class Runtime {
   TimeState m_Time;
   ApplicationState m_App;
   ApplicationEvents m_AppEvents;
+  Random::Generator m_Random;
+  bool m_SceneHooksPending = true;  // the start-up hooks of the first scene load are still to run
   std::vector<std::pair<FixedStepId, std::function<void()>>> m_FixedSteps;
   FixedStepId m_NextFixedStep = 1;
   std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;

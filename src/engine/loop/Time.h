@@ -38,6 +38,9 @@ class Time {
   static float timeScale();
   static void SetTimeScale(float scale);
   static std::int64_t frameCount();
+  // Scaled seconds since the active scene was loaded (Time::time minus the load's frame time).
+  static float timeSinceLevelLoad();
+  static double timeSinceLevelLoadAsDouble();
   // Real seconds since the runtime started, read from the clock now (not at frame start).
   static float realtimeSinceStartup();
   static double realtimeSinceStartupAsDouble();

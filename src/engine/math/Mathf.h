@@ -68,6 +68,18 @@ struct Mathf final {
     return delta;
   }
   static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+  // MoveTowards for angles in degrees: turns the short way round and lands on target exactly.
+  static float MoveTowardsAngle(float current, float target, float maxDelta) {
+    const float delta = DeltaAngle(current, target);
+    if (-maxDelta < delta && delta < maxDelta) return target;
+    return MoveTowards(current, current + delta, maxDelta);
+  }
+  // Hermite ease between from and to: t clamped to [0, 1], then 3t^2 - 2t^3.
+  static constexpr float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = t * t * (3.0f - 2.0f * t);
+    return to * t + from * (1.0f - t);
+  }
 
   // Half-way cases go to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -1.5 -> -2.
   // Independent of the floating-point rounding mode.

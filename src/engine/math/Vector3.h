@@ -53,6 +53,16 @@ struct Vector3 {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
   }
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+  // Spherical: the direction turns along the great circle while the length changes linearly.
+  // A (nearly) zero end or parallel ends fall back to Lerp; opposite ends turn about some
+  // axis perpendicular to a. t is clamped to [0, 1] except in SlerpUnclamped.
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
+  // Turns current towards target by at most maxRadiansDelta (a negative one turns away, at most
+  // until opposite) and moves its length towards target's by at most maxMagnitudeDelta. With a
+  // (nearly) zero end this is MoveTowards by maxMagnitudeDelta.
+  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta);
   // Unsigned angle in degrees, 0..180; 0 when either vector is (nearly) zero.
   static float Angle(Vector3 from, Vector3 to);
   // Positive when the turn from -> to is a positive rotation about axis (forward to right about

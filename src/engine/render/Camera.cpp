@@ -41,6 +41,14 @@ std::vector<Camera*> Camera::allCameras() {
 
 int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
+float Camera::FocalLengthToFieldOfView(float focalLength, float sensorSize) {
+  return 2.0f * std::atan(sensorSize / (2.0f * focalLength)) * Mathf::Rad2Deg;
+}
+
+float Camera::FieldOfViewToFocalLength(float fieldOfView, float sensorSize) {
+  return sensorSize * 0.5f / std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+}
+
 Camera* Camera::current() {
   RenderWorld* world = RenderWorld::Find();
   return world ? world->currentCamera() : nullptr;

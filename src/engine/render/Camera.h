@@ -38,6 +38,10 @@ class Camera final : public Component {
   static int allCamerasCount();
   // The camera being rendered right now (during begin-camera-rendering and its passes).
   static Camera* current();
+  // A physical camera's lens: the field of view (degrees) that a focal length gives on a sensor
+  // of the given size (both in the same unit, millimetres by custom), and back.
+  static float FocalLengthToFieldOfView(float focalLength, float sensorSize);
+  static float FieldOfViewToFocalLength(float fieldOfView, float sensorSize);
 
   bool enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled) { m_Enabled = enabled; }

@@ -48,6 +48,7 @@ SceneHandle SceneManager::Make(std::string name) {
   auto data = std::make_unique<SceneData>();
   data->handle = m_Next++;
   data->name = std::move(name);
+  if (m_LoadClock) data->loadTime = m_LoadClock();
   SceneHandle handle = data->handle;
   m_Scenes.push_back(std::move(data));
   return handle;
@@ -87,19 +88,45 @@ Scene SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     return Scene();
   }
   Builder builder = it->second;  // the builder may register scenes itself
-  if (mode == LoadSceneMode::Single) {
-    std::vector<SceneHandle> others;
-    for (auto& s : m_Scenes) {
-      if (s->handle != m_Persistent) others.push_back(s->handle);
-    }
-    for (SceneHandle h : others) UnloadScene(Scene(h));
+  std::function<void()> afterFirstLoad;
+  if (m_BeforeFirstLoad || m_AfterFirstLoad) {
+    std::function<void()> beforeFirstLoad = std::move(m_BeforeFirstLoad);
+    afterFirstLoad = std::move(m_AfterFirstLoad);
+    m_BeforeFirstLoad = nullptr;
+    m_AfterFirstLoad = nullptr;
+    if (beforeFirstLoad) GuardedCall(nullptr, beforeFirstLoad);
   }
-  SceneHandle handle = Make(std::string(name));
-  SceneHandle previous = m_Active;
-  m_Active = handle;
-  GuardedCall(nullptr, [&] { builder(Scene(handle)); });
-  if (mode == LoadSceneMode::Additive && Data(previous)) m_Active = previous;
+  const SceneHandle previous = m_Active;
+  const bool outerLoad = !m_Loading;
+  SceneHandle handle = 0;
+  {
+    // The load's own unloads and switches raise no change; the outermost load raises one. The
+    // flag is restored however the load ends.
+    struct LoadingScope {
+      bool& flag;
+      bool saved;
+      explicit LoadingScope(bool& loading) : flag(loading), saved(loading) { flag = true; }
+      ~LoadingScope() { flag = saved; }
+    } scope(m_Loading);
+    if (mode == LoadSceneMode::Single) {
+      std::vector<SceneHandle> others;
+      for (auto& s : m_Scenes) {
+        if (s->handle != m_Persistent) others.push_back(s->handle);
+      }
+      for (SceneHandle h : others) UnloadScene(Scene(h));
+    }
+    handle = Make(std::string(name));
+    m_Active = handle;
+    GuardedCall(nullptr, [&] { builder(Scene(handle)); });
+    if (mode == LoadSceneMode::Additive && Data(previous)) m_Active = previous;
+  }
+  if (outerLoad) {
+    const SceneHandle next = m_Active;
+    m_Active = previous;
+    ChangeActive(next);
+  }
   GuardedCall(nullptr, [&] { m_SceneLoaded.Invoke(Scene(handle), mode); });
+  if (afterFirstLoad) GuardedCall(nullptr, afterFirstLoad);
   return Scene(handle);
 }
 
@@ -113,10 +140,11 @@ bool SceneManager::UnloadScene(Scene scene) {
   data->loaded = false;
   std::erase_if(m_Scenes, [&](const auto& s) { return s->handle == scene.handle(); });
   if (m_Active == scene.handle()) {
-    m_Active = 0;
+    SceneHandle next = 0;
     for (auto& s : m_Scenes) {
-      if (s->handle != m_Persistent) m_Active = s->handle;
+      if (s->handle != m_Persistent) next = s->handle;
     }
+    ChangeActive(next);
   }
   GuardedCall(nullptr, [&] { m_SceneUnloaded.Invoke(scene); });
   return true;
@@ -124,8 +152,27 @@ bool SceneManager::UnloadScene(Scene scene) {
 
 bool SceneManager::SetActiveScene(Scene scene) {
   if (!Data(scene.handle()) || scene.handle() == m_Persistent) return false;
-  m_Active = scene.handle();
+  ChangeActive(scene.handle());
   return true;
+}
+
+void SceneManager::ChangeActive(SceneHandle next) {
+  const SceneHandle previous = m_Active;
+  m_Active = next;
+  if (previous == next || m_Loading) return;
+  m_ActiveSceneChanged.InvokeGuarded("[SceneManager] activeSceneChanged", Scene(previous),
+                                     Scene(next));
+}
+
+double SceneManager::ActiveSceneLoadTime() const {
+  const SceneData* data = Data(m_Active);
+  return data ? data->loadTime : 0.0;
+}
+
+void SceneManager::SetFirstLoadCallbacks(std::function<void()> before,
+                                         std::function<void()> after) {
+  m_BeforeFirstLoad = std::move(before);
+  m_AfterFirstLoad = std::move(after);
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) const {
@@ -152,7 +199,7 @@ void SceneManager::AddRoot(SceneHandle scene, Scenode* node) {
   SceneData* data = Data(scene);
   if (!data) {
     // No scene loaded: nodes go to a fresh default scene.
-    m_Active = Make("Untitled");
+    ChangeActive(Make("Untitled"));
     data = Data(m_Active);
   }
   node->m_Scene = data->handle;

@@ -67,6 +67,19 @@ class SceneManager {
 
   Event<Scene, LoadSceneMode>& sceneLoaded() { return m_SceneLoaded; }
   Event<Scene>& sceneUnloaded() { return m_SceneUnloaded; }
+  // (previous, next) whenever another scene becomes the active one: SetActiveScene, a single
+  // load (once, after the new scene is built and before sceneLoaded), an additive load into an
+  // empty manager, and unloading the active scene. The previous scene may be gone already.
+  // Each handler is called guarded.
+  Event<Scene, Scene>& activeSceneChanged() { return m_ActiveSceneChanged; }
+
+  // The clock a scene's load time is read from (the runtime's scaled time); 0 without one.
+  void SetLoadClock(std::function<double()> clock) { m_LoadClock = std::move(clock); }
+  // The load clock's reading when the active scene was loaded (or created).
+  double ActiveSceneLoadTime() const;
+  // Called around the first load of this manager: `before` right before the scene is made,
+  // `after` after sceneLoaded. Each is called once; a load started inside them is no first load.
+  void SetFirstLoadCallbacks(std::function<void()> before, std::function<void()> after);
 
  private:
   friend class Scene;
@@ -76,12 +89,15 @@ class SceneManager {
     std::string name;
     std::vector<Scenode*> roots;
     bool loaded = true;
+    double loadTime = 0.0;
   };
   SceneData* Data(SceneHandle handle);
   const SceneData* Data(SceneHandle handle) const;
   void AddRoot(SceneHandle scene, Scenode* node);
   void RemoveRoot(SceneHandle scene, Scenode* node);
   SceneHandle Make(std::string name);
+  // Makes `next` the active scene and raises activeSceneChanged when it is another one.
+  void ChangeActive(SceneHandle next);
 
   std::vector<std::unique_ptr<SceneData>> m_Scenes;  // loaded scenes in load order
   std::vector<std::pair<std::string, Builder>> m_Builders;
@@ -90,6 +106,11 @@ class SceneManager {
   SceneHandle m_Persistent = 0;
   Event<Scene, LoadSceneMode> m_SceneLoaded;
   Event<Scene> m_SceneUnloaded;
+  Event<Scene, Scene> m_ActiveSceneChanged;
+  std::function<double()> m_LoadClock;
+  std::function<void()> m_BeforeFirstLoad;
+  std::function<void()> m_AfterFirstLoad;
+  bool m_Loading = false;  // a load's own unloads and switches raise no change of their own
 };
 
 }  // namespace vg::engine

@@ -13,6 +13,7 @@ void BindUiTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineAudioTypes();
+void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();

@@ -154,5 +154,38 @@ TEST(MathfTest, SmoothDampWithoutTimeChangesNothing) {
   EXPECT_EQ(velocity, 1.0f);
 }
 
+TEST(MathfTest, SmoothStepEasesBetweenTheEndsWithAClampedT) {
+  struct Case {
+    float from, to, t, expected;
+  };
+  const Case cases[] = {
+      {0, 10, 0.0f, 0},    {0, 10, 1.0f, 10},  {0, 10, 0.5f, 5},
+      {0, 10, 0.25f, 1.5625f},                   // 3t^2 - 2t^3 = 0.15625
+      {0, 10, -1.0f, 0},   {0, 10, 2.0f, 10},   // t clamped
+      {10, 0, 0.25f, 8.4375f},                   // downwards
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Mathf::SmoothStep(c.from, c.to, c.t), c.expected, 1e-5f) << c.from << " " << c.to << " " << c.t;
+  }
+}
+
+TEST(MathfTest, MoveTowardsAngleTurnsTheShortWayAndLandsOnTheTarget) {
+  struct Case {
+    float current, target, maxDelta, expected;
+  };
+  const Case cases[] = {
+      {10, 30, 5, 15},
+      {10, 30, 50, 30},     // close enough: the target itself, not 10 + 20 wrapped
+      {350, 10, 5, 355},    // across 0, forwards
+      {10, 350, 5, 5},      // across 0, backwards
+      {0, 720, 5, 720},     // the same direction: the target as given
+      {170, -170, 10, 180}, // the short way round is through 180
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Mathf::MoveTowardsAngle(c.current, c.target, c.maxDelta), c.expected, 1e-4f)
+        << c.current << " -> " << c.target;
+  }
+}
+
 }  // namespace
 }  // namespace vg::engine

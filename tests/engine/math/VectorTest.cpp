@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "MathTestHelpers.h"
@@ -115,6 +116,52 @@ TEST(VectorTest, ToStringPrintsTwoDecimals) {
   EXPECT_EQ(Vector2Int(1, -2).ToString(), "(1, -2)");
   EXPECT_EQ(Vector3Int(1, -2, 3).ToString(), "(1, -2, 3)");
   EXPECT_EQ(Quaternion::identity.ToString(), "(0.00, 0.00, 0.00, 1.00)");
+}
+
+TEST(VectorTest, SlerpTurnsTheDirectionAndLerpsTheLength) {
+  struct Case {
+    Vector3 a, b;
+    float t;
+    Vector3 expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {Vector3::forward, Vector3::right, 0.5f, {h, 0, h}},
+      {Vector3::forward * 2.0f, Vector3::right * 4.0f, 0.5f, Vector3(h, 0, h) * 3.0f},
+      {Vector3::forward, Vector3::right, 2.0f, Vector3::right},       // clamped
+      {Vector3::forward, Vector3::up * 3.0f, 0.0f, Vector3::forward},
+      {Vector3::zero, Vector3::right * 2.0f, 0.25f, {0.5f, 0, 0}},    // a zero end: lerp
+      {Vector3::right, Vector3::right * 3.0f, 0.5f, {2, 0, 0}},       // parallel: lerp
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Near(Vector3::Slerp(c.a, c.b, c.t), c.expected)) << c.a.ToString() << " " << c.b.ToString() << " " << c.t;
+  }
+  EXPECT_TRUE(Near(Vector3::SlerpUnclamped(Vector3::forward, Vector3::right, 2.0f), Vector3::back));
+  // Opposite ends still turn through a perpendicular at unit length, half way.
+  const Vector3 half = Vector3::Slerp(Vector3::forward, Vector3::back, 0.5f);
+  EXPECT_NEAR(half.magnitude(), 1.0f, 1e-5f);
+  EXPECT_NEAR(Vector3::Dot(half, Vector3::forward), 0.0f, 1e-5f);
+}
+
+TEST(VectorTest, RotateTowardsTurnsByAtMostTheAngleAndMovesTheLengthByAtMostTheDelta) {
+  const float quarter = Mathf::PI / 2.0f;
+  struct Case {
+    Vector3 current, target;
+    float maxRadians, maxMagnitude;
+    Vector3 expected;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {Vector3::forward, Vector3::right, quarter / 2.0f, 0.0f, {h, 0, h}},
+      {Vector3::forward, Vector3::right * 5.0f, 10.0f, 1.0f, Vector3::right * 2.0f},  // no overshoot
+      {Vector3::forward, Vector3::right, -quarter, 0.0f, Vector3::left},                // turns away
+      {Vector3::forward, Vector3(h, 0, h), -10.0f, 0.0f, Vector3(-h, 0, -h)},           // at most opposite
+      {Vector3::zero, Vector3::right * 5.0f, 1.0f, 2.0f, Vector3::right * 2.0f},        // zero: MoveTowards
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Near(Vector3::RotateTowards(c.current, c.target, c.maxRadians, c.maxMagnitude), c.expected))
+        << c.current.ToString() << " -> " << c.target.ToString() << " by " << c.maxRadians;
+  }
 }
 
 }  // namespace

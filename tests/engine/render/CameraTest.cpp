@@ -228,5 +228,21 @@ TEST_F(CameraTest, BaseCamerasRenderByDepthEachFollowedByItsOverlayStack) {
   EXPECT_EQ(Camera::allCamerasCount(), 4);
 }
 
+TEST(CameraLensTest, FocalLengthAndFieldOfViewConvertBothWays) {
+  // A 36 mm sensor behind an 18 mm lens sees 2 * atan(1) = 90 degrees.
+  EXPECT_NEAR(Camera::FocalLengthToFieldOfView(18.0f, 36.0f), 90.0f, 1e-4f);
+  EXPECT_NEAR(Camera::FieldOfViewToFocalLength(90.0f, 36.0f), 18.0f, 1e-4f);
+  EXPECT_NEAR(Camera::FieldOfViewToFocalLength(60.0f, 100.0f), 50.0f * std::sqrt(3.0f), 1e-3f);
+  for (float fov : {1.0f, 30.0f, 51.0f, 120.0f, 179.0f}) {
+    const float focal = Camera::FieldOfViewToFocalLength(fov, 100.0f);
+    EXPECT_NEAR(Camera::FocalLengthToFieldOfView(focal, 100.0f), fov, 1e-3f) << fov;
+  }
+  // A narrower sensor with the same lens: the vertical angle of a wide view.
+  const float focal = Camera::FieldOfViewToFocalLength(51.0f, 100.0f);
+  const float vertical = Camera::FocalLengthToFieldOfView(focal, 100.0f * 1080.0f / 1920.0f);
+  const float expected = 2.0f * std::atan(std::tan(51.0f * 0.5f * Mathf::Deg2Rad) * 1080.0f / 1920.0f) * Mathf::Rad2Deg;
+  EXPECT_NEAR(vertical, expected, 1e-3f);
+}
+
 }  // namespace
 }  // namespace vg::engine
