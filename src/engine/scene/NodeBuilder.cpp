@@ -45,12 +45,14 @@ void BuildComponent(Scenode& node, const nlohmann::json& data, std::string_view 
 }  // namespace
 
 Ref<Scenode> NodeBuilder::Build(const nlohmann::json& node, Scenode* parent,
-                                std::string_view origin) {
-  return BuildAt(node, parent, 0, origin);
+                                std::string_view origin,
+                                const std::function<void(Scenode&)>& beforeWake) {
+  return BuildAt(node, parent, 0, origin, beforeWake);
 }
 
 Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, int depth,
-                                  std::string_view origin) {
+                                  std::string_view origin,
+                                  const std::function<void(Scenode&)>& beforeWake) {
   if (depth > kMaxDepth) {
     BuildError(origin, "nodes nested too deeply");
     return nullptr;
@@ -85,9 +87,10 @@ Ref<Scenode> NodeBuilder::BuildAt(const nlohmann::json& data, Scenode* parent, i
   if (auto children = data.find("children"); children != data.end() && children->is_array()) {
     for (const auto& c : *children) {
       if (!node) break;
-      BuildAt(c, node.Get(), depth + 1, origin);
+      BuildAt(c, node.Get(), depth + 1, origin, {});
     }
   }
+  if (depth == 0 && beforeWake && node) beforeWake(*node);
   if (depth == 0 && active && node) node->SetActive(true);
   return node;
 }
