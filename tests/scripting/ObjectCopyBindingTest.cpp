@@ -9,19 +9,7 @@ namespace {
 using engine::Ref;
 using engine::Scenode;
 
-class ObjectCopyBindingTest : public ScriptingTest {
- protected:
-  void SetUp() override {
-    ScriptingTest::SetUp();
-    state = std::make_unique<scripting::LuaState>();
-  }
-  void TearDown() override {
-    state.reset();
-    ScriptingTest::TearDown();
-  }
-  std::string Run(const std::string& expression) { return Eval(*state, expression); }
-  std::unique_ptr<scripting::LuaState> state;
-};
+using ObjectCopyBindingTest = LuaStateTest;
 
 TEST_F(ObjectCopyBindingTest, ScriptsCopyNodesInEachPlacement) {
   Ref<Scenode> original = Scenode::Create("Hero");
