@@ -126,8 +126,11 @@ NodeCopier::Result NodeCopier::Copy(const Scenode& original, const InstantiatePl
   Result result;
   Scenode* parent = where.parent != nullptr && !where.parent->IsDestroyed() ? where.parent : nullptr;
   TreeBuild build(result);
-  Scenode* root = build.CopyNode(original, parent, true);
+  // Built as a root and moved under the parent afterwards: the parent may lie inside the tree
+  // being copied, which must not see its own copy while it is walked.
+  Scenode* root = build.CopyNode(original, nullptr, true);
   root->SetName(original.GetName() + "(Clone)");
+  if (parent != nullptr) root->SetParent(parent, false);
   PlaceRoot(*root, original, where);
   build.FinishComponents();
   result.root = Ref<Scenode>(root);

@@ -11,6 +11,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/packages/PackageAssets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Scenode.h"
@@ -260,6 +264,20 @@ TEST_F(InstantiateTest, ThePlacementVariantsPutTheCopyWhereAsked) {
   EXPECT_LT(Quaternion::Angle(cases[4].copy->rotation(), givenRotation), 0.01f);
 }
 
+TEST_F(InstantiateTest, ACopyUnderANodeOfTheOriginalTreeCopiesTheTreeOnce) {
+  Ref<Scenode> root = Scenode::Create("Root");
+  Ref<Scenode> child = Scenode::Create("Child", root.Get());
+  Scenode::Create("Leaf", child.Get());
+
+  Ref<Scenode> copy = Object::Instantiate(root.Get(), child.Get());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->parent(), child.Get());
+  ASSERT_EQ(copy->childCount(), 1);
+  EXPECT_EQ(copy->GetChild(0)->childCount(), 1) << "the copy holds the tree as it was before";
+  EXPECT_EQ(copy->GetChild(0)->GetChild(0)->childCount(), 0);
+  EXPECT_EQ(child->childCount(), 2);
+}
+
 TEST_F(InstantiateTest, ACopiedComponentIsTheMatchingOneOnACopyOfItsNodesTree) {
   Ref<Scenode> top = Scenode::Create("Top");
   Ref<Scenode> middle = Scenode::Create("Middle", top.Get());
@@ -355,6 +373,38 @@ TEST_F(InstantiateTest, ARectTransformKeepsItsAnchoredPlaceAfterADirectMove) {
   EXPECT_EQ(copy->anchoredPosition(), rect->anchoredPosition());
   EXPECT_EQ(copy->sizeDelta(), Vector2(40, 20));
   EXPECT_EQ(copy->node()->localPosition(), item->localPosition());
+}
+
+TEST_F(InstantiateTest, CamerasAndRenderersKeepTheStateTheyHoldOutsideFields) {
+  Ref<Scenode> rig = Scenode::Create("Rig");
+  auto* base = rig->AddComponent<Camera>();
+  Ref<Scenode> overlayNode = Scenode::Create("Overlay", rig.Get());
+  auto* overlay = overlayNode->AddComponent<Camera>();
+  base->SetFieldOfView(30.0f);
+  base->SetCullingMask(0b1010);
+  base->SetDepth(2.0f);
+  base->cameraStack().push_back(overlay);
+  overlay->SetRenderType(CameraRenderType::Overlay);
+  Ref<Material> material = Material::Create(Shader::Find("Unlit/Texture"));
+  auto* renderer = overlayNode->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(material);
+  renderer->SetSortingOrder(7);
+  renderer->SetEnabled(false);
+
+  Ref<Camera> copy = Object::Instantiate(base);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->fieldOfView(), 30.0f);
+  EXPECT_EQ(copy->cullingMask(), 0b1010);
+  EXPECT_EQ(copy->depth(), 2.0f);
+  Scenode* copyOverlay = copy->node()->GetChild(0);
+  ASSERT_EQ(copy->cameraStack().size(), 1u);
+  EXPECT_EQ(copy->cameraStack()[0].Get(), copyOverlay->GetComponent<Camera>());
+  EXPECT_EQ(copyOverlay->GetComponent<Camera>()->renderType(), CameraRenderType::Overlay);
+  auto* copyRenderer = copyOverlay->GetComponent<MeshRenderer>();
+  ASSERT_NE(copyRenderer, nullptr);
+  EXPECT_EQ(copyRenderer->sharedMaterial().Get(), material.Get());
+  EXPECT_EQ(copyRenderer->sortingOrder(), 7);
+  EXPECT_FALSE(copyRenderer->enabled());
 }
 
 }  // namespace
