@@ -8,20 +8,7 @@
 namespace vg::test {
 namespace {
 
-class DeviceInfoBindingsTest : public ScriptingTest {
- protected:
-  void SetUp() override {
-    ScriptingTest::SetUp();
-    state = std::make_unique<scripting::LuaState>();
-  }
-  void TearDown() override {
-    state.reset();
-    ScriptingTest::TearDown();
-  }
-  std::string Run(const std::string& expression) { return Eval(*state, expression); }
-
-  std::unique_ptr<scripting::LuaState> state;
-};
+using DeviceInfoBindingsTest = LuaStateTest;
 
 TEST_F(DeviceInfoBindingsTest, ScriptsSwitchWarmUpAndUseTheClipboard) {
   state->DoString(R"(

@@ -2,6 +2,7 @@
 // Fixture for the scripting tests: the engine fixture plus scripts in the test's content folder
 // (content/scripts/<module>.lua), a clean preload store and GLog lines on the engine's log.
 
+#include <memory>
 #include <string>
 
 #include "scripting/binding/Lua.h"
@@ -23,6 +24,22 @@ class ScriptingTest : public EngineTest {
   static std::string Eval(scripting::LuaState& lua, const std::string& expression);
 
   engine::Ref<scripting::LuaSystem> system;
+};
+
+// The scripting fixture with a bare Lua state of its own (no script system), for binding tests.
+class LuaStateTest : public ScriptingTest {
+ protected:
+  void SetUp() override {
+    ScriptingTest::SetUp();
+    state = std::make_unique<scripting::LuaState>();
+  }
+  void TearDown() override {
+    state.reset();
+    ScriptingTest::TearDown();
+  }
+  std::string Run(const std::string& expression) { return Eval(*state, expression); }
+
+  std::unique_ptr<scripting::LuaState> state;
 };
 
 }  // namespace vg::test

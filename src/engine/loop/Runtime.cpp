@@ -22,6 +22,7 @@ Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   s_Current = this;
   ObjectRegistry::SetCurrent(&m_Objects);
   m_Objects.SetDeferDestroys(true);
+  m_Objects.SetScaledClock([this] { return m_Time.time; });
   SceneManager::SetCurrent(&m_Scenes);
   BehaviourSet::SetCurrent(&m_Behaviours);
   RoutineScheduler::SetCurrent(&m_Routines);
@@ -136,6 +137,7 @@ bool Runtime::RemoveFixedStep(FixedStepId id) {
 void Runtime::RunFrame() {
   if (m_ShutDown) return;
   m_Loop.RunFrame();
+  m_Objects.QueueDueDestroys();
   m_Objects.FlushPendingDestroys();
   m_Objects.CollectDestroyed();
 }

@@ -3,10 +3,16 @@
 //
 // Lifetime: objects are owned by the runtime's ObjectRegistry and created through factories
 // (Object::Create, Scenode::Create, Scenode::AddComponent, Resources::Load). Destroy takes effect
-// at the end of the frame; DestroyImmediate at once. A destroyed object is detached and its hooks
-// have run, but its memory lives on until the end of the frame at least, and while code holds a
-// strong pointer to it; a Ref never dangles: it reports the object dead and keeps its identity.
+// at the end of the frame, or after a delay in scaled time; DestroyImmediate at once. A destroyed
+// object is detached and its hooks have run, but its memory lives on until the end of the frame
+// at least, and while code holds a strong pointer to it; a Ref never dangles: it reports the
+// object dead and keeps its identity.
+//
+// Instance ids are unique within the process and never handed out twice, whichever runtime made
+// the object. Instantiate copies an object (a node with its whole tree, a component with its
+// node's tree, a template's node, a free-standing object) with its registered fields.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -47,8 +53,33 @@ class MissingReferenceError : public std::runtime_error {
 };
 
 class ObjectRegistry;
+class Scenode;
+struct Vector3;
+struct Quaternion;
 template <class T>
 class Ref;
+
+// Where a copy made by Instantiate goes: under `parent` (a root of the active scene without one),
+// keeping the original's world pose (worldPositionStays) or its local values; `position` and
+// `rotation`, when given, set the copy's world pose instead.
+struct InstantiatePlacement {
+  Scenode* parent = nullptr;
+  bool worldPositionStays = true;
+  const Vector3* position = nullptr;
+  const Quaternion* rotation = nullptr;
+};
+
+// The type Instantiate returns for an original of type T: T itself, or T::InstanceType for
+// originals that make objects of another type (a node template makes nodes).
+template <class T>
+struct InstanceTypeOf {
+  using type = T;
+};
+template <class T>
+  requires requires { typename T::InstanceType; }
+struct InstanceTypeOf<T> {
+  using type = typename T::InstanceType;
+};
 
 class Object {
  public:
@@ -63,8 +94,9 @@ class Object {
   HideFlags GetHideFlags() const { return m_HideFlags; }
   void SetHideFlags(HideFlags flags) { m_HideFlags = flags; }
 
-  // True once the object has been destroyed; it never turns false again.
-  bool IsDestroyed() const { return m_Destroyed; }
+  // True once the object has been destroyed; it never turns false again. Safe on any thread
+  // (worker threads test it before they hand results to an object).
+  bool IsDestroyed() const { return m_Destroyed.load(std::memory_order_acquire); }
   // True between Destroy and the end of the frame that carries it out.
   bool IsDestroyPending() const { return m_DestroyPending; }
 
@@ -73,8 +105,34 @@ class Object {
 
   // Destroys at the end of the current frame (at once when no runtime is running frames).
   static void Destroy(Object* object);
+  // Destroys once `delaySeconds` of scaled game time have passed (at the end of the frame that
+  // reaches it); a delay of zero or less is Destroy. An earlier destruction cancels the timer.
+  static void Destroy(Object* object, float delaySeconds);
   // Destroys now: hooks run and the object is detached before this returns.
   static void DestroyImmediate(Object* object);
+
+  // A copy of `original`. The copy of a node carries its whole tree and is named "<name>(Clone)";
+  // references inside the copied tree lead to the copies, references outside stay. Active
+  // copies wake (Awake, OnEnable) once the whole tree is built. Null (with an error line) when
+  // the original is null, destroyed or cannot be copied.
+  template <class T>
+  static Ref<typename InstanceTypeOf<T>::type> Instantiate(const T* original);
+  // Under `parent`: keeping the original's world pose, or (by default) its local values.
+  template <class T>
+  static Ref<typename InstanceTypeOf<T>::type> Instantiate(const T* original, Scenode* parent,
+                                                           bool worldPositionStays = false);
+  // At a world position and rotation, under `parent` when given.
+  template <class T>
+  static Ref<typename InstanceTypeOf<T>::type> Instantiate(const T* original,
+                                                           const Vector3& position,
+                                                           const Quaternion& rotation,
+                                                           Scenode* parent = nullptr);
+  template <class T, class... Rest>
+  static auto Instantiate(const Ref<T>& original, Rest&&... rest) {
+    return Instantiate(static_cast<const T*>(original.Get()), std::forward<Rest>(rest)...);
+  }
+  // The untyped entry the templates above go through.
+  static Ref<Object> InstantiateObject(const Object* original, const InstantiatePlacement& where);
 
   // Creates a free-standing object (data objects and other non-scene objects).
   template <class T, class... Args>
@@ -97,6 +155,9 @@ class Object {
   virtual void OnCreated() {}
   // Carries out the destruction: subclasses run their hooks and detach, then call the base.
   virtual void DestroyNow();
+  // Makes the copy Instantiate returns. This base copies a free-standing object whose type the
+  // TypeRegistry knows, with its fields; nodes, components and templates make their own.
+  virtual Ref<Object> MakeCopy(const InstantiatePlacement& where) const;
 
  private:
   friend class ObjectRegistry;
@@ -106,8 +167,9 @@ class Object {
   std::string m_Name;
   InstanceId m_InstanceId = 0;
   HideFlags m_HideFlags = HideFlags::None;
-  bool m_Destroyed = false;
+  std::atomic<bool> m_Destroyed{false};
   bool m_DestroyPending = false;
+  bool m_DestroyTimer = false;  // a delayed destruction is waiting
   std::weak_ptr<Object> m_Self;
 };
 
@@ -133,7 +195,14 @@ class Ref {
   T* Get() const { return IsAlive() ? m_Ptr : nullptr; }
   bool IsAlive() const {
     if (m_Ptr == nullptr || m_Weak.expired()) return false;
-    return !static_cast<const Object*>(m_Ptr)->m_Destroyed;
+    return !static_cast<const Object*>(m_Ptr)->m_Destroyed.load(std::memory_order_relaxed);
+  }
+  // True unless the reference names a live object. Unlike IsAlive this may be asked on any
+  // thread (while no thread assigns to this very Ref): it holds the object's memory while it
+  // reads the flag.
+  bool IsDestroyed() const {
+    std::shared_ptr<Object> held = m_Weak.lock();
+    return held == nullptr || held->IsDestroyed();
   }
   // Named an object once, and that object has been destroyed since.
   bool WasDestroyed() const { return m_Id != 0 && !IsAlive(); }
@@ -196,6 +265,33 @@ Ref<T> Object::Create(Args&&... args) {
   T* raw = object.get();
   ObjectRegistry::Current().Adopt(std::move(object));
   return Ref<T>(raw);
+}
+
+template <class T>
+Ref<typename InstanceTypeOf<T>::type> Object::Instantiate(const T* original) {
+  return InstantiateObject(original, InstantiatePlacement{})
+      .template As<typename InstanceTypeOf<T>::type>();
+}
+
+template <class T>
+Ref<typename InstanceTypeOf<T>::type> Object::Instantiate(const T* original, Scenode* parent,
+                                                          bool worldPositionStays) {
+  InstantiatePlacement where;
+  where.parent = parent;
+  where.worldPositionStays = worldPositionStays;
+  return InstantiateObject(original, where).template As<typename InstanceTypeOf<T>::type>();
+}
+
+template <class T>
+Ref<typename InstanceTypeOf<T>::type> Object::Instantiate(const T* original,
+                                                          const Vector3& position,
+                                                          const Quaternion& rotation,
+                                                          Scenode* parent) {
+  InstantiatePlacement where;
+  where.parent = parent;
+  where.position = &position;
+  where.rotation = &rotation;
+  return InstantiateObject(original, where).template As<typename InstanceTypeOf<T>::type>();
 }
 
 template <class T>

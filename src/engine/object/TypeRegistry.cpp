@@ -6,13 +6,18 @@
 
 namespace vg::engine {
 
-std::string DemangledName(const std::type_info& type) {
+namespace {
+std::string Demangle(const char* mangled) {
   int status = 0;
-  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string result = (status == 0 && name) ? name : type.name();
+  char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string result = (status == 0 && name) ? name : mangled;
   std::free(name);
   return result;
 }
+}  // namespace
+
+std::string DemangledName(const std::type_info& type) { return Demangle(type.name()); }
+std::string DemangledName(std::type_index type) { return Demangle(type.name()); }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t != nullptr; t = t->m_Base) {
@@ -26,6 +31,10 @@ void TypeInfo::ReadFields(Object& object, const nlohmann::json& data) const {
   for (const FieldInfo& field : m_Fields) {
     auto it = data.find(field.name);
     if (it == data.end()) continue;
+    if (!field.read) {
+      throw std::runtime_error("field '" + field.name + "' of " + m_Name +
+                               " holds object references, which data cannot name");
+    }
     try {
       field.read(object, *it);
     } catch (const nlohmann::json::exception& e) {
@@ -33,6 +42,18 @@ void TypeInfo::ReadFields(Object& object, const nlohmann::json& data) const {
     }
   }
 }
+
+void TypeInfo::CopyFields(Object& to, const Object& from, const ObjectRemap& remap) const {
+  if (m_Base) m_Base->CopyFields(to, from, remap);
+  for (const FieldInfo& field : m_Fields) field.copy(to, from, remap);
+  if (m_CopyHook) m_CopyHook(to, from, remap);
+}
+
+namespace detail {
+Object* MapReference(const ObjectRemap& remap, const Object* original) {
+  return remap.Map(const_cast<Object*>(original));
+}
+}  // namespace detail
 
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;

@@ -7,8 +7,15 @@
 //
 // Registration is explicit (each area has a registration function) because a static library
 // drops self-registering objects nobody references. Registering a name twice keeps the first.
+//
+// Every field can also be copied from one object to another (Object::Instantiate): values are
+// assigned, and references to engine objects (Ref<T>, T*, and vectors of them) go through an
+// ObjectRemap, so that a copied tree points at its own copies. Fields of reference kinds are set
+// from code; data cannot name them. State a type keeps outside its fields is copied by the hook
+// given to CopyWith.
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,13 +28,104 @@
 namespace vg::engine {
 
 class Object;
+template <class T>
+class Ref;
 
 std::string DemangledName(const std::type_info& type);
+std::string DemangledName(std::type_index type);
+
+// Where the references of a copied object lead: an object of the copied tree to its copy (null
+// when it has none), any other object to itself.
+class ObjectRemap {
+ public:
+  virtual ~ObjectRemap() = default;
+  virtual Object* Map(Object* original) const = 0;
+};
+
+// Component registration marks, read when a component joins a node (and inherited by derived
+// types). RequireComponent: the required type is added first when the node has none of it;
+// several may be given. DisallowMultipleComponent: a node holds at most one component of the
+// marked type (or of types derived from it).
+struct RequireComponent {
+  std::type_index type;
+  template <class T>
+  static RequireComponent Of() {
+    return RequireComponent{std::type_index(typeid(T))};
+  }
+};
+struct DisallowMultipleComponent {};
+
+namespace detail {
+
+template <class V>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class V>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class V>
+constexpr bool IsObjectPointer() {
+  if constexpr (std::is_pointer_v<V>) {
+    return std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>;
+  } else {
+    return false;
+  }
+}
+
+// A value that holds references to engine objects, which a copy remaps.
+template <class V>
+constexpr bool HoldsReferences() {
+  if constexpr (IsRef<V>::value || IsObjectPointer<V>()) {
+    return true;
+  } else if constexpr (IsVector<V>::value) {
+    return HoldsReferences<typename V::value_type>();
+  } else {
+    return false;
+  }
+}
+
+Object* MapReference(const ObjectRemap& remap, const Object* original);
+
+template <class V>
+void CopyFieldValue(V& to, const V& from, const ObjectRemap& remap) {
+  if constexpr (IsRef<V>::value) {
+    // An unset or dead reference stays what it was (a dead one keeps its identity).
+    if (!from.IsAlive()) {
+      to = from;
+      return;
+    }
+    Object* mapped = MapReference(remap, from.Get());
+    using Target = std::remove_cv_t<std::remove_pointer_t<decltype(from.Get())>>;
+    to = V(dynamic_cast<Target*>(mapped));
+  } else if constexpr (IsObjectPointer<V>()) {
+    using Target = std::remove_pointer_t<V>;
+    to = from == nullptr ? nullptr : dynamic_cast<Target*>(MapReference(remap, from));
+  } else if constexpr (IsVector<V>::value && HoldsReferences<V>()) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& item : from) {
+      typename V::value_type copy{};
+      CopyFieldValue(copy, item, remap);
+      to.push_back(std::move(copy));
+    }
+  } else {
+    static_assert(std::is_copy_assignable_v<V>, "a registered field must be copyable");
+    to = from;
+  }
+}
+
+}  // namespace detail
 
 struct FieldInfo {
   std::string name;
-  // Reads the field from its JSON value; throws on a value of the wrong kind.
+  // Reads the field from its JSON value; throws on a value of the wrong kind. Empty for fields
+  // that only code sets (references to objects).
   std::function<void(Object&, const nlohmann::json&)> read;
+  // Copies the field from the second object into the first, references remapped.
+  std::function<void(Object&, const Object&, const ObjectRemap&)> copy;
 };
 
 class TypeInfo {
@@ -48,6 +146,9 @@ class TypeInfo {
   const std::vector<FieldInfo>& OwnFields() const { return m_Fields; }
   // Fills every field present in `data`, base types first; absent fields keep their values.
   void ReadFields(Object& object, const nlohmann::json& data) const;
+  // Copies every field of `from` (an object of this type) into `to`, base types first, each
+  // type's copy hook after its fields.
+  void CopyFields(Object& to, const Object& from, const ObjectRemap& remap) const;
 
   // Marks carried by this very type; marks are not inherited.
   template <class A>
@@ -56,6 +157,15 @@ class TypeInfo {
       if (const A* found = std::any_cast<A>(&a)) return found;
     }
     return nullptr;
+  }
+  // Visits the marks of type A carried by this type and its base types, this type first.
+  template <class A, class F>
+  void ForEachInheritedAttribute(F&& visit) const {
+    for (const TypeInfo* t = this; t != nullptr; t = t->m_Base) {
+      for (const std::any& a : t->m_Attributes) {
+        if (const A* found = std::any_cast<A>(&a)) visit(*t, *found);
+      }
+    }
   }
 
  private:
@@ -68,6 +178,7 @@ class TypeInfo {
   const TypeInfo* m_Base;
   std::function<std::shared_ptr<Object>()> m_Factory;
   std::vector<FieldInfo> m_Fields;
+  std::function<void(Object&, const Object&, const ObjectRemap&)> m_CopyHook;
   std::vector<std::any> m_Attributes;
 };
 
@@ -80,10 +191,28 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
     if (m_Info) {
-      m_Info->m_Fields.push_back(FieldInfo{
-          std::move(name), [member](Object& object, const nlohmann::json& value) {
-            value.get_to(static_cast<T&>(object).*member);
-          }});
+      FieldInfo field{std::move(name), {}, {}};
+      if constexpr (!detail::HoldsReferences<V>()) {
+        field.read = [member](Object& object, const nlohmann::json& value) {
+          value.get_to(static_cast<T&>(object).*member);
+        };
+      }
+      field.copy = [member](Object& to, const Object& from, const ObjectRemap& remap) {
+        detail::CopyFieldValue(static_cast<T&>(to).*member, static_cast<const T&>(from).*member,
+                               remap);
+      };
+      m_Info->m_Fields.push_back(std::move(field));
+    }
+    return *this;
+  }
+
+  // Copies the state this type keeps outside its registered fields, after the fields.
+  TypeBuilder& CopyWith(std::function<void(T& to, const T& from, const ObjectRemap& remap)> hook) {
+    if (m_Info) {
+      m_Info->m_CopyHook = [hook = std::move(hook)](Object& to, const Object& from,
+                                                    const ObjectRemap& remap) {
+        hook(static_cast<T&>(to), static_cast<const T&>(from), remap);
+      };
     }
     return *this;
   }

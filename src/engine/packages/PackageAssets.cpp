@@ -18,10 +18,24 @@ std::unordered_map<InstanceId, SizeEntry>& Sizes() {
 }
 }  // namespace
 
-Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const {
-  Ref<Scenode> node = NodeBuilder::Build(m_Description, parent, "template " + GetName());
+Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const { return Build(parent, {}); }
+
+Ref<Scenode> ScenodeTemplate::Build(Scenode* parent,
+                                    const std::function<void(Scenode&)>& beforeWake) const {
+  Ref<Scenode> node =
+      NodeBuilder::Build(m_Description, parent, "template " + GetName(), beforeWake);
   if (node) RuntimeMemory::Record(*node, RuntimeMemory::SizeOf(this));
   return node;
+}
+
+Ref<Object> ScenodeTemplate::MakeCopy(const InstantiatePlacement& where) const {
+  Scenode* parent = where.parent != nullptr && !where.parent->IsDestroyed() ? where.parent : nullptr;
+  // A description has no pose of its own: the node takes the given one, else the default.
+  return Build(parent, [&where](Scenode& node) {
+    node.SetName(node.GetName() + "(Clone)");
+    if (where.position != nullptr) node.SetPosition(*where.position);
+    if (where.rotation != nullptr) node.SetRotation(*where.rotation);
+  });
 }
 
 void RuntimeMemory::Record(const Object& object, std::int64_t bytes) {

@@ -26,12 +26,16 @@ class TextAsset final : public DataObject {
   std::string m_Text;
 };
 
-// A node template (prefab). The engine has no object cloning, so an instance is built afresh
-// from the template's description; every instance carries the template's memory size. In the
-// built-in resources the description is the asset's "m_Node" member:
+// A node template (prefab). An instance is built afresh from the template's description; every
+// instance carries the template's memory size. In the built-in resources the description is the
+// asset's "m_Node" member:
 //   { "type": "ScenodeTemplate", "m_Node": { "name": "DialogView", "components": [...] } }
+// Object::Instantiate(template, ...) makes a node named "<name>(Clone)", placed as asked;
+// Instantiate(parent) keeps the description's name.
 class ScenodeTemplate final : public DataObject {
  public:
+  using InstanceType = Scenode;
+
   void SetDescription(nlohmann::json description) { m_Description = std::move(description); }
   const nlohmann::json& Description() const { return m_Description; }
   // A new node tree under `parent` (a root of the active scene without one); null when the
@@ -40,6 +44,8 @@ class ScenodeTemplate final : public DataObject {
 
  private:
   friend void RegisterPackageTypes();
+  Ref<Object> MakeCopy(const InstantiatePlacement& where) const override;
+  Ref<Scenode> Build(Scenode* parent, const std::function<void(Scenode&)>& beforeWake) const;
   nlohmann::json m_Description;
 };
 

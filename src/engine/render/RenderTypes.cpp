@@ -50,15 +50,56 @@ void RegisterRenderTypes() {
       .Field("msaaSampleCount", &RenderPipelineAsset::msaaSampleCount);
   types.Register<VolumeProfile, DataObject>("VolumeProfile");
 
-  types.Register<Camera, Component>("Camera");
+  // Cameras and renderers keep their state outside registered fields: copies take it through
+  // the public setters (custom matrices and a set aspect stay the copy's defaults).
+  types.Register<Camera, Component>("Camera")
+      .CopyWith([](Camera& to, const Camera& from, const ObjectRemap& remap) {
+        to.SetEnabled(from.enabled());
+        to.SetCameraType(from.cameraType());
+        to.SetRenderType(from.renderType());
+        detail::CopyFieldValue(to.cameraStack(), from.cameraStack(), remap);
+        to.SetOrthographic(from.orthographic());
+        to.SetOrthographicSize(from.orthographicSize());
+        to.SetFieldOfView(from.fieldOfView());
+        to.SetNearClipPlane(from.nearClipPlane());
+        to.SetFarClipPlane(from.farClipPlane());
+        to.SetRect(from.rect());
+        to.SetTargetTexture(from.targetTexture());
+        to.SetDepth(from.depth());
+        to.SetCullingMask(from.cullingMask());
+        to.SetClearFlags(from.clearFlags());
+        to.SetBackgroundColor(from.backgroundColor());
+        to.SetAllowHDR(from.allowHDR());
+        to.SetUseOcclusionCulling(from.useOcclusionCulling());
+        to.SetRendererIndex(from.rendererIndex());
+      });
   types.Register<AdditionalCameraData, Component>("AdditionalCameraData")
       .Field("m_RenderPostProcessing", &AdditionalCameraData::m_RenderPostProcessing);
   types.Register<StreamingController, Behaviour>("StreamingController");
   types.Register<ShaderVariantCollection, DataObject>("ShaderVariantCollection")
       .Field("m_ShaderCount", &ShaderVariantCollection::m_ShaderCount)
       .Field("m_VariantCount", &ShaderVariantCollection::m_VariantCount);
-  types.Register<Renderer, Component>("Renderer");
-  types.Register<MeshFilter, Component>("MeshFilter");
+  types.Register<Renderer, Component>("Renderer")
+      .CopyWith([](Renderer& to, const Renderer& from, const ObjectRemap& remap) {
+        to.SetEnabled(from.enabled());
+        std::vector<Ref<Material>> materials;
+        detail::CopyFieldValue(materials, from.sharedMaterials(), remap);
+        to.SetSharedMaterials(std::move(materials));
+        to.SetPropertyBlock(from.propertyBlock());
+        to.SetSortingLayerID(from.sortingLayerID());
+        to.SetSortingOrder(from.sortingOrder());
+        to.SetRendererPriority(from.rendererPriority());
+        to.SetShadowCastingMode(from.shadowCastingMode());
+        to.SetReceiveShadows(from.receiveShadows());
+        to.SetLightProbeUsage(from.lightProbeUsage());
+        to.SetReflectionProbeUsage(from.reflectionProbeUsage());
+        to.SetAllowOcclusionWhenDynamic(from.allowOcclusionWhenDynamic());
+        to.SetRenderingLayerMask(from.renderingLayerMask());
+      });
+  types.Register<MeshFilter, Component>("MeshFilter")
+      .CopyWith([](MeshFilter& to, const MeshFilter& from, const ObjectRemap&) {
+        to.SetSharedMesh(from.sharedMesh());
+      });
   types.Register<MeshRenderer, Renderer>("MeshRenderer");
   types.Register<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
   types.Register<SpriteRenderer, Renderer>("SpriteRenderer");

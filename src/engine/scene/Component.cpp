@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include "engine/log/Logger.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
@@ -11,6 +13,18 @@ bool Component::IsInactiveSceneObject() const {
 void Component::DestroyNow() {
   if (m_Node != nullptr) m_Node->DetachComponent(this);
   Object::DestroyNow();
+}
+
+Ref<Object> Component::MakeCopy(const InstantiatePlacement& where) const {
+  if (m_Node == nullptr) return nullptr;
+  NodeCopier::Result copy = NodeCopier::Copy(*m_Node, where);
+  auto it = copy.copies.find(this);
+  if (it == copy.copies.end() || it->second == nullptr) {
+    // Its type cannot be copied (logged): no copy of the tree is left behind for nothing.
+    Object::DestroyImmediate(copy.root.Get());
+    return nullptr;
+  }
+  return Ref<Object>(it->second);
 }
 
 }  // namespace vg::engine

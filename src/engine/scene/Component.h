@@ -36,6 +36,8 @@ class Component : public Object {
  protected:
   Component() = default;
   void DestroyNow() override;
+  // The copy of this component on a copy of its node's tree.
+  Ref<Object> MakeCopy(const InstantiatePlacement& where) const override;
 
  private:
   friend class Scenode;

@@ -51,7 +51,8 @@ bool SavedActive(const nlohmann::json& data) {
 }  // namespace
 
 Ref<Scenode> NodeBuilder::Build(const nlohmann::json& node, Scenode* parent,
-                                std::string_view origin) {
+                                std::string_view origin,
+                                const std::function<void(Scenode&)>& beforeWake) {
   Ref<Scenode> built;
   {
     // References between the tree's objects are resolved once it is complete, before it wakes.
@@ -59,6 +60,7 @@ Ref<Scenode> NodeBuilder::Build(const nlohmann::json& node, Scenode* parent,
     built = BuildAt(node, parent, 0, origin);
     if (built) references.RootBuilt(*built);
   }
+  if (built && beforeWake) beforeWake(*built);
   if (built && SavedActive(node)) {
     // What wakes builds on its own: a template built in an Awake is a document of its own.
     SceneReferences::Outside outside;

@@ -7,6 +7,7 @@
 // tree wakes (Awake, OnEnable) once it is complete.
 // Malformed parts are logged (with `origin`) and skipped; nothing here throws.
 
+#include <functional>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,8 +23,10 @@ class NodeBuilder {
   static constexpr int kMaxDepth = 64;
 
   // The node (with its children) under `parent`, or a root of the active scene; null when the
-  // description is not an object.
-  static Ref<Scenode> Build(const nlohmann::json& node, Scenode* parent, std::string_view origin);
+  // description is not an object. `beforeWake` sees the complete tree before it wakes (a copy
+  // placed at a given pose is placed there).
+  static Ref<Scenode> Build(const nlohmann::json& node, Scenode* parent, std::string_view origin,
+                            const std::function<void(Scenode&)>& beforeWake = {});
 
  private:
   static Ref<Scenode> BuildAt(const nlohmann::json& node, Scenode* parent, int depth,

@@ -13,7 +13,11 @@ void RegisterSceneTypes() {
   types.Register<Object>("Object");
   types.Register<DataObject, Object>("DataObject");
   types.Register<Component, Object>("Component");
-  types.Register<Behaviour, Component>("Behaviour");
+  // The enabled flag is a behaviour's own state, kept by copies.
+  types.Register<Behaviour, Component>("Behaviour")
+      .CopyWith([](Behaviour& to, const Behaviour& from, const ObjectRemap&) {
+        to.SetEnabled(from.enabled());
+      });
   types.Register<Scenode, Object>("Scenode").Attribute(MessageMethods().Add("SetActive", &Scenode::SetActive));
 }
 

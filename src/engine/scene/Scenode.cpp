@@ -4,6 +4,8 @@
 
 #include "engine/log/Logger.h"
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/scene/Instantiate.h"
 
 namespace vg::engine {
 
@@ -306,12 +308,65 @@ void Scenode::DontDestroyOnLoad() {
 
 Component* Scenode::AddComponent(std::shared_ptr<Component> component) {
   if (!component || component->GetInstanceID() != 0 || IsDestroyed()) return nullptr;
+  if (!AdmitComponent(*component)) return nullptr;
+  Component* raw = AdoptComponent(std::move(component));
+  AttachComponent(raw);
+  return raw;
+}
+
+Component* Scenode::AdoptComponent(std::shared_ptr<Component> component) {
   Component* raw = component.get();
   raw->m_Node = this;
   raw->SetName(GetName());
   ObjectRegistry::Current().Adopt(std::move(component));
-  AttachComponent(raw);
   return raw;
+}
+
+bool Scenode::AdmitComponent(const Component& component) {
+  const TypeRegistry& types = TypeRegistry::Instance();
+  const TypeInfo* info = types.FindByType(typeid(component));
+  if (info == nullptr) return true;
+  bool admitted = true;
+  info->ForEachInheritedAttribute<DisallowMultipleComponent>(
+      [&](const TypeInfo& marked, const DisallowMultipleComponent&) {
+        if (!admitted) return;
+        for (const Component* existing : m_Components) {
+          const TypeInfo* other = types.FindByType(typeid(*existing));
+          if (other != nullptr && other->IsA(marked)) {
+            Debug::LogError("Can't add component '" + info->Name() + "' to " + GetName() +
+                                " because such a component is already added to the node!",
+                            this);
+            admitted = false;
+            return;
+          }
+        }
+      });
+  if (!admitted) return false;
+  info->ForEachInheritedAttribute<RequireComponent>(
+      [&](const TypeInfo&, const RequireComponent& required) {
+        if (!admitted) return;
+        const TypeInfo* needed = types.FindByType(required.type);
+        for (const Component* existing : m_Components) {
+          const TypeInfo* other = types.FindByType(typeid(*existing));
+          if (needed != nullptr && other != nullptr && other->IsA(*needed)) return;
+          if (std::type_index(typeid(*existing)) == required.type) return;
+        }
+        auto made = needed ? std::dynamic_pointer_cast<Component>(needed->CreateInstance())
+                           : nullptr;
+        if (made == nullptr || AddComponent(std::move(made)) == nullptr) {
+          Debug::LogError("Can't add component '" + info->Name() + "' to " + GetName() +
+                              ": the component it requires (" +
+                              (needed ? needed->Name() : DemangledName(required.type)) +
+                              ") cannot be added",
+                          this);
+          admitted = false;
+        }
+      });
+  return admitted;
+}
+
+Ref<Object> Scenode::MakeCopy(const InstantiatePlacement& where) const {
+  return NodeCopier::Copy(*this, where).root;
 }
 
 void Scenode::AttachComponent(Component* component) {

@@ -143,7 +143,9 @@ class Scenode final : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
   // Attaches a component made elsewhere (for example from scene data, with its fields filled);
-  // it must not be registered yet. Returns it, or nullptr when it is not a new component.
+  // it must not be registered yet. Returns it, or nullptr when it is not a new component or its
+  // type's registration refuses it (a second DisallowMultipleComponent, a RequireComponent that
+  // cannot be added: both logged). Required components are added first.
   Component* AddComponent(std::shared_ptr<Component> component);
   template <class T>
   T* GetComponent() const;
@@ -174,10 +176,17 @@ class Scenode final : public Object {
 
  protected:
   void DestroyNow() override;
+  Ref<Object> MakeCopy(const InstantiatePlacement& where) const override;
 
  private:
   friend class Component;
   friend class SceneManager;
+  friend class NodeCopier;
+  // Registers a new component as this node's without attaching it yet (copies attach once all
+  // their references are set).
+  Component* AdoptComponent(std::shared_ptr<Component> component);
+  // The registration attributes of the component's type; adds what it requires.
+  bool AdmitComponent(const Component& component);
   void AttachComponent(Component* component);
   void DetachComponent(Component* component);
   void RefreshActiveInHierarchy(bool parentActive);
@@ -210,8 +219,7 @@ T* Scenode::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto component = std::make_shared<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  AddComponent(std::shared_ptr<Component>(std::move(component)));
-  return raw;
+  return AddComponent(std::shared_ptr<Component>(std::move(component))) ? raw : nullptr;
 }
 
 template <class T>

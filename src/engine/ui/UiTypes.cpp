@@ -67,7 +67,11 @@ void RegisterUiTypes() {
       .Field("m_AnchorMax", &RectTransform::m_AnchorMax)
       .Field("m_AnchoredPosition", &RectTransform::m_AnchoredPosition)
       .Field("m_SizeDelta", &RectTransform::m_SizeDelta)
-      .Field("m_Pivot", &RectTransform::m_Pivot);
+      .Field("m_Pivot", &RectTransform::m_Pivot)
+      // The anchored position follows direct moves of the node only when it is read.
+      .CopyWith([](RectTransform& to, const RectTransform& from, const ObjectRemap&) {
+        to.m_AnchoredPosition = from.anchoredPosition();
+      });
   types.Register<UIParticleHost, Component>("UIParticleHost");
   types.Register<UIBehaviour, Behaviour>("UIBehaviour");
 

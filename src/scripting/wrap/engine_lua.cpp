@@ -8,6 +8,7 @@
 
 #include "scripting/wrap/Wraps.h"
 
+#include "engine/math/Quaternion.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
@@ -173,13 +174,42 @@ engine::Vector3 InverseTransformDirection(const Scenode* self, engine::Vector3 d
 bool RoutineIsDone(const std::shared_ptr<engine::RoutineHandle>& self) { return !self->IsRunning(); }
 }  // namespace
 
+// ---- Object.Instantiate and the delayed Object.Destroy ----
+namespace {
+// Object.Instantiate(original [, parent [, worldPositionStays]]): under a parent the local
+// values stay unless worldPositionStays; without one the copy is where the original is.
+engine::Ref<Object> InstantiateUnder(const Object* original, Opt<Scenode*> parent,
+                                     Opt<bool> worldPositionStays) {
+  engine::InstantiatePlacement where;
+  where.parent = parent.get();
+  where.worldPositionStays = where.parent == nullptr || worldPositionStays.get();
+  return Object::InstantiateObject(original, where);
+}
+// Object.Instantiate(original, position, rotation [, parent]); the rotation is a table
+// {x, y, z, w} (w defaults to 1).
+engine::Ref<Object> InstantiateAt(const Object* original, const engine::Vector3& position,
+                                  const LuaTable& rotation, Opt<Scenode*> parent) {
+  const engine::Quaternion q(rotation.Get<float>("x").value_or(0.0f),
+                             rotation.Get<float>("y").value_or(0.0f),
+                             rotation.Get<float>("z").value_or(0.0f),
+                             rotation.Get<float>("w").value_or(1.0f));
+  engine::InstantiatePlacement where;
+  where.parent = parent.get();
+  where.position = &position;
+  where.rotation = &q;
+  return Object::InstantiateObject(original, where);
+}
+void DestroyObjectAfter(Object* self, float delaySeconds) { Object::Destroy(self, delaySeconds); }
+}  // namespace
+
 void BindEngineTypes() {
   BindClass<Object>("Object")
       .Method<&IsNullRef>("IsNull")
       .Method<&Object::GetInstanceID>("GetInstanceID")
       .Method<&Object::TypeName>("TypeName")
       .Property<&GetName, &SetName>("name")
-      .Static<&DestroyObject>("Destroy");
+      .Static<&DestroyObject, &DestroyObjectAfter>("Destroy")
+      .Static<&InstantiateAt, &InstantiateUnder>("Instantiate");
   BindClass<engine::Component, Object>("Component")
       .Property<&ComponentNode>("node")
       .Method<&OnNode<&GetComponent>::Call>("GetComponent")
