@@ -114,6 +114,9 @@ void CopyFieldValue(V& to, const V& from, const ObjectRemap& remap) {
   } else {
     static_assert(std::is_copy_assignable_v<V>, "a registered field must be copyable");
     to = from;
+    // A value that keeps references of its own inside (a callback list naming its targets)
+    // points them at the copies the same way.
+    if constexpr (requires(V& value) { value.RemapReferences(remap); }) to.RemapReferences(remap);
   }
 }
 

@@ -159,4 +159,8 @@ bool SendMessageToObject(std::string_view objectName, std::string_view method, s
   return false;
 }
 
+void MessageArgument::RemapReferences(const ObjectRemap& remap) {
+  if (Object* object = m_Object.Get()) m_Object = Ref<Object>(detail::MapReference(remap, object));
+}
+
 }  // namespace vg::engine

@@ -34,6 +34,8 @@
 
 namespace vg::engine {
 
+class ObjectRemap;
+
 class Scenode;
 
 enum class SendMessageOptions { RequireReceiver = 0, DontRequireReceiver = 1 };
@@ -69,6 +71,8 @@ class MessageArgument {
   float number() const { return m_Float; }
   bool flag() const { return m_Bool; }
   Object* object() const { return m_Object.Get(); }
+  // Points a live object argument at its copy (a copied tree's callback lists).
+  void RemapReferences(const ObjectRemap& remap);
 
  private:
   static constexpr unsigned Bit(Kind kind) { return 1u << static_cast<unsigned>(kind); }

@@ -42,6 +42,13 @@ PersistentCallList& PersistentCallList::operator=(const PersistentCallList& othe
   return *this;
 }
 
+void PersistentCallList::RemapReferences(const ObjectRemap& remap) {
+  for (PersistentCall& call : *m_Calls) {
+    if (Object* target = call.target.Get()) call.target = Ref<Object>(detail::MapReference(remap, target));
+    if (call.argument) call.argument->RemapReferences(remap);
+  }
+}
+
 void PersistentCallList::Add(PersistentCall call) {
   if (m_Calls->size() >= kMaxCalls) {
     ListenerError(fmt::format("more than {} listeners: '{}' is not added", kMaxCalls, call.method));

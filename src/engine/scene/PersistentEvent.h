@@ -22,7 +22,8 @@
 // during a raise: one removed meanwhile is not called, one added meanwhile runs from the next.
 //
 // A copy carries the persistent listeners only (what the data holds); run-time listeners belong
-// to whoever subscribed and stay where they are. Main thread only, apart from the run-time
+// to whoever subscribed and stay where they are. In a copied tree (Object::Instantiate) the
+// targets and object arguments inside the tree lead to the copies, those outside stay. Main thread only, apart from the run-time
 // listener list, which is Event<>'s.
 
 #include <cstddef>
@@ -62,6 +63,9 @@ class PersistentCallList {
   // Replaces the listeners with those of a JSON array (entries that cannot be read are logged
   // and skipped; references are resolved by the build under way).
   void Read(const nlohmann::json& data);
+
+  // Points targets and object arguments inside a copied tree at their copies.
+  void RemapReferences(const ObjectRemap& remap);
 
   // Calls each listener whose target lives, guarded; `eventArgument` is the event's own.
   void Invoke(const MessageArgument* eventArgument) const;
@@ -123,6 +127,8 @@ class PersistentEvent {
   void operator()(Args... args) const { Invoke(args...); }
 
   friend void from_json(const nlohmann::json& data, PersistentEvent& event) { event.m_Persistent.Read(data); }
+  // A copy of a tree (Object::Instantiate) calls this on the copied field.
+  void RemapReferences(const ObjectRemap& remap) { m_Persistent.RemapReferences(remap); }
 
  private:
   PersistentCallList m_Persistent;

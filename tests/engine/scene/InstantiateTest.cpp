@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
+#include "engine/scene/PersistentEvent.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
@@ -36,6 +37,7 @@ class Probe final : public Behaviour {
   Probe* m_Raw = nullptr;
   std::vector<Ref<Behaviour>> m_List;
   Ref<Object> m_Asset;
+  PersistentEvent<> m_OnPoke;
 
   void Awake() override {
     // What a woken component must already see: its references set, the whole tree built.
@@ -71,7 +73,8 @@ class InstantiateTest : public test::EngineTest {
         .Field("m_Peer", &Probe::m_Peer)
         .Field("m_Raw", &Probe::m_Raw)
         .Field("m_List", &Probe::m_List)
-        .Field("m_Asset", &Probe::m_Asset);
+        .Field("m_Asset", &Probe::m_Asset)
+        .Field("m_OnPoke", &Probe::m_OnPoke);
     TypeRegistry::Instance()
         .Register<Settings, DataObject>("InstantiateTestSettings")
         .Field("m_Level", &Settings::m_Level)
@@ -405,6 +408,33 @@ TEST_F(InstantiateTest, CamerasAndRenderersKeepTheStateTheyHoldOutsideFields) {
   EXPECT_EQ(copyRenderer->sharedMaterial().Get(), material.Get());
   EXPECT_EQ(copyRenderer->sortingOrder(), 7);
   EXPECT_FALSE(copyRenderer->enabled());
+}
+
+}  // namespace
+}  // namespace vg::engine
+
+namespace vg::engine {
+namespace {
+
+// A callback list set in data names its targets: in a copy, targets inside the copied tree are the
+// copies (as for any other reference field), targets outside stay.
+TEST_F(InstantiateTest, CallbackListTargetsInsideTheTreeLeadToTheCopies) {
+  Ref<Scenode> root = Scenode::Create("Root");
+  Ref<Scenode> child = Scenode::Create("Child", root.Get());
+  Ref<Scenode> outside = Scenode::Create("Outside");
+  Probe* probe = AddProbe(*root, "root");
+  probe->m_OnPoke.AddPersistentListener(*child, "SetActive", MessageArgument(false));
+  probe->m_OnPoke.AddPersistentListener(*outside, "SetActive", MessageArgument(false));
+
+  Ref<Scenode> copy = Object::Instantiate(root.Get());
+  ASSERT_TRUE(copy);
+  Scenode* copiedChild = copy->FindChild("Child");
+  ASSERT_NE(copiedChild, nullptr);
+  copy->GetComponent<Probe>()->m_OnPoke.Invoke();
+
+  EXPECT_FALSE(copiedChild->activeSelf()) << "the copy's list calls the copied child";
+  EXPECT_TRUE(child->activeSelf()) << "not the original's child";
+  EXPECT_FALSE(outside->activeSelf()) << "a target outside the tree stays the same object";
 }
 
 }  // namespace
