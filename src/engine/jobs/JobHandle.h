@@ -17,6 +17,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vg::engine {
@@ -29,12 +30,14 @@ namespace detail {
 // One scheduled job: its batches, its place in the dependency graph and its first failure.
 class JobNode {
  public:
-  explicit JobNode(std::string name) : m_Name(std::move(name)) {}
+  // `name` names the job in failure reports; it must outlive the job (a literal, or the
+  // per-type name of JobName).
+  explicit JobNode(std::string_view name) : m_Name(name) {}
   virtual ~JobNode() = default;
   JobNode(const JobNode&) = delete;
   JobNode& operator=(const JobNode&) = delete;
 
-  const std::string& Name() const { return m_Name; }
+  std::string Name() const { return std::string(m_Name); }
   bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
 
   // Called once on the scheduling thread before any batch runs; fixes BatchCount().
@@ -57,7 +60,7 @@ class JobNode {
   friend class vg::engine::JobWorkers;
   friend class vg::engine::JobHandle;
 
-  std::string m_Name;
+  std::string_view m_Name;
   std::atomic<bool> m_Done{false};
   std::atomic<int> m_Remaining{0};
   // Guarded by the workers' mutex.

@@ -38,6 +38,12 @@ namespace detail {
 
 // The job's name in failure reports: its type, demangled.
 std::string JobName(const std::type_info& type);
+// The same, worked out once per job type (scheduling a job every frame demangles nothing).
+template <class Job>
+const std::string& JobName() {
+  static const std::string name = JobName(typeid(Job));
+  return name;
+}
 
 // Items per batch of a transform job when the array asks for no split of its own: a few batches
 // per thread, none very small.
@@ -51,7 +57,7 @@ template <class Job>
 class ParallelForJob final : public JobNode {
  public:
   ParallelForJob(const Job& job, int length, int batchSize)
-      : JobNode(JobName(typeid(Job))), m_Job(job), m_Length(length),
+      : JobNode(JobName<Job>()), m_Job(job), m_Length(length),
         m_BatchSize(std::max(batchSize, 1)) {}
 
   int BatchCount() const override { return (m_Length + m_BatchSize - 1) / m_BatchSize; }
@@ -76,7 +82,7 @@ template <class Job>
 class TransformJob final : public JobNode {
  public:
   TransformJob(const Job& job, TransformAccessArray& array)
-      : JobNode(JobName(typeid(Job))), m_Job(job), m_Array(&array),
+      : JobNode(JobName<Job>()), m_Job(job), m_Array(&array),
         m_DesiredJobCount(array.desiredJobCount()) {}
 
   void Prepare() override {
@@ -122,12 +128,14 @@ class TransformJob final : public JobNode {
     }
   }
   void RunInline() override {
-    // On the main thread, in index order: nothing runs beside it, so no grouping is needed.
-    TransformAccessArray& array = *m_Array;
+    // On the main thread, in index order: nothing runs beside it, so the grouping only serves
+    // for its list of live nodes (kept from the last job while the hierarchy stands still).
+    m_Groups = m_Array->Groups();
     m_Array = nullptr;
     Job job = m_Job;
-    const int count = array.length();
-    for (int i = 0; i < count; ++i) job.Execute(i, TransformAccess(array.Live(i)));
+    const auto& nodes = m_Groups->nodes;
+    const int count = static_cast<int>(nodes.size());
+    for (int i = 0; i < count; ++i) job.Execute(i, TransformAccess(nodes[static_cast<std::size_t>(i)]));
   }
 
  private:

@@ -184,6 +184,11 @@ std::shared_ptr<const detail::TransformGroups> TransformAccessArray::Groups() {
   // The picture of the last job still holds when nothing changed: same entries, each alive as
   // before and under the same root.
   const int count = length();
+  const std::uint64_t hierarchy = Scenode::HierarchyGeneration();
+  // No node has moved to another parent or been destroyed anywhere since: nothing to recheck.
+  if (m_Groups && m_Groups->version == m_Version && m_Groups->hierarchy == hierarchy) {
+    return m_Groups;
+  }
   if (m_Groups && m_Groups->version == m_Version) {
     bool same = true;
     for (int i = 0; i < count && same; ++i) {
@@ -191,10 +196,16 @@ std::shared_ptr<const detail::TransformGroups> TransformAccessArray::Groups() {
       same = node == m_Groups->nodes[static_cast<std::size_t>(i)] &&
              (node == nullptr || RootOf(node) == m_Groups->roots[static_cast<std::size_t>(i)]);
     }
-    if (same) return m_Groups;
+    if (same) {
+      auto kept = std::make_shared<detail::TransformGroups>(*m_Groups);
+      kept->hierarchy = hierarchy;
+      m_Groups = kept;
+      return m_Groups;
+    }
   }
   auto groups = std::make_shared<detail::TransformGroups>();
   groups->version = m_Version;
+  groups->hierarchy = hierarchy;
   groups->nodes.resize(static_cast<std::size_t>(count));
   groups->roots.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {

@@ -25,6 +25,9 @@
 //   chained by dependency.
 // An entry whose node is destroyed stays in the array (indices do not shift) and is not valid in
 // later jobs (TransformAccess::isValid()); operator[] returns null for it.
+// The grouping by root is worked out when a job is scheduled and kept for the next jobs while
+// neither the array nor the scene's hierarchy changed (Scenode::HierarchyGeneration): a steady
+// array costs nothing per job to group.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +52,7 @@ struct TransformGroups {
   std::vector<int> order;       // indices grouped by root, ascending inside a group
   std::vector<int> groupStart;  // group g is order[groupStart[g] .. groupStart[g + 1])
   std::uint64_t version = 0;    // of the array's contents when taken
+  std::uint64_t hierarchy = 0;  // Scenode::HierarchyGeneration() when last found to hold
 
   int GroupCount() const {
     return order.empty() ? static_cast<int>(nodes.size()) : static_cast<int>(groupStart.size()) - 1;

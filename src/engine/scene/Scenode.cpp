@@ -1,6 +1,7 @@
 #include "engine/scene/Scenode.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log/Logger.h"
 #include "engine/object/ObjectRegistry.h"
@@ -195,7 +196,17 @@ Scene Scenode::scene() const {
   return Scene(n->m_Scene);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_HierarchyGeneration{1};
+}  // namespace
+
+std::uint64_t Scenode::HierarchyGeneration() {
+  return g_HierarchyGeneration.load(std::memory_order_relaxed);
+}
+
 void Scenode::Detach() {
+  // Every change of a node's parent, and every destruction, passes here.
+  g_HierarchyGeneration.fetch_add(1, std::memory_order_relaxed);
   if (m_Parent) {
     std::erase(m_Parent->m_Children, this);
     m_Parent = nullptr;

@@ -3,6 +3,7 @@
 // and components. Main thread only, except that a transform job may write the local pose of the
 // nodes it was given (the changed flag it sets touches only that node's subtree).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ class Scenode final : public Object {
   Scenode* root();
   bool IsChildOf(const Scenode& ancestor) const;  // true for the node itself too
   Scene scene() const;
+  // Grows with every change of the hierarchy's shape anywhere (a node moved to another parent,
+  // or destroyed), so that a cache of facts about it (which root a node has) knows when to look
+  // again. Main thread.
+  static std::uint64_t HierarchyGeneration();
 
   // Activity.
   bool activeSelf() const { return m_ActiveSelf; }

@@ -165,6 +165,28 @@ TEST_F(JobsTest, NestedHierarchiesEqualTheSerialLoop) {
   heights.Dispose();
 }
 
+// The grouping is kept between jobs while nothing in the hierarchy changes; a node moved under
+// another entry's root between two jobs joins that root's group (same thread), though the array
+// itself did not change.
+TEST_F(JobsTest, ReparentingBetweenJobsRegroupsTheEntries) {
+  constexpr int kCount = 2000;
+  std::vector<Scenode*> nodes;
+  for (int i = 0; i < kCount; ++i) nodes.push_back(Scenode::Create("root").Get());
+  NativeArray<float> heights(kCount, Allocator::Persistent);
+  NativeArray<std::size_t> threads(kCount, Allocator::Persistent);
+  TransformAccessArray array(nodes, 16);
+  LiftJob{{}, heights, threads}.Schedule(array).Complete();
+
+  // Entries far apart in the array (so in different batches) now share roots.
+  for (int i = kCount / 2; i < kCount; ++i) nodes[i]->SetParent(nodes[i - kCount / 2]);
+  LiftJob{{}, heights, threads}.Schedule(array).Complete();
+  for (int i = kCount / 2; i < kCount; ++i) {
+    EXPECT_EQ(threads[i], threads[i - kCount / 2]) << "entry " << i << " and its root's entry";
+  }
+  threads.Dispose();
+  heights.Dispose();
+}
+
 // Every change of the array completes the job pending on it before the change.
 TEST_F(JobsTest, ArrayChangesCompleteThePendingJobFirst) {
   const Quaternion delta = Quaternion::Euler(0, 90, 0);
