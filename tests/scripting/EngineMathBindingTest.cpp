@@ -12,18 +12,9 @@
 namespace vg::test {
 namespace {
 
-class EngineMathBindingTest : public ScriptingTest {
+class EngineMathBindingTest : public LuaStateTest {
  protected:
-  void SetUp() override {
-    ScriptingTest::SetUp();
-    state = std::make_unique<scripting::LuaState>();
-  }
-  void TearDown() override {
-    state.reset();
-    ScriptingTest::TearDown();
-  }
   scripting::LuaState& lua() { return *state; }
-  std::unique_ptr<scripting::LuaState> state;
 };
 
 TEST_F(EngineMathBindingTest, AScriptDrawsTheEnginesSequenceAndRestoresTheGlobalState) {
