@@ -305,22 +305,23 @@ void AnimationState::Drain() {
     }
     const Queued item = m_Queue[i];  // handlers may queue more
     TrackEntry& entry = *item.entry;
+    // The entry's own handlers first, then the state's.
+    auto Raise = [&entry](TrackEntry::EntryEvent& own, TrackEntry::EntryEvent& all, const char* name) {
+      own.InvokeGuarded(name, entry);
+      all.InvokeGuarded(name, entry);
+    };
     switch (item.kind) {
       case Kind::Start:
-        entry.Start.InvokeGuarded("TrackEntry.Start", entry);
-        Start.InvokeGuarded("AnimationState.Start", entry);
+        Raise(entry.Start, Start, "AnimationState.Start");
         break;
       case Kind::Interrupt:
-        entry.Interrupt.InvokeGuarded("TrackEntry.Interrupt", entry);
-        Interrupt.InvokeGuarded("AnimationState.Interrupt", entry);
+        Raise(entry.Interrupt, Interrupt, "AnimationState.Interrupt");
         break;
       case Kind::End:
-        entry.End.InvokeGuarded("TrackEntry.End", entry);
-        End.InvokeGuarded("AnimationState.End", entry);
+        Raise(entry.End, End, "AnimationState.End");
         break;
       case Kind::Dispose:
-        entry.Dispose.InvokeGuarded("TrackEntry.Dispose", entry);
-        Dispose.InvokeGuarded("AnimationState.Dispose", entry);
+        Raise(entry.Dispose, Dispose, "AnimationState.Dispose");
         // Its handlers (and what they hold) go with it.
         entry.Start.Clear();
         entry.Interrupt.Clear();
@@ -330,8 +331,7 @@ void AnimationState::Drain() {
         entry.Event.Clear();
         break;
       case Kind::Complete:
-        entry.Complete.InvokeGuarded("TrackEntry.Complete", entry);
-        Complete.InvokeGuarded("AnimationState.Complete", entry);
+        Raise(entry.Complete, Complete, "AnimationState.Complete");
         break;
       case Kind::Event:
         entry.Event.InvokeGuarded("TrackEntry.Event", entry, *item.event);
