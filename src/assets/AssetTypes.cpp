@@ -6,7 +6,6 @@
 #include "assets/manager/AssetManager.h"
 #include "assets/manager/DeviceAssetLoadsAdapter.h"
 #include "assets/manager/RawObject.h"
-#include "assets/manager/SkeletonGraphic.h"
 #include "assets/manager/SpriteAtlas.h"
 #include "assets/memory/MemoryStartUp.h"
 #include "assets/memory/RuntimeMemorySystemMono.h"
@@ -43,10 +42,6 @@ void RegisterAssetTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<SpriteAtlas, engine::DataObject>("SpriteAtlas").Field("m_Tag", &SpriteAtlas::m_Tag);
   types.Register<RawObject, engine::DataObject>("RawObject");
-  types.Register<SkeletonDataAsset, engine::DataObject>("SkeletonDataAsset")
-      .Field("m_DefaultSkinName", &SkeletonDataAsset::m_DefaultSkinName)
-      .Field("m_HasSkeletonData", &SkeletonDataAsset::m_HasSkeletonData);
-  types.Register<SkeletonGraphic, engine::Behaviour>("SkeletonGraphic");
   RegisterMemoryTypes();
   InstallDeviceAssetLoads();
   // The quality settings read their device tables through the asset manager, waiting for them.

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/skeleton/SkeletonTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterEngineTypes() {
   RegisterAudioTypes();
   RegisterVideoTypes();
   RegisterUiTypes();
+  RegisterSkeletonTypes();
 }
 
 }  // namespace vg::engine

@@ -42,6 +42,7 @@ void RegisterScriptingTypes() {
   BindUiTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
+  BindEngineSkeletonTypes();
   BindEngineAudioTypes();
   BindEngineMathTypes();
   BindAssetTypes();

@@ -6,7 +6,7 @@
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/performance/StreamingBiasController.h"
 #include "engine/animation/ParticleSystem.h"
-#include "engine/animation/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The skeleton graphic and its data asset, as the asset manager's skeleton loads name them. They
-// live in the engine's animation runtime (engine/animation/SkeletonGraphic.h).
+// live in the engine's skeleton runtime (engine/skeleton/SkeletonGraphic.h).
 
-#include "engine/animation/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 
 namespace vg::assets {
 

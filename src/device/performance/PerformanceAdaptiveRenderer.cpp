@@ -3,7 +3,7 @@
 #include "core/log/GLog.h"
 #include "device/performance/CullingMaskTarget.h"
 #include "engine/animation/ParticleSystem.h"
-#include "engine/animation/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/AdditionalCameraData.h"
