@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camerarig/CameraRigMotionTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -21,6 +22,7 @@ void RegisterEngineTypes() {
   RegisterAudioTypes();
   RegisterVideoTypes();
   RegisterUiTypes();
+  RegisterCameraRigMotionTypes();
 }
 
 }  // namespace vg::engine

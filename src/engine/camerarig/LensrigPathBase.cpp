@@ -1,0 +1,166 @@
+#include "engine/camerarig/LensrigPathBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::engine {
+
+float LensrigPathBase::StandardizePos(float pos) const {
+  const float maxPos = MaxPos();
+  if (Looped() && maxPos > 0.0f) {
+    pos = std::fmod(pos, maxPos);
+    if (pos < 0.0f) pos += maxPos;
+    return pos;
+  }
+  return Mathf::Clamp(pos, 0.0f, maxPos);
+}
+
+float LensrigPathBase::StandardizePathDistance(float distance) const {
+  const float length = PathLength();
+  if (length < 1e-5f) return 0.0f;
+  if (Looped()) {
+    distance = std::fmod(distance, length);
+    if (distance < 0.0f) distance += length;
+  }
+  return Mathf::Clamp(distance, 0.0f, length);
+}
+
+float LensrigPathBase::StandardizeUnit(float pos, PositionUnits units) const {
+  switch (units) {
+    case PositionUnits::PathUnits:
+      return StandardizePos(pos);
+    case PositionUnits::Distance:
+      return StandardizePathDistance(pos);
+    case PositionUnits::Normalized: {
+      const float length = PathLength();
+      if (length < 1e-4f) return 0.0f;
+      return StandardizePathDistance(pos * length) / length;
+    }
+  }
+  return pos;
+}
+
+float LensrigPathBase::MinUnit(PositionUnits units) const {
+  return units == PositionUnits::PathUnits ? MinPos() : 0.0f;
+}
+
+float LensrigPathBase::MaxUnit(PositionUnits units) const {
+  switch (units) {
+    case PositionUnits::PathUnits:
+      return MaxPos();
+    case PositionUnits::Distance:
+      return PathLength();
+    case PositionUnits::Normalized:
+      return 1.0f;
+  }
+  return 0.0f;
+}
+
+Vector3 LensrigPathBase::EvaluatePositionAtUnit(float pos, PositionUnits units) const {
+  return EvaluatePosition(ToNativePathUnits(pos, units));
+}
+
+Vector3 LensrigPathBase::EvaluateTangentAtUnit(float pos, PositionUnits units) const {
+  return EvaluateTangent(ToNativePathUnits(pos, units));
+}
+
+Quaternion LensrigPathBase::EvaluateOrientationAtUnit(float pos, PositionUnits units) const {
+  return EvaluateOrientation(ToNativePathUnits(pos, units));
+}
+
+float LensrigPathBase::ToNativePathUnits(float pos, PositionUnits units) const {
+  if (units == PositionUnits::PathUnits) return pos;
+  if (DistanceCacheSampleStepsPerSegment() < 1 || PathLength() < 1e-4f) return MinPos();
+  if (units == PositionUnits::Normalized) pos *= PathLength();
+  const float d = StandardizePathDistance(pos) / m_CachedDistanceStepSize;
+  const auto i = static_cast<std::size_t>(std::max(0.0f, std::floor(d)));
+  if (i + 1 >= m_DistanceToPos.size()) return MaxPos();
+  return MinPos() + Mathf::Lerp(m_DistanceToPos[i], m_DistanceToPos[i + 1], d - static_cast<float>(i));
+}
+
+float LensrigPathBase::FromPathNativeUnits(float pos, PositionUnits units) const {
+  if (units == PositionUnits::PathUnits) return pos;
+  const float length = PathLength();
+  if (DistanceCacheSampleStepsPerSegment() < 1 || length < 1e-4f) return 0.0f;
+  const float d = (StandardizePos(pos) - MinPos()) / m_CachedPosStepSize;
+  const auto i = static_cast<std::size_t>(std::max(0.0f, std::floor(d)));
+  const float distance = i + 1 < m_PosToDistance.size()
+                             ? Mathf::Lerp(m_PosToDistance[i], m_PosToDistance[i + 1], d - static_cast<float>(i))
+                             : m_PathLength;
+  return units == PositionUnits::Normalized ? distance / length : distance;
+}
+
+float LensrigPathBase::PathLength() const {
+  const int steps = DistanceCacheSampleStepsPerSegment();
+  if (steps < 1 || MaxPos() == MinPos()) return 0.0f;
+  if (!DistanceCacheIsValid()) ResamplePath(steps);
+  return m_PathLength;
+}
+
+void LensrigPathBase::InvalidateDistanceCache() { ClearDistanceTable(); }
+
+void LensrigPathBase::ClearDistanceTable() const {
+  m_PosToDistance.clear();
+  m_DistanceToPos.clear();
+  m_CachedSampleSteps = 0;
+  m_PathLength = 0.0f;
+}
+
+bool LensrigPathBase::DistanceCacheIsValid() const {
+  if (MaxPos() == MinPos()) return true;
+  return !m_PosToDistance.empty() && !m_DistanceToPos.empty() && m_CachedSampleSteps > 0 &&
+         m_CachedSampleSteps == DistanceCacheSampleStepsPerSegment() && m_CachedLinearPart == LinearPart();
+}
+
+Matrix4x4 LensrigPathBase::LinearPart() const {
+  Matrix4x4 linear = node() != nullptr ? node()->localToWorldMatrix() : Matrix4x4::identity;
+  linear.m03 = linear.m13 = linear.m23 = 0.0f;
+  return linear;
+}
+
+void LensrigPathBase::ResamplePath(int stepsPerSegment) const {
+  ClearDistanceTable();
+  const float minPos = MinPos();
+  const float maxPos = MaxPos();
+  const double step = 1.0 / std::max(1, stepsPerSegment);
+  const auto count = static_cast<std::size_t>(std::max(0.0, std::nearbyint((maxPos - minPos) / step))) + 1;
+  m_CachedSampleSteps = stepsPerSegment;
+  m_CachedPosStepSize = static_cast<float>(step);
+  m_CachedLinearPart = LinearPart();
+
+  // Each step's arc length is its chord refined by the two half chords (Richardson: the error
+  // falls with the fourth power of the step instead of the second), summed in double so that a
+  // long table keeps its precision.
+  m_PosToDistance.assign(count, 0.0f);
+  double length = 0.0;
+  Vector3 previous = EvaluatePosition(minPos);
+  for (std::size_t i = 1; i < count; ++i) {
+    const double pos = minPos + static_cast<double>(i) * step;
+    const Vector3 middle = EvaluatePosition(static_cast<float>(pos - step * 0.5));
+    const Vector3 point = EvaluatePosition(static_cast<float>(pos));
+    const double chord = Vector3::Distance(previous, point);
+    const double halves = static_cast<double>(Vector3::Distance(previous, middle)) + Vector3::Distance(middle, point);
+    length += (4.0 * halves - chord) / 3.0;
+    m_PosToDistance[i] = static_cast<float>(length);
+    previous = point;
+  }
+  m_PathLength = static_cast<float>(length);
+
+  m_DistanceToPos.assign(count, 0.0f);
+  if (count < 2) return;
+  m_CachedDistanceStepSize = m_PathLength / static_cast<float>(count - 1);
+  std::size_t k = 1;
+  for (std::size_t i = 1; i < count; ++i) {
+    const double wanted = static_cast<double>(i) * m_CachedDistanceStepSize;
+    while (k < count - 1 && m_PosToDistance[k] < wanted) ++k;
+    const double before = m_PosToDistance[k - 1];
+    const double span = m_PosToDistance[k] - before;
+    const double fraction = span > 0.0 ? Mathf::Clamp01(static_cast<float>((wanted - before) / span)) : 0.0;
+    m_DistanceToPos[i] = static_cast<float>((fraction + static_cast<double>(k - 1)) * step);
+  }
+}
+
+}  // namespace vg::engine
