@@ -7,6 +7,36 @@
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
+namespace {
+
+// The cubic through the table's entries around a fractional index (Catmull-Rom, with quadratic
+// extrapolation past the ends), and its slope: between the samples it follows the curve's
+// distance to the third order, where a straight line between them would be off by a fraction of
+// the step squared.
+struct TableCubic {
+  double a, b, c, d;  // value = a + b t + c t^2 + d t^3 for t in [0, 1]
+  double Value(double t) const { return a + t * (b + t * (c + t * d)); }
+  double Slope(double t) const { return b + t * (2.0 * c + t * 3.0 * d); }
+};
+
+TableCubic CubicAt(const std::vector<float>& table, std::size_t i) {
+  const std::size_t n = table.size();
+  const double p1 = table[i];
+  const double p2 = table[i + 1];
+  const double p0 = i > 0 ? table[i - 1] : (n > 2 ? 3.0 * p1 - 3.0 * p2 + table[i + 2] : 2.0 * p1 - p2);
+  const double p3 = i + 2 < n ? table[i + 2] : (i > 0 ? 3.0 * p2 - 3.0 * p1 + table[i - 1] : 2.0 * p2 - p1);
+  return {p1, 0.5 * (p2 - p0), 0.5 * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3), 0.5 * (-p0 + 3.0 * p1 - 3.0 * p2 + p3)};
+}
+
+// The table's value at fractional index x (the last entry at and past the end).
+double TableAt(const std::vector<float>& table, double x) {
+  const double index = std::floor(std::max(0.0, x));
+  const auto i = static_cast<std::size_t>(index);
+  if (i + 1 >= table.size()) return table.back();
+  return CubicAt(table, i).Value(std::clamp(x - index, 0.0, 1.0));
+}
+
+}  // namespace
 
 float LensrigPathBase::StandardizePos(float pos) const {
   const float maxPos = MaxPos();
@@ -75,21 +105,17 @@ float LensrigPathBase::ToNativePathUnits(float pos, PositionUnits units) const {
   if (units == PositionUnits::PathUnits) return pos;
   if (DistanceCacheSampleStepsPerSegment() < 1 || PathLength() < 1e-4f) return MinPos();
   if (units == PositionUnits::Normalized) pos *= PathLength();
-  const float d = StandardizePathDistance(pos) / m_CachedDistanceStepSize;
-  const auto i = static_cast<std::size_t>(std::max(0.0f, std::floor(d)));
-  if (i + 1 >= m_DistanceToPos.size()) return MaxPos();
-  return MinPos() + Mathf::Lerp(m_DistanceToPos[i], m_DistanceToPos[i + 1], d - static_cast<float>(i));
+  const double d = StandardizePathDistance(pos) / m_CachedDistanceStepSize;
+  if (d >= static_cast<double>(m_DistanceToPos.size() - 1)) return MaxPos();
+  return MinPos() + static_cast<float>(TableAt(m_DistanceToPos, d));
 }
 
 float LensrigPathBase::FromPathNativeUnits(float pos, PositionUnits units) const {
   if (units == PositionUnits::PathUnits) return pos;
   const float length = PathLength();
   if (DistanceCacheSampleStepsPerSegment() < 1 || length < 1e-4f) return 0.0f;
-  const float d = (StandardizePos(pos) - MinPos()) / m_CachedPosStepSize;
-  const auto i = static_cast<std::size_t>(std::max(0.0f, std::floor(d)));
-  const float distance = i + 1 < m_PosToDistance.size()
-                             ? Mathf::Lerp(m_PosToDistance[i], m_PosToDistance[i + 1], d - static_cast<float>(i))
-                             : m_PathLength;
+  const double d = (StandardizePos(pos) - MinPos()) / m_CachedPosStepSize;
+  const auto distance = static_cast<float>(TableAt(m_PosToDistance, d));
   return units == PositionUnits::Normalized ? distance / length : distance;
 }
 
@@ -156,9 +182,16 @@ void LensrigPathBase::ResamplePath(int stepsPerSegment) const {
   for (std::size_t i = 1; i < count; ++i) {
     const double wanted = static_cast<double>(i) * m_CachedDistanceStepSize;
     while (k < count - 1 && m_PosToDistance[k] < wanted) ++k;
-    const double before = m_PosToDistance[k - 1];
-    const double span = m_PosToDistance[k] - before;
-    const double fraction = span > 0.0 ? Mathf::Clamp01(static_cast<float>((wanted - before) / span)) : 0.0;
+    // Where the cubic through the distances reaches the wanted one: a linear guess refined by a
+    // few Newton steps.
+    const TableCubic cubic = CubicAt(m_PosToDistance, k - 1);
+    const double span = cubic.Value(1.0) - cubic.a;
+    double fraction = span > 0.0 ? std::clamp((wanted - cubic.a) / span, 0.0, 1.0) : 0.0;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+      const double slope = cubic.Slope(fraction);
+      if (!(slope > 0.0)) break;
+      fraction = std::clamp(fraction - (cubic.Value(fraction) - wanted) / slope, 0.0, 1.0);
+    }
     m_DistanceToPos[i] = static_cast<float>((fraction + static_cast<double>(k - 1)) * step);
   }
 }

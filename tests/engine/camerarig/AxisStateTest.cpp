@@ -208,12 +208,12 @@ TEST_F(AxisStateTest, RecenteringOfAWrappingAxisTakesTheShortWayRound) {
 }
 
 TEST_F(AxisStateTest, RecenteringEndsAtTheSameValueAtThirtyAndSixtyFps) {
-  // The wait of 0.45 s ends in the middle of a 30 fps frame.
+  // The wait of 0.46 s ends inside a frame at either rate.
   float ends[2];
   const int rates[2] = {30, 60};
   for (int r = 0; r < 2; ++r) {
     AxisState axis(-1000, 1000, false, false, 10, 0, 0, "", false);
-    Recentering recentering(true, 0.45f, 0.3f);
+    Recentering recentering(true, 0.46f, 0.3f);
     Recenter(axis, recentering, 50, 0.8, rates[r]);
     ends[r] = axis.Value;
   }
