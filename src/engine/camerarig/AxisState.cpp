@@ -93,6 +93,7 @@ bool AxisState::HasInputProvider() const { return LiveProvider() != nullptr; }
 float AxisState::ApplyRange(float value) const {
   if (m_Wrap) {
     const float length = m_MaxValue - m_MinValue;
+    if (!std::isfinite(length)) return value;  // an open range has nothing to wrap round
     if (!(length > 0.0f)) return m_MinValue;
     if (value >= m_MinValue && value < m_MaxValue) return value;
     const float wrapped = m_MinValue + Mathf::Repeat(value - m_MinValue, length);
@@ -190,7 +191,7 @@ void Recentering::DoRecentering(AxisState& axis, float deltaTime, float recenter
   if (axis.m_Wrap) {
     // The target as seen from the value the short way round the range.
     const float length = axis.m_MaxValue - axis.m_MinValue;
-    if (length > 0.0f) {
+    if (length > 0.0f && std::isfinite(length)) {
       float delta = Mathf::Repeat(recenterTarget - axis.Value + length * 0.5f, length) - length * 0.5f;
       target = static_cast<double>(axis.Value) + delta;
     }

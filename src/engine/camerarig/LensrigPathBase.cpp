@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Scenode.h"
@@ -87,6 +88,47 @@ float LensrigPathBase::MaxUnit(PositionUnits units) const {
       return 1.0f;
   }
   return 0.0f;
+}
+
+float LensrigPathBase::FindClosestPoint(Vector3 point, int startSegment, int searchRadius, int stepsPerSegment) const {
+  float start = MinPos();
+  float end = MaxPos();
+  if (searchRadius >= 0) {
+    const float radius = std::floor(std::min(static_cast<float>(searchRadius), (end - start) * 0.5f));
+    const auto segment = static_cast<float>(startSegment);
+    start = Looped() ? segment - radius : std::max(segment - radius, MinPos());
+    end = Looped() ? segment + radius + 1.0f : std::min(segment + radius + 1.0f, MaxPos());
+  }
+  const float windowStart = start;
+  const float windowEnd = end;
+  const int steps = std::clamp(stepsPerSegment, 1, 100);
+  const int passes = steps == 1 ? 1 : 3;
+  float stepSize = 1.0f;
+  float best = static_cast<float>(startSegment);
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int pass = 0; pass < passes; ++pass) {
+    stepSize /= static_cast<float>(steps);
+    Vector3 a = EvaluatePosition(start);
+    // Counted steps rather than a summed position, so the window's end is always reached.
+    const int count = static_cast<int>(std::ceil((end - start) / stepSize - 1e-4f));
+    for (int i = 1; i <= count; ++i) {
+      const float f = std::min(start + static_cast<float>(i) * stepSize, end);
+      const Vector3 b = EvaluatePosition(f);
+      const Vector3 chord = b - a;
+      const float length = chord.sqrMagnitude();
+      const float t = length < 1e-4f ? 0.0f : Mathf::Clamp01(Vector3::Dot(point - a, chord) / length);
+      const float distance = (point - Vector3::LerpUnclamped(a, b, t)).sqrMagnitude();
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = f - (1.0f - t) * stepSize;
+      }
+      a = b;
+    }
+    // The next pass looks at the two steps around the best point, inside the search window.
+    start = std::max(best - stepSize, windowStart);
+    end = std::min(best + stepSize, windowEnd);
+  }
+  return best;
 }
 
 Vector3 LensrigPathBase::EvaluatePositionAtUnit(float pos, PositionUnits units) const {

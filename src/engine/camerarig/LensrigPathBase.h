@@ -47,6 +47,12 @@ class LensrigPathBase : public Behaviour {
   float MinUnit(PositionUnits units) const;
   float MaxUnit(PositionUnits units) const;
 
+  // The path-unit position of the curve's point nearest to a world point, searched within
+  // searchRadius segments of startSegment (the whole path when negative) by stepsPerSegment
+  // samples a segment (1..100), refined twice around the best sample when that is above 1. Not
+  // standardized: on a looped path the answer may lie outside MinPos..MaxPos.
+  virtual float FindClosestPoint(Vector3 point, int startSegment, int searchRadius, int stepsPerSegment) const;
+
   Vector3 EvaluatePositionAtUnit(float pos, PositionUnits units) const;
   Vector3 EvaluateTangentAtUnit(float pos, PositionUnits units) const;
   Quaternion EvaluateOrientationAtUnit(float pos, PositionUnits units) const;

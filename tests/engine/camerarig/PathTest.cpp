@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/camerarig/LensrigDollyCart.h"
+#include "engine/camerarig/LensrigImpulseSource.h"
 #include "engine/camerarig/LensrigSmoothPath.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/NodeBuilder.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 
@@ -228,6 +231,54 @@ TEST_F(PathTest, ACartWrapsOnALoopHoldsAtAnOpenEndAndStaysPutWhenDisabledOrWitho
   Object::DestroyImmediate(open->node());
   Frames(2);
   EXPECT_EQ(logs->Count("has no path to follow"), 2);  // a path that went away is told once again
+}
+
+TEST_F(PathTest, TheClosestPointIsFoundWithinTheSearchWindow) {
+  LensrigSmoothPath* path = MakePath(false, {1, 0, 2});
+  const Vector3 aside(0, 0.05f, 0);
+  for (float pos : {0.3f, 1.7f, 2.5f}) {
+    SCOPED_TRACE(pos);
+    EXPECT_NEAR(path->FindClosestPoint(path->EvaluatePosition(pos) + aside, 0, -1, 10), pos, 1e-2f);
+    // One pass over the chords between the waypoints still lands in the right segment.
+    EXPECT_EQ(std::floor(path->FindClosestPoint(path->EvaluatePosition(pos), 0, -1, 1)), std::floor(pos));
+  }
+  // Searching one segment around segment 0 never answers from the last one.
+  const float windowed = path->FindClosestPoint(path->EvaluatePosition(2.5f), 0, 0, 10);
+  EXPECT_GE(windowed, 0.0f);
+  EXPECT_LE(windowed, 1.0f);
+}
+
+TEST_F(PathTest, ScenesCarryPathsCartsAndImpulseSources) {
+  const auto data = nlohmann::json::parse(R"({
+    "name": "Rig",
+    "components": [
+      {"type": "LensrigSmoothPath", "m_Looped": true, "m_Resolution": 8,
+       "m_Waypoints": [{"position": [0, 0, 0]}, {"position": [10, 0, 0], "roll": 15}, {"position": [10, 0, 10]}]},
+      {"type": "LensrigDollyCart", "m_Speed": 2.5, "m_PositionUnits": 2, "m_UpdateMethod": 2},
+      {"type": "LensrigImpulseSource", "m_DefaultVelocity": [0, 0, 2],
+       "m_ImpulseDefinition": {"m_ImpulseChannel": 6, "m_ImpactRadius": 3, "m_TimeEnvelope": {"m_DecayTime": 1.5}}}
+    ]})");
+  Ref<Scenode> node = NodeBuilder::Build(data, nullptr, "rig");
+  ASSERT_TRUE(node);
+  auto* path = node->GetComponent<LensrigSmoothPath>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->Looped());
+  EXPECT_EQ(path->m_Resolution, 8);
+  ASSERT_EQ(path->m_Waypoints.size(), 3u);
+  EXPECT_EQ(path->m_Waypoints[1].position, Vector3(10, 0, 0));
+  EXPECT_EQ(path->m_Waypoints[1].roll, 15.0f);
+  auto* cart = node->GetComponent<LensrigDollyCart>();
+  ASSERT_NE(cart, nullptr);
+  EXPECT_EQ(cart->m_Speed, 2.5f);
+  EXPECT_EQ(cart->m_PositionUnits, Units::Normalized);
+  EXPECT_EQ(cart->m_UpdateMethod, LensrigDollyCart::UpdateMethod::LateUpdate);
+  auto* source = node->GetComponent<LensrigImpulseSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->m_DefaultVelocity, Vector3(0, 0, 2));
+  EXPECT_EQ(source->m_ImpulseDefinition.m_ImpulseChannel, 6);
+  EXPECT_EQ(source->m_ImpulseDefinition.m_ImpactRadius, 3.0f);
+  EXPECT_EQ(source->m_ImpulseDefinition.m_TimeEnvelope.m_DecayTime, 1.5f);
+  EXPECT_EQ(source->m_ImpulseDefinition.m_TimeEnvelope.m_SustainTime, 0.2f);  // absent: the default
 }
 
 }  // namespace
