@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camerarig/CameraRigMotionTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
   RegisterVideoTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
+  RegisterCameraRigMotionTypes();
 }
 
 }  // namespace vg::engine

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the camera rig's paths, path follower and impulse source with the TypeRegistry, so
+// scene data can carry them. Idempotent; called by RegisterEngineTypes after RegisterSceneTypes.
+
+namespace vg::engine {
+
+void RegisterCameraRigMotionTypes();
+
+}  // namespace vg::engine
