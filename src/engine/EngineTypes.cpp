@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camerarig/CameraRigTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
+  RegisterCameraRigTypes();
   RegisterPackageTypes();
   RegisterAudioTypes();
   RegisterVideoTypes();
