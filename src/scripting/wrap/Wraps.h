@@ -12,6 +12,7 @@ void BindProtoTypes();
 void BindUiTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
+void BindEngineCameraRigTypes();
 void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
