@@ -77,8 +77,6 @@ void LensrigVirtualCameraBase::OnDisable() {
   if (LensrigCore* core = LensrigCore::Find()) core->RemoveCamera(*this);
 }
 
-void LensrigVirtualCameraBase::OnDestroy() {}
-
 CameraState LensrigVirtualCameraBase::PullStateFromVirtualCamera(Vector3 worldUp, const LensSettings& lens) const {
   CameraState state;
   state.Lens = lens;

@@ -77,9 +77,9 @@ class LensrigVirtualCameraBase : public Behaviour {
  protected:
   LensrigVirtualCameraBase() = default;
 
+  // A derived camera that overrides these calls them first: they join and leave the rig.
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   // A state from the node's pose and the given lens, with this up and the look-at point of the
   // look-at target (a virtual camera target gives its final position).
