@@ -152,12 +152,12 @@ TEST_F(LensrigBrainTest, CamerasOnLayersTheRealCameraDoesNotDrawAreNotPicked) {
 TEST_F(LensrigBrainTest, TheCameraUpdatedEventsFireOncePerUpdateLateOrManual) {
   int global = 0;
   int own = 0;
+  // A failing handler is logged and the ones after it still hear the event.
+  LensrigCore::Current().CameraUpdatedEvent().Add([](LensrigBrain*) { throw std::runtime_error("handler broke"); });
   LensrigCore::Current().CameraUpdatedEvent().Add([&](LensrigBrain* from) {
     EXPECT_EQ(from, brain);
     ++global;
   });
-  // A failing handler is logged and the others still hear the event.
-  LensrigCore::Current().CameraUpdatedEvent().Add([](LensrigBrain*) { throw std::runtime_error("handler broke"); });
   brain->CameraUpdated().Add([&](LensrigBrain*) { ++own; });
   MakeVcam("A", 10, {0, 0, 0});
   Frames(3);
@@ -172,6 +172,35 @@ TEST_F(LensrigBrainTest, TheCameraUpdatedEventsFireOncePerUpdateLateOrManual) {
   EXPECT_TRUE(brain->ManualUpdate());
   EXPECT_EQ(global, 5);
   EXPECT_EQ(own, 5);
+}
+
+// A rig of its own, derived from the base: counts its updates and stands where it is told.
+class CountingRig : public engine::LensrigVirtualCameraBase {
+ public:
+  void InternalUpdateCameraState(Vector3 worldUp, float deltaTime) override {
+    m_State = PullStateFromVirtualCamera(worldUp, engine::LensSettings{});
+    deltaTimes.push_back(deltaTime);
+  }
+  std::vector<float> deltaTimes;
+};
+
+TEST_F(LensrigBrainTest, TwoBrainsUpdateASharedCameraOnceAFrameAndADerivedRigIsDriven) {
+  engine::Ref<engine::Scenode> node = engine::Scenode::Create("Rig");
+  node->SetPosition({4, 5, 6});
+  auto* rig = node->AddComponent<CountingRig>();
+  engine::Ref<engine::Scenode> second = engine::Scenode::Create("Second Camera");
+  second->AddComponent<engine::Camera>();
+  auto* other = second->AddComponent<LensrigBrain>();
+  Frames(3);
+  // The first update after enabling asks for a snap (negative delta time), the others get the frame's.
+  ASSERT_EQ(rig->deltaTimes.size(), 3u);
+  EXPECT_LT(rig->deltaTimes[0], 0.0f);
+  EXPECT_FLOAT_EQ(rig->deltaTimes[2], static_cast<float>(kFrame));
+  ExpectNear(cameraNode->position(), {4, 5, 6}, "first brain");
+  ExpectNear(second->position(), {4, 5, 6}, "second brain");
+  EXPECT_EQ(other->ActiveVirtualCamera(), rig);
+  other->ManualUpdate();  // by hand: always updates
+  EXPECT_EQ(rig->deltaTimes.size(), 4u);
 }
 
 TEST_F(LensrigBrainTest, ADisabledBrainLeavesTheCameraAlone) {
