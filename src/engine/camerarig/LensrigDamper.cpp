@@ -17,4 +17,13 @@ Vector3 LensrigDamper::Damp(Vector3 initial, Vector3 dampTime, float deltaTime) 
           Damp(initial.z, dampTime.z, deltaTime)};
 }
 
+Vector3 LensrigDampedPoint::Step(Vector3 goal, const Quaternion& frame, Vector3 dampTime, float deltaTime) {
+  if (deltaTime >= 0.0f && m_Valid) {
+    const Vector3 gap = Quaternion::Inverse(frame) * (goal - m_Position);
+    goal = m_Position + frame * LensrigDamper::Damp(gap, dampTime, deltaTime);
+  }
+  Force(goal);
+  return goal;
+}
+
 }  // namespace vg::engine

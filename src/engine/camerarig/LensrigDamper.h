@@ -6,6 +6,7 @@
 //
 //   position += LensrigDamper::Damp(target - position, 0.5f, deltaTime);  // 95 % in 0.5 s
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace vg::engine {
@@ -22,6 +23,25 @@ struct LensrigDamper {
   static Vector3 Damp(Vector3 initial, float dampTime, float deltaTime) {
     return Damp(initial, Vector3(dampTime, dampTime, dampTime), deltaTime);
   }
+};
+
+// A point that follows a moving goal through the damper, per axis of a frame (the bodies'
+// camera position): the first step, a negative delta time, a forced position and a warp of the
+// goal are not smoothed.
+class LensrigDampedPoint {
+ public:
+  // Moves towards `goal`, damped per axis of `frame` by `dampTime`; returns where it is now.
+  Vector3 Step(Vector3 goal, const Quaternion& frame, Vector3 dampTime, float deltaTime);
+  void Force(Vector3 position) {
+    m_Position = position;
+    m_Valid = true;
+  }
+  void Warp(Vector3 delta) { m_Position = m_Position + delta; }
+  Vector3 Position() const { return m_Position; }
+
+ private:
+  Vector3 m_Position;
+  bool m_Valid = false;
 };
 
 }  // namespace vg::engine

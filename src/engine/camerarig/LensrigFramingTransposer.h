@@ -5,6 +5,7 @@
 // 95 % of a gap, LensrigDamper).
 
 #include "engine/camerarig/LensrigComponentBase.h"
+#include "engine/camerarig/LensrigDamper.h"
 
 namespace vg::engine {
 
@@ -24,8 +25,7 @@ class LensrigFramingTransposer : public LensrigComponentBase {
   void OnTargetObjectWarped(Scenode* target, Vector3 delta) override;
 
  private:
-  Vector3 m_PreviousCameraPosition;
-  bool m_HasPrevious = false;
+  LensrigDampedPoint m_Camera;
 };
 
 }  // namespace vg::engine

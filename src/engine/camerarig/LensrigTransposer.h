@@ -4,6 +4,7 @@
 // with its own damping time (seconds to cover 95 % of a gap, LensrigDamper).
 
 #include "engine/camerarig/LensrigComponentBase.h"
+#include "engine/camerarig/LensrigDamper.h"
 
 namespace vg::engine {
 
@@ -30,8 +31,7 @@ class LensrigTransposer : public LensrigComponentBase {
  private:
   Quaternion BindingFrame() const;
 
-  Vector3 m_PreviousCameraPosition;
-  bool m_HasPrevious = false;
+  LensrigDampedPoint m_Camera;
 };
 
 }  // namespace vg::engine
