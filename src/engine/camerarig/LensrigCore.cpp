@@ -110,13 +110,15 @@ void LensrigCore::SortCameras() {
 }
 
 void LensrigCore::LateUpdateBrains() {
-  // Brains enabled or disabled by a handler take effect from the next frame's round.
-  const std::size_t count = m_Brains.size();
-  for (std::size_t i = 0; i < count && i < m_Brains.size(); ++i) {
-    LensrigBrain* brain = m_Brains[i].Get();
-    if (brain == nullptr || brain->m_UpdateMethod != LensrigBrain::UpdateMethod::LateUpdate) continue;
-    brain->UpdateFrame(Time::deltaTime(), false);
+  // Over the brains as the round began (the copy reuses its room): a brain enabled by a handler
+  // joins from the next frame, one disabled meanwhile is skipped.
+  m_RoundBrains = m_Brains;
+  for (const Ref<LensrigBrain>& ref : m_RoundBrains) {
+    LensrigBrain* brain = ref.Get();
+    if (brain == nullptr || !brain->isActiveAndEnabled()) continue;
+    if (brain->m_UpdateMethod == LensrigBrain::UpdateMethod::LateUpdate) brain->UpdateFrame(Time::deltaTime(), false);
   }
+  m_RoundBrains.clear();
 }
 
 }  // namespace vg::engine

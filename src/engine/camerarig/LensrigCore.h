@@ -67,6 +67,7 @@ class LensrigCore final : public RuntimeExtension {
   bool m_Sorted = true;
   std::uint64_t m_NextEnableSerial = 1;
   std::vector<Ref<LensrigBrain>> m_Brains;
+  std::vector<Ref<LensrigBrain>> m_RoundBrains;  // the late-update round's list
 };
 
 }  // namespace vg::engine

@@ -203,6 +203,21 @@ TEST_F(LensrigBrainTest, TwoBrainsUpdateASharedCameraOnceAFrameAndADerivedRigIsD
   EXPECT_EQ(rig->deltaTimes.size(), 4u);
 }
 
+TEST_F(LensrigBrainTest, ABrainDisabledByAnEventHandlerLeavesTheOtherBrainsUpdateInPlace) {
+  MakeVcam("V", 10, {1, 0, 0});
+  engine::Ref<engine::Scenode> second = engine::Scenode::Create("Second Camera");
+  second->AddComponent<engine::Camera>();
+  auto* other = second->AddComponent<LensrigBrain>();
+  int otherUpdates = 0;
+  other->CameraUpdated().Add([&](LensrigBrain*) { ++otherUpdates; });
+  brain->CameraUpdated().Add([&](LensrigBrain* self) { self->SetEnabled(false); });
+  Step();
+  EXPECT_EQ(otherUpdates, 1);
+  EXPECT_FALSE(brain->enabled());
+  Step();
+  EXPECT_EQ(otherUpdates, 2);
+}
+
 TEST_F(LensrigBrainTest, ADisabledBrainLeavesTheCameraAlone) {
   LensrigVirtualCamera* a = MakeVcam("A", 10, {3, 0, 0});
   brain->SetEnabled(false);
