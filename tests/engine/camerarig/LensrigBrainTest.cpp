@@ -122,6 +122,19 @@ TEST_F(LensrigBrainTest, AChangeDuringABlendBlendsOnFromTheBlendedPoseWithoutAJu
   (void)a;
 }
 
+TEST_F(LensrigBrainTest, ACameraThatInheritsThePositionStartsWhereTheOutgoingOneStood) {
+  MakeVcam("Old", 10, {3, 1, 0});
+  LensrigVirtualCamera* heir = MakeVcam("Heir", 5, {50, 0, 0});
+  heir->m_Transitions = engine::BlendHint::InheritPosition;
+  brain->m_DefaultBlend = {Style::Cut, 0.0f};
+  Step();
+  heir->SetPriority(20);
+  Step();
+  EXPECT_EQ(brain->ActiveVirtualCamera(), heir);
+  ExpectNear(cameraNode->position(), {3, 1, 0}, "inherited");
+  ExpectNear(heir->node()->position(), {3, 1, 0}, "the heir's node moved too");
+}
+
 TEST_F(LensrigBrainTest, OnAPriorityTieTheMostRecentlyEnabledCameraIsLive) {
   LensrigVirtualCamera* first = MakeVcam("First", 10, {1, 0, 0});
   LensrigVirtualCamera* second = MakeVcam("Second", 10, {2, 0, 0});
