@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/camerarig/CameraRigMotionTypes.h"
+#include "engine/camerarig/CameraRigTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -19,12 +19,12 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
+  RegisterCameraRigTypes();
   RegisterPackageTypes();
   RegisterAudioTypes();
   RegisterVideoTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
-  RegisterCameraRigMotionTypes();
 }
 
 }  // namespace vg::engine

@@ -43,6 +43,7 @@ void RegisterScriptingTypes() {
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
+  BindEngineCameraRigTypes();
   BindEngineAudioTypes();
   BindEngineMathTypes();
   BindAssetTypes();

@@ -13,6 +13,7 @@ void BindUiTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
+void BindEngineCameraRigTypes();
 void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();

@@ -1,0 +1,16 @@
+#pragma once
+// Aim: turns the camera straight at the look-at point (the state's reference look-at), keeping
+// the state's up. No damping.
+
+#include "engine/camerarig/LensrigComponentBase.h"
+
+namespace vg::engine {
+
+class LensrigHardLookAt : public LensrigComponentBase {
+ public:
+  LensrigStage Stage() const override { return LensrigStage::Aim; }
+  bool IsValid() const override { return LensrigComponentBase::IsValid() && LookAtTarget() != nullptr; }
+  void MutateCameraState(CameraState& state, float deltaTime) override;
+};
+
+}  // namespace vg::engine
