@@ -7,6 +7,7 @@
 #include "engine/camerarig/LensrigExtension.h"
 #include "engine/camerarig/LensrigFramingTransposer.h"
 #include "engine/camerarig/LensrigHardLookAt.h"
+#include "engine/camerarig/LensrigImpulseListener.h"
 #include "engine/camerarig/LensrigTransposer.h"
 #include "engine/camerarig/LensrigVirtualCamera.h"
 #include "engine/math/MathJson.h"
@@ -42,6 +43,11 @@ void RegisterCameraRigTypes() {
   types.Register<LensrigVirtualCamera, LensrigVirtualCameraBase>("LensrigVirtualCamera")
       .Field("m_Lens", &LensrigVirtualCamera::m_Lens);
   types.Register<LensrigExtension, Behaviour>("LensrigExtension");
+  types.Register<LensrigImpulseListener, LensrigExtension>("LensrigImpulseListener")
+      .Field("m_ApplyAfter", &LensrigImpulseListener::m_ApplyAfter)
+      .Field("m_ChannelMask", &LensrigImpulseListener::m_ChannelMask)
+      .Field("m_Gain", &LensrigImpulseListener::m_Gain)
+      .Field("m_UseDistanceFalloff", &LensrigImpulseListener::m_UseDistanceFalloff);
   types.Register<LensrigPipeline, Component>("LensrigPipeline");
   types.Register<LensrigComponentBase, Behaviour>("LensrigComponentBase");
   types.Register<LensrigTransposer, LensrigComponentBase>("LensrigTransposer")
