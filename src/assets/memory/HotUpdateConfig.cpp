@@ -16,40 +16,6 @@ using nlohmann::json;
 
 // ---- the document ----------------------------------------------------------------------------
 
-namespace {
-
-// The deepest nesting of objects and arrays in the text, counted outside strings; stops
-// counting once it passes `limit`.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > deepest) deepest = depth;
-      if (deepest > limit) return deepest;
-    } else if (c == '}' || c == ']') {
-      if (depth > 0) --depth;
-    }
-  }
-  return deepest;
-}
-
-}  // namespace
-
 std::optional<json> HotUpdateConfig::ParseDocument(std::string_view text, bool& notAnObject,
                                                    std::string& problem) {
   notAnObject = false;
@@ -60,7 +26,7 @@ std::optional<json> HotUpdateConfig::ParseDocument(std::string_view text, bool& 
     return std::nullopt;
   }
   // The JSON reader recurses per level when it tears a document down; bound the nesting first.
-  if (NestingDepth(text, kMaxDocumentDepth) > kMaxDocumentDepth) {
+  if (engine::JsonNestingDepth(text, kMaxDocumentDepth) > kMaxDocumentDepth) {
     problem = "document nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
     return std::nullopt;
   }

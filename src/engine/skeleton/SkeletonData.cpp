@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+
+#include "engine/storage/JsonText.h"
 
 namespace vg::engine {
 
@@ -43,32 +46,6 @@ struct Refused : std::runtime_error {
 
 [[noreturn]] void Refuse(const std::string& reason) { throw Refused(reason); }
 
-// Nesting deeper than our format needs is refused before parsing, so no recursion grows with
-// the input.
-bool NestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 const json* Member(const json& object, const char* key) {
   if (!object.is_object()) return nullptr;
@@ -292,12 +269,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(std::string_view text
     error = "the document is larger than " + std::to_string(kMaxJsonBytes) + " bytes";
     return nullptr;
   }
-  if (!NestingWithin(text, 16)) {
+  if (JsonNestingDepth(text, 16) > 16) {
     error = "the document nests deeper than 16 levels";
     return nullptr;
   }
-  const json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  std::optional<json> parsed = ParseJsonText(text, error);
+  if (!parsed) return nullptr;
+  const json& root = *parsed;
+  if (!root.is_object()) {
     error = "the document is not a JSON object";
     return nullptr;
   }

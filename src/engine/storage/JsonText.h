@@ -20,6 +20,11 @@ namespace vg::engine {
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error);
 
+// The deepest nesting of objects and arrays in `text`, counted outside strings; it stops counting
+// once past `limit` (so the answer is at most limit + 1). A reader refuses a document nested
+// deeper than its format needs before parsing it, so no recursion grows with the input.
+int JsonNestingDepth(std::string_view text, int limit);
+
 // "line L, column C" of a byte offset into `text` (both counted from 1).
 std::string JsonTextPosition(std::string_view text, std::size_t offset);
 

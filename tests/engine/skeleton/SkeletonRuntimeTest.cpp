@@ -267,7 +267,7 @@ std::string ManyBones(int count) {
 
 TEST_F(SkeletonRuntimeTest, RefusedDocumentsAreLoggedAndGiveNoSkeleton) {
   const BadDocument cases[] = {
-      {"not JSON", "bones: [", "not a JSON object"},
+      {"not JSON", "bones: [", "syntax error"},
       {"unknown parent", R"({"bones": [{"name": "a", "parent": "ghost"}]})", "unknown parent \"ghost\""},
       {"cycle", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})", "parent cycle"},
       {"negative duration", R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": -1}}})", "negative duration"},
