@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
   RegisterPackageTypes();
   RegisterAudioTypes();
   RegisterVideoTypes();
+  RegisterTimelineTypes();
   RegisterUiTypes();
 }
 

@@ -1,0 +1,144 @@
+#include "engine/timeline/Playable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Guarded.h"
+#include "engine/timeline/TimelineGraph.h"
+
+namespace vg::engine {
+
+using timeline_detail::GraphData;
+using timeline_detail::PlayableNode;
+
+namespace {
+constexpr int kMaxInputs = 1 << 16;
+}  // namespace
+
+bool GraphData::Owns(const Playable& playable) const {
+  PlayableNode* node = playable.GetGraph().m_Data.lock().get() == this ? playable.Node() : nullptr;
+  return node != nullptr;
+}
+
+PlayableNode* Playable::Node() const {
+  std::shared_ptr<GraphData> graph = m_Graph.lock();
+  return graph != nullptr && !graph->destroyed ? m_Node : nullptr;
+}
+
+bool Playable::IsValid() const { return Node() != nullptr; }
+
+PlayableGraph Playable::GetGraph() const { return IsValid() ? PlayableGraph(m_Graph) : PlayableGraph(); }
+
+int Playable::GetInputCount() const {
+  PlayableNode* node = Node();
+  return node ? static_cast<int>(node->inputs.size()) : 0;
+}
+
+Playable Playable::GetInput(int index) const {
+  PlayableNode* node = Node();
+  if (node == nullptr || index < 0 || index >= static_cast<int>(node->inputs.size())) return {};
+  PlayableNode* input = node->inputs[static_cast<std::size_t>(index)];
+  return input ? Playable(m_Graph, input) : Playable();
+}
+
+float Playable::GetInputWeight(int index) const {
+  PlayableNode* node = Node();
+  if (node == nullptr || index < 0 || index >= static_cast<int>(node->weights.size())) return 0.0f;
+  return node->weights[static_cast<std::size_t>(index)];
+}
+
+void Playable::SetInputWeight(int index, float weight) {
+  PlayableNode* node = Node();
+  if (node == nullptr || index < 0 || index >= static_cast<int>(node->weights.size())) return;
+  node->weights[static_cast<std::size_t>(index)] = std::isfinite(weight) ? weight : 0.0f;
+}
+
+double Playable::GetTime() const {
+  PlayableNode* node = Node();
+  return node ? node->time : 0.0;
+}
+
+void Playable::SetTime(double time) {
+  if (PlayableNode* node = Node(); node && std::isfinite(time)) node->time = time;
+}
+
+double Playable::GetDuration() const {
+  PlayableNode* node = Node();
+  return node ? node->duration : 0.0;
+}
+
+void Playable::SetDuration(double duration) {
+  if (PlayableNode* node = Node(); node && std::isfinite(duration)) node->duration = duration;
+}
+
+double Playable::GetSpeed() const {
+  PlayableNode* node = Node();
+  return node ? node->speed : 0.0;
+}
+
+void Playable::SetSpeed(double speed) {
+  if (PlayableNode* node = Node(); node && std::isfinite(speed)) node->speed = speed;
+}
+
+PlayState Playable::GetPlayState() const {
+  PlayableNode* node = Node();
+  return node ? node->state : PlayState::Paused;
+}
+
+PlayableBehaviour* Playable::GetBehaviour() const {
+  PlayableNode* node = Node();
+  return node ? node->behaviour.get() : nullptr;
+}
+
+bool PlayableGraph::IsValid() const {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  return data != nullptr && !data->destroyed;
+}
+
+int PlayableGraph::GetRootPlayableCount() const {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  return data && !data->destroyed ? static_cast<int>(data->roots.size()) : 0;
+}
+
+Playable PlayableGraph::GetRootPlayable(int index) const {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  if (!data || data->destroyed || index < 0 || index >= static_cast<int>(data->roots.size())) return {};
+  return data->Handle(data->roots[static_cast<std::size_t>(index)]);
+}
+
+IExposedPropertyTable* PlayableGraph::GetResolver() const {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  return data && !data->destroyed ? data->resolver : nullptr;
+}
+
+unsigned long long PlayableGraph::GetFrameCount() const {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  return data ? data->frameCount : 0;
+}
+
+Playable PlayableGraph::CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount) {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  if (!data || data->destroyed) return {};
+  auto node = std::make_unique<PlayableNode>();
+  const auto inputs = static_cast<std::size_t>(std::clamp(inputCount, 0, kMaxInputs));
+  node->inputs.assign(inputs, nullptr);
+  node->weights.assign(inputs, 0.0f);
+  node->behaviour = std::move(behaviour);
+  PlayableNode* raw = node.get();
+  data->nodes.push_back(std::move(node));
+  Playable playable = data->Handle(raw);
+  if (raw->behaviour) GuardedCall(nullptr, [&] { raw->behaviour->OnPlayableCreate(playable); });
+  return playable;
+}
+
+bool PlayableGraph::Connect(Playable source, Playable destination, int inputIndex, float weight) {
+  std::shared_ptr<GraphData> data = m_Data.lock();
+  if (!data || !data->Owns(source) || !data->Owns(destination)) return false;
+  PlayableNode* to = destination.Node();
+  if (inputIndex < 0 || inputIndex >= static_cast<int>(to->inputs.size())) return false;
+  to->inputs[static_cast<std::size_t>(inputIndex)] = source.Node();
+  to->weights[static_cast<std::size_t>(inputIndex)] = weight;
+  return true;
+}
+
+}  // namespace vg::engine
