@@ -42,6 +42,7 @@ void RegisterScriptingTypes() {
   BindUiTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
+  BindEngineTimelineTypes();
   BindEngineAudioTypes();
   BindEngineMathTypes();
   BindAssetTypes();

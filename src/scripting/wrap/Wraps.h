@@ -12,6 +12,7 @@ void BindProtoTypes();
 void BindUiTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
+void BindEngineTimelineTypes();
 void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
