@@ -23,8 +23,8 @@ struct ExposedReference {
   std::string exposedName;
   Ref<Object> defaultValue;
 
-  // The object under exposedName in `resolver` when it is a T (a node's component of type T
-  // when T is a component and the object a node), else the default value when that is one.
+  // The object held under exposedName by `resolver` when the name is held there (null unless
+  // it is a T), else the default value when that is a T.
   T* Resolve(const IExposedPropertyTable* resolver) const {
     if (resolver != nullptr && !exposedName.empty()) {
       bool valid = false;

@@ -20,10 +20,11 @@ bool GraphData::Owns(const Playable& playable) const {
   return node != nullptr;
 }
 
-PlayableNode* Playable::Node() const {
-  std::shared_ptr<GraphData> graph = m_Graph.lock();
-  return graph != nullptr && !graph->destroyed ? m_Node : nullptr;
-}
+Playable::Playable(std::weak_ptr<GraphData> graph, PlayableNode* node)
+    : m_Graph(std::move(graph)), m_Data(m_Graph.lock().get()), m_Node(node) {}
+
+// Main thread only, like the graph: a graph that has not expired cannot go during this call.
+PlayableNode* Playable::Node() const { return !m_Graph.expired() && !m_Data->destroyed ? m_Node : nullptr; }
 
 bool Playable::IsValid() const { return Node() != nullptr; }
 
@@ -119,13 +120,11 @@ unsigned long long PlayableGraph::GetFrameCount() const {
 Playable PlayableGraph::CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount) {
   std::shared_ptr<GraphData> data = m_Data.lock();
   if (!data || data->destroyed) return {};
-  auto node = std::make_unique<PlayableNode>();
+  PlayableNode* raw = &data->nodes.emplace_back();
   const auto inputs = static_cast<std::size_t>(std::clamp(inputCount, 0, kMaxInputs));
-  node->inputs.assign(inputs, nullptr);
-  node->weights.assign(inputs, 0.0f);
-  node->behaviour = std::move(behaviour);
-  PlayableNode* raw = node.get();
-  data->nodes.push_back(std::move(node));
+  raw->inputs.assign(inputs, nullptr);
+  raw->weights.assign(inputs, 0.0f);
+  raw->behaviour = std::move(behaviour);
   Playable playable = data->Handle(raw);
   if (raw->behaviour) GuardedCall(nullptr, [&] { raw->behaviour->OnPlayableCreate(playable); });
   return playable;

@@ -74,11 +74,11 @@ class Playable {
  protected:
   friend class PlayableGraph;
   friend struct timeline_detail::GraphData;
-  Playable(std::weak_ptr<timeline_detail::GraphData> graph, timeline_detail::PlayableNode* node)
-      : m_Graph(std::move(graph)), m_Node(node) {}
+  Playable(std::weak_ptr<timeline_detail::GraphData> graph, timeline_detail::PlayableNode* node);
   timeline_detail::PlayableNode* Node() const;
 
   std::weak_ptr<timeline_detail::GraphData> m_Graph;
+  timeline_detail::GraphData* m_Data = nullptr;  // read only while m_Graph has not expired
   timeline_detail::PlayableNode* m_Node = nullptr;
 };
 
@@ -113,17 +113,17 @@ class PlayableGraph {
 class PlayableBehaviour {
  public:
   virtual ~PlayableBehaviour() = default;
-  virtual void OnGraphStart(Playable playable) {}
-  virtual void OnGraphStop(Playable playable) {}
-  virtual void OnPlayableCreate(Playable playable) {}
-  virtual void OnPlayableDestroy(Playable playable) {}
+  virtual void OnGraphStart(const Playable& playable) {}
+  virtual void OnGraphStop(const Playable& playable) {}
+  virtual void OnPlayableCreate(const Playable& playable) {}
+  virtual void OnPlayableDestroy(const Playable& playable) {}
   // The clip starts playing: the play head enters it, or the timeline plays or resumes inside it.
-  virtual void OnBehaviourPlay(Playable playable, const FrameData& info) {}
+  virtual void OnBehaviourPlay(const Playable& playable, const FrameData& info) {}
   // The clip stops playing: the play head leaves it, or the timeline pauses or stops.
-  virtual void OnBehaviourPause(Playable playable, const FrameData& info) {}
-  virtual void PrepareFrame(Playable playable, const FrameData& info) {}
+  virtual void OnBehaviourPause(const Playable& playable, const FrameData& info) {}
+  virtual void PrepareFrame(const Playable& playable, const FrameData& info) {}
   // `playerData` is the object bound to the track (the resolved component), or null.
-  virtual void ProcessFrame(Playable playable, const FrameData& info, Object* playerData) {}
+  virtual void ProcessFrame(const Playable& playable, const FrameData& info, Object* playerData) {}
 };
 
 template <class T>

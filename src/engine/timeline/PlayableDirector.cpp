@@ -23,9 +23,9 @@ namespace {
 
 // Inside a clip: from its start up to (not including) its end; at the very end of the timeline
 // the clips that end there still count, so a held end keeps them playing.
-bool Inside(const TimelineClip& clip, double time, double timelineEnd) {
+bool Inside(const ClipRun& clip, double time, double timelineEnd) {
   if (time < clip.start) return false;
-  return time < clip.end() || (time >= timelineEnd && clip.end() >= timelineEnd);
+  return time < clip.end || (time >= timelineEnd && clip.end >= timelineEnd);
 }
 
 template <class F>
@@ -104,6 +104,7 @@ bool PlayableDirector::BuildGraph() {
     TrackRun run;
     run.track = Ref<TrackAsset>(track);
     run.mixer = graph->NodeOf(mixer);
+    run.mixerHandle = graph->Handle(run.mixer);
     if (static_cast<int>(run.mixer->inputs.size()) < count) {
       run.mixer->inputs.resize(static_cast<std::size_t>(count), nullptr);
       run.mixer->weights.resize(static_cast<std::size_t>(count), 0.0f);
@@ -114,11 +115,17 @@ bool PlayableDirector::BuildGraph() {
       if (graph->NodeOf(clipPlayable) == nullptr) clipPlayable = handle.CreatePlayable(nullptr, 0);
       handle.Connect(clipPlayable, mixer, i, 0.0f);
       ClipRun clipRun;
-      clipRun.clip = clip;
+      clipRun.start = clip.start;
+      clipRun.end = clip.end();
+      clipRun.easeIn = clip.easeInDuration;
+      clipRun.easeOut = clip.easeOutDuration;
+      clipRun.clipIn = clip.clipIn;
       clipRun.node = graph->NodeOf(clipPlayable);
+      clipRun.behaviour = clipRun.node->behaviour.get();
       clipRun.node->duration = clip.duration;
       clipRun.node->state = PlayState::Paused;
-      run.clips.push_back(std::move(clipRun));
+      run.clips.push_back(clipRun);
+      run.clipHandles.push_back(graph->Handle(clipRun.node));
     }
     const int trackIndex = static_cast<int>(graph->tracks.size());
     handle.Connect(mixer, root, trackIndex, 1.0f);
@@ -132,8 +139,9 @@ bool PlayableDirector::BuildGraph() {
                    [](const MarkerRun& a, const MarkerRun& b) { return a.marker->time < b.marker->time; });
   m_Graph = graph;
   ArmMarkers(m_Time, true);
-  for (const auto& n : graph->nodes) {
-    CallBehaviour(this, n.get(), [&](PlayableBehaviour& b) { b.OnGraphStart(graph->Handle(n.get())); });
+  for (PlayableNode& n : graph->nodes) {
+    const Playable handle = graph->Handle(&n);
+    CallBehaviour(this, &n, [&](PlayableBehaviour& b) { b.OnGraphStart(handle); });
   }
   return true;
 }
@@ -162,11 +170,13 @@ void PlayableDirector::DestroyGraph() {
   const FrameData info = BaseFrame(0.0, FrameData::EvaluationType::Evaluate);
   m_Stopping = true;
   StopPlayingClips(*graph, info);
-  for (const auto& n : graph->nodes) {
-    CallBehaviour(this, n.get(), [&](PlayableBehaviour& b) { b.OnGraphStop(graph->Handle(n.get())); });
+  for (PlayableNode& n : graph->nodes) {
+    const Playable handle = graph->Handle(&n);
+    CallBehaviour(this, &n, [&](PlayableBehaviour& b) { b.OnGraphStop(handle); });
   }
-  for (const auto& n : graph->nodes) {
-    CallBehaviour(this, n.get(), [&](PlayableBehaviour& b) { b.OnPlayableDestroy(graph->Handle(n.get())); });
+  for (PlayableNode& n : graph->nodes) {
+    const Playable handle = graph->Handle(&n);
+    CallBehaviour(this, &n, [&](PlayableBehaviour& b) { b.OnPlayableDestroy(handle); });
   }
   graph->destroyed = true;
   if (m_Graph == graph) m_Graph.reset();
@@ -195,8 +205,12 @@ bool PlayableDirector::StopPlayingClips(GraphData& graph, const FrameData& info)
       FrameData clipInfo = info;
       clipInfo.weight = 0.0f;
       clipInfo.effectivePlayState = PlayState::Paused;
-      CallBehaviour(this, clip.node, [&](PlayableBehaviour& b) { b.OnBehaviourPause(graph.Handle(clip.node), clipInfo); });
-      if (!m_Stopping && (serial != m_EvaluateSerial || timeSerial != m_TimeSerial || m_Graph.get() != &graph)) {
+      const Playable handle = graph.Handle(clip.node);
+      CallBehaviour(this, clip.node, [&](PlayableBehaviour& b) { b.OnBehaviourPause(handle, clipInfo); });
+      // A stop or a pause stops every clip; a pass ending (the loop wrap) yields to a callback
+      // that took over.
+      if (!m_Stopping && m_State == PlayState::Playing &&
+          (serial != m_EvaluateSerial || timeSerial != m_TimeSerial || m_Graph.get() != &graph)) {
         return false;
       }
     }
@@ -282,7 +296,7 @@ void PlayableDirector::FrameUpdate(const TimeState& time) {
 }
 
 void PlayableDirector::Advance(double deltaTime) {
-  const double end = duration();
+  const double end = m_Graph->roots[0]->duration;  // the asset's, when the graph was built
   double next = m_Time + deltaTime;
   if (deltaTime > 0 && next >= end) {
     switch (m_Wrap) {
@@ -373,7 +387,7 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
   const FrameData info = BaseFrame(deltaTime, type);
   m_Seeked = false;
   const double time = m_Time;
-  const double end = duration();
+  const double end = graph->roots[0]->duration;
   graph->roots[0]->time = time;
   // Whether a callback set the time, evaluated, stopped or rebuilt: this evaluation then ends.
   auto interrupted = [&] { return serial != m_EvaluateSerial || m_Graph != graph; };
@@ -383,15 +397,21 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
     Object* bound = BoundObject(run);
     if (bound == nullptr && run.binding.WasDestroyed()) continue;
     PlayableNode* mixer = run.mixer;
-    Playable mixerHandle = graph->Handle(mixer);
+    const Playable& mixerHandle = run.mixerHandle;
     // Clips the play head left stop first, then the clips it entered start, each in clip order.
+    bool changed = false;
     for (std::size_t i = 0; i < run.clips.size(); ++i) {
       ClipRun& clip = run.clips[i];
-      clip.inside = Inside(clip.clip, time, end);
-      mixer->weights[i] = clip.inside ? clip.clip.EvaluateWeight(time) : 0.0f;
-      if (clip.inside) clip.node->time = clip.clip.ToLocalTime(time);
+      clip.inside = Inside(clip, time, end);
+      if (clip.inside) {
+        mixer->weights[i] = TimelineClip::Weight(clip.start, clip.end, clip.easeIn, clip.easeOut, time);
+        clip.node->time = time - clip.start + clip.clipIn;
+      } else {
+        mixer->weights[i] = 0.0f;
+      }
+      changed = changed || clip.inside != clip.active;
     }
-    for (int entering = 0; entering < 2; ++entering) {
+    for (int entering = 0; changed && entering < 2; ++entering) {
       for (std::size_t i = 0; i < run.clips.size(); ++i) {
         ClipRun& clip = run.clips[i];
         if (clip.inside == clip.active || clip.inside != (entering == 1)) continue;
@@ -399,7 +419,7 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
         clip.node->state = clip.inside ? PlayState::Playing : PlayState::Paused;
         FrameData clipInfo = info;
         clipInfo.weight = mixer->weights[i];
-        Playable handle = graph->Handle(clip.node);
+        const Playable& handle = run.clipHandles[i];
         if (clip.inside) {
           CallBehaviour(this, clip.node, [&](PlayableBehaviour& b) { b.OnBehaviourPlay(handle, clipInfo); });
         } else {
@@ -410,21 +430,19 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
     }
     CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.PrepareFrame(mixerHandle, info); });
     if (interrupted()) return;
+    FrameData clipInfo = info;
     for (std::size_t i = 0; i < run.clips.size(); ++i) {
-      ClipRun& clip = run.clips[i];
-      if (!clip.active) continue;
-      FrameData clipInfo = info;
+      PlayableBehaviour* behaviour = run.clips[i].behaviour;
+      if (!run.clips[i].active || behaviour == nullptr) continue;
       clipInfo.weight = mixer->weights[i];
-      CallBehaviour(this, clip.node, [&](PlayableBehaviour& b) { b.PrepareFrame(graph->Handle(clip.node), clipInfo); });
+      GuardedCall(this, [&] { behaviour->PrepareFrame(run.clipHandles[i], clipInfo); });
       if (interrupted()) return;
     }
     for (std::size_t i = 0; i < run.clips.size(); ++i) {
-      ClipRun& clip = run.clips[i];
-      if (!clip.active) continue;
-      FrameData clipInfo = info;
+      PlayableBehaviour* behaviour = run.clips[i].behaviour;
+      if (!run.clips[i].active || behaviour == nullptr) continue;
       clipInfo.weight = mixer->weights[i];
-      CallBehaviour(this, clip.node,
-                    [&](PlayableBehaviour& b) { b.ProcessFrame(graph->Handle(clip.node), clipInfo, bound); });
+      GuardedCall(this, [&] { behaviour->ProcessFrame(run.clipHandles[i], clipInfo, bound); });
       if (interrupted()) return;
     }
     CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.ProcessFrame(mixerHandle, info, bound); });
@@ -455,7 +473,7 @@ bool PlayableDirector::SendMarkers(GraphData& graph, double time, unsigned long 
     if (target == nullptr) continue;
     std::vector<INotificationReceiver*> receivers;
     target->GetComponents<INotificationReceiver>(receivers);
-    Playable origin = graph.Handle(graph.roots[0]);
+    const Playable origin = graph.Handle(graph.roots[0]);
     for (INotificationReceiver* receiver : receivers) {
       GuardedCall(this, [&] { receiver->OnNotify(origin, *notification, context); });
       if (serial != m_EvaluateSerial || m_Graph.get() != &graph) return false;

@@ -77,6 +77,7 @@ class PlayableDirector final : public Behaviour, public IExposedPropertyTable {
   void SetTime(double time);
   double initialTime() const { return m_InitialTime; }
   void SetInitialTime(double time);
+  // The asset's duration now (a playing graph keeps the one it was built with).
   double duration() const;
   DirectorWrapMode extrapolationMode() const { return m_Wrap; }
   void SetExtrapolationMode(DirectorWrapMode mode) { m_Wrap = mode; }
@@ -129,7 +130,7 @@ class PlayableDirector final : public Behaviour, public IExposedPropertyTable {
   void EvaluateGraph(double deltaTime, FrameData::EvaluationType type);
   // Sends the armed markers up to `time`; false when a receiver interrupted the evaluation.
   bool SendMarkers(timeline_detail::GraphData& graph, double time, unsigned long long serial);
-  // Stops the playing clips; false when a callback interrupted.
+  // Stops the playing clips; false when, at the end of a loop pass, a callback took over.
   bool StopPlayingClips(timeline_detail::GraphData& graph, const FrameData& info);
   // Markers at or after `time` fire again; those before it are passed (a fresh pass: all of
   // them but the retroactive ones).

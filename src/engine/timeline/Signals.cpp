@@ -44,7 +44,7 @@ bool SignalReceiver::RemoveReaction(const SignalAsset* asset) {
   return true;
 }
 
-void SignalReceiver::OnNotify(Playable, const INotification& notification, Object*) {
+void SignalReceiver::OnNotify(const Playable&, const INotification& notification, Object*) {
   const auto* emitter = dynamic_cast<const SignalEmitter*>(&notification);
   if (emitter == nullptr) return;
   const SignalAsset* asset = emitter->asset.Get();

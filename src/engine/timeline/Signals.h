@@ -46,7 +46,7 @@ class SignalReceiver final : public Behaviour, public INotificationReceiver {
   int Count() const { return static_cast<int>(m_Reactions.size()); }
 
   // A signal emitter's asset invokes its reaction (guarded, persistent then run-time listeners).
-  void OnNotify(Playable origin, const INotification& notification, Object* context) override;
+  void OnNotify(const Playable& origin, const INotification& notification, Object* context) override;
 
  protected:
   bool ReceivesFrameCalls() const override { return false; }

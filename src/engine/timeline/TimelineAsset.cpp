@@ -10,16 +10,6 @@ namespace vg::engine {
 
 Playable PlayableAsset::CreatePlayable(PlayableGraph graph, Scenode*) { return graph.CreatePlayable(nullptr, 0); }
 
-float TimelineClip::EvaluateWeight(double time) const {
-  if (time < start || time > end()) return 0.0f;
-  double weight = 1.0;
-  if (easeInDuration > 0 && time < start + easeInDuration) weight = (time - start) / easeInDuration;
-  if (easeOutDuration > 0 && time > end() - easeOutDuration) {
-    weight = std::min(weight, (end() - time) / easeOutDuration);
-  }
-  return static_cast<float>(std::clamp(weight, 0.0, 1.0));
-}
-
 TimelineClip* TrackAsset::CreateClip(Ref<PlayableAsset> asset, double start, double duration) {
   if (!asset.IsAlive()) {
     Debug::LogError("[Timeline] " + GetName() + ": a clip needs a live asset; no clip added", this);

@@ -65,7 +65,14 @@ class TimelineClip {
   TrackAsset* GetParentTrack() const { return m_Track; }
   // The clip's input weight at timeline time `time`: 0 outside, 1 inside, ramped linearly
   // over the ease-in and ease-out durations.
-  float EvaluateWeight(double time) const;
+  float EvaluateWeight(double time) const { return Weight(start, end(), easeInDuration, easeOutDuration, time); }
+  static float Weight(double start, double end, double easeIn, double easeOut, double time) {
+    if (time < start || time > end) return 0.0f;
+    double weight = 1.0;
+    if (easeIn > 0 && time < start + easeIn) weight = (time - start) / easeIn;
+    if (easeOut > 0 && time > end - easeOut && (end - time) / easeOut < weight) weight = (end - time) / easeOut;
+    return weight < 0 ? 0.0f : static_cast<float>(weight);
+  }
   // The asset's local time at timeline time `time`.
   double ToLocalTime(double time) const { return time - start + clipIn; }
 
@@ -103,7 +110,7 @@ class Marker : public IMarker {
 class INotificationReceiver {
  public:
   virtual ~INotificationReceiver() = default;
-  virtual void OnNotify(Playable origin, const INotification& notification, Object* context) = 0;
+  virtual void OnNotify(const Playable& origin, const INotification& notification, Object* context) = 0;
 };
 
 class TrackAsset : public PlayableAsset {

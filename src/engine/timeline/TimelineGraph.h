@@ -3,6 +3,7 @@
 // director keeps per track, clip and marker of the graph it built. Not for use outside
 // engine/timeline.
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,15 @@ struct PlayableNode {
   PlayState state = PlayState::Playing;
 };
 
+// A clip's timing, copied at the build: editing the asset takes effect at the next build.
 struct ClipRun {
-  TimelineClip clip;  // a copy: editing the asset takes effect at the next build
+  double start = 0.0;
+  double end = 0.0;
+  double easeIn = 0.0;
+  double easeOut = 0.0;
+  double clipIn = 0.0;
   PlayableNode* node = nullptr;
+  PlayableBehaviour* behaviour = nullptr;  // the node's, kept at hand
   bool active = false;
   bool inside = false;  // scratch of one evaluation
 };
@@ -32,7 +39,9 @@ struct ClipRun {
 struct TrackRun {
   Ref<TrackAsset> track;
   PlayableNode* mixer = nullptr;
+  Playable mixerHandle;
   std::vector<ClipRun> clips;
+  std::vector<Playable> clipHandles;  // beside the clips: the evaluation's loops stay compact
   Ref<Object> binding;   // what SetGenericBinding bound to the track
   Ref<Object> resolved;  // what the track works on (the track's ResolveBinding of it)
   unsigned bindingSerial = 0;
@@ -47,7 +56,7 @@ struct MarkerRun {
 };
 
 struct GraphData : std::enable_shared_from_this<GraphData> {
-  std::vector<std::unique_ptr<PlayableNode>> nodes;
+  std::deque<PlayableNode> nodes;  // stable addresses, in creation order (mostly contiguous)
   std::vector<PlayableNode*> roots;
   IExposedPropertyTable* resolver = nullptr;
   unsigned long long frameCount = 0;

@@ -10,7 +10,7 @@ class ActivationMixer final : public PlayableBehaviour {
  public:
   explicit ActivationMixer(ActivationTrack::PostPlaybackState post) : m_Post(post) {}
 
-  void ProcessFrame(Playable playable, const FrameData&, Object* playerData) override {
+  void ProcessFrame(const Playable& playable, const FrameData&, Object* playerData) override {
     Scenode* target = ResolveBoundObject<Scenode>(playerData);
     if (target == nullptr) return;
     if (m_Node.Get() != target) {
@@ -22,7 +22,7 @@ class ActivationMixer final : public PlayableBehaviour {
     if (target->activeSelf() != inside) target->SetActive(inside);
   }
 
-  void OnGraphStop(Playable) override {
+  void OnGraphStop(const Playable&) override {
     Scenode* target = m_Node.Get();
     if (target == nullptr) return;
     switch (m_Post) {
@@ -42,7 +42,7 @@ class ActivationMixer final : public PlayableBehaviour {
 class AnimationClipBehaviour final : public PlayableBehaviour {
  public:
   explicit AnimationClipBehaviour(Ref<AnimationClip> clip) : m_Clip(std::move(clip)) {}
-  void ProcessFrame(Playable playable, const FrameData&, Object* playerData) override {
+  void ProcessFrame(const Playable& playable, const FrameData&, Object* playerData) override {
     AnimationClip* clip = m_Clip.Get();
     Scenode* target = ResolveBoundObject<Scenode>(playerData);
     if (clip != nullptr && target != nullptr) clip->SampleAnimation(*target, static_cast<float>(playable.GetTime()));
@@ -56,7 +56,7 @@ class AudioClipBehaviour final : public PlayableBehaviour {
  public:
   AudioClipBehaviour(Ref<AudioClip> clip, bool loop) : m_Clip(std::move(clip)), m_Loop(loop) {}
   // Started at the clip's first frame, when the bound source is known.
-  void ProcessFrame(Playable, const FrameData&, Object* playerData) override {
+  void ProcessFrame(const Playable&, const FrameData&, Object* playerData) override {
     if (m_Source.IsAlive()) return;
     auto* source = dynamic_cast<AudioSource*>(playerData);
     if (source == nullptr || !m_Clip.IsAlive()) return;
@@ -65,7 +65,7 @@ class AudioClipBehaviour final : public PlayableBehaviour {
     source->SetLoop(m_Loop);
     source->Play();
   }
-  void OnBehaviourPause(Playable, const FrameData&) override {
+  void OnBehaviourPause(const Playable&, const FrameData&) override {
     if (AudioSource* source = m_Source.Get()) source->Stop();
     m_Source.Reset();
   }
@@ -81,7 +81,7 @@ class ControlBehaviour final : public PlayableBehaviour {
   ControlBehaviour(Ref<Scenode> source, bool activate, bool updateDirector)
       : m_Source(std::move(source)), m_Activate(activate), m_UpdateDirector(updateDirector) {}
 
-  void OnBehaviourPlay(Playable playable, const FrameData&) override {
+  void OnBehaviourPlay(const Playable& playable, const FrameData&) override {
     Scenode* source = m_Source.Get();
     if (source == nullptr) return;
     if (m_Activate) source->SetActive(true);
@@ -91,17 +91,17 @@ class ControlBehaviour final : public PlayableBehaviour {
       director->Play();
     }
   }
-  void ProcessFrame(Playable playable, const FrameData&, Object*) override {
+  void ProcessFrame(const Playable& playable, const FrameData&, Object*) override {
     if (PlayableDirector* director = Director()) {
       director->SetTime(playable.GetTime());
       director->Evaluate();
     }
   }
-  void OnBehaviourPause(Playable, const FrameData&) override {
+  void OnBehaviourPause(const Playable&, const FrameData&) override {
     if (PlayableDirector* director = Director()) director->Pause();
     if (Scenode* source = m_Source.Get(); source != nullptr && m_Activate) source->SetActive(false);
   }
-  void OnGraphStop(Playable) override {
+  void OnGraphStop(const Playable&) override {
     if (PlayableDirector* director = Director()) director->Stop();
   }
 

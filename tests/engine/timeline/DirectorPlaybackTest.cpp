@@ -169,10 +169,10 @@ struct HoldingBehaviour : RecordingBehaviour {
   std::shared_ptr<bool> cancelled;
   engine::PlayableDirector* director = nullptr;
   double loopStart = 0.0;
-  void OnPlayableCreate(engine::Playable playable) override {
+  void OnPlayableCreate(const engine::Playable& playable) override {
     director = dynamic_cast<engine::PlayableDirector*>(playable.GetGraph().GetResolver());
   }
-  void OnBehaviourPause(engine::Playable playable, const engine::FrameData& info) override {
+  void OnBehaviourPause(const engine::Playable& playable, const engine::FrameData& info) override {
     RecordingBehaviour::OnBehaviourPause(playable, info);
     if (*cancelled || director == nullptr) return;
     director->SetTime(loopStart);
@@ -191,6 +191,9 @@ TEST_F(DirectorPlaybackTest, AStopCallbackThatSetsTheTimeBackHoldsThePlayHeadUnt
   holding.journal = journal;
   holding.cancelled = cancelled;
   holding.loopStart = 1.0;
+  // A track after the loop's, with a clip from the loop's end: the evaluation the loop
+  // interrupted must not reach it.
+  AddClip(*timeline->CreateTrack<RecordingTrack>("After"), "D", 1.5, 1.0);
   director->SetExtrapolationMode(DirectorWrapMode::None);
   director->Play();
   Frames(50, 0.1);  // five seconds: the timeline would have ended
@@ -199,6 +202,7 @@ TEST_F(DirectorPlaybackTest, AStopCallbackThatSetsTheTimeBackHoldsThePlayHeadUnt
   EXPECT_LT(director->time(), 1.5);
   const Journal folded = Folded(*journal);
   EXPECT_EQ(std::find(folded.begin(), folded.end(), "C:play"), folded.end());
+  EXPECT_EQ(std::find(folded.begin(), folded.end(), "D:play"), folded.end());
   // Each wrap back: the clip stops and its callback's evaluation (of the whole graph: B's frame
   // comes first) starts it again at the loop start; the interrupted evaluation goes no further.
   const auto firstBack = std::find(folded.begin(), folded.end(), "L:pause");
@@ -211,6 +215,7 @@ TEST_F(DirectorPlaybackTest, AStopCallbackThatSetsTheTimeBackHoldsThePlayHeadUnt
   Frames(20, 0.1);
   const Journal after = Folded(*journal);
   EXPECT_NE(std::find(after.begin(), after.end(), "C:play"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "D:play"), after.end());
   EXPECT_EQ(director->state(), PlayState::Paused);  // went on to the end and stopped
 }
 

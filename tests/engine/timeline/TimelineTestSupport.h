@@ -26,14 +26,14 @@ struct RecordingBehaviour : engine::PlayableBehaviour {
   void Write(const char* what) const {
     if (journal) journal->push_back(name + ":" + what);
   }
-  void OnGraphStart(engine::Playable) override { Write("start"); }
-  void OnGraphStop(engine::Playable) override { Write("stop"); }
-  void OnPlayableCreate(engine::Playable) override { Write("create"); }
-  void OnPlayableDestroy(engine::Playable) override { Write("destroy"); }
-  void OnBehaviourPlay(engine::Playable, const engine::FrameData&) override { Write("play"); }
-  void OnBehaviourPause(engine::Playable, const engine::FrameData&) override { Write("pause"); }
-  void PrepareFrame(engine::Playable, const engine::FrameData&) override { ++prepared; }
-  void ProcessFrame(engine::Playable, const engine::FrameData&, engine::Object*) override {
+  void OnGraphStart(const engine::Playable&) override { Write("start"); }
+  void OnGraphStop(const engine::Playable&) override { Write("stop"); }
+  void OnPlayableCreate(const engine::Playable&) override { Write("create"); }
+  void OnPlayableDestroy(const engine::Playable&) override { Write("destroy"); }
+  void OnBehaviourPlay(const engine::Playable&, const engine::FrameData&) override { Write("play"); }
+  void OnBehaviourPause(const engine::Playable&, const engine::FrameData&) override { Write("pause"); }
+  void PrepareFrame(const engine::Playable&, const engine::FrameData&) override { ++prepared; }
+  void ProcessFrame(const engine::Playable&, const engine::FrameData&, engine::Object*) override {
     ++processed;
     Write("frame");
   }
@@ -46,7 +46,7 @@ struct RecordingMixer : engine::PlayableBehaviour {
   int frames = 0;
   std::vector<float> weights;
   engine::Object* playerData = nullptr;
-  void ProcessFrame(engine::Playable playable, const engine::FrameData&, engine::Object* bound) override {
+  void ProcessFrame(const engine::Playable& playable, const engine::FrameData&, engine::Object* bound) override {
     ++frames;
     playerData = bound;
     weights.clear();
