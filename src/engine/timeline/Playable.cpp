@@ -13,6 +13,16 @@ using timeline_detail::PlayableNode;
 
 namespace {
 constexpr int kMaxInputs = 1 << 16;
+
+// A field of a live playable's node, or `otherwise` for an invalid handle.
+template <class V>
+V Read(const PlayableNode* node, V PlayableNode::*field, V otherwise) {
+  return node ? node->*field : otherwise;
+}
+// Non-finite values are refused.
+void WriteFinite(PlayableNode* node, double PlayableNode::*field, double value) {
+  if (node && std::isfinite(value)) node->*field = value;
+}
 }  // namespace
 
 bool GraphData::Owns(const Playable& playable) const {
@@ -54,37 +64,13 @@ void Playable::SetInputWeight(int index, float weight) {
   node->weights[static_cast<std::size_t>(index)] = std::isfinite(weight) ? weight : 0.0f;
 }
 
-double Playable::GetTime() const {
-  PlayableNode* node = Node();
-  return node ? node->time : 0.0;
-}
-
-void Playable::SetTime(double time) {
-  if (PlayableNode* node = Node(); node && std::isfinite(time)) node->time = time;
-}
-
-double Playable::GetDuration() const {
-  PlayableNode* node = Node();
-  return node ? node->duration : 0.0;
-}
-
-void Playable::SetDuration(double duration) {
-  if (PlayableNode* node = Node(); node && std::isfinite(duration)) node->duration = duration;
-}
-
-double Playable::GetSpeed() const {
-  PlayableNode* node = Node();
-  return node ? node->speed : 0.0;
-}
-
-void Playable::SetSpeed(double speed) {
-  if (PlayableNode* node = Node(); node && std::isfinite(speed)) node->speed = speed;
-}
-
-PlayState Playable::GetPlayState() const {
-  PlayableNode* node = Node();
-  return node ? node->state : PlayState::Paused;
-}
+double Playable::GetTime() const { return Read(Node(), &PlayableNode::time, 0.0); }
+void Playable::SetTime(double time) { WriteFinite(Node(), &PlayableNode::time, time); }
+double Playable::GetDuration() const { return Read(Node(), &PlayableNode::duration, 0.0); }
+void Playable::SetDuration(double duration) { WriteFinite(Node(), &PlayableNode::duration, duration); }
+double Playable::GetSpeed() const { return Read(Node(), &PlayableNode::speed, 0.0); }
+void Playable::SetSpeed(double speed) { WriteFinite(Node(), &PlayableNode::speed, speed); }
+PlayState Playable::GetPlayState() const { return Read(Node(), &PlayableNode::state, PlayState::Paused); }
 
 PlayableBehaviour* Playable::GetBehaviour() const {
   PlayableNode* node = Node();

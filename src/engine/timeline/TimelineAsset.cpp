@@ -8,6 +8,27 @@
 
 namespace vg::engine {
 
+namespace {
+
+// Erases the owner of `item` from a list of owning pointers; false when it is not there.
+template <class List, class T>
+bool EraseOwned(List& list, const T* item) {
+  auto found = std::find_if(list.begin(), list.end(), [&](const auto& owned) { return owned.get() == item; });
+  if (found == list.end()) return false;
+  list.erase(found);
+  return true;
+}
+
+template <class T, class List>
+std::vector<T*> RawPointers(const List& list) {
+  std::vector<T*> raw;
+  raw.reserve(list.size());
+  for (const auto& owned : list) raw.push_back(owned.get());
+  return raw;
+}
+
+}  // namespace
+
 Playable PlayableAsset::CreatePlayable(PlayableGraph graph, Scenode*) { return graph.CreatePlayable(nullptr, 0); }
 
 TimelineClip* TrackAsset::CreateClip(Ref<PlayableAsset> asset, double start, double duration) {
@@ -40,19 +61,9 @@ TimelineClip* TrackAsset::CreateClip(Ref<PlayableAsset> asset, double start, dou
   return m_Clips.back().get();
 }
 
-bool TrackAsset::DeleteClip(const TimelineClip* clip) {
-  auto found = std::find_if(m_Clips.begin(), m_Clips.end(), [&](const auto& c) { return c.get() == clip; });
-  if (found == m_Clips.end()) return false;
-  m_Clips.erase(found);
-  return true;
-}
+bool TrackAsset::DeleteClip(const TimelineClip* clip) { return EraseOwned(m_Clips, clip); }
 
-std::vector<TimelineClip*> TrackAsset::GetClips() const {
-  std::vector<TimelineClip*> clips;
-  clips.reserve(m_Clips.size());
-  for (const auto& clip : m_Clips) clips.push_back(clip.get());
-  return clips;
-}
+std::vector<TimelineClip*> TrackAsset::GetClips() const { return RawPointers<TimelineClip>(m_Clips); }
 
 bool TrackAsset::AddMarker(std::shared_ptr<Marker> marker) {
   if (!std::isfinite(marker->time) || marker->time < 0) {
@@ -68,19 +79,9 @@ bool TrackAsset::AddMarker(std::shared_ptr<Marker> marker) {
   return true;
 }
 
-bool TrackAsset::DeleteMarker(const IMarker* marker) {
-  auto found = std::find_if(m_Markers.begin(), m_Markers.end(), [&](const auto& m) { return m.get() == marker; });
-  if (found == m_Markers.end()) return false;
-  m_Markers.erase(found);
-  return true;
-}
+bool TrackAsset::DeleteMarker(const IMarker* marker) { return EraseOwned(m_Markers, marker); }
 
-std::vector<IMarker*> TrackAsset::GetMarkers() const {
-  std::vector<IMarker*> markers;
-  markers.reserve(m_Markers.size());
-  for (const auto& marker : m_Markers) markers.push_back(marker.get());
-  return markers;
-}
+std::vector<IMarker*> TrackAsset::GetMarkers() const { return RawPointers<IMarker>(m_Markers); }
 
 double TrackAsset::end() const {
   double last = 0.0;
