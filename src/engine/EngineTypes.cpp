@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/skeleton/SkeletonTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
   RegisterPackageTypes();
   RegisterAudioTypes();
   RegisterVideoTypes();
+  RegisterTimelineTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
 }

@@ -44,6 +44,7 @@ void RegisterScriptingTypes() {
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
   BindEngineCameraRigTypes();
+  BindEngineTimelineTypes();
   BindEngineAudioTypes();
   BindEngineMathTypes();
   BindAssetTypes();

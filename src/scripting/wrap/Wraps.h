@@ -14,6 +14,7 @@ void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
 void BindEngineCameraRigTypes();
+void BindEngineTimelineTypes();
 void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();

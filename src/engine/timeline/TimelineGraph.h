@@ -1,0 +1,75 @@
+#pragma once
+// Inside the timeline library: the memory behind PlayableGraph and Playable handles, and what a
+// director keeps per track, clip and marker of the graph it built. Not for use outside
+// engine/timeline.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Object.h"
+#include "engine/timeline/Playable.h"
+#include "engine/timeline/TimelineAsset.h"
+
+namespace vg::engine::timeline_detail {
+
+struct PlayableNode {
+  std::unique_ptr<PlayableBehaviour> behaviour;
+  std::vector<PlayableNode*> inputs;
+  std::vector<float> weights;
+  double time = 0.0;
+  double duration = 0.0;
+  double speed = 1.0;
+  PlayState state = PlayState::Playing;
+};
+
+// A clip's timing, copied at the build: editing the asset takes effect at the next build.
+struct ClipRun {
+  double start = 0.0;
+  double end = 0.0;
+  double easeIn = 0.0;
+  double easeOut = 0.0;
+  double clipIn = 0.0;
+  PlayableNode* node = nullptr;
+  PlayableBehaviour* behaviour = nullptr;  // the node's, kept at hand
+  bool active = false;
+  bool inside = false;  // scratch of one evaluation
+};
+
+struct TrackRun {
+  Ref<TrackAsset> track;
+  PlayableNode* mixer = nullptr;
+  Playable mixerHandle;
+  std::vector<ClipRun> clips;
+  std::vector<Playable> clipHandles;  // beside the clips: the evaluation's loops stay compact
+  Ref<Object> binding;   // what SetGenericBinding bound to the track
+  Ref<Object> resolved;  // what the track works on (the track's ResolveBinding of it)
+  unsigned bindingSerial = 0;
+  bool loggedMissing = false;
+};
+
+struct MarkerRun {
+  std::shared_ptr<Marker> marker;
+  int track = -1;  // index into tracks; -1: the timeline's own markers (the director's node)
+  bool fired = false;
+  bool emittedOnce = false;
+};
+
+struct GraphData : std::enable_shared_from_this<GraphData> {
+  std::deque<PlayableNode> nodes;  // stable addresses, in creation order (mostly contiguous)
+  std::vector<PlayableNode*> roots;
+  IExposedPropertyTable* resolver = nullptr;
+  unsigned long long frameCount = 0;
+  bool destroyed = false;
+
+  std::vector<TrackRun> tracks;
+  std::vector<MarkerRun> markers;  // sorted by time
+
+  Playable Handle(PlayableNode* node) { return Playable(weak_from_this(), node); }
+  PlayableGraph GraphHandle() { return PlayableGraph(weak_from_this()); }
+  bool Owns(const Playable& playable) const;
+  // The node of a playable of this graph, or null.
+  PlayableNode* NodeOf(const Playable& playable) const { return Owns(playable) ? playable.m_Node : nullptr; }
+};
+
+}  // namespace vg::engine::timeline_detail
