@@ -51,9 +51,19 @@ class RecordingLogin final : public sdk::BaseLogin, public sdk::ILogEvent {
 
 class SdkScriptMembersTest : public SdkTest {
  protected:
-  std::string Run(const std::string& expression) { return Eval(lua, expression); }
-  void Do(const std::string& chunk) { lua.DoString(chunk, "members"); }
-  scripting::LuaState lua;
+  // The state opens the classes bound by then: after the area's registration.
+  void SetUp() override {
+    SdkTest::SetUp();
+    state = std::make_unique<scripting::LuaState>();
+  }
+  void TearDown() override {
+    state.reset();
+    SdkTest::TearDown();
+  }
+  std::string Run(const std::string& expression) { return Eval(*state, expression); }
+  void Do(const std::string& chunk) { state->DoString(chunk, "members"); }
+  void Set(const char* name, auto value) { state->Global().Set(name, value); }
+  std::unique_ptr<scripting::LuaState> state;
 };
 
 TEST_F(SdkScriptMembersTest, TheLoginFacadeIsReachedThroughItsInstance) {
@@ -129,9 +139,9 @@ TEST_F(SdkScriptMembersTest, TheNotificationsRaiseTheEventsAndModelsAreTheObject
             "force 1101|outfail denied|count 4|bind {}|login fail none|count 5|login success TQLoginModel");
   EXPECT_EQ(model->BindJson, R"({"patched":true})") << "the script wrote into the model itself";
 
-  lua.Global().Set("tq", sdk::LoginModelPtr(model));
-  lua.Global().Set("iphone", sdk::LoginModelPtr(std::make_shared<sdk::NormalIphoneLoginModel>("ios", "t", "9", "{b}")));
-  lua.Global().Set("guest", sdk::LoginModelPtr(sdk::GoogleFacebookLoginModel::FromGuest("guid")));
+  Set("tq", sdk::LoginModelPtr(model));
+  Set("iphone", sdk::LoginModelPtr(std::make_shared<sdk::NormalIphoneLoginModel>("ios", "t", "9", "{b}")));
+  Set("guest", sdk::LoginModelPtr(sdk::GoogleFacebookLoginModel::FromGuest("guid")));
   EXPECT_EQ(Run("tq.UserId .. tq.NickName .. tq.RawJson .. tq.LoginType .. tq.ProviderId"), "42Nick{raw}2tq");
   EXPECT_EQ(Run("iphone.BindJson .. tostring(iphone.NickName)"), "{b}nil");
   EXPECT_THROW(Do("iphone.BindJson = 'x'"), std::exception) << "read only on the iPhone model";
@@ -169,7 +179,7 @@ TEST_F(SdkScriptMembersTest, ThePushTokenAndTheCrashSystemAreReached) {
   EXPECT_EQ(Run("BuglyManager.buglySystem:isInitialized()"), "false");
 
   auto second = engine::Object::Create<sdk::BuglySystem>();
-  lua.Global().Set("second", second.Get());
+  Set("second", second.Get());
   Do("BuglyManager.buglySystem = second");
   EXPECT_EQ(sdk::BuglyManager::buglySystem(), dynamic_cast<sdk::IBuglySystem*>(second.Get()));
   Do("BuglyManager.buglySystem = nil");

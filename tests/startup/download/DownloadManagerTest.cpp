@@ -47,6 +47,16 @@ class DownloadManagerTest : public test::EngineTest {
     http.Start();
   }
 
+  // A download whose transfer stalls after 50 KiB, once it is under way; null when it never started.
+  DownloadManager* StartStalledDownload() {
+    test::ServeOptions stalled;
+    stalled.stallAtByte = 50 * 1024;
+    Serve(stalled);
+    auto* manager = DownloadManager::Instance();
+    manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
+    return test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }) ? manager : nullptr;
+  }
+
   std::string Path() const { return data.Join("Download/app.apk"); }
   std::int64_t Size() const { return static_cast<std::int64_t>(body->size()); }
 
@@ -245,12 +255,8 @@ TEST_F(DownloadManagerTest, PausingWithAnActiveDownloadStartsTheServiceOnceAndRe
   using Call = platform::FakeJavaBridge::ContextCall;
   platform::FakeJavaBridge java;
   platform::ScopedJavaBridge installed(java);
-  test::ServeOptions stalled;
-  stalled.stallAtByte = 50 * 1024;
-  Serve(stalled);
-  auto* manager = DownloadManager::Instance();
-  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
-  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }));
+  DownloadManager* manager = StartStalledDownload();
+  ASSERT_NE(manager, nullptr);
   const Call start{AndroidHttpDownloader::kServiceClass, "startService", platform::JavaContext::ApplicationContext};
   const Call stop{AndroidHttpDownloader::kServiceClass, "stopService", platform::JavaContext::CurrentActivity};
   runtime().SetPause(true);
@@ -272,12 +278,8 @@ TEST_F(DownloadManagerTest, AFailedServiceCallLogsTheJavaError) {
   java.SetStaticVoidFailure(AndroidHttpDownloader::kServiceClass, "startService",
                             "java.lang.SecurityException: not allowed");
   platform::ScopedJavaBridge installed(java);
-  test::ServeOptions stalled;
-  stalled.stallAtByte = 50 * 1024;
-  Serve(stalled);
-  auto* manager = DownloadManager::Instance();
-  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
-  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }));
+  DownloadManager* manager = StartStalledDownload();
+  ASSERT_NE(manager, nullptr);
   runtime().SetPause(true);
   EXPECT_TRUE(logs->Contains("Start background service error: java.lang.SecurityException: not allowed"));
   runtime().SetPause(false);
