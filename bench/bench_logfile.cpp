@@ -1,7 +1,8 @@
 // Lines per second through GLog into the log file (format, size count, queue, masking, append on
 // the "LogWriter" thread), from 1 and 8 threads, beside spdlog's asynchronous file logger writing
 // the same lines. Each iteration starts a fresh file, logs kLinesPerThread lines from every
-// thread and stops the writer, so the time includes writing everything to the file.
+// thread and stops the writer, so the time includes writing everything to the file. After each
+// iteration (outside the timing) both files must hold every line, or the run fails.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +10,10 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +36,27 @@ std::string BenchFolder() {
     return std::string(made ? made : "/tmp");
   }();
   return folder;
+}
+
+// The benchmark's lines in the file at `path`.
+std::int64_t LinesInFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::int64_t count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("[Bench] player ") != std::string::npos && line.find(" moved to tile ") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// Stops the run when the file at `path` lacks some of the lines the threads logged.
+bool EveryLineReachedTheFile(benchmark::State& state, const std::string& path, int threads) {
+  state.PauseTiming();
+  const std::int64_t expected = static_cast<std::int64_t>(threads) * kLinesPerThread;
+  const std::int64_t found = LinesInFile(path);
+  state.ResumeTiming();
+  if (found == expected) return true;
+  state.SkipWithError(("the file holds " + std::to_string(found) + " of " + std::to_string(expected) + " lines").c_str());
+  return false;
 }
 
 void RunThreads(int threads, void (*body)(int thread)) {
@@ -72,6 +96,7 @@ void BM_GLogToFile(benchmark::State& state) {
     RunThreads(threads, GLogLines);
     sink->StopLogThread();
     core::GLog::writeFileAction().Clear();
+    if (!EveryLineReachedTheFile(state, path, threads)) break;
   }
   state.SetItemsProcessed(state.iterations() * threads * kLinesPerThread);
 }
@@ -87,6 +112,7 @@ void BM_SpdlogAsyncToFile(benchmark::State& state) {
     RunThreads(threads, SpdlogLines);
     s_Spdlog.reset();
     spdlog::shutdown();  // drains the queue into the file and joins the pool
+    if (!EveryLineReachedTheFile(state, path, threads)) break;
   }
   state.SetItemsProcessed(state.iterations() * threads * kLinesPerThread);
 }

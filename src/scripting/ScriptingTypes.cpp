@@ -51,6 +51,7 @@ void RegisterScriptingTypes() {
   BindWorldTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
+  BindPreloadTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/support/ChildProcess.h"
+#include "support/FilePermissions.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
@@ -99,15 +100,16 @@ TEST_F(VgclientTest, ADataFolderThatCannotBeWrittenIsRefusedBeforeStartUp) {
     std::string data;
     std::string reason;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {folder.Join("a-file"), "it is not a folder"},
       {"/dev/null", "it is not a folder"},
       {"/proc/vgclient-data", "it cannot be created"},
       {folder.Join("a-file/below"), "it cannot be created"},
+      {folder.Join("read-only"), "it is not writable"},
   };
-  if (::geteuid() != 0) cases.push_back({folder.Join("read-only"), "it is not writable"});
   for (const Case& c : cases) {
-    const Result result = Run({"--data", c.data, "--frames", "1", "--dt", "0.1"});
+    Result result{};
+    ASSERT_EQ(test::UnderFilePermissions([&] { result = Run({"--data", c.data, "--frames", "1", "--dt", "0.1"}); }), "");
     EXPECT_EQ(result.status, 2) << c.data;
     EXPECT_EQ(result.err.rfind("vgclient: data folder '" + c.data + "' is not usable: " + c.reason, 0), 0u) << result.err;
     EXPECT_EQ(LinesOf(result.err).size(), 1u) << result.err;

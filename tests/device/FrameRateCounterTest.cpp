@@ -12,6 +12,7 @@
 #include "engine/app/Screen.h"
 #include "engine/imgui/GUI.h"
 #include "engine/loop/Application.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 
@@ -80,6 +81,23 @@ TEST_F(FrameRateCounterTest, GuiPassScalesToTheReferenceAndDrawsOneLabel) {
   const engine::Rect place = counter->position();
   EXPECT_FLOAT_EQ(place.x + place.width, 2400.0f);
   EXPECT_FLOAT_EQ(place.y + place.height, 1080.0f);
+}
+
+// The reference resolution comes from the start-up's data like its other fields.
+TEST_F(FrameRateCounterTest, TheReferenceResolutionIsReadFromTheStartupsData) {
+  RegisterFrameRateCounterTypes();
+  engine::Ref<FrameRateCounterStartup> startup = engine::Object::Create<FrameRateCounterStartup>();
+  engine::TypeRegistry::Instance().Find<FrameRateCounterStartup>()->ReadFields(
+      *startup, nlohmann::json::parse(R"({"m_ReferenceResolution": [1200, 540], "m_UpdateInterval": 0.5})"));
+  EXPECT_EQ(startup->referenceResolution().x, 1200.0f);
+  engine::Ref<FrameRateCounterSystem> counter = engine::Object::Create<FrameRateCounterSystem>();
+  counter->Init(*startup);
+  counter->OnStart();
+  engine::Screen::SetResolution(1200, 1080);  // narrower than the reference: scaled by the width
+  engine::GUI::ClearRecorded();
+  counter->OnGUI();
+  ASSERT_EQ(engine::GUI::recordedLabels().size(), 1u);
+  EXPECT_FLOAT_EQ(engine::GUI::recordedLabels()[0].matrix.m00, 1.0f);
 }
 
 TEST_F(FrameRateCounterTest, OnlyDebugBuildsHaveTheCounter) {

@@ -161,5 +161,54 @@ TEST_F(DeviceBindingTest, LuaHelperOverridesTheLevelNamesItAndSetsTheFrameLevel)
   EXPECT_EQ(UserFile(), "{\n  \"102\": 0\n}");
 }
 
+// The groups through the settings system: each member reaches the group or option itself.
+TEST_F(DeviceBindingTest, ScriptsReachTheGroupsAndTheQualityOptionThroughTheSystem) {
+  engine::Ref<GameSettingSystem> system = Start();
+  state->DoString(R"(
+    local settings = GameSettingSystem.Instance
+    common = settings:FindGroup(1)
+    quality = settings:FindGroup(2)
+    missing = settings:FindGroup(9)
+    level = quality:CalcDevicePerformanceLevel()
+    quality:DecreaseFrame()
+    quality:Update()
+    common:Update()
+    settings:SetIntOption(1, 1, 8)
+    seen = {}
+    settings:SetApplyIntCallback(1, 1, function(v) seen[#seen + 1] = v end)
+  )", "groups");
+  EXPECT_EQ(Run("common.ClassName .. ' ' .. quality.ClassName .. ' ' .. quality.GroupId"), "CommonSetting QualitySetting 2");
+  EXPECT_EQ(Run("missing"), "nil");
+  EXPECT_EQ(Run("level"), std::to_string(static_cast<int>(Level::Mid)));
+  EXPECT_EQ(Run("#seen"), "1");
+  EXPECT_EQ(system->GetIntOption(1, 1), 8);
+  state->DoString("common:Load()", "reload");
+  EXPECT_EQ(system->GetIntOption(1, 1), 8) << "the stored value comes back";
+  state->DoString("settings_after = GameSettingSystem.Instance:SetIntOption(1, 1, 9)", "after");
+  EXPECT_EQ(Run("#seen"), "1") << "the rebuilt option has none of the old callbacks";
+
+  device::PerformanceSuggestion::OverridePerformanceLevel(static_cast<int>(Level::Low));
+  state->DoString(R"(
+    option = quality:FindOption(101)
+    option:ApplyChange()
+    made = GameSettingSystem.CreatOption(GameSettingSystem.Instance, quality, 101)
+  )", "apply");
+  EXPECT_EQ(device::PerformanceSuggestion::GetPerformanceLevel(), Level::Mid) << "the option's value was applied";
+  EXPECT_EQ(Run("option.OptionId .. ' ' .. made.OptionId"), "101 101");
+  EXPECT_EQ(Run("made.ValueType"), std::to_string(static_cast<int>(device::SettingValueType::PerformanceLevel)));
+  EXPECT_ANY_THROW(state->DoString("common:FindOption(1):ApplyChange()", "not quality"));
+  EXPECT_ANY_THROW(state->DoString("common:CalcDevicePerformanceLevel()", "not quality"));
+
+  engine::Ref<device::SettingConfig> config = system->settingConfig();
+  engine::Object::DestroyImmediate(system.Get());
+  EXPECT_ANY_THROW(state->DoString("quality:Update()", "gone")) << "a kept group does not outlive its system";
+  engine::Ref<GameSettingSystem> again = engine::Object::Create<GameSettingSystem>();
+  state->Global().Set("again", again.Get());
+  state->Global().Set("config", config.Get());
+  state->DoString("again:Init(config)", "init");
+  EXPECT_EQ(GameSettingSystem::Instance(), again.Get());
+  EXPECT_EQ(again->GetIntOption(1, 1), 9);
+}
+
 }  // namespace
 }  // namespace vg::test

@@ -1,6 +1,7 @@
 // "GetLuaRef" over a window hierarchy, LuaBehaviour's lifecycle calls, the transform shortcuts.
 #include "ScriptingTest.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/RectTransform.h"
 #include "scripting/lua/LuaManager.h"
 #include "scripting/objects/LuaBehaviour.h"
 #include "scripting/objects/UIExpansion.h"
@@ -157,6 +158,24 @@ TEST_F(ScriptBoundObjectsTest, TransformShortcutsAreMethodsOfNodes) {
   EXPECT_EQ(Run("node:GetUniformScale()"), "2.0");
   EXPECT_FLOAT_EQ(node->localPosition().x, 3.0f);
   EXPECT_FLOAT_EQ(node->localPosition().y, 4.0f);
+}
+
+// A 200 x 100 panel with a child anchored at its top-right corner: the anchored position is
+// measured from that corner, not from the panel's centre.
+TEST_F(ScriptBoundObjectsTest, SetAnchoredPositionPlacesAUiElementFromItsAnchors) {
+  Ref<Scenode> panel = Scenode::Create("Panel");
+  panel->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+  Ref<Scenode> badge = Scenode::Create("Badge", panel.Get());
+  auto* rect = badge->AddComponent<engine::RectTransform>();
+  rect->SetAnchorMin({1, 1});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({10, 10});
+  lua().Global().Set("badge", badge.Get());
+  lua().DoString("badge:SetAnchoredPosition(-3, -4)", "anchored");
+  EXPECT_FLOAT_EQ(rect->anchoredPosition().x, -3.0f);
+  EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -4.0f);
+  EXPECT_FLOAT_EQ(badge->localPosition().x, 97.0f);
+  EXPECT_FLOAT_EQ(badge->localPosition().y, 46.0f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "net/NetHandler.h"
 #include "net/ping/ProtocolPingTracker.h"
 #include "platform/permissions/PermissionService.h"
+#include "scripting/preload/PreloadConfigs.h"
 #include "scripting/ui/LuaEventTriggerV2.h"
 
 namespace vg::test {
@@ -41,6 +42,42 @@ class ScriptMembersTest : public ScriptingTest {
   platform::FakePermissionService permissions;
   std::unique_ptr<scripting::LuaState> state;
 };
+
+// Every member of the preload store, each checked against the store itself.
+TEST_F(ScriptMembersTest, PreloadStoreMembersReachTheStore) {
+  scripting::PreloadConfigs& store = scripting::PreloadConfigs::Instance();
+  store.Clear();
+  store.SetConfig("lua", "ui.main", "return 1");
+  state->DoString(R"(
+    local s = PreloadConfigs.Instance
+    first = s:InsertConfig("cfg", "items", "a\0b")
+    second = s:InsertConfig("cfg", "items", "other")
+    s:InsertConfig("cfg", "units", "u")
+    got = s:GetConfig("cfg", "items")
+    missing = s:GetConfig("cfg", "nothing")
+    known, all = s:GetConfigs("cfg")
+    unknown, none = s:GetConfigs("nolabel")
+    lua = s:GetLuaData("ui.main")
+    s:RemoveLuaData("ui.main")
+    s:UnloadConfig("cfg", "units")
+    s:Dispose()
+  )", "preload");
+  EXPECT_EQ(Run("first"), "true");
+  EXPECT_EQ(Run("second"), "false") << "the first insertion wins";
+  EXPECT_EQ(Run("#got"), "3");
+  EXPECT_EQ(store.GetConfig("cfg", "items"), std::string("a\0b", 3));
+  EXPECT_EQ(Run("missing"), "nil");
+  EXPECT_EQ(Run("known and all.units"), "u");
+  EXPECT_EQ(Run("tostring(unknown) .. tostring(none)"), "falsenil");
+  EXPECT_EQ(Run("lua"), "return 1");
+  EXPECT_FALSE(store.Contains("lua", "ui.main"));
+  EXPECT_FALSE(store.Contains("cfg", "units"));
+  EXPECT_TRUE(store.Contains("cfg", "items"));
+  state->DoString("PreloadConfigs.Instance:RemoveConfigs('cfg')", "remove");
+  EXPECT_EQ(store.GetConfigs("cfg"), nullptr);
+  EXPECT_ANY_THROW(state->DoString("PreloadConfigs.Instance:GetConfig('cfg', string.rep('n', 300))", "long"));
+  store.Clear();
+}
 
 TEST_F(ScriptMembersTest, RootObjectResetsFocusResolutionAndFpsAnalyzer) {
   engine::Scenode::Create("Root")->AddComponent<GameManager>();

@@ -198,6 +198,27 @@ TEST_F(CrashGlueTest, TheSystemSetsTheUserIdAndTheAgentGetsTheExtrasOnItsOwnThre
   EXPECT_TRUE(agent.BuildReport().empty());
 }
 
+// The graphics device's facts in the extras are the device profile's, the same ones the
+// performance report prints.
+TEST_F(CrashGlueTest, TheExtrasDescribeTheGraphicsDeviceOfTheProfile) {
+  engine::DeviceProfile profile;
+  profile.graphicsDeviceName = "Mali-G76";
+  profile.graphicsDeviceVendor = "ARM";
+  profile.graphicsDeviceVersion = "Vulkan 1.1.0";
+  profile.graphicsDeviceID = 7;
+  profile.graphicsDeviceVendorID = 5045;
+  engine::SystemInfo::SetProfile(profile);
+  auto system = engine::Object::Create<sdk::BuglySystem>();
+  system->OnStart();
+  const std::map<std::string, std::string> extras = agent.BuildReport();
+  EXPECT_EQ(extras.at("gDId"), "7");
+  EXPECT_EQ(extras.at("gDVdrID"), "5045");
+  EXPECT_EQ(extras.at("gDVer"), "Vulkan 1.1.0");
+  EXPECT_EQ(extras.at("gDName"), "Mali-G76");
+  EXPECT_EQ(extras.at("gDVdr"), "ARM");
+  engine::Object::DestroyImmediate(system.Get());
+}
+
 // The device's identifiers go to the agent and into the report extras, never into a log line:
 // Debug lines are written to the log files that get uploaded.
 TEST_F(CrashGlueTest, NoLogLineAtAnyLevelCarriesTheDeviceId) {

@@ -10,6 +10,7 @@
 #include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/Time.h"
+#include "engine/math/MathJson.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/TypeRegistry.h"
@@ -130,6 +131,7 @@ void FrameRateCounterSystem::UpdateAnchorPosition() {
 void RegisterFrameRateCounterTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<FrameRateCounterStartup, core::SystemStartup>("FrameRateCounterStartup")
+      .Field("m_ReferenceResolution", &FrameRateCounterStartup::m_ReferenceResolution)
       .Field("m_UpdateInterval", &FrameRateCounterStartup::m_UpdateInterval)
       .Field("m_AnchorPosition", &FrameRateCounterStartup::m_AnchorPosition)
       .Attribute(core::StartupAttribute{0, true});

@@ -48,10 +48,11 @@ class QualitySetting final : public SettingGroupBase {
 class QualityOption final : public SettingOption<PerformanceLevel> {
  public:
   QualityOption() : SettingOption(SettingValueType::PerformanceLevel) {}
+  // Overrides the performance level with the value, then runs the callbacks.
+  void ApplyChange() override;
 
  protected:
   PerformanceLevel GetDefaultValue(PerformanceLevel configValue) override;
-  void ApplyChange() override;
 };
 
 class FrameOption final : public SettingOption<EFrameLevel> {

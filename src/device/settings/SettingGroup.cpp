@@ -32,6 +32,7 @@ template <class M>
 
 void SettingGroupBase::Load(GameSettingSystem& system, const SettingGroupConfig& config) {
   m_Config = &config;
+  m_Options.clear();  // a second load builds the options again
   for (const SettingOptionConfig& option : config.Options) {
     if (m_Options.count(option.OptionId)) {
       throw std::runtime_error("option " + std::to_string(option.OptionId) + " appears twice in group " +

@@ -17,7 +17,8 @@ class SettingGroupBase {
   virtual ~SettingGroupBase() = default;
 
   // Keeps the configuration and creates the options in order (an entry stays empty when its
-  // option could not be created). Two options with one id are an error.
+  // option could not be created), replacing those of an earlier load. Two options with one id
+  // are an error.
   virtual void Load(GameSettingSystem& system, const SettingGroupConfig& config);
   virtual void Update() {}
 

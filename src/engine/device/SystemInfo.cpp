@@ -223,6 +223,21 @@ int SystemInfo::GraphicsMemorySize() {
   return State().profile.graphicsMemorySize;
 }
 
+int SystemInfo::GraphicsDeviceID() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsDeviceID;
+}
+
+int SystemInfo::GraphicsDeviceVendorID() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsDeviceVendorID;
+}
+
+std::string SystemInfo::GraphicsDeviceVersion() {
+  std::lock_guard lock(State().mutex);
+  return State().profile.graphicsDeviceVersion;
+}
+
 std::string_view GraphicsDeviceTypeName(GraphicsDeviceType type) {
   switch (type) {
     case GraphicsDeviceType::Null: return "Null";

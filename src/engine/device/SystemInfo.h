@@ -83,10 +83,9 @@ class SystemInfo {
   static std::string GraphicsDeviceName();
   static std::string GraphicsDeviceVendor();
   static int GraphicsMemorySize();
-  // The rest of the graphics device's facts: this engine draws headless, so they are constants.
-  static int GraphicsDeviceID() { return 0; }
-  static int GraphicsDeviceVendorID() { return 0; }
-  static std::string GraphicsDeviceVersion() { return "Headless 1.0"; }
+  static int GraphicsDeviceID();
+  static int GraphicsDeviceVendorID();
+  static std::string GraphicsDeviceVersion();
   // The engine's own version text.
   static std::string EngineVersion() { return "vg-engine 0.1.0"; }
   // The graphics device of the current runtime (engine/render/GraphicsDevice.h holds and

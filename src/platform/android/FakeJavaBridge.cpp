@@ -165,6 +165,32 @@ std::vector<JavaIntent> FakeJavaBridge::StartedIntents() const {
   return m_Intents;
 }
 
+void FakeJavaBridge::SetStaticVoidFailure(const std::string& className, const std::string& methodName,
+                                          std::optional<std::string> error) {
+  std::lock_guard lock(m_Mutex);
+  if (error) {
+    m_VoidFailures[{className, methodName}] = std::move(*error);
+  } else {
+    m_VoidFailures.erase({className, methodName});
+  }
+}
+
+std::vector<FakeJavaBridge::ContextCall> FakeJavaBridge::StaticVoidCalls() const {
+  std::lock_guard lock(m_Mutex);
+  return m_ContextCalls;
+}
+
+bool FakeJavaBridge::CallStaticVoid(const std::string& className, const std::string& methodName,
+                                    JavaContext context, std::string& error) {
+  std::lock_guard lock(m_Mutex);
+  ++m_TotalCalls;
+  m_ContextCalls.push_back({className, methodName, context});
+  auto failure = m_VoidFailures.find({className, methodName});
+  if (failure == m_VoidFailures.end()) return true;
+  error = failure->second;
+  return false;
+}
+
 void FakeJavaBridge::SetAnswer(Key key, Answer answer) {
   std::lock_guard lock(m_Mutex);
   m_Answers[std::move(key)] = std::move(answer);

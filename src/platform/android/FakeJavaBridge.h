@@ -36,6 +36,17 @@ class FakeJavaBridge final : public IJavaBridge {
   void SetFileProviderAvailable(const std::string& providerClassName, bool available);
   // nullopt: startActivity succeeds (and records the intent); a text: it throws that.
   void SetStartActivityFailure(std::optional<std::string> error);
+  // A static void method taking a context: succeeds unless a failure text is set for it.
+  struct ContextCall {
+    std::string className;
+    std::string methodName;
+    JavaContext context;
+    bool operator==(const ContextCall&) const = default;
+  };
+  void SetStaticVoidFailure(const std::string& className, const std::string& methodName,
+                            std::optional<std::string> error);
+  // The static void calls made, in order, failed ones included.
+  std::vector<ContextCall> StaticVoidCalls() const;
   // The intents startActivity was given, in order, failed starts included.
   std::vector<JavaIntent> StartedIntents() const;
   int FileProviderCallCount(const std::string& providerClassName) const;
@@ -64,6 +75,8 @@ class FakeJavaBridge final : public IJavaBridge {
   // "file://" + the path.
   std::optional<std::string> UriFromFile(const std::string& filePath) override;
   bool StartActivity(const JavaIntent& intent, std::string& error) override;
+  bool CallStaticVoid(const std::string& className, const std::string& methodName, JavaContext context,
+                      std::string& error) override;
 
  private:
   enum class Kind { StaticMethod, StaticField, ActivityMethod, StaticObject, StaticIntField, FileProvider, Intent };
@@ -81,6 +94,8 @@ class FakeJavaBridge final : public IJavaBridge {
   int m_TotalCalls = 0;
   std::vector<JavaIntent> m_Intents;
   std::optional<std::string> m_StartFailure;
+  std::vector<ContextCall> m_ContextCalls;
+  std::map<std::pair<std::string, std::string>, std::string> m_VoidFailures;
 };
 
 }  // namespace vg::platform

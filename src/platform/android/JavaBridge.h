@@ -34,6 +34,10 @@ struct JavaIntent {
   bool operator==(const JavaIntent&) const = default;
 };
 
+// An Android context a Java call takes: the current activity itself, or the application context
+// its "getApplicationContext" answers.
+enum class JavaContext { CurrentActivity, ApplicationContext };
+
 class IJavaBridge {
  public:
   virtual ~IJavaBridge() = default;
@@ -81,6 +85,14 @@ class IJavaBridge {
   virtual std::optional<std::string> UriFromFile(const std::string& filePath) {
     (void)filePath;
     return std::nullopt;
+  }
+  // A static method taking one Android context and returning nothing. On failure `error` holds
+  // the Java exception's text.
+  virtual bool CallStaticVoid(const std::string& className, const std::string& methodName, JavaContext context,
+                              std::string& error) {
+    (void)methodName, (void)context;
+    error = "no Java virtual machine (" + className + ")";
+    return false;
   }
   // The current activity's startActivity(intent). On failure `error` holds the Java exception's
   // text.

@@ -1,6 +1,7 @@
 #include "scripting/objects/LuaExtensions.h"
 
 #include "engine/object/Object.h"
+#include "engine/ui/RectTransform.h"
 
 namespace vg::scripting {
 
@@ -13,6 +14,11 @@ engine::Scenode& Checked(engine::Scenode* node) {
 
 void LuaExtensions::SetAnchoredPosition(engine::Scenode* rectTransform, float x, float y) {
   engine::Scenode& node = Checked(rectTransform);
+  // A UI element is placed by its anchors; only a plain node takes the numbers as its local position.
+  if (auto* rect = node.GetComponent<engine::RectTransform>()) {
+    rect->SetAnchoredPosition({x, y});
+    return;
+  }
   node.SetLocalPosition({x, y, node.localPosition().z});
 }
 

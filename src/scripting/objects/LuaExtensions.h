@@ -1,7 +1,7 @@
 #pragma once
 // Position and scale shortcuts the scripts call as methods of scene nodes (the engine's
-// transforms). The engine stand-in has no separate UI rectangle, so the anchored position is the
-// node's local x and y.
+// transforms). A node with a rect transform takes the anchored position through it, so the anchors
+// decide where it lands; a plain node takes x and y as its local position.
 
 #include <tuple>
 

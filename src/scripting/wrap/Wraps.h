@@ -21,6 +21,7 @@ void BindAssetTypes();
 void BindWorldTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
+void BindPreloadTypes();
 
 // Lets the asset manager read the canvas type of a window component (which lives here).
 void InstallCanvasTypeProbe();

@@ -1,11 +1,27 @@
 // Script-facing members of the device area: the performance level, the player's settings and the
 // device family of LuaHelper. The settings' configurations and stored values reach the scripts
 // as tables copied at the call (changing them changes nothing in the system).
+//
+// The groups and their options are reached through the settings system:
+//
+//   local quality = GameSettingSystem.Instance:FindGroup(2)     -- nil for an unknown id
+//   quality.ClassName                                           -- "QualitySetting"
+//   quality:CalcDevicePerformanceLevel()  quality:DecreaseFrame()  quality:Update()
+//   quality:Load()                        -- builds the options again from the group's configuration
+//   quality:FindOption(101):ApplyChange()
+//   local made = GameSettingSystem.CreatOption(system, quality, 101)   -- a new option of its own
+//
+// A group or option handle names its system, group and option by id and finds them again at every
+// call, so one kept beyond its system's life raises a Lua error instead of touching it.
 #include <cstdlib>
 #include <variant>
 
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/settings/GameSettingSystem.h"
+#include "device/settings/QualitySetting.h"
+#include "device/settings/SettingGroup.h"
+#include "device/settings/SettingOption.h"
+#include "scripting/binding/SharedHandle.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/helpers/LuaHelper.h"
 #include "scripting/wrap/Wraps.h"
@@ -135,6 +151,90 @@ LuaTable UserSettings(lua_State* L, GameSettingSystem* self) {
 
 engine::Ref<SettingConfig> ConfigOf(GameSettingSystem* self) { return self->settingConfig(); }
 
+// ---- the groups and options, through the system ----
+
+struct SettingGroupHandle {
+  engine::Ref<GameSettingSystem> system;
+  int groupId = 0;
+
+  GameSettingSystem& System() const {
+    if (system == nullptr) throw LuaError("the settings system of this group is gone");
+    return *system.Get();
+  }
+  device::SettingGroupBase& Group() const {
+    device::SettingGroupBase* group = System().FindGroup(groupId);
+    if (group == nullptr) throw LuaError("the settings group " + std::to_string(groupId) + " is gone");
+    return *group;
+  }
+  device::QualitySetting& Quality() const {
+    auto* quality = dynamic_cast<device::QualitySetting*>(&Group());
+    if (quality == nullptr) throw LuaError("the settings group " + std::to_string(groupId) + " is no QualitySetting");
+    return *quality;
+  }
+};
+using GroupPtr = std::shared_ptr<SettingGroupHandle>;
+
+// An option of a group (found again at each call), or one made by CreatOption (owned here).
+struct SettingOptionHandle {
+  GroupPtr group;
+  int optionId = 0;
+  std::shared_ptr<device::OptionBase> owned;
+
+  device::OptionBase& Option() const {
+    if (owned) return *owned;
+    device::OptionBase* option = group->Group().FindOption(optionId);
+    if (option == nullptr) throw LuaError("the option " + std::to_string(optionId) + " is gone");
+    return *option;
+  }
+};
+using OptionPtr = std::shared_ptr<SettingOptionHandle>;
+
+GroupPtr FindGroup(GameSettingSystem* self, int groupId) {
+  if (self->FindGroup(groupId) == nullptr) return nullptr;
+  return std::make_shared<SettingGroupHandle>(SettingGroupHandle{engine::Ref<GameSettingSystem>(self), groupId});
+}
+std::string GroupClassName(SettingGroupHandle* self) {
+  return dynamic_cast<device::QualitySetting*>(&self->Group()) != nullptr ? "QualitySetting" : "CommonSetting";
+}
+int GroupIdOf(SettingGroupHandle* self) { return self->groupId; }
+void GroupLoad(SettingGroupHandle* self) {
+  const SettingGroupConfig* config = self->System().GetGroupConfig(self->groupId);
+  if (config == nullptr) throw LuaError("the settings group " + std::to_string(self->groupId) + " has no configuration");
+  self->Group().Load(self->System(), *config);
+}
+void GroupUpdate(SettingGroupHandle* self) { self->Group().Update(); }
+Level CalcDevicePerformanceLevel(SettingGroupHandle* self) { return self->Quality().CalcDevicePerformanceLevel(); }
+void GroupDecreaseFrame(SettingGroupHandle* self) { self->Quality().DecreaseFrame(); }
+OptionPtr FindOption(const GroupPtr& self, int optionId) {
+  if (!self || self->Group().FindOption(optionId) == nullptr) return nullptr;
+  return std::make_shared<SettingOptionHandle>(SettingOptionHandle{self, optionId, nullptr});
+}
+OptionPtr GroupFindOption(lua_State* L, SettingGroupHandle*, int optionId) {
+  return FindOption(LuaType<GroupPtr>::Check(L, 1), optionId);
+}
+int OptionIdOf(SettingOptionHandle* self) { return self->optionId; }
+int OptionValueType(SettingOptionHandle* self) { return static_cast<int>(self->Option().ValueType()); }
+// The quality option's own effect (the performance level), then its callbacks.
+void ApplyChange(SettingOptionHandle* self) {
+  auto* quality = dynamic_cast<device::QualityOption*>(&self->Option());
+  if (quality == nullptr) throw LuaError("ApplyChange is the quality option's");
+  quality->ApplyChange();
+}
+// A new option from the group's configuration of `optionId`, initialised (it applies its first
+// value); it belongs to the script, not to the group.
+OptionPtr CreatOption(GameSettingSystem* system, const GroupPtr& group, int optionId) {
+  if (system == nullptr || !group) throw LuaError("CreatOption needs the system and a group");
+  const SettingOptionConfig* config = system->GetOptionConfig(group->groupId, optionId);
+  if (config == nullptr) throw LuaError("the group has no option " + std::to_string(optionId));
+  std::unique_ptr<device::OptionBase> made = GameSettingSystem::CreatOption(*system, group->Group(), *config);
+  if (!made) return nullptr;
+  return std::make_shared<SettingOptionHandle>(SettingOptionHandle{group, optionId, std::move(made)});
+}
+void InitFromConfig(GameSettingSystem* self, SettingConfig* config) {
+  if (config == nullptr) throw LuaError("Init needs a SettingConfig");
+  self->Init(engine::Ref<SettingConfig>(config));
+}
+
 LuaTable GroupList(lua_State* L, SettingConfig* self) {
   lua_createtable(L, static_cast<int>(self->GroupList.size()), 0);
   for (std::size_t i = 0; i < self->GroupList.size(); ++i) {
@@ -189,7 +289,22 @@ void BindDeviceTypes() {
       .Method<&GetOptionConfig>("GetOptionConfig")
       .Method<&GameSettingSystem::OnUpdate>("OnUpdate")
       .Property<&UserSettings>("UserSettings")
-      .Property<&ConfigOf>("SettingConfig");
+      .Property<&ConfigOf>("SettingConfig")
+      .Method<&InitFromConfig>("Init")
+      .Method<&FindGroup>("FindGroup")
+      .Static<&CreatOption>("CreatOption");
+  BindSharedHandle<SettingGroupHandle>("SettingGroupBase")
+      .Property<&GroupClassName>("ClassName")
+      .Property<&GroupIdOf>("GroupId")
+      .Method<&GroupLoad>("Load")
+      .Method<&GroupUpdate>("Update")
+      .Method<&CalcDevicePerformanceLevel>("CalcDevicePerformanceLevel")
+      .Method<&GroupDecreaseFrame>("DecreaseFrame")
+      .Method<&GroupFindOption>("FindOption");
+  BindSharedHandle<SettingOptionHandle>("OptionBase")
+      .Property<&OptionIdOf>("OptionId")
+      .Property<&OptionValueType>("ValueType")
+      .Method<&ApplyChange>("ApplyChange");
   BindClass<LuaHelper>("LuaHelper")
       .Static<&LuaHelper::OverridePerformanceSettings_High>("OverridePerformanceSettings_High")
       .Static<&LuaHelper::OverridePerformanceSettings_Mid>("OverridePerformanceSettings_Mid")

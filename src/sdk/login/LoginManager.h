@@ -81,6 +81,7 @@ class LoginManager : public core::Singleton<LoginManager> {
 
   // The implementation in use (none without a channel entry); the scripts may replace it.
   BaseLogin* login() const { return m_Login.get(); }
+  const std::shared_ptr<BaseLogin>& loginHandle() const { return m_Login; }
   void SetLogin(std::shared_ptr<BaseLogin> login);
   ITQFeature* tqFeature() const { return m_TqFeature; }
 

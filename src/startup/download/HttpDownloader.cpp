@@ -310,17 +310,19 @@ void AndroidHttpDownloader::OnPause(bool paused) {
 
 void AndroidHttpDownloader::OnStartBackgroundService() {
   GLog::Info("[HttpDownloader] Start background service");
-  auto& bridge = platform::JavaBridge::Current();
-  if (!bridge.CallStaticString(kServiceClass, "startService", {kApplicationContext})) {
-    GLog::Error("[HttpDownloader] Start background service error: the Java call failed");
+  std::string error;
+  if (!platform::JavaBridge::Current().CallStaticVoid(kServiceClass, "startService",
+                                                      platform::JavaContext::ApplicationContext, error)) {
+    GLog::Error("[HttpDownloader] Start background service error: " + error);
   }
 }
 
 void AndroidHttpDownloader::OnStopBackgroundService() {
   GLog::Info("[HttpDownloader] Stop background service");
-  auto& bridge = platform::JavaBridge::Current();
-  if (!bridge.CallStaticString(kServiceClass, "stopService", {kActivity})) {
-    GLog::Error("[HttpDownloader] Stop background service error: the Java call failed");
+  std::string error;
+  if (!platform::JavaBridge::Current().CallStaticVoid(kServiceClass, "stopService",
+                                                      platform::JavaContext::CurrentActivity, error)) {
+    GLog::Error("[HttpDownloader] Stop background service error: " + error);
   }
 }
 

@@ -141,8 +141,6 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
 class AndroidHttpDownloader final : public HttpDownloader {
  public:
   static constexpr const char* kServiceClass = "com.mrkt.qd.DownloadForegroundService";
-  static constexpr const char* kApplicationContext = "applicationContext";
-  static constexpr const char* kActivity = "currentActivity";
 
  protected:
   void OnPause(bool paused) override;

@@ -8,6 +8,7 @@
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaFunction.h"
 #include "scripting/binding/SharedHandle.h"
+#include "scripting/binding/SingletonHandle.h"
 #include "engine/loop/Runtime.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "startup/login/DialogViews.h"
@@ -192,6 +193,24 @@ scripting::LuaTable NoticeResults(lua_State* L) {
   lua_pop(L, 1);
   return table;
 }
+// The controller as its `Instance`: the same members, reaching the current controller.
+using NoticeInstance = scripting::SingletonInstance<SysAnnounceCtrl>;
+void InstanceInitialize(NoticeInstance*) { SysAnnounceCtrl::Instance(); }
+void InstanceSetDialogInfo(NoticeInstance*, const DialogInfoPtr& info) { NoticeSetDialogInfo(info); }
+DialogInfoPtr InstanceDialogInfo(NoticeInstance*) { return NoticeDialogInfo(); }
+void InstanceShow(NoticeInstance*) { NoticeShow(); }
+void InstanceInit(NoticeInstance*) { NoticeInit(); }
+void InstanceOpen(NoticeInstance*) { NoticeOpen(); }
+void InstanceClear(NoticeInstance*) { NoticeClear(); }
+bool InstanceIsDone(NoticeInstance*) { return NoticeIsDone(); }
+scripting::LuaTable InstanceResults(lua_State* L, NoticeInstance*) { return NoticeResults(L); }
+
+// One notice as the view shows it: LoginSysModel(time, content).
+using ModelPtr = std::shared_ptr<LoginSysModel>;
+ModelPtr NewLoginSysModel(scripting::Opt<std::string> time, scripting::Opt<std::string> content) {
+  return std::make_shared<LoginSysModel>(LoginSysModel{time.get(), content.get()});
+}
+void ViewInitView(SysAnnounceView* self, const ModelPtr& model) { self->InitView(model ? *model : LoginSysModel{}); }
 // The notice switch alone (kept for scripts that set only it).
 void NoticeSetShow(int show) {
   LoginSysDialogInfo info = SysAnnounceCtrl::Instance().m_loginSysDialogInfo;
@@ -214,6 +233,7 @@ void BindLoginScreenClasses() {
       .Method<&SimpleAudioManager::GetSFXVolume>("GetSFXVolume")
       .Method<&SimpleAudioManager::ConvertToMixerVoulme>("ConvertToMixerVoulme")
       .Field<&SimpleAudioManager::BGMAddress>("BGMAddress")
+      .Field<&SimpleAudioManager::AudioMixer>("AudioMixer")
       .Field<&SimpleAudioManager::DefaultBGMVolume>("DefaultBGMVolume")
       .Field<&SimpleAudioManager::minDB>("minDB")
       .Field<&SimpleAudioManager::maxDB>("maxDB");
@@ -241,7 +261,28 @@ void BindLoginScreenClasses() {
       .StaticProperty<&NoticeResults>("Results")
       .Static<&NoticeInitialized>("initialized")
       .Static<&NoticeUnInitialize>("UnInitialize")
-      .Static<&NoticeSetShow>("SetNoticesShow");
+      .Static<&NoticeSetShow>("SetNoticesShow")
+      .StaticProperty<&scripting::InstanceHandle<SysAnnounceCtrl>>("Instance");
+  scripting::BindSharedHandle<NoticeInstance>("SysAnnounceCtrl.Instance")
+      .Method<&InstanceInitialize>("Initialize")
+      .Method<&InstanceSetDialogInfo>("SetLoginSysDialogInfo")
+      .Property<&InstanceDialogInfo, &InstanceSetDialogInfo>("m_loginSysDialogInfo")
+      .Method<&InstanceShow>("Show")
+      .Method<&InstanceInit>("Init")
+      .Method<&InstanceOpen>("Open")
+      .Method<&InstanceClear>("Clear")
+      .Method<&InstanceIsDone>("IsDone")
+      .Property<&InstanceResults>("Results");
+  scripting::BindSharedHandle<LoginSysModel>("LoginSysModel")
+      .Constructor<&NewLoginSysModel>()
+      .Field<&LoginSysModel::time>("time")
+      .Field<&LoginSysModel::content>("content");
+  BindClass<SysAnnounceView, engine::Behaviour>("SysAnnounceView")
+      .Method<&ViewInitView>("InitView")
+      .Method<&SysAnnounceView::Show>("Show")
+      .Method<&SysAnnounceView::Hide>("Hide")
+      .Method<&SysAnnounceView::Clear>("Clear")
+      .Field<&SysAnnounceView::top>("top");
 }
 
 }  // namespace

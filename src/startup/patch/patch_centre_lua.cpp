@@ -2,12 +2,13 @@
 //
 //   MultiPatchManagerAdapter.GetAllPatchesCallback = function() return {"a", "b"} end
 //   MultiPatchManagerAdapter.RegisterCallbacks("a",
-//       function(name, downloaded, total, speed) end,       -- progress
+//       function(name, progress) end,                       -- progress: a DownloadProgressInfo
 //       function(name) end,                                 -- finished
 //       function(name, step, code, text) end)               -- failed (step: EPatchDownloadStep)
 //   MultiPatchManagerAdapter.TryAutoDownload("")
 //
-// Progress reaches the scripts as the three fields of the progress record. The catalogue's
+// Progress reaches the scripts as a DownloadProgressInfo of its own (DownloadedBytes, TotalBytes,
+// Speed), as PatchDownloadAsync's progress does. The catalogue's
 // members act on MultiPatchManager's instance: MultiPatchManager.IsPatchPrepared("a"); its
 // status is a table {PatchName, Status, Progress, Size}. A callback that raises a Lua error is
 // logged by the centre and the centre goes on.
@@ -61,7 +62,7 @@ using scripting::LuaFunction;
 using scripting::LuaTable;
 using Adapter = MultiPatchManagerAdapter;
 
-using ProgressFn = LuaFunction<void(std::string, double, double, double)>;
+using ProgressFn = LuaFunction<void(std::string, std::shared_ptr<DownloadProgressInfo>)>;
 using NameFn = LuaFunction<void(std::string)>;
 using ErrorFn = LuaFunction<void(std::string, int, int, std::string)>;
 using ListFn = LuaFunction<LuaTable()>;
@@ -106,7 +107,7 @@ void RegisterCallbacks(std::string name, ProgressFn progress, NameFn finish, Err
   PatchProgressCallback onProgress;
   if (progress) {
     onProgress = [progress](const std::string& patch, DownloadProgressInfo info) {
-      progress(patch, static_cast<double>(info.DownloadedBytes), static_cast<double>(info.TotalBytes), info.Speed);
+      progress(patch, std::make_shared<DownloadProgressInfo>(info));
     };
   }
   PatchSuccessCallback onFinish;

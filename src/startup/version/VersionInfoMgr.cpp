@@ -38,15 +38,16 @@ const std::string& VersionInfoMgr::Version() {
 std::string VersionInfoMgr::ResVersion() { return s_ResVersionInfo ? s_ResVersionInfo->Version : std::string(); }
 
 startup::ResVersionInfo* VersionInfoMgr::ResVersionInfo() {
-  return s_ResVersionInfo ? &*s_ResVersionInfo : nullptr;
+  return s_ResVersionInfo.get();
 }
 
 void VersionInfoMgr::InitVersion(const std::optional<startup::ResVersionInfo>& oldVersionInfo) {
-  s_ResVersionInfo = VersionUtil::GetPkgVersionMap();
-  if (!s_ResVersionInfo) {
+  std::optional<startup::ResVersionInfo> loaded = VersionUtil::GetPkgVersionMap();
+  if (!loaded) {
     GLog::Error("[VERSIONINFOMGR] InitVersion read pkg version file failed, use empty ResVersionInfo.");
-    s_ResVersionInfo = startup::ResVersionInfo{kEmptyResVersion, {}, {}};
+    loaded = startup::ResVersionInfo{kEmptyResVersion, {}, {}};
   }
+  s_ResVersionInfo = std::make_shared<startup::ResVersionInfo>(std::move(*loaded));
   if (oldVersionInfo) {
     for (const auto& [name, version] : oldVersionInfo->PkgVersionMap) {
       if (s_ResVersionInfo->PkgVersionMap.count(name) != 0) continue;

@@ -10,6 +10,7 @@
 // crash leaves either the old or the new record. Only when the rename itself is refused does the
 // save fall back to writing the target directly (logged). Main thread; nothing is locked.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class VersionInfoMgr {
   static std::string ResVersion();
   // The loaded record; null before InitVersion.
   static startup::ResVersionInfo* ResVersionInfo();
+  // The same record, shared with the scripts (null before InitVersion).
+  static const std::shared_ptr<startup::ResVersionInfo>& ResVersionInfoHandle() { return s_ResVersionInfo; }
   static bool UseRemoteAsset() { return s_UseRemoteAsset; }
 
   // Loads the record (an empty "0.0.0.0" one when the file cannot be read), adds the entries of
@@ -59,7 +62,7 @@ class VersionInfoMgr {
   static void ResetForTests();
 
  private:
-  static inline std::optional<startup::ResVersionInfo> s_ResVersionInfo;
+  static inline std::shared_ptr<startup::ResVersionInfo> s_ResVersionInfo;
   static inline std::optional<std::string> s_Version;
   static inline bool s_UseRemoteAsset = false;
 };

@@ -11,11 +11,19 @@
 //   local latest = VersionProcedure.LatestVersionInfo   -- nil before a reply was accepted
 //
 // Server and LatestVersionInfo are the records the start-up itself keeps, so a field a script
-// writes is what the start-up reads. Their list fields are not bound. The reply's key material
-// is never reachable from here.
+// writes is what the start-up reads; assigning LatestVersionInfo copies the script's record (a
+// value record), nil clears it. List fields travel as Lua arrays, copied both ways:
+//
+//   local notices = VersionProcedure.Server.server_notices      -- {"maintenance at 10", ...}
+//   VersionProcedure.LatestVersionInfo.zip_url = {"https://cdn-a", "https://cdn-b"}
+//
+// VersionInfoMgr.ResVersionInfo is the installed-versions record itself (Version, PackageNames,
+// PkgVersionMap as a table of name -> version). The reply's key material is never reachable
+// from here.
 
 #include "startup/versioncheck/version_lua.h"
 
+#include <map>
 #include <string>
 
 #include "core/util/VersionCompare.h"
@@ -51,6 +59,48 @@ std::string GetPkgVersion(std::string name) {
   return found == record->PkgVersionMap.end() ? std::string() : found->second;
 }
 
+using RecordPtr = std::shared_ptr<ResVersionInfo>;
+RecordPtr GetResVersionInfo() { return VersionInfoMgr::ResVersionInfoHandle(); }
+// nil: no old record to merge.
+void InitVersion(RecordPtr oldVersionInfo) {
+  VersionInfoMgr::InitVersion(oldVersionInfo ? std::optional<ResVersionInfo>(*oldVersionInfo) : std::nullopt);
+}
+RecordPtr NewResVersionInfo() { return std::make_shared<ResVersionInfo>(); }
+
+scripting::LuaTable PushStringMap(lua_State* L, const auto& map) {
+  if (!lua_checkstack(L, 3)) throw scripting::LuaError("Lua stack overflow");
+  lua_createtable(L, 0, static_cast<int>(map.size()));
+  for (const auto& [key, value] : map) {
+    lua_pushlstring(L, key.data(), key.size());
+    lua_pushlstring(L, value.data(), value.size());
+    lua_rawset(L, -3);
+  }
+  scripting::LuaTable table(scripting::LuaRef(L, -1));
+  lua_pop(L, 1);
+  return table;
+}
+// A new table of name -> version; writing to it changes nothing in C++.
+scripting::LuaTable PkgVersionMap(lua_State* L, ResVersionInfo* self) { return PushStringMap(L, self->PkgVersionMap); }
+// name -> version from a table of strings; any other key or value is refused.
+void SetPkgVersionMap(lua_State* L, ResVersionInfo* self, scripting::LuaTable table) {
+  nlohmann::ordered_map<std::string, std::string> map;
+  if (table) {
+    table.Push(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+      if (lua_type(L, -2) != LUA_TSTRING || lua_type(L, -1) != LUA_TSTRING) {
+        lua_pop(L, 3);
+        throw scripting::LuaError("PkgVersionMap takes names and versions as strings");
+      }
+      map[lua_tostring(L, -2)] = lua_tostring(L, -1);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+  self->PkgVersionMap = std::move(map);
+}
+scripting::LuaTable GetFirstPkgVersion(lua_State* L) { return PushStringMap(L, VersionProcedure::GetFirstPkgVersion()); }
+
 int Compare(std::string version1, std::string version2) { return VersionUtil::Compare(version1, version2); }
 int StringToInt(std::string value) { return VersionUtil::StringToInt(value); }
 
@@ -66,6 +116,17 @@ void SetIsEEA(bool value) { VersionProcedure::IsEEA = value; }
 std::string GetCurRequestHost() { return VersionProcedure::CurRequestHost(); }
 void SetCurRequestHost(std::string host) { VersionProcedure::SetCurRequestHost(std::move(host)); }
 std::shared_ptr<VersionInfo> GetLatestVersionInfo() { return VersionProcedure::LatestVersionInfoHandle(); }
+void SetLatestVersionInfo(std::shared_ptr<VersionInfo> info) {
+  VersionProcedure::SetLatestVersionInfo(info ? std::optional<VersionInfo>(*info) : std::nullopt);
+}
+std::shared_ptr<VersionInfo> NewVersionInfo() { return std::make_shared<VersionInfo>(); }
+// A copy of the procedure's notice settings; assigning one copies it in.
+std::shared_ptr<LoginSysDialogInfo> GetLoginSysDialogInfo(VersionProcedure* self) {
+  return std::make_shared<LoginSysDialogInfo>(self->LoginSysDialogInfo);
+}
+void SetLoginSysDialogInfo(VersionProcedure* self, std::shared_ptr<LoginSysDialogInfo> info) {
+  self->LoginSysDialogInfo = info ? *info : LoginSysDialogInfo{};
+}
 std::string EncodeUrlQueryValue(std::string value) { return VersionProcedure::EncodeUrlQueryValue(value); }
 void SetPatchDownloadLimitEnabled(bool enabled) { VersionProcedure::SetPatchDownloadLimitEnabled(enabled); }
 
@@ -91,16 +152,25 @@ void BindVersionTypes() {
       .Static<&SetIsReview>("SetIsReview")
       .Static<&CheckResVersion>("CheckResVersion")
       .Static<&SetCheckResVersion>("SetCheckResVersion")
-      .Static<&GetPkgVersion>("GetPkgVersion");
+      .Static<&GetPkgVersion>("GetPkgVersion")
+      .StaticProperty<&GetResVersionInfo>("ResVersionInfo")
+      .Static<&InitVersion>("InitVersion");
+  scripting::BindSharedHandle<ResVersionInfo>("ResVersionInfo")
+      .Constructor<&NewResVersionInfo>()
+      .Field<&ResVersionInfo::Version>("Version")
+      .Field<&ResVersionInfo::PackageNames>("PackageNames")
+      .Property<&PkgVersionMap, &SetPkgVersionMap>("PkgVersionMap");
   BindClass<VersionUtil>("VersionUtil").Static<&Compare>("Compare").Static<&StringToInt>("StringToInt");
 
   scripting::BindSharedHandle<GameServer>("GameServer")
       .Constructor<&NewGameServer>()
       .Field<&GameServer::ip>("ip")
       .Field<&GameServer::port>("port")
+      .Field<&GameServer::server_notices>("server_notices")
       .Field<&GameServer::isDebug>("isDebug")
       .Field<&GameServer::server_code>("server_code");
   scripting::BindSharedHandle<VersionInfo>("VersionInfo")
+      .Constructor<&NewVersionInfo>()
       .Field<&VersionInfo::app_ver>("app_ver")
       .Field<&VersionInfo::res_ver>("res_ver")
       .Field<&VersionInfo::app_update_type>("app_update_type")
@@ -113,8 +183,11 @@ void BindVersionTypes() {
       .Field<&VersionInfo::server_url>("server_url")
       .Field<&VersionInfo::server_port>("server_port")
       .Field<&VersionInfo::server_code>("server_code")
+      .Field<&VersionInfo::server_notices>("server_notices")
       .Field<&VersionInfo::debug>("debug")
       .Field<&VersionInfo::login_notices_show>("login_notices_show")
+      .Field<&VersionInfo::login_notices_url>("login_notices_url")
+      .Field<&VersionInfo::zip_url>("zip_url")
       .Field<&VersionInfo::hotfix_size>("hotfix_size")
       .Field<&VersionInfo::hotfix_url>("hotfix_url")
       .Field<&VersionInfo::upload_log_url>("upload_log_url")
@@ -125,12 +198,14 @@ void BindVersionTypes() {
       .StaticProperty<&GetIPAddress, &SetIPAddress>("IPAddress")
       .StaticProperty<&GetIsEEA, &SetIsEEA>("IsEEA")
       .StaticProperty<&GetCurRequestHost, &SetCurRequestHost>("CurRequestHost")
-      .StaticProperty<&GetLatestVersionInfo>("LatestVersionInfo")
+      .StaticProperty<&GetLatestVersionInfo, &SetLatestVersionInfo>("LatestVersionInfo")
+      .Static<&GetFirstPkgVersion>("GetFirstPkgVersion")
       .Static<&EncodeUrlQueryValue>("EncodeUrlQueryValue")
       .Static<&SetPatchDownloadLimitEnabled>("SetPatchDownloadLimitEnabled")
       .Field<&VersionProcedure::UpdateType>("UpdateType")
       .Field<&VersionProcedure::WaitForAppAwake>("WaitForAppAwake")
       .Field<&VersionProcedure::RequestTime>("RequestTime")
+      .Property<&GetLoginSysDialogInfo, &SetLoginSysDialogInfo>("LoginSysDialogInfo")
       .Property<&DownloadPath>("DownloadPath")
       .Property<&RetryTimes>("RetryTimes")
       .Property<&Timeout>("Timeout")

@@ -93,11 +93,10 @@ TEST(AesCtrTransformTest, LongSpansAcrossBatchesMatchTheBlockByBlockContainer) {
   }
 }
 
-// The processor kernel (where this machine has one) and the cipher library give the same bytes
-// as the block-by-block container for every key size, across the carry from L into H and over
-// spans cut inside blocks, in place and from a separate source.
-TEST(AesCtrTransformTest, ProcessorKernelAndCipherLibraryGiveTheContainersBytes) {
-  using Implementation = AesCtrTransform::Implementation;
+// Checks that `implementation` gives the same bytes as the block-by-block container for every
+// key size, across the carry from L into H and over spans cut inside blocks, in place and from a
+// separate source.
+void ExpectContainersBytes(AesCtrTransform::Implementation implementation) {
   const Bytes plain = test::RandomBytes(16 * 700 + 11, 12);
   const struct {
     std::uint64_t high;
@@ -121,21 +120,35 @@ TEST(AesCtrTransformTest, ProcessorKernelAndCipherLibraryGiveTheContainersBytes)
       const Bytes cipherText(begin, begin + static_cast<std::ptrdiff_t>(c.length));
       const Bytes expected(plain.begin() + static_cast<std::ptrdiff_t>(c.position),
                            plain.begin() + static_cast<std::ptrdiff_t>(c.position + c.length));
-      for (Implementation implementation : {Implementation::Fastest, Implementation::CipherLibrary}) {
-        AesCtrTransform transform(key, iv, implementation);
-        const bool kernel = transform.UsesProcessorKernel();
-        Bytes inPlace = cipherText;
-        transform.Transform(static_cast<std::int64_t>(c.position), inPlace);
-        EXPECT_EQ(inPlace, expected) << keySize << "-byte key, at " << c.position << ", kernel " << kernel;
-        Bytes out(c.length + 3, 0xEE);
-        transform.Transform(static_cast<std::int64_t>(c.position), cipherText, out);
-        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(c.length)), expected);
-        EXPECT_EQ(Bytes(out.end() - 3, out.end()), Bytes(3, 0xEE)) << "wrote past the source's length";
-      }
+      AesCtrTransform transform(key, iv, implementation);
+      const bool kernel = transform.UsesProcessorKernel();
+      Bytes inPlace = cipherText;
+      transform.Transform(static_cast<std::int64_t>(c.position), inPlace);
+      EXPECT_EQ(inPlace, expected) << keySize << "-byte key, at " << c.position << ", kernel " << kernel;
+      Bytes out(c.length + 3, 0xEE);
+      transform.Transform(static_cast<std::int64_t>(c.position), cipherText, out);
+      EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(c.length)), expected);
+      EXPECT_EQ(Bytes(out.end() - 3, out.end()), Bytes(3, 0xEE)) << "wrote past the source's length";
     }
   }
+}
+
+// The cipher library's keystream (with the XOR pass, AVX2 where the build has it) runs on every
+// machine.
+TEST(AesCtrTransformTest, CipherLibraryGivesTheContainersBytes) {
+  using Implementation = AesCtrTransform::Implementation;
+  ExpectContainersBytes(Implementation::CipherLibrary);
   EXPECT_FALSE(AesCtrTransform(kKey, Bytes(16), Implementation::CipherLibrary).UsesProcessorKernel());
   EXPECT_EQ(AesCtrTransform(kKey, Bytes(16)).UsesProcessorKernel(), AesCounterKernel::Available());
+}
+
+// The processor's own kernel, where this machine has one; elsewhere the test says it did not run.
+TEST(AesCtrTransformTest, ProcessorKernelGivesTheContainersBytes) {
+  if (!AesCounterKernel::Available()) {
+    GTEST_SKIP() << "this processor or system lacks VAES with AVX-512: the processor kernel is not exercised";
+  }
+  ASSERT_TRUE(AesCtrTransform(kKey, Bytes(16)).UsesProcessorKernel());
+  ExpectContainersBytes(AesCtrTransform::Implementation::Fastest);
 }
 
 TEST(AesCtrTransformTest, ApplyingTwiceRestoresTheBytesAndNegativePositionsAreRejected) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/FilePermissions.h"
 #include "support/TempDir.h"
 
 namespace vg::engine {
@@ -92,11 +93,12 @@ TEST(FileUtilTest, ReadWholeFileReportsEachOutcome) {
     EXPECT_EQ(result.content, c.content);
     EXPECT_EQ(result.error.empty(), c.status == ReadFileStatus::Ok) << result.error;
   }
-  if (::geteuid() != 0) {
-    dir.Write("locked.txt", "secret");
-    ::chmod(dir.Join("locked.txt").c_str(), 0);
-    EXPECT_EQ(FileUtil::ReadWholeFile(dir.Join("locked.txt"), 100).status, ReadFileStatus::AccessDenied);
-  }
+  dir.Write("locked.txt", "secret");
+  ::chmod(dir.Join("locked.txt").c_str(), 0);
+  ReadFileResult locked;
+  ASSERT_EQ(test::UnderFilePermissions([&] { locked = FileUtil::ReadWholeFile(dir.Join("locked.txt"), 100); }), "");
+  EXPECT_EQ(locked.status, ReadFileStatus::AccessDenied);
+  EXPECT_EQ(locked.content, "");
 }
 
 TEST(FileUtilTest, CreationTimeIgnoresLaterModificationWhereTheFileSystemKnowsIt) {

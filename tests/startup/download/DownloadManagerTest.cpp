@@ -47,6 +47,16 @@ class DownloadManagerTest : public test::EngineTest {
     http.Start();
   }
 
+  // A download whose transfer stalls after 50 KiB, once it is under way; null when it never started.
+  DownloadManager* StartStalledDownload() {
+    test::ServeOptions stalled;
+    stalled.stallAtByte = 50 * 1024;
+    Serve(stalled);
+    auto* manager = DownloadManager::Instance();
+    manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
+    return test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }) ? manager : nullptr;
+  }
+
   std::string Path() const { return data.Join("Download/app.apk"); }
   std::int64_t Size() const { return static_cast<std::int64_t>(body->size()); }
 
@@ -242,30 +252,39 @@ TEST_F(DownloadManagerTest, LateReportOfACancelledDownloadLeavesTheNewerOneAlone
 }
 
 TEST_F(DownloadManagerTest, PausingWithAnActiveDownloadStartsTheServiceOnceAndResumingStopsIt) {
+  using Call = platform::FakeJavaBridge::ContextCall;
   platform::FakeJavaBridge java;
   platform::ScopedJavaBridge installed(java);
-  test::ServeOptions stalled;
-  stalled.stallAtByte = 50 * 1024;
-  Serve(stalled);
-  auto* manager = DownloadManager::Instance();
-  manager->StartRoutine(manager->Download(http.Url("/app.apk"), Path(), Size(), {}));
-  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return http.ActiveTransfers() == 1; }));
-  const auto starts = [&] {
-    return java.StaticCallCount(AndroidHttpDownloader::kServiceClass, "startService",
-                                {AndroidHttpDownloader::kApplicationContext});
-  };
-  const auto stops = [&] {
-    return java.StaticCallCount(AndroidHttpDownloader::kServiceClass, "stopService", {AndroidHttpDownloader::kActivity});
-  };
+  DownloadManager* manager = StartStalledDownload();
+  ASSERT_NE(manager, nullptr);
+  const Call start{AndroidHttpDownloader::kServiceClass, "startService", platform::JavaContext::ApplicationContext};
+  const Call stop{AndroidHttpDownloader::kServiceClass, "stopService", platform::JavaContext::CurrentActivity};
   runtime().SetPause(true);
   runtime().SetPause(true);
-  EXPECT_EQ(starts(), 1);
-  EXPECT_EQ(stops(), 0);
+  EXPECT_EQ(java.StaticVoidCalls(), std::vector<Call>{start});
   runtime().SetPause(false);
-  EXPECT_EQ(stops(), 1);
+  EXPECT_EQ(java.StaticVoidCalls(), (std::vector<Call>{start, stop}));
   manager->Downloader()->CancelAllDownloads();
   runtime().SetPause(true);
-  EXPECT_EQ(starts(), 1);  // no active download
+  EXPECT_EQ(java.StaticVoidCalls(), (std::vector<Call>{start, stop}));  // no active download
+  EXPECT_EQ(java.TotalCalls(), 2);  // nothing else reached Java
+  EXPECT_EQ(logs->Count("background service error"), 0);
+}
+
+// A Java error of a service call is logged with its text; the service still counts as started,
+// so resuming stops it.
+TEST_F(DownloadManagerTest, AFailedServiceCallLogsTheJavaError) {
+  platform::FakeJavaBridge java;
+  java.SetStaticVoidFailure(AndroidHttpDownloader::kServiceClass, "startService",
+                            "java.lang.SecurityException: not allowed");
+  platform::ScopedJavaBridge installed(java);
+  DownloadManager* manager = StartStalledDownload();
+  ASSERT_NE(manager, nullptr);
+  runtime().SetPause(true);
+  EXPECT_TRUE(logs->Contains("Start background service error: java.lang.SecurityException: not allowed"));
+  runtime().SetPause(false);
+  EXPECT_EQ(java.StaticVoidCalls().size(), 2u);
+  manager->Downloader()->CancelAllDownloads();
 }
 
 }  // namespace

@@ -70,6 +70,29 @@ TEST_F(FirstLoadTest, TheProcedureLoadsTextsMusicSettingsAndFonts) {
   EXPECT_FLOAT_EQ(audio->GetSFXVolume(), 0.8f);
 }
 
+// The scripts read and replace the login music's mixer.
+TEST_F(FirstLoadTest, ScriptsReachTheAudioMixer) {
+  RunProcedure();
+  SimpleAudioManager* audio = SimpleAudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_NE(audio->AudioMixer, nullptr);
+  engine::Ref<engine::AudioMixer> mixer = audio->AudioMixer;
+  scripting::LuaState lua;
+  lua.Global().Set("expected", mixer.Get());
+  lua.DoString(R"(
+    local manager = SimpleAudioManager.Instance
+    same = manager.AudioMixer == expected
+    set = manager.AudioMixer:SetFloat("MusicVolume", -12)
+    manager.AudioMixer = nil
+  )", "mixer");
+  EXPECT_EQ(lua.Global().Get<bool>("same"), true);
+  EXPECT_EQ(lua.Global().Get<bool>("set"), true);
+  float value = 0;
+  EXPECT_TRUE(mixer->GetFloat(SimpleAudioManager::BGM_MIXER_NAME, value));
+  EXPECT_FLOAT_EQ(value, -12.0f);
+  EXPECT_EQ(audio->AudioMixer, nullptr) << "the script cleared the manager's mixer";
+}
+
 TEST_F(FirstLoadTest, TheStoredVolumeAndMuteSurviveARestart) {
   RunProcedure();
   SimpleAudioManager::Instance()->SetBGMVolume(50);

@@ -137,6 +137,45 @@ TEST_F(SysAnnounceTest, ScriptsSetTheNoticeUrlsFromAListAndShow) {
   EXPECT_EQ(lua.Global().Get<std::string>("first").value_or(""), Ctrl().Results().at(0).Url());
 }
 
+// The controller's Instance and the view's members, each read back from the panel itself.
+TEST_F(SysAnnounceTest, ScriptsReachTheControllersInstanceAndTheView) {
+  Mirror mirror;
+  mirror.Release();
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    ctrl = SysAnnounceCtrl.Instance
+    ctrl:Initialize()
+    ctrl:SetLoginSysDialogInfo(LoginSysDialogInfo(1, {")" + mirror.Template() + R"("}))
+    shown = ctrl.m_loginSysDialogInfo.login_notices_show
+    ctrl:Show()
+  )", "instance");
+  EXPECT_EQ(lua.Global().Get<int>("shown"), 1);
+  EXPECT_EQ(Ctrl().m_loginSysDialogInfo.login_notices_url, std::vector<std::string>{mirror.Template()});
+  ASSERT_TRUE(RunUntil([&] { return Ctrl().View() != nullptr; }));
+  SysAnnounceView* view = Ctrl().View();
+  lua.Global().Set("view", view);
+  lua.DoString(R"(
+    done, firstUrl = ctrl:IsDone(), ctrl.Results[1].Url
+    view:Hide()
+  )", "hide");
+  EXPECT_EQ(lua.Global().Get<bool>("done"), true);
+  EXPECT_EQ(lua.Global().Get<std::string>("firstUrl").value_or(""), Ctrl().Results().at(0).Url());
+  EXPECT_FLOAT_EQ(view->Group()->alpha(), 0.0f);
+  lua.DoString(R"(
+    view.top = 7000
+    view:InitView(LoginSysModel("2027-01-01", "New season"))
+    view:Show()
+  )", "show");
+  EXPECT_EQ(view->ContextText()->text(), "New season");
+  EXPECT_EQ(view->TimeText()->text(), "2027-01-01");
+  EXPECT_FLOAT_EQ(view->Group()->alpha(), 1.0f);
+  EXPECT_EQ(view->PanelCanvas()->sortingOrder(), 7000);
+  lua.DoString("view:Clear()", "clear");
+  view->CloseButton()->onClick.Invoke();
+  EXPECT_FLOAT_EQ(view->Group()->alpha(), 1.0f) << "Clear took the close button's listener";
+  lua.DoString("ctrl:Clear() ctrl:Open() ctrl:Init()", "rest");
+}
+
 TEST_F(SysAnnounceTest, ALanguageWithoutMappingAsksInEnglishAfterTheErrorLog) {
   engine::StoredSettings::SetString("Localization_Code", "xx-YY");
   Mirror mirror;

@@ -159,6 +159,29 @@ TEST_F(DownloadCentreTest, AStopDuringTheTransferReportsOneCancellation) {
   EXPECT_EQ(patches->GetPatchStatus("p1").Status, MultiPatchManager::EPatchStatus::Paused);
 }
 
+// The progress callback gets a DownloadProgressInfo; one registered later gets the stored
+// progress at once, as its own record.
+TEST_F(DownloadCentreTest, ProgressReachesTheScriptsAsADownloadProgressInfo) {
+  serve.stallAtByte = 1000;
+  StartScripts();
+  Lua(R"(
+    MultiPatchManagerAdapter.RegisterCallbacks("p1", function(n, info) progressOf, progress = n, info end, nil, nil)
+    MultiPatchManagerAdapter.TryAutoDownload("")
+  )");
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return Eval("progress and progress.DownloadedBytes or 0") != "0"; },
+                                   3000, 0.05));
+  EXPECT_EQ(Eval("progressOf"), "p1");
+  EXPECT_EQ(Eval("progress.TotalBytes"), std::to_string(archive->size()));
+  Lua(R"(
+    MultiPatchManagerAdapter.RegisterCallbacks("p1", function(n, info) stored = info end, nil, nil)
+    stored.Speed = -1   -- the script's own copy
+  )");
+  EXPECT_EQ(Eval("stored.TotalBytes"), std::to_string(archive->size())) << "called at once with the stored progress";
+  EXPECT_EQ(Eval("rawequal(stored, progress)"), "false");
+  Lua(R"(MultiPatchManagerAdapter.StopDownloadPatch("p1"))");
+  Frames(5);
+}
+
 TEST_F(DownloadCentreTest, AStopDuringThePatchListRequestReportsOneCancellation) {
   api.Hold(true);
   StartScripts();
