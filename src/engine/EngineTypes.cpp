@@ -20,11 +20,11 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
-  RegisterCameraRigTypes();
   RegisterPackageTypes();
   RegisterAudioTypes();
   RegisterVideoTypes();
   RegisterTimelineTypes();
+  RegisterCameraRigTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
 }

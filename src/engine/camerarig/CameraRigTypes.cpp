@@ -8,6 +8,7 @@
 #include "engine/camerarig/LensrigFramingTransposer.h"
 #include "engine/camerarig/LensrigHardLookAt.h"
 #include "engine/camerarig/LensrigImpulseListener.h"
+#include "engine/camerarig/LensrigShot.h"
 #include "engine/camerarig/LensrigTransposer.h"
 #include "engine/camerarig/LensrigVirtualCamera.h"
 #include "engine/math/MathJson.h"
@@ -66,6 +67,8 @@ void RegisterCameraRigTypes() {
       .Field("m_UpdateMethod", &LensrigBrain::m_UpdateMethod)
       .Field("m_DefaultBlend", &LensrigBrain::m_DefaultBlend)
       .Field("m_WorldUp", &LensrigBrain::m_WorldUp);
+  types.Register<LensrigShot, PlayableAsset>("LensrigShot");
+  types.Register<LensrigTrack, TrackAsset>("LensrigTrack");
   RegisterCameraRigMotionTypes();
 }
 

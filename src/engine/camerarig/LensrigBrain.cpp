@@ -133,6 +133,10 @@ bool LensrigBrain::UpdateFrame(float deltaTime, bool manual) {
     UpdateCamera(b, deltaTime, manual);
     if (a != nullptr && b != nullptr) {
       m_Output = CameraState::Lerp(a->State(), b->State(), top->weightB);
+    } else if (a == nullptr && top->weightB < 1.0f && (m_Blend.IsValid() || live != nullptr)) {
+      // Only an incoming camera: it eases in over what the brain shows without the override.
+      const CameraState& under = m_Blend.IsValid() ? m_Blend.State() : live->State();
+      m_Output = CameraState::Lerp(under, b->State(), top->weightB);
     } else {
       m_Output = (a != nullptr ? a : b)->State();
     }

@@ -48,6 +48,7 @@ class LensrigBrain final : public Behaviour {
   Event<LensrigBrain*>& CameraUpdated() { return m_CameraUpdated; }
 
   // Puts camera A blended to camera B by weightB (0..1) on top of the pick, until released.
+  // Without camera A, camera B is blended over what the brain would show without the override.
   // overrideId < 0 (or an id no longer held) makes a new override; returns its id. A negative
   // deltaTime makes both cameras snap at their next update.
   int SetCameraOverride(int overrideId, LensrigVirtualCameraBase* camA, LensrigVirtualCameraBase* camB,
