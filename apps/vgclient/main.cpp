@@ -375,12 +375,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // With a fixed step the clock moves only by that step, so a run is the same every time.
-  // The wall clock starts at the real time, so each run still gets its own log file.
-  engine::FakeClock simulated;
-  const engine::SystemClock system;
-  simulated.SetUnixMicros(system.UnixMicros());
-  simulated.SetLocalOffsetSeconds(system.LocalOffsetSeconds(system.UnixMicros() / 1000000));
+  // With a fixed step the game's clock moves only by that step, so a run is the same every time;
+  // network time-outs still count real seconds.
+  engine::FixedStepClock simulated;
   std::optional<engine::ScopedClock> clock;
   if (options.dt) clock.emplace(simulated);
 
