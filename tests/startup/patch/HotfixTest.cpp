@@ -234,6 +234,26 @@ TEST_F(HotfixTest, AStalledCdnIsEndedByTheDownloadersTimeOutsBeforeTheWatchdog) 
   EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
 }
 
+// Quitting (the frame count reached, SIGINT or SIGTERM: each ends the runtime) while the archive
+// is on its way cancels the transfer: no failure is reported for it.
+TEST_F(HotfixTest, QuittingDuringTheDownloadIsACancellationNotAFailure) {
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 1000;
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, stalled);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  EXPECT_FALSE(RunHotfix({}, 40, 0.05)) << "the archive is still on its way";
+  ASSERT_GE(cdn.http().BytesServed(), 1000);
+  ShutDownRuntime();
+  patches = nullptr;  // gone with the runtime
+  test::WaitForTransfersToEnd();
+  EXPECT_TRUE(reports.empty());
+  for (const auto& line : logs->Lines()) {
+    EXPECT_NE(line.type, engine::LogType::Error) << line.message;
+    EXPECT_EQ(line.message.find("failed | ErrorCode"), std::string::npos) << line.message;
+  }
+}
+
 TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {
   std::map<std::string, DownloadProgressInfo> last;
   std::map<std::string, std::queue<DownloadProgressInfo>> frame;
