@@ -427,6 +427,10 @@ int main(int argc, char** argv) {
   }
   const core::GameManager* root = core::GameManager::Instance();
   const bool startupFinished = root != nullptr && root->IsGameReady();
+  const std::string unfinished = "vgclient: start-up did not finish within " + std::to_string(frame) +
+                                 " frames (see the log for a dialog waiting for an answer)";
+  // The console's line comes after the runtime (and its log file) has ended; the file gets it now.
+  if (frameLimitReached && !startupFinished) core::GLog::Debug("[vgclient] " + unfinished.substr(10));
   if (engine::InterruptRaised()) core::GLog::Info("[vgclient] interrupted: quitting");
   // An interrupt that no script took ends nothing in the quit phase; a later one still does.
   engine::TakeInterrupt();
@@ -436,10 +440,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (frameLimitReached && !startupFinished) {
-    std::fprintf(stderr,
-                 "vgclient: start-up did not finish within %lld frames (see the log for a dialog waiting for an "
-                 "answer)\n",
-                 frame);
+    std::fprintf(stderr, "%s\n", unfinished.c_str());
     return 3;
   }
   return 0;

@@ -211,6 +211,13 @@ TEST_F(VgclientTest, AFrameLimitThatEndsAnUnfinishedStartUpExitsThreeAndSaysSo) 
       EXPECT_EQ(result.err, "");
     }
     EXPECT_EQ(CountOf(result.out, "[DialoUtil] waiting for an answer: "), c.dialog ? 1 : 0) << result.out;
+    // The log file has the run's end too.
+    const std::string prefix = "[vgclient] log file: ";
+    const std::size_t at = result.out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string log = ReadText(result.out.substr(at + prefix.size(), result.out.find('\n', at) - at - prefix.size()));
+    EXPECT_EQ(CountOf(log, "[vgclient] start-up did not finish within"), c.status == 3 ? 1 : 0) << log;
+    EXPECT_EQ(CountOf(log, "[DialoUtil] waiting for an answer: "), c.dialog ? 1 : 0);
   }
 }
 
