@@ -2,7 +2,9 @@
 //
 // Exit status: 0 after a clean quit (the frame count reached, the application quitting, SIGINT or
 // SIGTERM), 2 when the command line, the data folder or the content cannot be used or start-up
-// fails; each such failure prints one line naming the file or option and the reason.
+// fails; each such failure prints one line naming the file or option and the reason. 3 when the
+// frame count ends a run whose start-up never finished (it was still on its way, or waiting for
+// a player's answer to a dialog, which the log names), with one line saying so.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +44,7 @@
 #include "net/sdk/NetAnalyzer.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
+#include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionRecords.h"
 
 namespace {
@@ -66,7 +69,8 @@ void PrintUsage(std::FILE* out) {
                "Usage: vgclient [options]\n"
                "  --content DIR   content folder (default: %s)\n"
                "  --data DIR      persistent data folder (default: a per-user data folder)\n"
-               "  --frames N      stop after N frames and quit cleanly\n"
+               "  --frames N      stop after N frames and quit cleanly (status 3 if start-up has not\n"
+               "                  finished by then)\n"
                "  --dt SECONDS    fixed simulated step per frame (above 0, at most 10), no sleeping\n"
                "  --game-api URLS game-API base URLs, comma-separated, tried in order (replaces the\n"
                "                  build configuration's m_UpdateUrls; every service's hosts, the\n"
@@ -319,8 +323,11 @@ void WatchRoad() {
       });
   core::Messenger::AddListener<bool, std::int32_t, startup::VersionInfo>(
       "ON_VERSION_CHECK_END", [](bool result, std::int32_t updateType, const startup::VersionInfo& reply) {
+        // The reply's version is what the server offers; the installed one may differ (nothing
+        // was installed, or an install failed).
         core::GLog::Info(std::string("[vgclient] ON_VERSION_CHECK_END result ") + (result ? "true" : "false") +
-                         ", update type " + std::to_string(updateType) + ", res_ver " + reply.res_ver);
+                         ", update type " + std::to_string(updateType) + ", res_ver " + reply.res_ver +
+                         ", installed " + startup::VersionInfoMgr::ResVersion());
       });
   core::Messenger::AddListener<>("ON_PRELOAD_END", [] { core::GLog::Info("[vgclient] ON_PRELOAD_END"); });
 }
@@ -375,12 +382,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // With a fixed step the clock moves only by that step, so a run is the same every time.
-  // The wall clock starts at the real time, so each run still gets its own log file.
-  engine::FakeClock simulated;
-  const engine::SystemClock system;
-  simulated.SetUnixMicros(system.UnixMicros());
-  simulated.SetLocalOffsetSeconds(system.LocalOffsetSeconds(system.UnixMicros() / 1000000));
+  // With a fixed step the game's clock moves only by that step, so a run is the same every time;
+  // network time-outs still count real seconds.
+  engine::FixedStepClock simulated;
   std::optional<engine::ScopedClock> clock;
   if (options.dt) clock.emplace(simulated);
 
@@ -403,8 +407,12 @@ int main(int argc, char** argv) {
   const engine::Clock& realClock = engine::CurrentClock();
   long long frame = 0;
   bool logFileReported = false;
+  bool frameLimitReached = false;
   while (!runtime.QuitRequested() && !engine::InterruptRaised() && !s_StartupFailure) {
-    if (options.frames && frame >= *options.frames) break;
+    if (options.frames && frame >= *options.frames) {
+      frameLimitReached = true;
+      break;
+    }
     const double frameStart = realClock.MonotonicSeconds();
     if (options.dt) simulated.Advance(*options.dt);
     runtime.RunFrame();
@@ -417,6 +425,12 @@ int main(int argc, char** argv) {
       if (remaining > 0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
     }
   }
+  const core::GameManager* root = core::GameManager::Instance();
+  const bool startupFinished = root != nullptr && root->IsGameReady();
+  const std::string unfinished = "vgclient: start-up did not finish within " + std::to_string(frame) +
+                                 " frames (see the log for a dialog waiting for an answer)";
+  // The console's line comes after the runtime (and its log file) has ended; the file gets it now.
+  if (frameLimitReached && !startupFinished) core::GLog::Debug("[vgclient] " + unfinished.substr(10));
   if (engine::InterruptRaised()) core::GLog::Info("[vgclient] interrupted: quitting");
   // An interrupt that no script took ends nothing in the quit phase; a later one still does.
   engine::TakeInterrupt();
@@ -424,6 +438,10 @@ int main(int argc, char** argv) {
   if (s_StartupFailure) {
     std::fprintf(stderr, "vgclient: start-up failed: %s\n", s_StartupFailure->c_str());
     return 2;
+  }
+  if (frameLimitReached && !startupFinished) {
+    std::fprintf(stderr, "%s\n", unfinished.c_str());
+    return 3;
   }
   return 0;
 }

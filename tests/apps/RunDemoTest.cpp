@@ -31,7 +31,7 @@ TEST(RunDemoTest, TheFirstRunInstallsTheHotFixAndTheSecondDownloadsNothing) {
     EXPECT_EQ(Has(out, "[vgclient] ON_DOWNLOAD_ZIP download_zip_end firstpkg"), run == 1) << out;
     EXPECT_EQ(Has(out, "/uploads/diff/"), run == 1) << "the second run downloads nothing";
     EXPECT_TRUE(Has(out, "[vgclient] ON_VERSION_CHECK_END result true, update type " + std::string(run == 1 ? "2" : "0") +
-                             ", res_ver 1.0.0.1"))
+                             ", res_ver 1.0.0.1, installed 1.0.0.1"))
         << out;
     EXPECT_TRUE(Has(out, "[PatchDemo] this script came with the hot fix: resources 1.0.0.1")) << out;
     EXPECT_TRUE(Has(out, "[vgclient] ON_PRELOAD_END"));

@@ -16,6 +16,7 @@
 
 #include "apps/support/ChildProcess.h"
 #include "support/FilePermissions.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
@@ -181,6 +182,45 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
   EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
   EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
+}
+
+// A headless run has nobody to answer a dialog, and a frame count may end it before start-up is
+// through: the run says so in one line and exits 3, and the log names the dialog it waited on.
+TEST_F(VgclientTest, AFrameLimitThatEndsAnUnfinishedStartUpExitsThreeAndSaysSo) {
+  RefusingPort refusing;  // the only game-API host: the version check shows the network dialog
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    bool dialog;
+  };
+  const Case cases[] = {
+      {"still on its way", {"--frames", "20"}, 3, false},
+      {"waiting for an answer", {"--frames", "240", "--game-api", refusing.Url(""), "--remote-content", "on"}, 3, true},
+      {"finished", {"--frames", "180"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Data());
+    std::vector<std::string> args = {"--data", Data(), "--dt", "0.0333"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+    if (c.status == 3) {
+      EXPECT_EQ(result.err, "vgclient: start-up did not finish within " + c.args[1] +
+                                " frames (see the log for a dialog waiting for an answer)\n");
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(CountOf(result.out, "[DialoUtil] waiting for an answer: "), c.dialog ? 1 : 0) << result.out;
+    // The log file has the run's end too.
+    const std::string prefix = "[vgclient] log file: ";
+    const std::size_t at = result.out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string log = ReadText(result.out.substr(at + prefix.size(), result.out.find('\n', at) - at - prefix.size()));
+    EXPECT_EQ(CountOf(log, "[vgclient] start-up did not finish within"), c.status == 3 ? 1 : 0) << log;
+    EXPECT_EQ(CountOf(log, "[DialoUtil] waiting for an answer: "), c.dialog ? 1 : 0);
+  }
 }
 
 // The demo scripts count the launches in an option of the player's settings: the first run

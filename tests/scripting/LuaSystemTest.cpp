@@ -46,6 +46,20 @@ class LuaStartupTest : public LuaSystemTest {
   std::vector<std::string> initEvents;
 };
 
+// The scripts' frame loop runs once per frame from the frame in which "main" loads on.
+TEST_F(LuaStartupTest, TheUpdateRunsOncePerFrameFromTheFrameInWhichMainLoads) {
+  WriteScript("main", std::string(kRecorder) +
+                          "loadedAt = nil seen = {} LoopManager = { update = function(t, f, u) seen[#seen + 1] = f end }");
+  Boot();
+  for (int i = 0; i < 5; ++i) Step();
+  scripting::LuaSystem* current = LuaManager::CurrentLuaSystem();
+  ASSERT_NE(current, nullptr);
+  const std::string seen = Eval(*current->luaEnv(), "table.concat(seen, ' ')");
+  EXPECT_EQ(seen, Eval(*current->luaEnv(), "(function() local t = {} for f = seen[1], seen[#seen] do t[#t + 1] = f end "
+                                            "return table.concat(t, ' ') end)()"))
+      << seen;
+}
+
 TEST_F(LuaStartupTest, TheGamePhaseBuildsTheRuntimeAndListsTheSystem) {
   WriteScript("main", std::string(kRecorder) + "LoopManager = { update = function(t, f, u) last = {t, f, u} end }");
   Boot();
@@ -112,6 +126,22 @@ TEST_F(LuaSystemTest, AFailingUpdateSkipsThatFramesEscapeAndRunsAgainNextFrame) 
   system->OnUpdate();
   EXPECT_EQ(Eval(*system->luaEnv(), "calls"), "2");
   EXPECT_EQ(Received(), "ON_CLICK_ESC_BUTTON");
+}
+
+// However often the system's update is reached in one frame, the scripts' frame loop runs once.
+TEST_F(LuaSystemTest, TheScriptsUpdateRunsOnceAFrameHoweverOftenTheSystemIsUpdated) {
+  WriteScript("main", "seen = {} LoopManager = { update = function(t, f, u) seen[#seen + 1] = f end }");
+  StartSystem();
+  system->OnUpdate();  // the frame in which main loaded
+  system->OnUpdate();
+  Step();
+  system->OnUpdate();
+  system->OnUpdate();
+  Step();
+  system->OnUpdate();
+  const std::int64_t last = engine::Time::frameCount();
+  EXPECT_EQ(Eval(*system->luaEnv(), "table.concat(seen, ' ')"),
+            std::to_string(last - 2) + " " + std::to_string(last - 1) + " " + std::to_string(last));
 }
 
 TEST_F(LuaSystemTest, WithoutAnUpdateFunctionEscapeStillArrives) {

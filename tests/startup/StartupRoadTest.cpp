@@ -24,6 +24,7 @@
 #include "core/startup/SystemSettings.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/time/Clock.h"
 #include "platform/sdk/FakeVantelSdk.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/SdkServices.h"
@@ -259,6 +260,50 @@ TEST_F(StartupRoadTest, AFreshInstallRunsTheWholeRoadToTheScriptsOnTheGameServer
   // one stored when the run began.
   EXPECT_TRUE(logs->Contains("[Bugly] Set res_version: 1.0.0.1"));
   EXPECT_FALSE(logs->Contains("[Bugly] Set res_version: 1.0.0.0"));
+}
+
+// A run on fixed game steps (`vgclient --dt 0.0333`) does not sleep, so its game time runs far
+// ahead of real time. The game API holds its version reply until four seconds of game time have
+// passed, longer than the request's three-second time-out: the time-out counts real seconds, so
+// the reply is taken and the hot fix installed as in a real-time run.
+TEST_F(StartupRoadTest, AFixedStepRunWaitsRealSecondsForTheGameApiAndInstallsTheHotFix) {
+  constexpr double kFixedStep = 0.0333;
+  constexpr double kHeldGameSeconds = 4.0;
+  engine::FixedStepClock steps;
+  engine::ScopedClock stepped(steps);
+  std::atomic<double> askedAt{-1.0};
+  std::atomic<bool> released{false};
+  api.server().set_pre_routing_handler([&](const httplib::Request& request, httplib::Response&) {
+    if (request.path == "/api/update_v2/index" && !released.load()) {
+      askedAt.store(steps.MonotonicSeconds());
+      api.WaitUntilReleased();
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  core::BuiltinConfig::OverrideUpdateUrls(std::vector<std::string>{api.Url("")});
+
+  Boot();
+  // To the same end as the real-time road: the hot fix's script runs and the scripts reach the
+  // game server.
+  bool reached = false;
+  for (int frame = 0; frame < 6000 && !reached; ++frame) {
+    const double asked = askedAt.load();
+    if (asked >= 0.0 && !released.load() && steps.MonotonicSeconds() >= asked + kHeldGameSeconds) {
+      released.store(true);
+      api.Release();
+    }
+    steps.Advance(kFixedStep);
+    runtime().RunFrame();
+    sdk.WaitIdle();
+    reached = logs->Contains("[NetDemo] the game server answered") && logs->Contains("[LoginDemo] login success");
+  }
+  EXPECT_TRUE(reached) << ::testing::PrintToString(bus);
+  EXPECT_TRUE(Seen("ON_VERSION_CHECK_END(true, 2, res_ver 1.0.0.1)")) << ::testing::PrintToString(bus);
+  EXPECT_TRUE(logs->Contains("[PatchDemo] this script came with the hot fix: resources 1.0.0.1"));
+  EXPECT_TRUE(released.load()) << "the version request reached the game API";
+  EXPECT_FALSE(Seen("ON_VERSION_REQUEST_TIME_OUT(80006)")) << ::testing::PrintToString(bus);
+  const auto versions = nlohmann::json::parse(ReadFile(engine::DataFolders::PersistentDataPath() + "/res_version.txt"));
+  EXPECT_EQ(versions.at("PkgVersionMap").at("firstpkg"), "1.0.0.1");
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ class PlainScanMasker {
     const std::size_t length = line.size();
     char* b = line.data();
     std::size_t r = 0;
+    std::size_t recordEnd = 0;  // the end of the version record the scan is in
     while (r < length) {
       const std::size_t rest = length - r;
       std::size_t span = 0;
       if (IsLetter(b[r]) && rest >= 3) {
-        const int result = KeyValue(b, r, length, span);
+        const int result = KeyValue(b, r, length, span, recordEnd);
         if (result == kWhitelist) {
           r += span;
           continue;
@@ -33,7 +34,7 @@ class PlainScanMasker {
         }
       }
       bool matched = rest > 6 && Url(b, r, length, span);
-      if (!matched && rest > 6) matched = Address(b, r, length, span);
+      if (!matched && rest > 6 && r >= recordEnd) matched = Address(b, r, length, span);
       if (!matched && rest >= 3) matched = Credential(b, r, length, span);
       if (matched && span > 0) {
         Stars(b, r, span);
@@ -50,9 +51,10 @@ class PlainScanMasker {
       "appid",   "token",      "#uuid",      "app_id",   "secret",      "api_key",
       "api-key", "access_key", "access-key", "credential", "password", "passport_id",
       "distinct_id", "pwd",    "auth",       "session_key", "security_token"};
-  static constexpr std::array<std::string_view, 11> kVersionKeywords = {
-      "version",       "resversion",   "appversion", "gameversion", "clientversion", "serverversion",
-      "buildversion",  "pkgversion",   "res_version", "app_version", "game_version"};
+  static constexpr std::array<std::string_view, 14> kVersionKeywords = {
+      "version",       "resversion",   "appversion",  "gameversion", "clientversion", "serverversion",
+      "buildversion",  "pkgversion",   "res_version", "app_version", "game_version",  "res_ver",
+      "app_ver",       "resources"};
 
   static bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -80,11 +82,37 @@ class PlainScanMasker {
     r += span;
   }
 
-  static int KeyValue(const char* b, std::size_t start, std::size_t length, std::size_t& span) {
+  // A version key followed by a record ("{" after at most five separators or quotes): the key
+  // alone is whitelisted and the record runs to its closing brace (or the end of the line).
+  static int KeyValue(const char* b, std::size_t start, std::size_t length, std::size_t& span,
+                      std::size_t& recordEnd) {
     std::size_t pos = start;
     while (pos < length && pos - start < 20 && IsKeyChar(b[pos])) ++pos;
     const std::size_t keyEnd = pos;
     if (keyEnd - start < 3) return kNone;
+    bool versionKey = false;
+    for (std::string_view keyword : kVersionKeywords) versionKey = versionKey || Keyword(b, start, keyEnd, keyword);
+    if (versionKey) {
+      std::size_t open = keyEnd;
+      while (open < length && open - keyEnd < 5 && b[open] != '{' &&
+             (IsSeparator(b[open]) || b[open] == '"' || b[open] == '\'')) {
+        ++open;
+      }
+      if (open < length && b[open] == '{') {
+        std::size_t end = length;
+        int depth = 0;
+        for (std::size_t i = open; i < length; ++i) {
+          if (b[i] == '{') ++depth;
+          if (b[i] == '}' && --depth == 0) {
+            end = i + 1;
+            break;
+          }
+        }
+        if (end > recordEnd) recordEnd = end;
+        span = keyEnd - start;
+        return kWhitelist;
+      }
+    }
     std::size_t separators = 0;
     while (pos < length && separators < 5 && IsSeparator(b[pos])) ++pos, ++separators;
     if (pos >= length) return kNone;

@@ -15,6 +15,7 @@
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/time/Clock.h"
 
 namespace vg::assets {
 
@@ -35,7 +36,8 @@ std::string ParentFolder(const std::string& path) {
   return fs::path(path).parent_path().generic_string();
 }
 
-double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
+// The stall time-out is a network time-out: real seconds, also on fixed game steps.
+double Now() { return engine::CurrentClock().RealMonotonicSeconds(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "core/util/SensitiveDataMaskerUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -18,13 +19,19 @@ constexpr std::array<std::string_view, 17> kCredentialKeywords = {
     "api-key",  "access_key", "access-key", "credential", "password",   "passport_id",
     "distinct_id", "pwd",     "auth",     "session_key", "security_token"};
 
-constexpr std::array<std::string_view, 11> kVersionKeywords = {
+// The words that name a version: the value after one stays readable (a four-part version looks
+// like an address), and so does every dotted quad inside a record ("{...}") that follows one.
+// Matched like the credential words: in any case, also inside a longer key ("ResVersion",
+// "PkgVersionMap", "LatestResVersion").
+constexpr std::array<std::string_view, 14> kVersionKeywords = {
     "version",       "resversion",    "appversion",   "gameversion", "clientversion",
     "serverversion", "buildversion",  "pkgversion",   "res_version", "app_version",
-    "game_version"};
+    "game_version",  "res_ver",       "app_ver",      "resources"};
 
 constexpr std::size_t kMaxKeyLength = 20;
 constexpr std::size_t kMaxSeparators = 5;
+// Characters between a version word and the "{" of its record ("\":{", " = {").
+constexpr std::size_t kMaxRecordLead = 5;
 
 constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -170,13 +177,42 @@ void FindCandidates(const char* text, std::size_t length, std::vector<Candidate>
 thread_local std::string t_Scratch;
 thread_local std::vector<Candidate> t_Candidates;
 
-// The key-value rule once the keyword at `start` is known (`kinds`).
+// Where the record that follows a version key ending at `keyEnd` ends (after its closing brace,
+// or the end of the line when it does not close); 0 when no record follows.
+std::size_t VersionRecordEnd(const char* buffer, std::size_t keyEnd, std::size_t length) {
+  std::size_t pos = keyEnd;
+  while (pos < length && pos - keyEnd < kMaxRecordLead && buffer[pos] != '{' &&
+         (IsSeparator(buffer[pos]) || buffer[pos] == '"' || buffer[pos] == '\'')) {
+    ++pos;
+  }
+  if (pos >= length || buffer[pos] != '{') return 0;
+  std::size_t depth = 0;
+  for (; pos < length; ++pos) {
+    if (buffer[pos] == '{') {
+      ++depth;
+    } else if (buffer[pos] == '}' && --depth == 0) {
+      return pos + 1;
+    }
+  }
+  return length;
+}
+
+// The key-value rule once the keyword at `start` is known (`kinds`). A version key followed by
+// a record answers Whitelist with the key alone as its span and the record's end in
+// `recordEnd` (the record's contents go through the rules, dotted quads excepted).
 Result MatchKeyValueWithKinds(const char* buffer, std::size_t start, std::size_t length,
-                              std::uint8_t kinds, std::size_t& matchLength) {
+                              std::uint8_t kinds, std::size_t& matchLength, std::size_t* recordEnd = nullptr) {
   matchLength = 0;
   std::size_t pos = start;
   while (pos < length && pos - start < kMaxKeyLength && IsKeyChar(buffer[pos])) ++pos;
   if (pos - start < 3) return Result::None;
+  if (recordEnd != nullptr && (kinds & kVersionKeyword) != 0) {
+    if (const std::size_t end = VersionRecordEnd(buffer, pos, length); end != 0) {
+      matchLength = pos - start;
+      *recordEnd = std::max(*recordEnd, end);
+      return Result::Whitelist;
+    }
+  }
 
   // The keyword decides the result (every keyword is made of key characters and shorter than
   // the longest key, so a keyword found here lies inside the key); the separators and the value
@@ -237,13 +273,14 @@ bool MatchCredentialValue(const char* buffer, std::size_t start, std::size_t len
 // The rules in their order at each candidate; positions between candidates stay as they are.
 void ApplyRules(char* buffer, std::size_t length, const std::vector<Candidate>& candidates) {
   std::size_t read = 0;  // the write position always equals it: every rule keeps the length
+  std::size_t recordEnd = 0;  // inside a version record dotted quads are versions
   for (const Candidate& candidate : candidates) {
     if (candidate.position < read) continue;  // inside a span already handled
     read = candidate.position;
     const std::size_t rest = length - read;
     std::size_t span = 0;
     if ((candidate.kinds & (kVersionKeyword | kCredentialKeyword)) != 0 && IsLetter(buffer[read]) && rest >= 3) {
-      const Result result = MatchKeyValueWithKinds(buffer, read, length, candidate.kinds, span);
+      const Result result = MatchKeyValueWithKinds(buffer, read, length, candidate.kinds, span, &recordEnd);
       if (result == Result::Whitelist) {
         read += span;
         continue;
@@ -258,7 +295,7 @@ void ApplyRules(char* buffer, std::size_t length, const std::vector<Candidate>& 
     if (rest > 6 && (candidate.kinds & kLinkStart) != 0) {
       matched = SensitiveDataMaskerUtil::IsMatchUrl(buffer, read, length, span);
     }
-    if (!matched && rest > 6 && (candidate.kinds & kAddressStart) != 0) {
+    if (!matched && rest > 6 && (candidate.kinds & kAddressStart) != 0 && read >= recordEnd) {
       matched = SensitiveDataMaskerUtil::IsMatchIpAddress(buffer, read, length, span);
     }
     if (!matched && rest >= 3 && (candidate.kinds & kCredentialKeyword) != 0) {

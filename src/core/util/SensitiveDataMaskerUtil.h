@@ -4,7 +4,9 @@
 // rule can match; the rules run only there, and a line with nothing to mask is copied as it is. No regular
 // expressions, no allocation per line (each thread reuses its scratch space). Every masked byte
 // becomes one '*', so the masked line has exactly the length of the input; version values named
-// by a version keyword ("version=1.2.3.4") are left readable.
+// by a version word ("version=1.2.3.4", "\"res_ver\":\"1.0.0.1\"", "resources 1.0.0.1"; the list
+// is in the source) are left readable, and so are the dotted quads of a record that follows one
+// ("PkgVersionMap":{"firstpkg":"1.0.0.1"}); the record's other contents are masked as anywhere.
 //
 //   std::string out;
 //   SensitiveDataMaskerUtil::MaskSensitiveInformation("token=abc ok", out);  // "********* ok\n"

@@ -20,8 +20,8 @@ namespace vg::engine {
 namespace {
 
 constexpr const char* kClosedMessage = "Cannot access a closed Stream.";
-// Waits on the engine clock are polled in slices this long, so a FakeClock stepped by a test and
-// a cancelled token are both seen promptly.
+// Waits on the engine clock's real time are polled in slices this long, so a FakeClock stepped by
+// a test and a cancelled token are both seen promptly.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -83,15 +83,15 @@ struct HttpResponse::State {
     }
   }
 
-  // Waits for `ready` under `lock`, bounded by the engine clock and the token.
+  // Waits for `ready` under `lock`, bounded by the engine clock's real time and the token.
   template <class Ready>
   HttpWait WaitFor(std::unique_lock<std::mutex>& lock, double timeoutSeconds, const CancellationToken& token,
                    Ready ready) {
-    const double deadline = CurrentClock().MonotonicSeconds() + timeoutSeconds;
+    const double deadline = CurrentClock().RealMonotonicSeconds() + timeoutSeconds;
     while (!ready()) {
       if (closed) throw IoFailure(kClosedMessage, 0);
       if (token.IsCancellationRequested()) return HttpWait::Cancelled;
-      if (timeoutSeconds > 0 && CurrentClock().MonotonicSeconds() >= deadline) return HttpWait::TimedOut;
+      if (timeoutSeconds > 0 && CurrentClock().RealMonotonicSeconds() >= deadline) return HttpWait::TimedOut;
       changed.wait_for(lock, kWaitSlice);
     }
     if (closed) throw IoFailure(kClosedMessage, 0);

@@ -9,11 +9,12 @@
 //   std::size_t n = 0;
 //   while (response->Read(buffer, size, 10.0, token, n) == HttpWait::Ready && n > 0) Use(buffer, n);
 //
-// Waits end at the first of: the event, the time-out (seconds on the engine clock, so a test's
-// FakeClock steps it), the token, or Close. Close may come from any thread and ends a pending wait
-// at once (it throws "Cannot access a closed Stream."), also while the server stalls: the
-// transfer thread polls curl's multi handle with a wake-up. A transfer that broke off throws its
-// failure (engine/base/Failure.h) from the wait that observes it. Only http and https are
+// Waits end at the first of: the event, the time-out (real seconds of the engine clock,
+// RealMonotonicSeconds, so a test's FakeClock steps it and fixed game steps do not), the token,
+// or Close. Close may come from any thread and ends a pending wait at once (it throws "Cannot
+// access a closed Stream."), also while the server stalls: the transfer thread polls curl's
+// multi handle with a wake-up. A transfer that broke off throws its failure
+// (engine/base/Failure.h) from the wait that observes it. Only http and https are
 // accepted; redirects are followed (at most 5).
 
 #include <cstddef>

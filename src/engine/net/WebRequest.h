@@ -9,7 +9,8 @@
 //   if (request->result() == WebRequestResult::Success) ...
 //
 // Completion is observed on a frame after the one in which Send was called, never inside Send.
-// Time-outs are measured on the engine clock, so tests step them with a FakeClock. Main thread
+// Time-outs are measured on the engine clock's real time (RealMonotonicSeconds): tests step them
+// with a FakeClock, and a run on fixed game steps still waits real seconds. Main thread
 // only; a running request is aborted when its last reference goes away or the runtime ends.
 
 #include <cstdint>
@@ -78,7 +79,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Hands the body to `handler` (instead of memory or a file). An error status hands it nothing.
   void SetDownloadHandler(std::shared_ptr<DownloadHandlerScript> handler);
   const std::shared_ptr<DownloadHandlerScript>& downloadHandler() const { return m_Handler; }
-  // Seconds on the engine clock from Send to completion; 0 means none.
+  // Real seconds (the engine clock's RealMonotonicSeconds) from Send to completion; 0 means none.
   void SetTimeout(double seconds);
   // A body kept in memory that grows past this ends the request as a DataProcessingError.
   static constexpr std::uint64_t kDefaultMaxBodyBytes = 256ull << 20;

@@ -225,7 +225,7 @@ void WebRequestDriver::Start(WebRequest& request) {
   WebRequest::Transfer& t = *transfer;
   t.driver = this;
   t.sentFrame = m_Runtime.TimeData().frameCount;
-  t.sentSeconds = CurrentClock().MonotonicSeconds();
+  t.sentSeconds = CurrentClock().RealMonotonicSeconds();
   t.maxBodyBytes = request.m_MaxBodyBytes;
   t.handler = request.m_Handler;
 
@@ -341,7 +341,7 @@ void WebRequestDriver::Pump() {
 
   // Outcomes are made visible only in a frame after the one that sent the request.
   const std::int64_t frame = m_Runtime.TimeData().frameCount;
-  const double now = CurrentClock().MonotonicSeconds();
+  const double now = CurrentClock().RealMonotonicSeconds();
   std::vector<std::pair<std::shared_ptr<WebRequest>, Entry>> due;
   for (const Entry& entry : m_Entries) {
     auto request = entry.request.lock();

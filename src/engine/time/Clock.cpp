@@ -23,6 +23,12 @@ std::int32_t SystemClock::LocalOffsetSeconds(std::int64_t unixSeconds) const {
   return static_cast<std::int32_t>(local.tm_gmtoff);
 }
 
+FixedStepClock::FixedStepClock() {
+  const std::int64_t now = m_Machine.UnixMicros();
+  m_Steps.SetUnixMicros(now);
+  m_Steps.SetLocalOffsetSeconds(m_Machine.LocalOffsetSeconds(now / 1000000));
+}
+
 namespace {
 const SystemClock s_SystemClock;
 std::atomic<const Clock*> s_Current{&s_SystemClock};

@@ -172,7 +172,11 @@ void LuaSystem::LuaCustomFileByteReleaser(std::string_view path) {
 void LuaSystem::OnUpdate() {
   try {
     if (m_LuaEnv) m_LuaEnv->Tick();
-    if (m_UpdateAction) {
+    // Once per frame, however often the system is reached in one frame (the frame in which
+    // "main" loads among them).
+    const std::int64_t frame = engine::Time::frameCount();
+    if (m_UpdateAction && frame != m_LastUpdateFrame) {
+      m_LastUpdateFrame = frame;
       m_UpdateAction(engine::Time::time(), static_cast<int>(engine::Time::frameCount()),
                      engine::Time::unscaledTime());
     }

@@ -12,6 +12,7 @@
 // (engine/app/Interrupt.h). An update error that repeats is printed at most once a second.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,7 @@ class LuaSystem final : public core::SystemBase, public ILuaSystem {
   };
 
   LuaFunction<void(float, int, float)> m_UpdateAction;
+  std::int64_t m_LastUpdateFrame = -1;  // the frame whose update the scripts have had
   LuaFunction<void()> m_OnResetGameAction;
   LuaDispatchList m_Dispatches;
   UpdateErrorRepeats m_UpdateErrorRepeats;

@@ -6,6 +6,7 @@
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "core/text/CompositeFormat.h"
+#include "core/text/TextClip.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/GameLoginPanel.h"
 #include "startup/version/CustomErrorCode.h"
@@ -14,6 +15,9 @@
 namespace vg::startup {
 
 namespace {
+
+// The dialog's text may quote a server's message.
+constexpr std::size_t kMaxLoggedText = 512;
 
 std::string Text(int id) { return widgets::VgLocalizeUtil::GetLocalizeString(id); }
 
@@ -66,6 +70,11 @@ engine::Routine DialoUtil::ShowDialog(int titleId, std::string context, int conf
     view = LoginDialogController::Instance();
   }
   view->Show(info);
+  // A headless run has nobody to look at the view: the console says what is being asked.
+  // (The title as shown: an empty one is the view's default.)
+  const std::string title = view->TitleText() != nullptr ? view->TitleText()->text() : info.titleTxt;
+  core::GLog::Info("[DialoUtil] waiting for an answer: " + title + " | " +
+                   core::ClipForLog(info.contentTxt, kMaxLoggedText));
   engine::WaitUntil answered{[state, passType] { return state->clicked && DialogClickPasses(state->type, passType); }};
   co_await answered;
   PauseLoading(false);

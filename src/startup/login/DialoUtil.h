@@ -1,7 +1,8 @@
 #pragma once
 // The routines of the start-up dialogs: each shows one dialog in the login view, pauses the
 // loading bar while it is open and ends when a click lets it pass (see EDialogClickType). The
-// caller learns the answer through the actions it passed. Run them on a behaviour or nest them
+// caller learns the answer through the actions it passed. Each dialog shown logs its title and
+// text once at Info ("[DialoUtil] waiting for an answer: <title> | <text>"). Run them on a behaviour or nest them
 // inside another routine. Main thread.
 //
 // A view that cannot be created is never taken for an answer: the routine logs an error, waits a

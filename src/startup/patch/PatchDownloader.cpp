@@ -350,23 +350,24 @@ std::shared_ptr<DownloadResult2> PatchDownloader::AfterDownloadComplete(const st
 
 std::shared_ptr<DownloadResult2> PatchDownloader::FailureResult(const std::exception_ptr& failure,
                                                                 const engine::CancellationToken& token) {
-  bool cancellation = false;
+  // A cancel closes the open response, so a transfer blocked in a read may end with the closed
+  // stream's failure instead of the token's (quitting during a download): once the token is
+  // cancelled, either is a cancellation.
+  if (token.IsCancellationRequested()) {
+    GLog::Debug("[PATCH] [PatchDownloader] Download " + _downloadFileName + " canceled.");
+    return BuildResult(false, _url, _savePath, 0, "Canceled");
+  }
   std::string kind = "unknown";
   std::string message = "unknown";
   try {
     std::rethrow_exception(failure);
   } catch (const engine::OperationCanceledFailure& error) {
-    cancellation = true;
     kind = error.KindName();
     message = error.what();
   } catch (const std::exception& error) {
     kind = engine::FailureKindName(error);
     message = error.what();
   } catch (...) {
-  }
-  if (cancellation && token.IsCancellationRequested()) {
-    GLog::Debug("[PATCH] [PatchDownloader] Download " + _downloadFileName + " canceled.");
-    return BuildResult(false, _url, _savePath, 0, "Canceled");
   }
   const auto [code, text] = ExceptionParseUtil::ParseExceptionError(failure);
   GLog::ErrorFormat("[PATCH] [PatchDownloader] Download {0} failed | ErrorCode: {1} | {2}\nURL: {3}\nException: {4}\n{5}\n{6}",

@@ -17,6 +17,7 @@
 #include "core/messaging/Messenger.h"
 #include "core/startup/GameManager.h"
 #include "core/text/CompositeFormat.h"
+#include "core/text/TextClip.h"
 #include "core/util/PlatformUtility.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "engine/base/Failure.h"
@@ -282,6 +283,10 @@ engine::Routine VersionProcedure::RequestLatestVersion() {
     }
 
     if (code != 1) {
+      if (reply) {
+        GLog::InfoFormat("[PRODUCE][VersionProcedure] The game API refused the version request, code: {0}, msg: {1}",
+                         code, core::ClipForLog(msg, 256));
+      }
       BroadcastRequestEnd(_curRequestUrl, request->result(),
                           Record(msg, CustomErrorCode::Version_DataError_Final_Code, code));
       DialogContext context;

@@ -6,7 +6,7 @@
 #include "core/messaging/BusRecords.h"
 #include "core/messaging/Messenger.h"
 #include "engine/base/Failure.h"
-#include "engine/loop/Time.h"
+#include "engine/time/Clock.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/version/CustomErrorCode.h"
 #include "startup/versioncheck/VersionProcedure.h"
@@ -18,7 +18,8 @@ using engine::WebRequestResult;
 
 namespace {
 
-double EngineNow() { return engine::Time::realtimeSinceStartupAsDouble(); }
+// The attempt's time-out is a network time-out: real seconds, also on fixed game steps.
+double EngineNow() { return engine::CurrentClock().RealMonotonicSeconds(); }
 
 bool EndedByItsOwnTimeout(const engine::WebRequest& request) {
   if (!request.failure()) return false;

@@ -61,6 +61,37 @@ TEST(SensitiveDataMaskerUtilTest, MasksCredentialsLinksAndAddressesKeepingTheLen
   }
 }
 
+// Four-part versions look like addresses: after a version word, or inside a record that follows
+// one, they stay readable; addresses elsewhere, and secrets inside a record, are still masked.
+TEST(SensitiveDataMaskerUtilTest, FourPartVersionsStayAfterAVersionWordAndInsideAVersionRecord) {
+  const MaskCase cases[] = {
+      {"reply key", R"({"code":1,"res_ver":"1.0.0.1","app_ver":"0.1.0"})",
+       R"({"code":1,"res_ver":"1.0.0.1","app_ver":"0.1.0"})"},
+      {"installed resources", "[PatchDemo] resources 1.0.0.1", "[PatchDemo] resources 1.0.0.1"},
+      {"capitalised words", "InitVersion AppVersion: 0.1.0, ResVersion: 1.0.0.0",
+       "InitVersion AppVersion: 0.1.0, ResVersion: 1.0.0.0"},
+      {"word inside a longer key", "LatestResVersion=2.0.0.3", "LatestResVersion=2.0.0.3"},
+      {"every entry of a version record", R"("PkgVersionMap":{"firstpkg":"1.0.0.1","second":"1.0.0.2"} at 10.0.0.1)",
+       R"("PkgVersionMap":{"firstpkg":"1.0.0.1","second":"1.0.0.2"} at )" + Stars(8)},
+      {"nested records", R"(version {"a":{"b":"1.2.3.4"},"c":"5.6.7.8"} 9.9.9.9)",
+       R"(version {"a":{"b":"1.2.3.4"},"c":"5.6.7.8"} )" + Stars(7)},
+      {"a record without its end runs to the end of the line", R"(version={"a":"1.2.3.4")",
+       R"(version={"a":"1.2.3.4")"},
+      {"secrets and links inside a record are masked", R"(version {"token":"abc","u":"http://x.io"})",
+       R"(version {")" + Stars(12) + R"(,"u":")" + Stars(11) + R"("})"},
+      {"an address after another word is masked", "server 10.1.2.3", "server " + Stars(8)},
+      {"an address before a version word is masked", "10.1.2.3 version", Stars(8) + " version"},
+      {"a record far from its word is none", R"(version = ~ {"a":"1.2.3.4"})",
+       R"(version = ~ {"a":")" + Stars(7) + R"("})"},
+  };
+  for (const MaskCase& c : cases) {
+    EXPECT_EQ(Masked(c.input), c.expected + "\n") << c.name;
+    std::string reference = c.input;
+    test::PlainScanMasker::Mask(reference);
+    EXPECT_EQ(reference, c.expected) << "reference: " << c.name;
+  }
+}
+
 TEST(SensitiveDataMaskerUtilTest, EmptyInputWritesNothingNotEvenALineEnd) {
   std::string out = "kept";
   SensitiveDataMaskerUtil::MaskSensitiveInformation("", out);
@@ -92,6 +123,7 @@ TEST(SensitiveDataMaskerUtilTest, GeneratedLinesMaskLikeTheRuleByRuleReference) 
       "token", "ToKeN", "#uuid", "#UUID", "appid", "app_id", "app_version", "appversion", "version",
       "Version", "res_version", "security_token", "session_key", "passport_id", "pwd", "auth", "au",
       "secret", "api-key", "access_key", "credential", "distinct_id", "gameversion", "serverversion",
+      "res_ver", "ResVersion", "resources", "{", "{\"",
       "my", "s", "x", "_", "-", "=", ":", " ", "  ", "\t", ",", ";", "}", ".", "..", "'", "\"", "/",
       "\\", "<", ">", "http", "https:", "http://", "HTTP://", "www.", "WWW.", "1", "12", "123", "255",
       "256", "1234", "0.", "10.0.0.1", "1.2.3.4.", ":8080", "9", "日", "志", "a", "Z", "\n", "\r"};

@@ -188,6 +188,40 @@ TEST_F(DialogTest, TheErrorDialogsRetryOnConfirmAndLeaveHelpOpen) {
   EXPECT_EQ(retries, 1);
 }
 
+// Nobody looks at the view of a headless run: the console says once what is being asked, also
+// while the view could not be made yet, and a server's long message is cut in the line.
+TEST_F(DialogTest, AnOpenDialogLogsItsTitleAndTextOnceWhileItWaits) {
+  bool helped = false;
+  DialogContext context{{}, [&helped] { helped = true; }, "it broke"};
+  engine::RoutineHandle dialog = root->StartRoutine(DialoUtil::ShowHotfixErrorDialog(context));
+  Frames60(3);  // no packages yet: no view
+  EXPECT_EQ(logs->Count("[DialoUtil] waiting for an answer"), 0);
+  InitPackages();
+  Frames60(30);
+  LoginDialogController* view = LoginDialogController::Instance();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(logs->Count("[DialoUtil] waiting for an answer: " + view->TitleText()->text() + " | it broke"), 1)
+      << ::testing::PrintToString(logs->Messages());
+  view->OnClickCancelBtn();  // help leaves the question open
+  Frames60(30);
+  EXPECT_TRUE(helped);
+  EXPECT_EQ(logs->Count("[DialoUtil] waiting for an answer"), 1);
+  view->OnClickConfirm();
+  Frames60(1);
+  EXPECT_FALSE(dialog.IsRunning());
+
+  const std::string longText = "busy " + std::string(4000, 'x');
+  dialog = root->StartRoutine(DialoUtil::ShowDialog(33619, longText, 154, 33602, {}, {}, false, {},
+                                                    EDialogClickType::Confirm, true));
+  Frames60(1);
+  EXPECT_EQ(logs->Count("[DialoUtil] waiting for an answer"), 2);
+  EXPECT_EQ(logs->Count("(4005 bytes)"), 1);
+  for (const std::string& line : logs->Messages()) EXPECT_LT(line.size(), 1024u);
+  LoginDialogController::Instance()->OnClickConfirm();
+  Frames60(1);
+  EXPECT_FALSE(dialog.IsRunning());
+}
+
 TEST_F(DialogTest, ThePreloadEndReleasesTheLoginView) {
   InitPackages();
   ASSERT_NE(GameLoginPanel::Instance(), nullptr);

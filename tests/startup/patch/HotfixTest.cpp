@@ -102,6 +102,15 @@ class HotfixTest : public test::EngineTest {
     return test::RunFramesUntil(clock, [&] { return done; }, maxFrames, dt);
   }
 
+  // The archive from CDN base B only, its body stopping at `byte` until released.
+  void ServeStalledFromBaseB(std::int64_t byte) {
+    test::ServeOptions stalled;
+    stalled.stallAtByte = byte;
+    cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, stalled);
+    cdn.Start();
+    Catalogue({cdn.BaseB()});
+  }
+
   std::string FirstpkgVersionOnDisk() {
     auto record = ResVersionInfo::DeserializeValid(data.Read("persistent/res_version.txt"));
     return record ? record->PkgVersionMap.at("firstpkg") : std::string("(unreadable)");
@@ -206,11 +215,7 @@ TEST_F(HotfixTest, TheWatchdogStopsAStalledPassAt300SecondsAndTheNextPassResumes
 // Download failure after a minute or so of game time; once the CDN answers again, the next pass
 // resumes the partial file.
 TEST_F(HotfixTest, AStalledCdnIsEndedByTheDownloadersTimeOutsBeforeTheWatchdog) {
-  test::ServeOptions stalled;
-  stalled.stallAtByte = 1000;
-  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, stalled);
-  cdn.Start();
-  Catalogue({cdn.BaseB()});
+  ServeStalledFromBaseB(1000);
   const double start = engine::Time::timeAsDouble();
   double reportedAt = 0;
   ASSERT_TRUE(RunHotfix(
@@ -232,6 +237,22 @@ TEST_F(HotfixTest, AStalledCdnIsEndedByTheDownloadersTimeOutsBeforeTheWatchdog) 
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests.back().Header("Range"), "bytes=1000-") << "the next pass resumed the partial file";
   EXPECT_EQ(FirstpkgVersionOnDisk(), "1.0.0.5");
+}
+
+// Quitting (the frame count reached, SIGINT or SIGTERM: each ends the runtime) while the archive
+// is on its way cancels the transfer: no failure is reported for it.
+TEST_F(HotfixTest, QuittingDuringTheDownloadIsACancellationNotAFailure) {
+  ServeStalledFromBaseB(1000);
+  EXPECT_FALSE(RunHotfix({}, 40, 0.05)) << "the archive is still on its way";
+  ASSERT_GE(cdn.http().BytesServed(), 1000);
+  ShutDownRuntime();
+  patches = nullptr;  // gone with the runtime
+  test::WaitForTransfersToEnd();
+  EXPECT_TRUE(reports.empty());
+  for (const auto& line : logs->Lines()) {
+    EXPECT_NE(line.type, engine::LogType::Error) << line.message;
+    EXPECT_EQ(line.message.find("failed | ErrorCode"), std::string::npos) << line.message;
+  }
 }
 
 TEST_F(HotfixTest, ProgressOfAFrameIsSummedOnceOverEveryPatch) {

@@ -222,6 +222,8 @@ TEST_F(VersionRequestTest, ARefusingServerLoopsThroughTheDataDialogUntilItAccept
     ASSERT_NE(view, nullptr);
     EXPECT_THAT(view->ContentText()->text(), HasSubstr("busy"));
     EXPECT_EQ(view->TitleText()->text(), Text(LanguageId::VERSION_CHECK_ERROR_TITLE));
+    EXPECT_EQ(logs->Count("[PRODUCE][VersionProcedure] The game API refused the version request, code: 0, msg: busy"),
+              round + 1);
     view->OnClickConfirm();
     Frames60(1);
   }
