@@ -104,7 +104,8 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::string BuiltinFolder() const;
   std::string PersistentFolder() const;
   // Where downloaded files of the package are looked for, first wins: Qex/<name>/, then
-  // Qex/<patch>/<name>/ of every patch folder that has one (patch folders in name order). Read
+  // Qex/<patch>/<name>/ of every patch folder that has one (patch folders in name order; staging and
+  // set-aside folders, PatchFolderNames, are not patch folders). Read
   // when the manifest is (initialisation, manifest update).
   const std::vector<std::string>& PersistentFolders() const { return m_PersistentFolders; }
 

@@ -43,32 +43,30 @@ std::optional<LoadKnob> ReadKnob(const nlohmann::json& entry) {
 }  // namespace
 
 std::optional<PackageManifest> PackageManifest::Parse(std::string_view text,
-                                                      std::string_view origin) {
-  if (text.size() > kMaxBytes) {
-    ManifestError(origin, "is larger than the manifest limit");
+                                                      std::string_view origin,
+                                                      std::string* failure) {
+  const auto fail = [&](const std::string& why) -> std::optional<PackageManifest> {
+    if (failure != nullptr) {
+      *failure = why;
+    } else {
+      ManifestError(origin, why);
+    }
     return std::nullopt;
-  }
+  };
+  if (text.size() > kMaxBytes) return fail("is larger than the manifest limit");
   std::string problem;
   std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
-  if (!parsed) {
-    ManifestError(origin, "is not valid JSON (" + problem + ")");
-    return std::nullopt;
-  }
+  if (!parsed) return fail("is not valid JSON (" + problem + ")");
   nlohmann::json& document = *parsed;
-  if (!document.is_object()) {
-    ManifestError(origin, "is not a JSON object");
-    return std::nullopt;
-  }
+  if (!document.is_object()) return fail("is not a JSON object");
   auto bundles = document.find("bundles");
   auto assets = document.find("assets");
   if (bundles == document.end() || !bundles->is_array() || assets == document.end() ||
       !assets->is_array()) {
-    ManifestError(origin, "has no \"bundles\" and \"assets\" arrays");
-    return std::nullopt;
+    return fail("has no \"bundles\" and \"assets\" arrays");
   }
   if (bundles->size() > kMaxEntries || assets->size() > kMaxEntries) {
-    ManifestError(origin, "has more entries than the manifest limit");
-    return std::nullopt;
+    return fail("has more entries than the manifest limit");
   }
   PackageManifest manifest;
   if (auto version = Text(document, "version")) manifest.m_Version = *version;
@@ -100,6 +98,14 @@ void PackageManifest::ReadBundles(const nlohmann::json& list, std::string_view o
         continue;
       }
       record.encrypted = encrypted->get<bool>();
+    }
+    if (auto size = entry.find("size"); size != entry.end()) {
+      if (!size->is_number_integer() || size->get<std::int64_t>() < 0 ||
+          size->get<std::int64_t>() > kMaxMemorySize) {
+        ManifestError(origin, "bundle " + *name + " has a bad \"size\"");
+        continue;
+      }
+      record.size = size->get<std::int64_t>();
     }
     if (auto tags = entry.find("tags"); tags != entry.end() && tags->is_array()) {
       for (const auto& tag : *tags) {
