@@ -293,6 +293,16 @@ std::string AssetPackage::ReadBundleBytes(LoadedBundle& bundle, std::string& byt
 
 std::string AssetPackage::ReadBundle(LoadedBundle& bundle) {
   if (bundle.read) return {};
+  std::string error = ReadBundleOrBuiltin(bundle);
+  // Once per bundle and reason: every load of it fails the same way until it is unloaded.
+  if (!error.empty() && error != bundle.loggedFailure) {
+    Debug::LogError("[AssetPackage] " + m_Name + ": " + error + " (" + bundle.filePath + ")");
+    bundle.loggedFailure = error;
+  }
+  return error;
+}
+
+std::string AssetPackage::ReadBundleOrBuiltin(LoadedBundle& bundle) {
   const std::string& name = bundle.record.name;
   std::string error = ReadBundleFrom(bundle, FilePath(name));
   if (error.empty()) return {};

@@ -36,6 +36,7 @@ struct LoadedBundle {
   nlohmann::json payloads;  // location -> payload (JSON bundles)
   std::string rawBytes;     // raw-file bundles
   int users = 0;            // operations not yet released
+  std::string loggedFailure;  // the read failure logged last
   std::map<std::string, Ref<Object>, std::less<>> objects;
   std::map<std::string, std::vector<Ref<Object>>, std::less<>> subAssets;
 };
@@ -149,7 +150,9 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   LoadKnob KnobOf(const AssetRecord& record) const;
   std::shared_ptr<LoadedBundle> AcquireBundle(const std::string& name);
   std::string ReadBundleFrom(LoadedBundle& bundle, const std::string& path);
+  // Logs an Error naming the file when the bundle cannot be used.
   std::string ReadBundle(LoadedBundle& bundle);
+  std::string ReadBundleOrBuiltin(LoadedBundle& bundle);
   std::string ReadBundleBytes(LoadedBundle& bundle, std::string& bytes);
   // The object of a location in its read bundle, created on first use.
   Ref<Object> ObjectOf(LoadedBundle& bundle, const AssetRecord& record, std::string& error);

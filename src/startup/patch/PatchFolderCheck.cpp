@@ -91,7 +91,7 @@ void SetAside(const fs::path& folder, const std::string& patchName, const PatchD
                 (ec ? "removed" : "as " + target.filename().string()) + "): " + defect.Describe() +
                 "; the shipped content is used until it is downloaded again");
   try {
-    VersionInfoMgr::ClearPkgVersion(patchName);
+    VersionInfoMgr::ResetPkgVersion(patchName);
   } catch (const std::exception& error) {
     GLog::Error(std::string(kPrefix) + "Dropping the version of patch " + patchName + " failed: " + error.what());
   }

@@ -12,9 +12,9 @@
 //
 // Start-up removes stale staging folders of an unpack (engine::PatchFolderNames: another
 // process's ".unzip-" folders and "_temp_" ones; never anything else) and sets a patch folder
-// that fails the check aside as "<patch>.bad" (an older one of that name goes), drops the
-// patch's installed version so that the next online start downloads it again, and logs one
-// Warning naming the file. Main thread (the check itself may run on any thread).
+// that fails the check aside as "<patch>.bad" (an older one of that name goes), marks the
+// patch's installed version as none ("0.0.0.0") so that the next online start downloads it
+// again, and logs one Warning naming the file. Main thread (the check itself may run on any thread).
 
 #include <optional>
 #include <string>
