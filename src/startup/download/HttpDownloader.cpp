@@ -10,7 +10,7 @@
 #include "engine/base/Failure.h"
 #include "engine/threading/TaskPool.h"
 #include "platform/android/JavaBridge.h"
-#include "startup/download/ResumableFile.h"
+#include "assets/patch/ResumableFile.h"
 
 namespace vg::startup {
 
@@ -188,7 +188,7 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
       }
     }
     if (!alreadyComplete) {
-      ResumableFile file(side);
+      assets::ResumableFile file(side);
       engine::HttpHeaders headers;
       if (const auto range = file.RangeHeader()) headers.emplace_back("Range", *range);
       const int timeout = shared->timeout.load() > 0 ? shared->timeout.load() : DEFAULT_TIMEOUT;
