@@ -23,6 +23,18 @@ std::optional<std::string> Text(const nlohmann::json& entry, const char* key) {
   return text;
 }
 
+// A byte count from 0 to kMaxMemorySize into `out` when present; false when it is unusable.
+bool ReadByteCount(const nlohmann::json& entry, const char* key, std::int64_t& out) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return true;
+  if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+      it->get<std::int64_t>() > PackageManifest::kMaxMemorySize) {
+    return false;
+  }
+  out = it->get<std::int64_t>();
+  return true;
+}
+
 std::optional<LoadKnob> ReadKnob(const nlohmann::json& entry) {
   LoadKnob knob;
   auto test = entry.find("test");
@@ -99,13 +111,9 @@ void PackageManifest::ReadBundles(const nlohmann::json& list, std::string_view o
       }
       record.encrypted = encrypted->get<bool>();
     }
-    if (auto size = entry.find("size"); size != entry.end()) {
-      if (!size->is_number_integer() || size->get<std::int64_t>() < 0 ||
-          size->get<std::int64_t>() > kMaxMemorySize) {
-        ManifestError(origin, "bundle " + *name + " has a bad \"size\"");
-        continue;
-      }
-      record.size = size->get<std::int64_t>();
+    if (!ReadByteCount(entry, "size", record.size)) {
+      ManifestError(origin, "bundle " + *name + " has a bad \"size\"");
+      continue;
     }
     if (auto tags = entry.find("tags"); tags != entry.end() && tags->is_array()) {
       for (const auto& tag : *tags) {
@@ -142,13 +150,9 @@ void PackageManifest::ReadAssets(const nlohmann::json& list, std::string_view or
       continue;
     }
     AssetRecord record{*location, *bundle, *type, *sceneName, 0, {}};
-    if (auto size = entry.find("memorySize"); size != entry.end()) {
-      if (!size->is_number_integer() || size->get<std::int64_t>() < 0 ||
-          size->get<std::int64_t>() > kMaxMemorySize) {
-        ManifestError(origin, "asset " + *location + " has a bad \"memorySize\"");
-        continue;
-      }
-      record.memorySize = size->get<std::int64_t>();
+    if (!ReadByteCount(entry, "memorySize", record.memorySize)) {
+      ManifestError(origin, "asset " + *location + " has a bad \"memorySize\"");
+      continue;
     }
     auto knob = ReadKnob(entry);
     if (!knob) {
