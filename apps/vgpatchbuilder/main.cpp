@@ -8,8 +8,8 @@
 // updates. A package folder holds the bundle files the patch carries and "patch.json", the
 // bundles and assets it adds to the package's shipped manifest (an entry of the same name or
 // location replaces the shipped one). The archive of a patch holds, per package,
-// "<package>/manifest.json" (the shipped manifest at the new version, with the additions) and
-// the carried files; it is written to
+// "<package>/manifest.json" (the shipped manifest at the new version, with the additions and the
+// byte size of every carried bundle) and the carried files; it is written to
 //
 //   <out>/<channel>/<platform>/<app version>/<res version>/<patch>_<res version>.zip
 //
@@ -191,12 +191,21 @@ void Build(const Options& options) {
       const fs::path shipped = options.content / "packages" / name / "manifest.json";
       const ordered_json additions =
           fs::exists(package / "patch.json") ? ReadJson(package / "patch.json") : ordered_json::object();
-      entries[name + "/manifest.json"] = MergeManifest(ReadJson(shipped), additions, resVersion, package).dump(2) + "\n";
+      ordered_json manifest = MergeManifest(ReadJson(shipped), additions, resVersion, package);
+      std::map<std::string, std::size_t> carried;
       for (const fs::path& file : SortedEntries(package, false)) {
         const std::string fileName = file.filename().string();
         if (fileName == "patch.json" || fileName == "manifest.json") continue;
         entries[name + "/" + fileName] = ReadFile(file);
+        carried[fileName] = entries[name + "/" + fileName].size();
       }
+      // The client checks a delivered bundle against its size before it installs the patch.
+      for (ordered_json& bundle : manifest["bundles"]) {
+        if (!bundle.is_object()) continue;
+        const auto size = carried.find(bundle.value("name", ""));
+        if (size != carried.end()) bundle["size"] = size->second;
+      }
+      entries[name + "/manifest.json"] = manifest.dump(2) + "\n";
     }
     if (entries.empty()) continue;
     const std::string archiveName = patch.filename().string() + "_" + resVersion + ".zip";

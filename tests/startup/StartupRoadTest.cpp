@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "ContentRoutes.h"
 #include "EchoGameServer.h"
+#include "assets/patch/ZipUtility.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
 #include "core/messaging/BusRecords.h"
@@ -25,10 +28,13 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/time/Clock.h"
+#include "engine/storage/StoredSettings.h"
 #include "platform/sdk/FakeVantelSdk.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/SdkServices.h"
 #include "startup/ClientServices.h"
+#include "startup/procedures/QexAssetProcedure.h"
+#include "startup/version/VersionInfoMgr.h"
 #include "startup/versioncheck/VersionProcedure.h"
 #include "startup/version/VersionRecords.h"
 #include "support/EngineTest.h"
@@ -305,6 +311,112 @@ TEST_F(StartupRoadTest, AFixedStepRunWaitsRealSecondsForTheGameApiAndInstallsThe
   const auto versions = nlohmann::json::parse(ReadFile(engine::DataFolders::PersistentDataPath() + "/res_version.txt"));
   EXPECT_EQ(versions.at("PkgVersionMap").at("firstpkg"), "1.0.0.1");
 }
+
+// A data folder damaged by an earlier run: each starts from the shipped content, logs one Warning
+// naming the file at fault, and the online start installs the hot fix again.
+struct Damage {
+  const char* name;
+  // Applied to the data folder of an earlier run that installed "firstpkg" (or, with
+  // `installed` false, was killed while unpacking it); returns the path the Warning names.
+  std::string (*apply)(const fs::path& qex);
+  bool installed = true;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedDataFolderRoadTest : public StartupRoadTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // The earlier run: the demo CDN's archive unpacked into Qex/firstpkg and recorded at 1.0.0.1;
+  // the application version stored, so this start is no install over an older version.
+  void InstallEarlierRun(bool installed) {
+    const std::string persistent = engine::DataFolders::PersistentDataPath();
+    fs::path archive;
+    for (const auto& entry : fs::recursive_directory_iterator(VG_DEMO_CDN_DIR)) {
+      if (entry.path().filename().string().rfind("firstpkg_", 0) == 0) archive = entry.path();
+    }
+    ASSERT_FALSE(archive.empty());
+    engine::StoredSettings::SetString(QexAssetProcedure::kAppVersionKey, VersionInfoMgr::Version());
+    const std::string version = installed ? "1.0.0.1" : "1.0.0.0";
+    fs::create_directories(persistent);
+    std::ofstream(persistent + "/res_version.txt")
+        << R"({"Version":")" << version << R"(","PackageNames":["DefaultPackage","RawPackage"],)"
+        << R"("PkgVersionMap":{"firstpkg":")" << version << R"("}})";
+    if (installed) assets::ZipUtility::ExtractZip(archive.string(), persistent + "/Qex/firstpkg", "", true);
+  }
+};
+
+TEST_P(DamagedDataFolderRoadTest, StartsLogsOneLineNamingTheFileAndRepairsOnline) {
+  const Damage& damage = GetParam();
+  InstallEarlierRun(damage.installed);
+  const fs::path qex = fs::path(engine::DataFolders::PersistentDataPath()) / "Qex";
+  const std::string named = damage.apply(qex);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] {
+    return logs->Contains("[PatchDemo] this script came with the hot fix: resources 1.0.0.1") &&
+           logs->Contains("[LoginDemo] login success");
+  })) << ::testing::PrintToString(bus);
+
+  int naming = 0;
+  for (const auto& line : logs->Lines()) {
+    if (line.message.find(named) == std::string::npos) continue;
+    ++naming;
+    EXPECT_EQ(line.type, engine::LogType::Warning) << line.message;
+  }
+  EXPECT_EQ(naming, 1) << named;
+  EXPECT_TRUE(Seen("ON_DOWNLOAD_ZIP(download_zip_end, firstpkg)")) << ::testing::PrintToString(bus);
+  EXPECT_TRUE(Seen("ON_INIT_OFFLINEPLAYMODE(init_offline_playmode, DefaultPackage, success)"));
+  // Installed whole again, and recorded.
+  const std::string shipped = ReadFile(std::string(VG_TEST_CONTENT_DIR) + "/patches/firstpkg/DefaultPackage/hotfix.bundle");
+  EXPECT_EQ(ReadFile((qex / "firstpkg/DefaultPackage/hotfix.bundle").string()), shipped);
+  EXPECT_TRUE(nlohmann::json::parse(ReadFile((qex / "firstpkg/DefaultPackage/manifest.json").string())).is_object());
+  const auto versions = nlohmann::json::parse(ReadFile(engine::DataFolders::PersistentDataPath() + "/res_version.txt"));
+  EXPECT_EQ(versions.at("PkgVersionMap").at("firstpkg"), "1.0.0.1");
+  // Of the patch, only its folder and what this run set aside are left below Qex/.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(qex)) {
+    if (entry.path().filename().string().rfind("firstpkg", 0) == 0) left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  const std::vector<std::string> expected =
+      damage.installed ? std::vector<std::string>{"firstpkg", "firstpkg.bad"} : std::vector<std::string>{"firstpkg"};
+  EXPECT_EQ(left, expected);
+}
+
+std::string OverwriteManifest(const fs::path& qex) {
+  const fs::path file = qex / "firstpkg/DefaultPackage/manifest.json";
+  std::ofstream(file, std::ios::trunc) << R"({"version": "1.0.0.1", "bundles": [ {"name": )";
+  return file.string();
+}
+std::string TruncateBundle(const fs::path& qex) {
+  const fs::path file = qex / "firstpkg/DefaultPackage/hotfix.bundle";
+  fs::resize_file(file, 50);
+  return file.string();
+}
+std::string GarbageBundle(const fs::path& qex) {
+  const fs::path file = qex / "firstpkg/DefaultPackage/hotfix.bundle";
+  std::ofstream(file, std::ios::trunc | std::ios::binary) << std::string(37, '\xa5') << "not a bundle";
+  return file.string();
+}
+std::string RemoveBundle(const fs::path& qex) {
+  const fs::path file = qex / "firstpkg/DefaultPackage/hotfix.bundle";
+  fs::remove(file);
+  return file.string();
+}
+std::string LeaveStaging(const fs::path& qex) {
+  // A killed unpack of another process: 79 MB in the field, a little here.
+  const fs::path staging = qex / ("firstpkg.unzip-" + std::to_string(::getpid() + 100000) + "-0-4242");
+  fs::create_directories(staging / "f/DefaultPackage");
+  std::ofstream(staging / "f/DefaultPackage/hotfix.bundle") << std::string(4096, 'x');
+  return staging.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedDataFolderRoadTest,
+                         ::testing::Values(Damage{"BrokenManifest", &OverwriteManifest},
+                                           Damage{"TruncatedBundle", &TruncateBundle},
+                                           Damage{"GarbageBundle", &GarbageBundle},
+                                           Damage{"MissingBundle", &RemoveBundle},
+                                           Damage{"StaleStaging", &LeaveStaging, false}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vg::startup

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "assets/patch/ResumableFile.h"
 #include "assets/patch/ZipErrors.h"
 #include "assets/patch/ZipUtility.h"
 #include "core/util/PathUtility.h"
@@ -22,9 +23,6 @@ namespace vg::assets {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr long kOk = 200;
-constexpr long kPartialContent = 206;
 
 std::optional<std::int64_t> FileLength(const std::string& path) {
   struct stat info {};
@@ -69,6 +67,7 @@ DLZipFileOperation::DLZipFileOperation(std::string url, std::string savePath,
 
 DLZipFileOperation::~DLZipFileOperation() {
   if (_webRequest) _webRequest->Abort();
+  if (_receiver) _receiver->Close();
   m_ExtractTask.Cancel();
 }
 
@@ -95,6 +94,8 @@ void DLZipFileOperation::OnAbort() {
   _steps = ESteps::Done;
   if (_webRequest) _webRequest->Abort();
   _webRequest.reset();
+  if (_receiver) _receiver->Close();
+  _receiver.reset();
   _verifyOperation.reset();
   m_ExtractTask.Cancel();
 }
@@ -132,7 +133,6 @@ bool DLZipFileOperation::CreateRequest() {
   m_DownloadedBytes = 0;
   if (_tryAgainTimer > 0.0f) engine::Debug::LogWarning("Try again download : " + _requestURL);
   _tryAgainTimer = 0.0f;
-  _fileOriginLength = 0;
 
   const std::int64_t expected = _downloaderConfig.FileSize;
   const std::optional<std::int64_t> length = FileLength(_tempFilePath);
@@ -146,7 +146,7 @@ bool DLZipFileOperation::CreateRequest() {
     DeleteTempFile();
     StartRequest(0);
   } else if (length) {
-    _fileOriginLength = m_DownloadedBytes = *length;
+    m_DownloadedBytes = *length;
     StartRequest(*length);
   } else {
     StartRequest(0);
@@ -157,18 +157,31 @@ bool DLZipFileOperation::CreateRequest() {
 
 void DLZipFileOperation::StartRequest(std::int64_t resumeAt) {
   _webRequest = engine::WebRequest::Get(_requestURL);
-  if (resumeAt >= 1) _webRequest->SetRequestHeader("Range", "bytes=" + std::to_string(resumeAt) + "-");
   engine::Debug::Log("[DLZipFileOperation] CreateWebRequest local file size " +
                      std::to_string(resumeAt >= 1 ? resumeAt : -1) + ", total file size " +
                      std::to_string(_downloaderConfig.FileSize));
-  // What arrived before an abort or a time-out stays, so the retry resumes behind it.
-  _webRequest->SetDownloadFile(_tempFilePath, true, /*keepPartialOnFailure=*/true);
+  // The body goes through the resumable file: a 206 from the resume point continues the temp
+  // file, a whole archive (200) starts it again at byte 0, anything else is refused before a
+  // byte is written; what arrived before an abort or a time-out stays for the retry.
+  try {
+    _receiver = ResumableFileReceiver::Attach(_webRequest, _tempFilePath);
+  } catch (const std::exception& failure) {
+    _receiver.reset();
+    _webRequest.reset();
+    SetError(failure.what());
+    return;
+  }
   _webRequest->Send();
 }
 
 bool DLZipFileOperation::CheckRequest() {
+  if (!_webRequest) {
+    // The temp file could not be opened.
+    _steps = ESteps::TryAgain;
+    return true;
+  }
   m_DownloadProgress = _webRequest->downloadProgress();
-  m_DownloadedBytes = static_cast<std::int64_t>(_webRequest->downloadedBytes()) + _fileOriginLength;
+  m_DownloadedBytes = _receiver->file().Length();
   SetProgress(m_DownloadProgress);
   Step = 0;
 
@@ -196,33 +209,13 @@ bool DLZipFileOperation::CheckRequest() {
   }
 
   HttpCode = _webRequest->responseCode();
-  bool succeeded = _webRequest->result() == engine::WebRequestResult::Success;
-  if (!succeeded) {
-    SetError(m_Oversized ? "Download larger than the expected size" : _webRequest->error());
-    if (WroteOtherThanTheArchiveTail()) {
-      // The part this request kept is not the archive from the resume point on.
-      engine::Debug::LogWarning("Unexpected status " + std::to_string(HttpCode) +
-                                " for an interrupted download, deleting the temp file : " +
-                                _requestURL);
-      DeleteTempFile();
-    }
-  } else if (_fileOriginLength > 0 && HttpCode != kPartialContent) {
-    // The server ignored the range and sent the whole archive behind the part we had.
-    engine::Debug::LogWarning("Resume not honoured (status " + std::to_string(HttpCode) +
-                              "), deleting the temp file : " + _requestURL);
-    DeleteTempFile();
-    SetError("The server ignored the range request");
-    succeeded = false;
-  }
+  const bool succeeded = _webRequest->result() == engine::WebRequestResult::Success;
+  if (!succeeded) SetError(m_Oversized ? "Download larger than the expected size" : _webRequest->error());
+  _receiver->Close();
   _steps = succeeded ? ESteps::VerifyTempFile : ESteps::TryAgain;
   _webRequest.reset();
+  _receiver.reset();
   return true;
-}
-
-bool DLZipFileOperation::WroteOtherThanTheArchiveTail() const {
-  // Error answers write nothing; any other answer but the expected one may have.
-  if (HttpCode <= 0 || HttpCode >= 400) return false;
-  return HttpCode != (_fileOriginLength > 0 ? kPartialContent : kOk);
 }
 
 bool DLZipFileOperation::VerifyTempFile() {

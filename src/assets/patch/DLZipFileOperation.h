@@ -10,6 +10,8 @@
 // The check and the extraction run on worker tasks; their results are polled in the updates.
 // A request that is aborted or times out keeps the bytes it received, so the retry, or the next
 // operation for the same file name, resumes with "Range: bytes=N-" from the temp file's length.
+// The body is written through ResumableFile: a server that ignores the range and answers 200
+// with the whole archive starts the temp file again at byte 0.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,8 @@ class WebRequest;
 }
 
 namespace vg::assets {
+
+class ResumableFileReceiver;
 
 class DLZipFileOperation final : public PatchOperation {
  public:
@@ -75,9 +79,6 @@ class DLZipFileOperation final : public PatchOperation {
   bool TryAgain();
 
   void StartRequest(std::int64_t resumeAt);
-  // For a finished request: its status says the bytes it appended may not continue the archive
-  // at `_fileOriginLength` (e.g. a 200 answer to a Range request).
-  bool WroteOtherThanTheArchiveTail() const;
   void FailWithoutRetry(std::string error);
   void ReportError();
   void CallFinish();
@@ -95,12 +96,12 @@ class DLZipFileOperation final : public PatchOperation {
   std::int64_t m_DownloadedBytes = 0;
   float m_DownloadProgress = 0.0f;
   std::shared_ptr<engine::WebRequest> _webRequest;
+  std::shared_ptr<ResumableFileReceiver> _receiver;  // the body's writer while _webRequest runs
   std::string _requestURL;
   std::string _tempFilePath;  // empty when the download file name was refused
   std::string _savePath;
   std::string _downloadFileName;
   std::string _fileName;
-  std::int64_t _fileOriginLength = 0;
   ZipDownloaderConfig _downloaderConfig;
   std::unique_ptr<DM5VerifyTempFileOperation> _verifyOperation;
   engine::TaskPool* m_Pool;

@@ -15,6 +15,7 @@
 #include "assets/patch/ZipErrors.h"
 #include "core/util/PathUtility.h"
 #include "engine/log/Logger.h"
+#include "engine/packages/PatchFolderNames.h"
 
 namespace vg::assets {
 
@@ -41,7 +42,8 @@ std::string Printable(std::string_view name) {
 std::string StagingName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
-  return target + ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+  return engine::PatchFolderNames::UnzipStagingPrefix(target, static_cast<long>(::getpid())) +
+         std::to_string(counter++) + "-" +
          std::to_string(random() & 0xffffff);
 }
 
@@ -151,6 +153,7 @@ void ZipExtractor::Run(const engine::CancellationToken& token) {
   StageEntries(staging, token);
   // The last point at which cancelling is cheap; the commit below only renames.
   if (token.IsCancellationRequested()) throw OperationCanceledError();
+  if (m_Limits.checkStaged) m_Limits.checkStaged(staging + "/f");
   Commit(staging);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace vg::assets {
 struct ZipExtractLimits {
   std::uint64_t maxEntries = 100000;
   std::uint64_t maxTotalBytes = 4ull << 30;  // unpacked bytes of all entries together
+  // Called with the folder of the staged files (laid out as they will be in the target) once all
+  // are out and before anything moves; throwing refuses the archive and leaves the target as it
+  // was. Runs on the extracting thread.
+  std::function<void(const std::string& stagedFiles)> checkStaged;
 };
 
 class ZipExtractor {

@@ -8,6 +8,7 @@
 #include "engine/packages/OperationRunner.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/packages/PackageSystem.h"
+#include "engine/packages/PatchFolderNames.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/JsonText.h"
@@ -102,6 +103,8 @@ void AssetPackage::FindPersistentFolders() {
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
     if (!it->is_directory(typeEc)) continue;
+    // Staging folders of an unpack and set-aside patches hold nothing the package may use.
+    if (!PatchFolderNames::IsPatchFolder(it->path().filename().string())) continue;
     const fs::path inner = it->path() / m_Name;
     if (it->path().filename() != m_Name && fs::is_directory(inner, typeEc)) {
       patchFolders.push_back(inner.string());
@@ -290,6 +293,16 @@ std::string AssetPackage::ReadBundleBytes(LoadedBundle& bundle, std::string& byt
 
 std::string AssetPackage::ReadBundle(LoadedBundle& bundle) {
   if (bundle.read) return {};
+  std::string error = ReadBundleOrBuiltin(bundle);
+  // Once per bundle and reason: every load of it fails the same way until it is unloaded.
+  if (!error.empty() && error != bundle.loggedFailure) {
+    Debug::LogError("[AssetPackage] " + m_Name + ": " + error + " (" + bundle.filePath + ")");
+    bundle.loggedFailure = error;
+  }
+  return error;
+}
+
+std::string AssetPackage::ReadBundleOrBuiltin(LoadedBundle& bundle) {
   const std::string& name = bundle.record.name;
   std::string error = ReadBundleFrom(bundle, FilePath(name));
   if (error.empty()) return {};

@@ -36,6 +36,7 @@ struct LoadedBundle {
   nlohmann::json payloads;  // location -> payload (JSON bundles)
   std::string rawBytes;     // raw-file bundles
   int users = 0;            // operations not yet released
+  std::string loggedFailure;  // the read failure logged last
   std::map<std::string, Ref<Object>, std::less<>> objects;
   std::map<std::string, std::vector<Ref<Object>>, std::less<>> subAssets;
 };
@@ -104,7 +105,8 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   std::string BuiltinFolder() const;
   std::string PersistentFolder() const;
   // Where downloaded files of the package are looked for, first wins: Qex/<name>/, then
-  // Qex/<patch>/<name>/ of every patch folder that has one (patch folders in name order). Read
+  // Qex/<patch>/<name>/ of every patch folder that has one (patch folders in name order; staging and
+  // set-aside folders, PatchFolderNames, are not patch folders). Read
   // when the manifest is (initialisation, manifest update).
   const std::vector<std::string>& PersistentFolders() const { return m_PersistentFolders; }
 
@@ -148,7 +150,9 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   LoadKnob KnobOf(const AssetRecord& record) const;
   std::shared_ptr<LoadedBundle> AcquireBundle(const std::string& name);
   std::string ReadBundleFrom(LoadedBundle& bundle, const std::string& path);
+  // Logs an Error naming the file when the bundle cannot be used.
   std::string ReadBundle(LoadedBundle& bundle);
+  std::string ReadBundleOrBuiltin(LoadedBundle& bundle);
   std::string ReadBundleBytes(LoadedBundle& bundle, std::string& bytes);
   // The object of a location in its read bundle, created on first use.
   Ref<Object> ObjectOf(LoadedBundle& bundle, const AssetRecord& record, std::string& error);

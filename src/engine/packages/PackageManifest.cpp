@@ -23,6 +23,18 @@ std::optional<std::string> Text(const nlohmann::json& entry, const char* key) {
   return text;
 }
 
+// A byte count from 0 to kMaxMemorySize into `out` when present; false when it is unusable.
+bool ReadByteCount(const nlohmann::json& entry, const char* key, std::int64_t& out) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return true;
+  if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+      it->get<std::int64_t>() > PackageManifest::kMaxMemorySize) {
+    return false;
+  }
+  out = it->get<std::int64_t>();
+  return true;
+}
+
 std::optional<LoadKnob> ReadKnob(const nlohmann::json& entry) {
   LoadKnob knob;
   auto test = entry.find("test");
@@ -43,32 +55,30 @@ std::optional<LoadKnob> ReadKnob(const nlohmann::json& entry) {
 }  // namespace
 
 std::optional<PackageManifest> PackageManifest::Parse(std::string_view text,
-                                                      std::string_view origin) {
-  if (text.size() > kMaxBytes) {
-    ManifestError(origin, "is larger than the manifest limit");
+                                                      std::string_view origin,
+                                                      std::string* failure) {
+  const auto fail = [&](const std::string& why) -> std::optional<PackageManifest> {
+    if (failure != nullptr) {
+      *failure = why;
+    } else {
+      ManifestError(origin, why);
+    }
     return std::nullopt;
-  }
+  };
+  if (text.size() > kMaxBytes) return fail("is larger than the manifest limit");
   std::string problem;
   std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
-  if (!parsed) {
-    ManifestError(origin, "is not valid JSON (" + problem + ")");
-    return std::nullopt;
-  }
+  if (!parsed) return fail("is not valid JSON (" + problem + ")");
   nlohmann::json& document = *parsed;
-  if (!document.is_object()) {
-    ManifestError(origin, "is not a JSON object");
-    return std::nullopt;
-  }
+  if (!document.is_object()) return fail("is not a JSON object");
   auto bundles = document.find("bundles");
   auto assets = document.find("assets");
   if (bundles == document.end() || !bundles->is_array() || assets == document.end() ||
       !assets->is_array()) {
-    ManifestError(origin, "has no \"bundles\" and \"assets\" arrays");
-    return std::nullopt;
+    return fail("has no \"bundles\" and \"assets\" arrays");
   }
   if (bundles->size() > kMaxEntries || assets->size() > kMaxEntries) {
-    ManifestError(origin, "has more entries than the manifest limit");
-    return std::nullopt;
+    return fail("has more entries than the manifest limit");
   }
   PackageManifest manifest;
   if (auto version = Text(document, "version")) manifest.m_Version = *version;
@@ -100,6 +110,10 @@ void PackageManifest::ReadBundles(const nlohmann::json& list, std::string_view o
         continue;
       }
       record.encrypted = encrypted->get<bool>();
+    }
+    if (!ReadByteCount(entry, "size", record.size)) {
+      ManifestError(origin, "bundle " + *name + " has a bad \"size\"");
+      continue;
     }
     if (auto tags = entry.find("tags"); tags != entry.end() && tags->is_array()) {
       for (const auto& tag : *tags) {
@@ -136,13 +150,9 @@ void PackageManifest::ReadAssets(const nlohmann::json& list, std::string_view or
       continue;
     }
     AssetRecord record{*location, *bundle, *type, *sceneName, 0, {}};
-    if (auto size = entry.find("memorySize"); size != entry.end()) {
-      if (!size->is_number_integer() || size->get<std::int64_t>() < 0 ||
-          size->get<std::int64_t>() > kMaxMemorySize) {
-        ManifestError(origin, "asset " + *location + " has a bad \"memorySize\"");
-        continue;
-      }
-      record.memorySize = size->get<std::int64_t>();
+    if (!ReadByteCount(entry, "memorySize", record.memorySize)) {
+      ManifestError(origin, "asset " + *location + " has a bad \"memorySize\"");
+      continue;
     }
     auto knob = ReadKnob(entry);
     if (!knob) {

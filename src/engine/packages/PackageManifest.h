@@ -2,13 +2,16 @@
 // The manifest of one package: its bundles (file, patch group, encrypted flag, tags) and the
 // assets by location (bundle, type, declared runtime memory size, test knob).
 //   { "version": "1.0",
-//     "bundles": [ { "name": "ui.bundle", "group": "", "encrypted": false, "tags": ["ui"] } ],
+//     "bundles": [ { "name": "ui.bundle", "group": "", "encrypted": false, "tags": ["ui"],
+//                    "size": 5120 } ],
 //     "assets": [ { "location": "firstpkg/ui/coin", "bundle": "ui.bundle",
 //                   "type": "ScenodeTemplate", "memorySize": 2048,
 //                   "test": { "frames": 2 } } ] }
 // A bundle file holds the payloads of its assets: { "assets": { "<location>": <payload> } };
 // a bundle of raw files ("type": "RawFile") is the file itself. Scenes have "type": "Scene" and
 // an optional "name" (default: the last part of the location).
+// A bundle's "size" (optional) is the byte length of its file, so a delivered folder can be
+// checked before it is used.
 // Bad entries are logged and skipped; a document that cannot be read at all fails the parse.
 
 #include <cstdint>
@@ -38,6 +41,7 @@ struct BundleRecord {
   std::string group;  // patch group; empty for the base content
   bool encrypted = false;
   std::vector<std::string> tags;
+  std::int64_t size = -1;  // bytes of the bundle file; -1 when the manifest names none
 };
 
 struct AssetRecord {
@@ -57,8 +61,10 @@ class PackageManifest {
   static constexpr int kMaxKnobFrames = 100000;
   static constexpr std::int64_t kMaxMemorySize = std::int64_t{1} << 40;
 
-  // Nullopt (error logged with `origin`) when the text is not a manifest at all.
-  static std::optional<PackageManifest> Parse(std::string_view text, std::string_view origin);
+  // Nullopt (error logged with `origin`) when the text is not a manifest at all. With `failure`
+  // the reason goes there instead of the log (bad entries are still logged).
+  static std::optional<PackageManifest> Parse(std::string_view text, std::string_view origin,
+                                              std::string* failure = nullptr);
 
   const std::string& Version() const { return m_Version; }
   const BundleRecord* FindBundle(std::string_view name) const;

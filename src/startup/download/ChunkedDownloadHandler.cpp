@@ -48,7 +48,7 @@ ChunkedDownloadHandler::ChunkedDownloadHandler(std::string filePath) : m_FilePat
   const fs::path folder = fs::path(m_FilePath).parent_path();
   m_CrcPath = (folder / (CalculateCrc32(m_FilePath) + kDeclareSuffix)).string();
   CheckLocalDownloadPackage();
-  m_File = std::make_unique<ResumableFile>(TempPath());
+  m_File = std::make_unique<assets::ResumableFile>(TempPath());
   m_ContentLength = m_DownloadedLength = m_File->resumeFrom();
 }
 
@@ -93,7 +93,7 @@ void ChunkedDownloadHandler::ReceiveResponse(long statusCode,
     return;
   }
   // Judged before the first byte, whether or not the answer names its length.
-  m_Refused = m_File->Accept(statusCode, contentRange) == ResumableFile::Verdict::Refuse;
+  m_Refused = m_File->Accept(statusCode, contentRange) == assets::ResumableFile::Verdict::Refuse;
   m_DownloadedLength = m_File->Length();
   m_ContentLength = m_DownloadedLength;
 }

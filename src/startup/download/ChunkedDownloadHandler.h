@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/net/WebRequest.h"
-#include "startup/download/ResumableFile.h"
+#include "assets/patch/ResumableFile.h"
 
 namespace vg::startup {
 
@@ -65,7 +65,7 @@ class ChunkedDownloadHandler final : public engine::DownloadHandlerScript {
 
   std::string m_FilePath;
   std::string m_CrcPath;
-  std::unique_ptr<ResumableFile> m_File;
+  std::unique_ptr<assets::ResumableFile> m_File;
   bool m_ContentLengthReceived = false;
   bool m_Refused = false;
   bool m_Completed = false;

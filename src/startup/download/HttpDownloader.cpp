@@ -10,7 +10,7 @@
 #include "engine/base/Failure.h"
 #include "engine/threading/TaskPool.h"
 #include "platform/android/JavaBridge.h"
-#include "startup/download/ResumableFile.h"
+#include "assets/patch/ResumableFile.h"
 
 namespace vg::startup {
 
@@ -91,9 +91,9 @@ engine::Routine HttpDownloader::DownloadFile(DownloadInfo info, DownloaderCfg cf
   m_Finished = false;
   ++s_runningTransfers;
   m_FileHolders[info.LocalPath] = engine::TaskPool::Shared().Run(
-      [shared = m_Shared, owner = engine::Ref<HttpDownloader>(this), info, generation,
-       token](const engine::CancellationToken&) {
-        Transfer(shared, owner, info, generation, token);
+      [shared = m_Shared, owner = engine::Ref<HttpDownloader>(this), info, generation, token,
+       hooks = CreateTransferHooks()](const engine::CancellationToken&) {
+        Transfer(shared, owner, info, generation, token, *hooks);
         --s_runningTransfers;
       });
   const engine::WaitUntil finished{[this] { return m_Finished; }};
@@ -155,7 +155,7 @@ void HttpDownloader::ReportError(const std::string& url, int code, const std::st
 
 void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref<HttpDownloader> owner,
                               const DownloadInfo& info, std::uint64_t generation,
-                              const engine::CancellationToken& token) {
+                              const engine::CancellationToken& token, TransferHooks& hooks) {
   const std::string url = info.Url;
   const std::string side = info.LocalPath + ".tmp";
   const std::int64_t expected = info.FileSize;
@@ -188,7 +188,7 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
       }
     }
     if (!alreadyComplete) {
-      ResumableFile file(side);
+      assets::ResumableFile file(side);
       engine::HttpHeaders headers;
       if (const auto range = file.RangeHeader()) headers.emplace_back("Range", *range);
       const int timeout = shared->timeout.load() > 0 ? shared->timeout.load() : DEFAULT_TIMEOUT;
@@ -215,21 +215,34 @@ void HttpDownloader::Transfer(const std::shared_ptr<Shared>& shared, engine::Ref
       }
       std::vector<char> buffer(65536);
       std::int64_t written = file.Length();
-      for (;;) {
-        std::size_t n = 0;
-        const auto wait = response->Read(buffer.data(), buffer.size(), timeout, token, n);
-        if (wait == engine::HttpWait::TimedOut) {
-          response->Close();
-          throw engine::TimeoutFailure(fmt::format("ReadAsync timeout after {0} s", timeout));
+      try {
+        for (;;) {
+          std::size_t n = 0;
+          const auto wait = response->Read(buffer.data(), buffer.size(), timeout, token, n);
+          if (wait == engine::HttpWait::TimedOut) {
+            hooks.OnBeforeTimeout(file, written, token);
+            response->Close();
+            throw engine::TimeoutFailure(fmt::format("ReadAsync timeout after {0} s", timeout));
+          }
+          if (wait == engine::HttpWait::Cancelled) throw engine::TaskCanceledFailure("A task was canceled.", true);
+          if (n == 0) break;
+          if (s_beforeWrite) s_beforeWrite();
+          file.Write(buffer.data(), n);
+          written += static_cast<std::int64_t>(n);
+          hooks.OnAfterWrite(file, written, token);
+          const float progress = total > 0 ? static_cast<float>(written) / static_cast<float>(total) : 0.0f;
+          if (!shared->paused.load()) progressReport(progress, written, total);
         }
-        if (wait == engine::HttpWait::Cancelled) throw engine::TaskCanceledFailure("A task was canceled.", true);
-        if (n == 0) break;
-        if (s_beforeWrite) s_beforeWrite();
-        file.Write(buffer.data(), n);
-        written += static_cast<std::int64_t>(n);
-        const float progress = total > 0 ? static_cast<float>(written) / static_cast<float>(total) : 0.0f;
-        if (!shared->paused.load()) progressReport(progress, written, total);
+      } catch (const engine::OperationCanceledFailure&) {
+        try {
+          hooks.OnBeforeCancel(file, written);
+        } catch (const std::exception& failure) {
+          GLog::Error(std::string("[HttpDownloader] Failed to flush before cancel: ") + failure.what());
+        }
+        response->Close();
+        throw;
       }
+      hooks.OnBeforeComplete(file, written, token);
       response->Close();
       file.Close();
       progressReport(1.0f, static_cast<std::int64_t>(fs::file_size(side, error)),

@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/patch/ResumableFile.h"
 #include "engine/net/HttpClient.h"
 #include "engine/object/Object.h"
 #include "engine/routine/Routine.h"
@@ -68,6 +69,28 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
  public:
   static constexpr int DEFAULT_TIMEOUT = 10;
 
+  // What a transfer calls on its worker thread around its writes; `written` counts the bytes of
+  // the side file. The downloader makes one per transfer (CreateTransferHooks, on the main
+  // thread), so the hooks outlive a downloader destroyed mid-transfer. A failure of a hook fails
+  // the transfer like a failed write, except OnBeforeCancel's: that one is logged as an Error
+  // ("Failed to flush before cancel") and dropped, and the transfer still ends as cancelled.
+  class TransferHooks {
+   public:
+    virtual ~TransferHooks() = default;
+    // After each buffer is written.
+    virtual void OnAfterWrite(assets::ResumableFile& file, std::int64_t written, const engine::CancellationToken& token) {}
+    // When the transfer was cancelled in its copy loop, before it ends.
+    virtual void OnBeforeCancel(assets::ResumableFile& file, std::int64_t written) {}
+    // When a read timed out, before the answer is closed and the transfer fails.
+    virtual void OnBeforeTimeout(assets::ResumableFile& file, std::int64_t written,
+                                 const engine::CancellationToken& token) {}
+    // After the last byte, before the side file is moved over the destination: flushes it.
+    virtual void OnBeforeComplete(assets::ResumableFile& file, std::int64_t written,
+                                  const engine::CancellationToken& token) {
+      file.Flush();
+    }
+  };
+
   // Where reports go; the download manager sets its queue before the first download.
   void SetReportQueue(std::shared_ptr<engine::MainThreadDispatcher> queue) { m_Shared->reports = std::move(queue); }
 
@@ -99,6 +122,8 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   virtual void OnPause(bool paused) { m_Shared->paused = paused; }
   virtual void OnStopBackgroundService() {}
   virtual void OnStartBackgroundService() {}
+  // The hooks of the next transfer.
+  virtual std::shared_ptr<TransferHooks> CreateTransferHooks() const { return std::make_shared<TransferHooks>(); }
 
   bool _isBackgroundServiceStarted = false;
   bool _isApplicationQuitting = false;
@@ -119,7 +144,8 @@ class HttpDownloader : public engine::Behaviour, public IDownloader {
   using Report = std::function<void(HttpDownloader&)>;
 
   static void Transfer(const std::shared_ptr<Shared>& shared, engine::Ref<HttpDownloader> owner,
-                       const DownloadInfo& info, std::uint64_t generation, const engine::CancellationToken& token);
+                       const DownloadInfo& info, std::uint64_t generation, const engine::CancellationToken& token,
+                       TransferHooks& hooks);
   static void Post(Shared& shared, engine::Ref<HttpDownloader> owner, Report report);
   bool IsSuperseded(const std::string& url, std::uint64_t generation) const;
   void ReportComplete(const std::string& url, const std::string& path, std::uint64_t generation);

@@ -50,7 +50,7 @@ std::string FileNameOfUrl(const std::string& url) {
 // One attempt's transfer, handed from worker to worker across speed-limit waits.
 struct PatchDownloader::TransferRun {
   std::string temp;
-  std::shared_ptr<ResumableFile> file;
+  std::shared_ptr<assets::ResumableFile> file;
   engine::CancellationToken token;
   std::shared_ptr<engine::HttpResponse> response;
   std::vector<char> buffer;
@@ -213,7 +213,7 @@ void PatchDownloader::NextAttempt() {
       if (_callbackCfg.OnStartDownload) _callbackCfg.OnStartDownload(_url, m_RetryCount + 1);
       auto run = std::make_shared<TransferRun>();
       run->temp = temp;
-      run->file = std::make_shared<ResumableFile>(temp);
+      run->file = std::make_shared<assets::ResumableFile>(temp);
       run->token = token;
       SetActiveFileStream(run->file);
       auto self = shared_from_this();
@@ -448,7 +448,7 @@ void PatchDownloader::ReportFailure(const std::string& url, const std::string& s
 
 // ---- ownership of the open resources ----
 
-bool PatchDownloader::SetActiveFileStream(const std::shared_ptr<ResumableFile>& file) {
+bool PatchDownloader::SetActiveFileStream(const std::shared_ptr<assets::ResumableFile>& file) {
   {
     std::lock_guard lock(_resourceLock);
     if (!IsCanceled() && !IsDisposed()) {
@@ -472,7 +472,7 @@ bool PatchDownloader::SetActiveResponse(const std::shared_ptr<engine::HttpRespon
   return false;
 }
 
-void PatchDownloader::TryDisposeOwnedFileStream(const std::shared_ptr<ResumableFile>& file) {
+void PatchDownloader::TryDisposeOwnedFileStream(const std::shared_ptr<assets::ResumableFile>& file) {
   {
     std::lock_guard lock(_resourceLock);
     if (_activeFileStream != file) return;
@@ -491,7 +491,7 @@ void PatchDownloader::TryDisposeOwnedResponse(const std::shared_ptr<engine::Http
 }
 
 void PatchDownloader::ReleaseActiveResources() {
-  std::shared_ptr<ResumableFile> file;
+  std::shared_ptr<assets::ResumableFile> file;
   std::shared_ptr<engine::HttpResponse> response;
   {
     std::lock_guard lock(_resourceLock);

@@ -34,7 +34,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/threading/CancellationToken.h"
-#include "startup/download/ResumableFile.h"
+#include "assets/patch/ResumableFile.h"
 #include "startup/patch/DownloadSpeedLimiter.h"
 #include "startup/patch/WaitableObject.h"
 
@@ -131,9 +131,9 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   std::shared_ptr<DownloadResult2> FailureResult(const std::exception_ptr& failure,
                                                  const engine::CancellationToken& token);
 
-  bool SetActiveFileStream(const std::shared_ptr<ResumableFile>& file);
+  bool SetActiveFileStream(const std::shared_ptr<assets::ResumableFile>& file);
   bool SetActiveResponse(const std::shared_ptr<engine::HttpResponse>& response);
-  void TryDisposeOwnedFileStream(const std::shared_ptr<ResumableFile>& file);
+  void TryDisposeOwnedFileStream(const std::shared_ptr<assets::ResumableFile>& file);
   void TryDisposeOwnedResponse(const std::shared_ptr<engine::HttpResponse>& response);
   void ReleaseActiveResources();
 
@@ -151,7 +151,7 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   const std::string _downloadFileName;
 
   std::mutex _resourceLock;
-  std::shared_ptr<ResumableFile> _activeFileStream;            // guarded by _resourceLock
+  std::shared_ptr<assets::ResumableFile> _activeFileStream;            // guarded by _resourceLock
   std::shared_ptr<engine::HttpResponse> _activeResponse;       // guarded by _resourceLock
 
   // The attempt loop's state (main thread).

@@ -8,6 +8,7 @@
 #include "engine/base/Failure.h"
 #include "engine/threading/MainThreadDispatcher.h"
 #include "engine/threading/TaskPool.h"
+#include "startup/patch/PatchFolderCheck.h"
 
 namespace vg::startup {
 
@@ -79,8 +80,15 @@ std::string PatchUnzipTask::Extract(const std::string& filePath, const std::stri
                                     const engine::CancellationToken& token) {
   try {
     ThrowIfCancelled(token);
-    // Staged beside the target and moved in whole: a failure leaves the folder as it was.
-    assets::ZipUtility::ExtractZip(filePath, unpackDir, "", true, token);
+    // Staged beside the target and moved in whole: a failure leaves the folder as it was. A patch
+    // whose manifest or bundles fail the check is refused before anything moves.
+    assets::ZipExtractLimits limits;
+    limits.checkStaged = [patchName = fs::path(unpackDir).filename().string(), unpackDir](const std::string& staged) {
+      if (auto defect = PatchFolderCheck::Check(patchName, staged, {unpackDir})) {
+        throw assets::ZipFormatError("the patch fails its check: " + defect->Describe());
+      }
+    };
+    assets::ZipUtility::ExtractZip(filePath, unpackDir, "", true, token, limits);
     return "";
   } catch (const Canceled&) {
     return "Canceled";

@@ -4,7 +4,8 @@
 // beside the patch's folder and moves the files in only when all are out, replacing files of the
 // same relative path, keeping the others, and putting replaced ones back when a move fails.
 // Entries that would land outside the folder ("../x", "/abs", links) are refused, so nothing is
-// written outside it. A failed unpack deletes the archive so the next attempt downloads it again;
+// written outside it. The staged files must pass PatchFolderCheck (the manifests parse, their
+// bundles are present with their sizes) before anything moves in. A failed unpack deletes the archive so the next attempt downloads it again;
 // a cancelled one keeps it and reports nothing.
 //
 //   auto unzip = std::make_shared<PatchUnzipTask>(zipPath, folder, [](auto& path, bool ok) {...});

@@ -20,6 +20,7 @@
 #include "engine/storage/FileUtil.h"
 #include "engine/storage/StoredSettings.h"
 #include "startup/patch/MultiPatchManager.h"
+#include "startup/patch/PatchFolderCheck.h"
 #include "startup/patch/PatchNames.h"
 #include "startup/procedures/PkgGroupFile.h"
 #include "startup/version/VersionFileWriter.h"
@@ -96,6 +97,8 @@ engine::Routine QexAssetProcedure::Run(engine::Ref<core::GameManager> manager,
                                        std::vector<std::string> packages) {
   engine::Routine overlay = DetermineOverlayPackage(manager);
   co_await std::move(overlay);
+  // Before any package reads its files: a damaged patch is set aside and the shipped content used.
+  PatchFolderCheck::RepairInstalled();
 
   Announce("ON_REGISTHANDLE_START", "register_handle_start");
   assets::AssetManager::Init(assets::AssetManagerLoaderType::QexAsset);

@@ -4,7 +4,8 @@
 //   1. sets GameManager::FirstLaunch when no earlier run stored an application version; on the
 //      first run after an install or an install over an older version (overlay) it clears the
 //      data folder of what the old version left (DeleteOldCache) and rewrites "pkg_group.txt";
-//      then it loads the installed versions (VersionUtil::InitVersion);
+//      then it loads the installed versions (VersionUtil::InitVersion), removes stale staging
+//      folders and sets aside installed patches that fail their check (PatchFolderCheck);
 //   2. initialises the asset manager with the package loader and registers the loader managers;
 //   3. initialises each package of the installed record's package list (the procedure's own list
 //      when the record names none) in offline mode, from the files shipped with the application,

@@ -10,6 +10,8 @@ engine::Routine Downloader::Download(std::string url, std::string savePath, std:
   assets::ZipDownloaderConfig config;
   config.FailedTryAgain = _downloaderConfig->FailedTryAgain;
   config.Timeout = _downloaderConfig->Timeout;
+  config.FileCode = _downloaderConfig->FileCode;
+  config.FileSize = _downloaderConfig->FileSize;
   config.DownloadFileBeginCallback = _downloaderConfig->DownloadFileBeginCallback;
   config.DownloadUpdateCallback = _downloaderConfig->DownloadUpdateCallback;
   config.DownloadFinishCallback = [this](const assets::DownloadFinishRecord& data) { OnDownloadFinish(data); };

@@ -6,9 +6,11 @@
 //   co_await downloader.Download(url, savePath, "pkg.zip");
 //   if (!downloader.DownloadSuccess) Show(downloader.ErrorInfo);
 //
-// The scripts pass no expected MD5. The operation refuses an archive it cannot check (nothing
-// unverified is applied), so such a download ends with DownloadSuccess false and the
-// operation's error text. Main thread.
+// The scripts name the archive's expected MD5 (FileCode, 32 hexadecimal digits) and size in
+// bytes (FileSize); the operation then checks the download against them and unpacks it. Without
+// a FileCode it refuses the archive (nothing unverified is applied): the download ends with
+// DownloadSuccess false and the operation's error text "File code is empty, the archive cannot
+// be verified". Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,8 @@ class DownloaderConfig {
   std::int32_t FailedTryAgain = 5;
   std::int32_t Timeout = 5;
   bool ShowUrlDialog = true;  // kept for the scripts; not read here
+  std::string FileCode;       // expected MD5 of the archive; empty: the archive is refused
+  std::int32_t FileSize = 0;  // expected size of the archive in bytes
   std::function<void(const assets::DownloadFinishRecord&)> DownloadFinishCallback;
   std::function<void(const assets::DownloadUpdateRecord&)> DownloadUpdateCallback;
   std::function<void(const assets::DownloadErrorRecord&)> DownloadErrorCallback;

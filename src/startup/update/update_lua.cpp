@@ -2,6 +2,8 @@
 //
 //   local config = DownloaderConfig()
 //   config.Timeout = 10
+//   config.FileCode = "9e107d9d372bb6826bd81d3542a419d6"   -- the archive's MD5; required
+//   config.FileSize = 1024                                  -- its size in bytes
 //   config.DownloadErrorCallback = function(record) GLog.Warning(record.ErrorInfo) end
 //   local downloader = Downloader(config)
 //   local routine = downloader:Download(url, savePath, "pkg.zip")
@@ -156,6 +158,8 @@ void BindUpdateTypes() {
       .Field<&C::FailedTryAgain>("FailedTryAgain")
       .Field<&C::Timeout>("Timeout")
       .Field<&C::ShowUrlDialog>("ShowUrlDialog")
+      .Field<&C::FileCode>("FileCode")
+      .Field<&C::FileSize>("FileSize")
       .Property<&GetCallback<DownloadFinishRecord, &C::DownloadFinishCallback>,
                 &SetCallback<DownloadFinishRecord, &C::DownloadFinishCallback, kFinish>>(kFinish)
       .Property<&GetCallback<DownloadUpdateRecord, &C::DownloadUpdateCallback>,

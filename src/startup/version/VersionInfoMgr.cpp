@@ -100,6 +100,15 @@ void VersionInfoMgr::ClearPkgVersion(const std::string& pkgName) {
   GLog::Info("[VERSIONINFOMGR]  ClearPkgVersion, GroupPkgName: " + pkgName);
 }
 
+void VersionInfoMgr::ResetPkgVersion(const std::string& pkgName) {
+  if (!RequireRecord("ResetPkgVersion")) return;
+  auto found = s_ResVersionInfo->PkgVersionMap.find(pkgName);
+  if (found == s_ResVersionInfo->PkgVersionMap.end() || found->second == kEmptyResVersion) return;
+  found->second = kEmptyResVersion;
+  SaveVersionFile();
+  GLog::Info("[VERSIONINFOMGR]  ResetPkgVersion, GroupPkgName: " + pkgName);
+}
+
 void VersionInfoMgr::SaveVersionFile() {
   if (!RequireRecord("SaveVersionFile")) return;
   const std::string path = GROUP_PKG_VERSION_FILE_PATH();

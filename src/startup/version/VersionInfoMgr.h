@@ -52,6 +52,9 @@ class VersionInfoMgr {
                             const std::string& newVersion);
   // Forgets a package's version; saves when it was there.
   static void ClearPkgVersion(const std::string& pkgName);
+  // Marks a package as not installed ("0.0.0.0", older than any release, so the next hot fix
+  // fetches it again); saves when it changed. A package the record lacks stays out of it.
+  static void ResetPkgVersion(const std::string& pkgName);
   // Writes the record. Throws an engine::Failure when the record could not be written at all.
   static void SaveVersionFile();
   static void UpdateUseRemoteAsset(bool useRemote);

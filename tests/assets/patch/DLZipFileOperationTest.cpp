@@ -141,16 +141,18 @@ TEST_P(DLZipFileOperationResumeTest, TimedOutRequestKeepsItsBytesAndTheRetryResu
 
 INSTANTIATE_TEST_SUITE_P(FreshOrResumed, DLZipFileOperationResumeTest, testing::Values(0u, 100u * 1024u));
 
-TEST_F(DLZipFileOperationTest, WholeArchiveAnswerToARangeRequestRestartsFromScratch) {
+TEST_F(DLZipFileOperationTest, WholeArchiveAnswerToARangeRequestRestartsTheTempFileAtByteZero) {
+  // The whole answer is written from the start of the temp file, not behind the part there: a
+  // complete one succeeds with its one request; one cut short leaves its own prefix, the retry
+  // asks for the rest and is answered whole again.
   struct Case {
     const char* label;
     int stallRequest;
-    const char* log;  // null: the answer may also be cut short as larger than the archive
+    std::vector<std::string> ranges;  // of the requests, in order
   };
   const Case cases[] = {
-      {"complete answer", -1, nullptr},
-      {"interrupted answer", 0,
-       "Unexpected status 200 for an interrupted download, deleting the temp file : "},
+      {"complete answer", -1, {"bytes=1000-"}},
+      {"interrupted answer", 0, {"bytes=1000-", "bytes=32768-"}},
   };
   ignoreRange = true;
   stallAt = 32 * 1024;
@@ -166,12 +168,9 @@ TEST_F(DLZipFileOperationTest, WholeArchiveAnswerToARangeRequestRestartsFromScra
 
     EXPECT_EQ(operation->status(), EOperationStatus::Succeed) << operation->error();
     const auto requests = http.Requests();
-    ASSERT_EQ(requests.size(), seen + 2);
-    EXPECT_EQ(requests[seen].Header("Range"), "bytes=1000-");
-    EXPECT_FALSE(requests[seen + 1].HasHeader("Range"));
-    if (c.log != nullptr) {
-      EXPECT_TRUE(logs->Contains(c.log + http.Url("/patch.zip")));
-    }
+    ASSERT_EQ(requests.size(), seen + c.ranges.size());
+    for (std::size_t i = 0; i < c.ranges.size(); ++i) EXPECT_EQ(requests[seen + i].Header("Range"), c.ranges[i]);
+    EXPECT_FALSE(logs->Contains("Verify temp file failed"));
     EXPECT_EQ(data.Read("save/patch/assets/payload.bin"), payload);
     ASSERT_EQ(finishes.size(), 1u);
     EXPECT_TRUE(finishes[0].succeeded);

@@ -410,6 +410,46 @@ TEST_F(AssetPackageTest, BrokenBundlesFailTheirLoadsWithoutCrashing) {
   EXPECT_NE(atlas->Error().find("m_Width"), std::string::npos);
   EXPECT_EQ(subs->Status(), OperationStatus::Failed);
   EXPECT_EQ(PackageSystem::Get().CreatePackage("../escape"), nullptr);
+  // A shipped bundle that cannot be read logs one Error naming its file, however often it is
+  // asked for; a short one as well as a garbled one.
+  const std::string textFile = content.Join("packages/DefaultPackage/text.bundle");
+  auto again = package->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  Step();
+  EXPECT_EQ(again->Status(), OperationStatus::Failed);
+  EXPECT_EQ(logs->Count("(" + textFile + ")"), 1);
+  WritePackageFile("scenes.bundle", std::string(50, '{'));
+  auto scene = package->LoadSceneAsync("scenes/Main");
+  Step();
+  EXPECT_EQ(scene->Status(), OperationStatus::Failed);
+  const std::string scenesFile = content.Join("packages/DefaultPackage/scenes.bundle");
+  int naming = 0;
+  for (const auto& line : logs->Lines()) {
+    if (line.message.find(scenesFile) == std::string::npos) continue;
+    ++naming;
+    EXPECT_EQ(line.type, LogType::Error) << line.message;
+    EXPECT_NE(line.message.find("bundle scenes.bundle is not valid JSON"), std::string::npos) << line.message;
+  }
+  EXPECT_EQ(naming, 1);
+}
+
+TEST_F(AssetPackageTest, StagingAndSetAsideFoldersBelowQexAreNoPatchFolders) {
+  const std::string patched = R"({"assets": {"firstpkg/text/hello": {"m_Text": "patched"}}})";
+  const std::string stale = R"({"assets": {"firstpkg/text/hello": {"m_Text": "stale"}}})";
+  for (const char* folder : {"a.bad", "a.unzip-12-0-34", "a_temp_0123456789abcdef0123456789abcdef"}) {
+    data.Write(std::string("persistent/Qex/") + folder + "/DefaultPackage/text.bundle", stale);
+  }
+  auto package = Package();
+  EXPECT_EQ(package->PersistentFolders(), std::vector<std::string>{data.Join("persistent/Qex/DefaultPackage")});
+  auto load = package->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  load->WaitForAsyncComplete();
+  EXPECT_EQ(load->AssetAs<TextAsset>()->text(), "hello");
+
+  data.Write("persistent/Qex/b/DefaultPackage/text.bundle", patched);
+  auto fresh = std::make_shared<AssetPackage>("DefaultPackage");
+  fresh->InitializeAsync();
+  auto patchedLoad = fresh->LoadAssetAsync<TextAsset>("firstpkg/text/hello");
+  patchedLoad->WaitForAsyncComplete();
+  EXPECT_EQ(patchedLoad->AssetAs<TextAsset>()->text(), "patched");
 }
 
 }  // namespace

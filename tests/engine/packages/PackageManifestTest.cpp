@@ -15,7 +15,7 @@ namespace {
 TEST(PackageManifestTest, ReadsBundlesAssetsGroupsAndKnobs) {
   test::LogCapture logs;
   auto manifest = PackageManifest::Parse(R"({"version": "3",
-    "bundles": [{"name": "ui.bundle", "group": "", "tags": ["ui"]},
+    "bundles": [{"name": "ui.bundle", "group": "", "tags": ["ui"], "size": 5120},
                 {"name": "sub/patch.bundle", "group": "patch_a", "encrypted": true}],
     "assets": [{"location": "firstpkg/ui/coin", "bundle": "ui.bundle", "type": "TextAsset",
                 "memorySize": 512, "test": {"frames": 0}},
@@ -38,6 +38,8 @@ TEST(PackageManifestTest, ReadsBundlesAssetsGroupsAndKnobs) {
   EXPECT_EQ(manifest->FindBundle("sub/patch.bundle")->group, "patch_a");
   EXPECT_TRUE(manifest->FindBundle("sub/patch.bundle")->encrypted);
   EXPECT_EQ(manifest->FindBundle("ui.bundle")->tags, std::vector<std::string>{"ui"});
+  EXPECT_EQ(manifest->FindBundle("ui.bundle")->size, 5120);
+  EXPECT_EQ(manifest->FindBundle("sub/patch.bundle")->size, -1);  // none named
   EXPECT_TRUE(logs.Messages(LogType::Error).empty());
 }
 
@@ -50,6 +52,13 @@ TEST(PackageManifestTest, UnreadableDocumentsAreRefusedWithALogLine) {
     test::LogCapture logs;
     EXPECT_FALSE(PackageManifest::Parse(text, "bad.json")) << text.substr(0, 40);
     EXPECT_EQ(logs.Messages(LogType::Error).size(), 1u) << text.substr(0, 40);
+    // Asked for the reason, the caller gets it and logs nothing of its own.
+    test::LogCapture quiet;
+    std::string reason;
+    EXPECT_FALSE(PackageManifest::Parse(text, "bad.json", &reason)) << text.substr(0, 40);
+    EXPECT_FALSE(reason.empty()) << text.substr(0, 40);
+    EXPECT_EQ(logs.Messages(LogType::Error)[0], "[PackageManifest] bad.json: " + reason);
+    EXPECT_TRUE(quiet.Messages(LogType::Error).empty()) << text.substr(0, 40);
   }
 }
 
@@ -88,6 +97,18 @@ TEST(PackageManifestTest, BadEntriesAreSkippedAndTheGoodOnesKept) {
     EXPECT_EQ(manifest->Assets().size(), 1u) << entry;
     EXPECT_NE(manifest->FindAsset("good"), nullptr) << entry;
     EXPECT_EQ(logs.Messages(LogType::Error).size(), 1u) << entry;
+  }
+}
+
+TEST(PackageManifestTest, ABundleWithABadSizeIsSkipped) {
+  for (const char* size : {"-4", "\"big\"", "1.5", "1099511627777", "null"}) {
+    test::LogCapture logs;
+    auto manifest = PackageManifest::Parse(
+        std::string(R"({"bundles": [{"name": "b"}, {"name": "sized", "size": )") + size + R"(}], "assets": []})", "m");
+    ASSERT_TRUE(manifest) << size;
+    EXPECT_EQ(manifest->FindBundle("sized"), nullptr) << size;
+    EXPECT_NE(manifest->FindBundle("b"), nullptr) << size;
+    EXPECT_EQ(logs.Messages(LogType::Error).size(), 1u) << size;
   }
 }
 

@@ -251,6 +251,112 @@ TEST_F(DownloadManagerTest, LateReportOfACancelledDownloadLeavesTheNewerOneAlone
   EXPECT_TRUE(downloader->Finished());
 }
 
+// A downloader whose transfers record the hooks they call (on the worker) and whose cancel hook
+// fails, as a flush on a full disk would.
+struct HookCalls {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::int64_t>> calls;  // hook, bytes written
+  void Add(const char* hook, std::int64_t written) {
+    std::lock_guard lock(mutex);
+    calls.emplace_back(hook, written);
+  }
+  std::size_t Size() {
+    std::lock_guard lock(mutex);
+    return calls.size();
+  }
+  std::vector<std::pair<std::string, std::int64_t>> Take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(calls, {});
+  }
+};
+
+class HookedDownloader final : public HttpDownloader {
+ public:
+  std::shared_ptr<HookCalls> record = std::make_shared<HookCalls>();
+
+ protected:
+  struct Hooks final : TransferHooks {
+    std::shared_ptr<HookCalls> record;
+    void OnAfterWrite(assets::ResumableFile&, std::int64_t written, const engine::CancellationToken&) override {
+      record->Add("after write", written);
+    }
+    void OnBeforeCancel(assets::ResumableFile&, std::int64_t written) override {
+      record->Add("before cancel", written);
+      throw std::runtime_error("no space left on device");
+    }
+    void OnBeforeTimeout(assets::ResumableFile&, std::int64_t written, const engine::CancellationToken&) override {
+      record->Add("before timeout", written);
+    }
+    void OnBeforeComplete(assets::ResumableFile& file, std::int64_t written,
+                          const engine::CancellationToken& token) override {
+      record->Add("before complete", written);
+      TransferHooks::OnBeforeComplete(file, written, token);
+    }
+  };
+  std::shared_ptr<TransferHooks> CreateTransferHooks() const override {
+    auto hooks = std::make_shared<Hooks>();
+    hooks->record = record;
+    return hooks;
+  }
+};
+
+TEST_F(DownloadManagerTest, TransfersCallTheirHooksAroundWritesTimeoutsCancellationsAndCompletion) {
+  test::ServeOptions stalled;
+  stalled.stallAtByte = 50 * 1024;
+  Serve(stalled);
+  auto queue = std::make_shared<engine::MainThreadDispatcher>();
+  auto* downloader = engine::Scenode::Create("Hooked")->AddComponent<HookedDownloader>();
+  downloader->SetReportQueue(queue);
+  std::vector<std::string> outcomes;
+  downloader->OnDownloadComplete = [&](const std::string&, const std::string&) { outcomes.push_back("complete"); };
+  downloader->OnDownloadError = [&](const std::string&, int, const std::string& text) { outcomes.push_back(text); };
+  const auto runUntilOutcome = [&] {
+    return test::RunFramesUntil(clock, [&] {
+      queue->Drain();
+      return !outcomes.empty();
+    });
+  };
+  const auto names = [](const std::vector<std::pair<std::string, std::int64_t>>& calls) {
+    std::vector<std::string> out;
+    for (const auto& [hook, written] : calls) {
+      if (out.empty() || out.back() != hook) out.push_back(hook);
+    }
+    return out;
+  };
+
+  // A read that times out: its hook sees what was written.
+  downloader->StartRoutine(downloader->DownloadFile({http.Url("/app.apk"), Path(), Size()}, {1}));
+  ASSERT_TRUE(runUntilOutcome());
+  auto calls = downloader->record->Take();
+  EXPECT_EQ(names(calls), (std::vector<std::string>{"after write", "before timeout"}));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().second, 50 * 1024);
+  EXPECT_EQ(outcomes[0], "Unhandled exception type: TimeoutFailure");
+
+  // A cancelled transfer: the failing cancel hook is logged and dropped.
+  outcomes.clear();
+  downloader->StartRoutine(downloader->DownloadFile({http.Url("/app.apk"), data.Join("Download/other.apk"), Size()}, {30}));
+  // Cancelled in the copy loop, once the answer's bytes are coming.
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return downloader->record->Size() > 0; }));
+  downloader->CancelDownload(http.Url("/app.apk"));
+  ASSERT_TRUE(runUntilOutcome());
+  calls = downloader->record->Take();
+  EXPECT_EQ(names(calls), (std::vector<std::string>{"after write", "before cancel"}));
+  EXPECT_EQ(logs->Count("[HttpDownloader] Failed to flush before cancel: no space left on device"), 1);
+
+  // A whole answer: every write, then the completion with all the bytes.
+  outcomes.clear();
+  http.SetServeOptions({});
+  downloader->StartRoutine(downloader->DownloadFile({http.Url("/app.apk"), Path(), Size()}, {}));
+  ASSERT_TRUE(runUntilOutcome());
+  EXPECT_EQ(outcomes, std::vector<std::string>{"complete"});
+  calls = downloader->record->Take();
+  EXPECT_EQ(names(calls), (std::vector<std::string>{"after write", "before complete"}));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().second, Size());
+  EXPECT_EQ(ReadAll(Path()), *body);
+}
+
 TEST_F(DownloadManagerTest, PausingWithAnActiveDownloadStartsTheServiceOnceAndResumingStopsIt) {
   using Call = platform::FakeJavaBridge::ContextCall;
   platform::FakeJavaBridge java;

@@ -621,6 +621,37 @@ TEST_F(PatchUnzipTaskTest, CorruptOrEscapingArchivesFailLeaveNoTempFolderAndDele
   }
 }
 
+TEST_F(PatchUnzipTaskTest, APatchWhoseManifestOrBundlesFailTheCheckIsRefusedBeforeAnythingMoves) {
+  // The installed patch stays as it was whatever the archive holds.
+  data.Write("patches/base/Pkg/manifest.json", R"({"bundles": [], "assets": []})");
+  data.Write("patches/base/Pkg/old.bundle", "old");
+  const std::string manifest =
+      R"({"bundles": [{"name": "a.bundle", "group": "", "size": 4}], "assets": []})";
+  const std::vector<std::pair<const char*, std::vector<test::ZipFixtureEntry>>> archives = {
+      {"manifest not JSON", {{"Pkg/manifest.json", "{\"bundles\": ["}, {"Pkg/a.bundle", "aaaa"}}},
+      {"manifest without lists", {{"Pkg/manifest.json", R"({"version": "2"})"}, {"Pkg/a.bundle", "aaaa"}}},
+      {"bundle missing", {{"Pkg/manifest.json", manifest}}},
+      {"bundle truncated", {{"Pkg/manifest.json", manifest}, {"Pkg/a.bundle", "aa"}}},
+  };
+  for (const auto& [name, entries] : archives) {
+    const Outcome outcome = Extract(WriteZip(entries), data.Join("patches/base"));
+    ASSERT_TRUE(outcome.done) << name;
+    EXPECT_FALSE(outcome.success) << name;
+    EXPECT_EQ(outcome.callbacks, std::vector<bool>{false}) << name;
+    EXPECT_TRUE(logs->Contains("the patch fails its check: ")) << name;
+    EXPECT_FALSE(fs::exists(data.Join("loadTemp/p.zip"))) << name;
+    EXPECT_EQ(data.Read("patches/base/Pkg/manifest.json"), R"({"bundles": [], "assets": []})") << name;
+    EXPECT_FALSE(fs::exists(data.Join("patches/base/Pkg/a.bundle"))) << name;
+    EXPECT_EQ(Siblings(), std::vector<std::string>{"base"}) << name;
+  }
+  // The same archive, whole, installs.
+  const Outcome sound = Extract(WriteZip({{"Pkg/manifest.json", manifest}, {"Pkg/a.bundle", "aaaa"}}),
+                                data.Join("patches/base"));
+  EXPECT_TRUE(sound.success) << sound.message;
+  EXPECT_EQ(data.Read("patches/base/Pkg/a.bundle"), "aaaa");
+  EXPECT_EQ(data.Read("patches/base/Pkg/old.bundle"), "old");
+}
+
 TEST_F(PatchUnzipTaskTest, MissingArchiveFailsWithoutCreatingTheTarget) {
   fs::create_directories(data.Join("patches"));
   const Outcome outcome = Extract(data.Join("loadTemp/none.zip"), data.Join("patches/base"));

@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.h"
 #include "scripting/binding/Lua.h"
 #include "startup/StartupTypes.h"
+#include "startup/support/PatchStubs.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -101,6 +102,54 @@ TEST_F(DownloaderTest, AScriptConfiguresStartsAndReadsADownload) {
   EXPECT_TRUE(logs->Contains("[Downloader] DownloadErrorCallback failed:"));
   EXPECT_EQ(lua.Global().Get<std::string>("cleared"), "cleared");
   EXPECT_TRUE(http.Requests().empty()) << "an archive that cannot be checked is never fetched";
+}
+
+// With the archive's code and size from the script the download is checked and unpacked; a
+// wrong code fails the check and nothing is unpacked.
+TEST_F(DownloaderTest, AScriptNamingTheArchivesCodeAndSizeGetsItCheckedAndUnpacked) {
+  RegisterStartupTypes();
+  const std::string archive = test::BuildZip({{"pkg/readme.txt", "unpacked"}});
+  test::LoopbackHttpServer http;
+  http.ServeFile("/pkg.zip", std::make_shared<const std::string>(archive));
+  http.Start();
+  scripting::LuaState lua;
+  lua.Global().Set("url", http.Url("/pkg.zip"));
+  lua.Global().Set("size", static_cast<std::int64_t>(archive.size()));
+  const struct {
+    const char* name;
+    std::string code;
+    const char* outcome;  // DownloadSuccess|DownloadStep
+  } cases[] = {
+      {"right", test::Md5Hex(archive), "true|0"},
+      {"wrong", std::string(32, '0'), "false|1"},
+  };
+  for (const auto& c : cases) {
+    lua.Global().Set("code", c.code);
+    lua.Global().Set("savePath", data.Join(std::string("out-") + c.name));
+    lua.DoString(R"(
+      config = DownloaderConfig()
+      defaults = "[" .. config.FileCode .. "] " .. config.FileSize
+      config.FileCode = code
+      config.FileSize = size
+      config.FailedTryAgain = 0
+      readBack = config.FileCode == code and config.FileSize == size
+      downloader = Downloader(config)
+      routine = downloader:Download(url, savePath, "pkg.zip")
+    )", "test");
+    EXPECT_EQ(lua.Global().Get<std::string>("defaults"), "[] 0");
+    EXPECT_EQ(lua.Global().Get<bool>("readBack"), true) << c.name;
+    auto done = [&] {
+      lua.DoString("done = routine.IsDone", "poll");
+      return lua.Global().Get<bool>("done").value_or(false);
+    };
+    ASSERT_TRUE(test::RunFramesUntil(clock, done)) << c.name;
+    lua.DoString(R"(outcome = tostring(downloader.DownloadSuccess) .. "|" .. downloader.DownloadStep)", "test");
+    EXPECT_EQ(lua.Global().Get<std::string>("outcome"), c.outcome) << c.name;
+    EXPECT_EQ(std::filesystem::exists(data.Join(std::string("out-") + c.name + "/pkg/readme.txt")),
+              std::string(c.name) == "right")
+        << c.name;
+  }
+  EXPECT_EQ(data.Read("out-right/pkg/readme.txt"), "unpacked");
 }
 
 TEST_F(DownloaderTest, ScriptsBuildReadWriteAndAddProgressRecords) {

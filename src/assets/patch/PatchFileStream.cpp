@@ -1,4 +1,4 @@
-#include "startup/download/PatchFileStream.h"
+#include "assets/patch/PatchFileStream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include "engine/base/Failure.h"
 #include "engine/base/FailureTranslation.h"
 
-namespace vg::startup {
+namespace vg::assets {
 
 namespace {
 
@@ -66,4 +66,4 @@ void PatchFileStream::Close() {
   m_Fd = -1;
 }
 
-}  // namespace vg::startup
+}  // namespace vg::assets

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace vg::startup {
+namespace vg::assets {
 
 class PatchFileStream {
  public:
@@ -29,4 +29,4 @@ class PatchFileStream {
   int m_Fd = -1;  // guarded by m_Mutex
 };
 
-}  // namespace vg::startup
+}  // namespace vg::assets

@@ -20,9 +20,14 @@
 #include <string>
 #include <string_view>
 
-#include "startup/download/PatchFileStream.h"
+#include <memory>
+#include <utility>
+#include <vector>
 
-namespace vg::startup {
+#include "assets/patch/PatchFileStream.h"
+#include "engine/net/WebRequest.h"
+
+namespace vg::assets {
 
 class ResumableFile {
  public:
@@ -66,4 +71,35 @@ class ResumableFile {
   std::string m_RefusedWhy;  // set before m_Refused
 };
 
-}  // namespace vg::startup
+// A web request's body written through a ResumableFile: the answer is judged before its first
+// byte (a refused one stops the transfer), and what arrived stays when the transfer ends early,
+// so the next request resumes behind it.
+//
+//   auto receiver = ResumableFileReceiver::Attach(request, tempPath);   // sets the Range header
+//   request->Send();
+class ResumableFileReceiver final : public engine::DownloadHandlerScript {
+ public:
+  // Throws IoFailure when the file cannot be opened.
+  static std::shared_ptr<ResumableFileReceiver> Attach(const std::shared_ptr<engine::WebRequest>& request,
+                                                       std::string path);
+
+  bool ReceiveData(const char* data, std::size_t count) override;
+  void ReceiveResponse(long statusCode, const std::vector<std::pair<std::string, std::string>>& headers) override;
+  void ReceiveContentLengthHeader(std::uint64_t contentLength) override;
+  float GetProgress() const override;
+  void CompleteContent() override { m_File.Close(); }
+
+  const ResumableFile& file() const { return m_File; }
+  // The answer's verdict; none before the answer arrived.
+  std::optional<ResumableFile::Verdict> verdict() const { return m_Verdict; }
+  void Close() { m_File.Close(); }
+
+  explicit ResumableFileReceiver(std::string path) : m_File(std::move(path)) {}
+
+ private:
+  ResumableFile m_File;
+  std::optional<ResumableFile::Verdict> m_Verdict;
+  std::int64_t m_Expected = 0;  // the file's length once the answer is complete; 0 when unknown
+};
+
+}  // namespace vg::assets

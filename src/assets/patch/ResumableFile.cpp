@@ -1,6 +1,8 @@
-#include "startup/download/ResumableFile.h"
+#include "assets/patch/ResumableFile.h"
 
 #include <fmt/format.h>
+
+#include <strings.h>
 
 #include <filesystem>
 #include <system_error>
@@ -9,7 +11,7 @@
 #include "engine/base/Failure.h"
 #include "engine/net/HttpRange.h"
 
-namespace vg::startup {
+namespace vg::assets {
 
 namespace fs = std::filesystem;
 using core::GLog;
@@ -86,4 +88,38 @@ void ResumableFile::Write(const char* data, std::size_t size) {
   m_Length += static_cast<std::int64_t>(size);
 }
 
-}  // namespace vg::startup
+std::shared_ptr<ResumableFileReceiver> ResumableFileReceiver::Attach(const std::shared_ptr<engine::WebRequest>& request,
+                                                                     std::string path) {
+  auto receiver = std::make_shared<ResumableFileReceiver>(std::move(path));
+  if (auto range = receiver->m_File.RangeHeader()) request->SetRequestHeader("Range", *range);
+  request->SetDownloadHandler(receiver);
+  return receiver;
+}
+
+void ResumableFileReceiver::ReceiveResponse(long statusCode,
+                                            const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::string contentRange;
+  for (const auto& [name, value] : headers) {
+    if (strcasecmp(name.c_str(), "Content-Range") == 0) contentRange = value;
+  }
+  m_Verdict = m_File.Accept(statusCode, contentRange);
+}
+
+void ResumableFileReceiver::ReceiveContentLengthHeader(std::uint64_t contentLength) {
+  if (m_Verdict && *m_Verdict != ResumableFile::Verdict::Refuse) {
+    m_Expected = m_File.Length() + static_cast<std::int64_t>(contentLength);
+  }
+}
+
+bool ResumableFileReceiver::ReceiveData(const char* data, std::size_t count) {
+  if (!m_Verdict || *m_Verdict == ResumableFile::Verdict::Refuse) return false;
+  m_File.Write(data, count);
+  return true;
+}
+
+float ResumableFileReceiver::GetProgress() const {
+  if (m_Expected <= 0) return 0.0f;
+  return static_cast<float>(static_cast<double>(m_File.Length()) / static_cast<double>(m_Expected));
+}
+
+}  // namespace vg::assets
