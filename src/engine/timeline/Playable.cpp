@@ -104,6 +104,11 @@ unsigned long long PlayableGraph::GetFrameCount() const {
 }
 
 Playable PlayableGraph::CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount) {
+  return CreatePlayable(std::move(behaviour), inputCount, timeline_detail::FrameCalls{});
+}
+
+Playable PlayableGraph::CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount,
+                                       timeline_detail::FrameCalls calls) {
   std::shared_ptr<GraphData> data = m_Data.lock();
   if (!data || data->destroyed) return {};
   PlayableNode* raw = &data->nodes.emplace_back();
@@ -111,6 +116,7 @@ Playable PlayableGraph::CreatePlayable(std::unique_ptr<PlayableBehaviour> behavi
   raw->inputs.assign(inputs, nullptr);
   raw->weights.assign(inputs, 0.0f);
   raw->behaviour = std::move(behaviour);
+  raw->calls = calls;
   Playable playable = data->Handle(raw);
   if (raw->behaviour) GuardedCall(nullptr, [&] { raw->behaviour->OnPlayableCreate(playable); });
   return playable;

@@ -8,9 +8,14 @@
 // graph, graph start and stop, play and pause of its clip, and per frame PrepareFrame then
 // ProcessFrame with the object bound to its track. ScriptPlayable<T> creates a playable whose
 // behaviour is a T (a copy of a template, so a clip asset hands each clip its own settings).
+//
+// A behaviour whose class keeps PlayableBehaviour's own (empty) PrepareFrame or ProcessFrame is
+// not called for it per frame: the graph tells at creation, from the behaviour's exact type.
 
+#include <concepts>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace vg::engine {
@@ -42,6 +47,17 @@ struct FrameData {
 namespace timeline_detail {
 struct GraphData;
 struct PlayableNode;
+
+// Which per-frame callbacks a behaviour's class overrides. A class that does not declare a
+// member names PlayableBehaviour's, whose pointer is then a pointer to a member of
+// PlayableBehaviour; anything else (an override, an overload, an inaccessible member) counts as
+// overriding, so the callback is made.
+struct FrameCalls {
+  bool prepare = true;
+  bool process = true;
+};
+template <class T>
+constexpr FrameCalls FrameCallsOf();
 }  // namespace timeline_detail
 
 class Playable {
@@ -97,6 +113,16 @@ class PlayableGraph {
 
   // Adds a playable with `behaviour` (none: a plain playable) and `inputCount` empty inputs.
   Playable CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount);
+  // The same for a behaviour of a known class: the per-frame callbacks it does not override are
+  // skipped (when the behaviour is exactly a T; a further derived one gets every callback).
+  template <class T>
+    requires std::derived_from<T, PlayableBehaviour> && (!std::same_as<T, PlayableBehaviour>)
+  Playable CreatePlayable(std::unique_ptr<T> behaviour, int inputCount) {
+    const timeline_detail::FrameCalls calls = behaviour != nullptr && typeid(*behaviour) == typeid(T)
+                                                  ? timeline_detail::FrameCallsOf<T>()
+                                                  : timeline_detail::FrameCalls{};
+    return CreatePlayable(std::unique_ptr<PlayableBehaviour>(std::move(behaviour)), inputCount, calls);
+  }
   // Connects `source` to input `inputIndex` of `destination` with a weight; false when either is
   // not of this graph or the index is out of range.
   bool Connect(Playable source, Playable destination, int inputIndex, float weight);
@@ -105,6 +131,8 @@ class PlayableGraph {
   friend class Playable;
   friend struct timeline_detail::GraphData;
   explicit PlayableGraph(std::weak_ptr<timeline_detail::GraphData> data) : m_Data(std::move(data)) {}
+  Playable CreatePlayable(std::unique_ptr<PlayableBehaviour> behaviour, int inputCount,
+                          timeline_detail::FrameCalls calls);
   std::weak_ptr<timeline_detail::GraphData> m_Data;
 };
 
@@ -125,6 +153,20 @@ class PlayableBehaviour {
   // `playerData` is the object bound to the track (the resolved component), or null.
   virtual void ProcessFrame(const Playable& playable, const FrameData& info, Object* playerData) {}
 };
+
+template <class T>
+constexpr timeline_detail::FrameCalls timeline_detail::FrameCallsOf() {
+  FrameCalls calls;
+  if constexpr (requires { &T::PrepareFrame; }) {
+    calls.prepare = !std::is_same_v<decltype(&T::PrepareFrame),
+                                    void (PlayableBehaviour::*)(const Playable&, const FrameData&)>;
+  }
+  if constexpr (requires { &T::ProcessFrame; }) {
+    calls.process = !std::is_same_v<decltype(&T::ProcessFrame),
+                                    void (PlayableBehaviour::*)(const Playable&, const FrameData&, Object*)>;
+  }
+  return calls;
+}
 
 template <class T>
 class ScriptPlayable : public Playable {

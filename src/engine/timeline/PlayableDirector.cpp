@@ -105,6 +105,7 @@ bool PlayableDirector::BuildGraph() {
     run.track = Ref<TrackAsset>(track);
     run.mixer = graph->NodeOf(mixer);
     run.mixerHandle = graph->Handle(run.mixer);
+    run.insideClips.reserve(static_cast<std::size_t>(count));
     if (static_cast<int>(run.mixer->inputs.size()) < count) {
       run.mixer->inputs.resize(static_cast<std::size_t>(count), nullptr);
       run.mixer->weights.resize(static_cast<std::size_t>(count), 0.0f);
@@ -122,6 +123,7 @@ bool PlayableDirector::BuildGraph() {
       clipRun.clipIn = clip.clipIn;
       clipRun.node = graph->NodeOf(clipPlayable);
       clipRun.behaviour = clipRun.node->behaviour.get();
+      clipRun.calls = clipRun.node->calls;
       clipRun.node->duration = clip.duration;
       clipRun.node->state = PlayState::Paused;
       run.clips.push_back(clipRun);
@@ -399,17 +401,25 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
     PlayableNode* mixer = run.mixer;
     const Playable& mixerHandle = run.mixerHandle;
     // Clips the play head left stop first, then the clips it entered start, each in clip order.
+    // The scan works on locals: its byte stores would otherwise make the compiler reload the
+    // vectors' bounds on every clip.
     bool changed = false;
-    for (std::size_t i = 0; i < run.clips.size(); ++i) {
-      ClipRun& clip = run.clips[i];
-      clip.inside = Inside(clip, time, end);
-      if (clip.inside) {
-        mixer->weights[i] = TimelineClip::Weight(clip.start, clip.end, clip.easeIn, clip.easeOut, time);
+    run.insideClips.clear();
+    ClipRun* const clips = run.clips.data();
+    float* const weights = mixer->weights.data();
+    const std::size_t clipCount = run.clips.size();
+    for (std::size_t i = 0; i < clipCount; ++i) {
+      ClipRun& clip = clips[i];
+      const bool inside = Inside(clip, time, end);
+      clip.inside = inside;
+      if (inside) {
+        weights[i] = TimelineClip::Weight(clip.start, clip.end, clip.easeIn, clip.easeOut, time);
         clip.node->time = time - clip.start + clip.clipIn;
+        run.insideClips.push_back(i);
       } else {
-        mixer->weights[i] = 0.0f;
+        weights[i] = 0.0f;
       }
-      changed = changed || clip.inside != clip.active;
+      changed = changed || inside != clip.active;
     }
     for (int entering = 0; changed && entering < 2; ++entering) {
       for (std::size_t i = 0; i < run.clips.size(); ++i) {
@@ -428,25 +438,30 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
         if (interrupted()) return;
       }
     }
-    CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.PrepareFrame(mixerHandle, info); });
-    if (interrupted()) return;
+    // Only clips the play head is inside can be playing now (a callback may have paused them).
+    if (mixer->calls.prepare) {
+      CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.PrepareFrame(mixerHandle, info); });
+      if (interrupted()) return;
+    }
     FrameData clipInfo = info;
-    for (std::size_t i = 0; i < run.clips.size(); ++i) {
-      PlayableBehaviour* behaviour = run.clips[i].behaviour;
-      if (!run.clips[i].active || behaviour == nullptr) continue;
+    for (const std::size_t i : run.insideClips) {
+      const ClipRun& clip = run.clips[i];
+      if (!clip.active || clip.behaviour == nullptr || !clip.calls.prepare) continue;
       clipInfo.weight = mixer->weights[i];
-      GuardedCall(this, [&] { behaviour->PrepareFrame(run.clipHandles[i], clipInfo); });
+      GuardedCall(this, [&] { clip.behaviour->PrepareFrame(run.clipHandles[i], clipInfo); });
       if (interrupted()) return;
     }
-    for (std::size_t i = 0; i < run.clips.size(); ++i) {
-      PlayableBehaviour* behaviour = run.clips[i].behaviour;
-      if (!run.clips[i].active || behaviour == nullptr) continue;
+    for (const std::size_t i : run.insideClips) {
+      const ClipRun& clip = run.clips[i];
+      if (!clip.active || clip.behaviour == nullptr || !clip.calls.process) continue;
       clipInfo.weight = mixer->weights[i];
-      GuardedCall(this, [&] { behaviour->ProcessFrame(run.clipHandles[i], clipInfo, bound); });
+      GuardedCall(this, [&] { clip.behaviour->ProcessFrame(run.clipHandles[i], clipInfo, bound); });
       if (interrupted()) return;
     }
-    CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.ProcessFrame(mixerHandle, info, bound); });
-    if (interrupted()) return;
+    if (mixer->calls.process) {
+      CallBehaviour(this, mixer, [&](PlayableBehaviour& b) { b.ProcessFrame(mixerHandle, info, bound); });
+      if (interrupted()) return;
+    }
   }
   SendMarkers(*graph, time, serial);
 }

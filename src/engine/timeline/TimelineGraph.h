@@ -15,6 +15,7 @@ namespace vg::engine::timeline_detail {
 
 struct PlayableNode {
   std::unique_ptr<PlayableBehaviour> behaviour;
+  FrameCalls calls;  // the per-frame callbacks the behaviour's class overrides
   std::vector<PlayableNode*> inputs;
   std::vector<float> weights;
   double time = 0.0;
@@ -32,6 +33,7 @@ struct ClipRun {
   double clipIn = 0.0;
   PlayableNode* node = nullptr;
   PlayableBehaviour* behaviour = nullptr;  // the node's, kept at hand
+  FrameCalls calls;                        // the node's, kept at hand
   bool active = false;
   bool inside = false;  // scratch of one evaluation
 };
@@ -42,6 +44,9 @@ struct TrackRun {
   Playable mixerHandle;
   std::vector<ClipRun> clips;
   std::vector<Playable> clipHandles;  // beside the clips: the evaluation's loops stay compact
+  // Scratch of one evaluation: the indices of the clips the play head is inside, in clip order
+  // (its capacity is the clip count, so filling it never allocates).
+  std::vector<std::size_t> insideClips;
   Ref<Object> binding;   // what SetGenericBinding bound to the track
   Ref<Object> resolved;  // what the track works on (the track's ResolveBinding of it)
   unsigned bindingSerial = 0;
