@@ -26,7 +26,10 @@ void RegisterDeviceServices() {
   RegisterPerformanceAdaptiveTypes();
   RegisterStreamingBiasTypes();
   RegisterPerformanceSplitLODTypes();
-  engine::TypeRegistry::Instance().Register<PerformanceLevelHider, engine::Behaviour>("PerformanceLevelHider");
+  engine::TypeRegistry::Instance()
+      .Register<PerformanceLevelHider, engine::Behaviour>("PerformanceLevelHider")
+      .Field("midHiddenObjects", &PerformanceLevelHider::midHiddenObjects)
+      .Field("lowHiddenObjects", &PerformanceLevelHider::lowHiddenObjects);
   engine::TypeRegistry::Instance().Register<ShaderPrecompileManager, engine::Behaviour>("ShaderPrecompileManager");
   engine::RegisterProcessReset("DeviceInfo", &DeviceInfo::ResetForTests);
   engine::RegisterProcessReset("FlexModeMgr", [] { FlexModeMgr::SetUiRootScalerLookup({}); });

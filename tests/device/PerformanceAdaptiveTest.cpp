@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "device/FlexModeMgr.h"
 #include "device/performance/PerformanceAdaptiveRenderer.h"
 #include "device/performance/PerformanceLevelHider.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/performance/StreamingBiasController.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextureStreaming.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/EngineTest.h"
@@ -21,6 +27,8 @@ namespace {
 
 using Level = PerformanceSuggestion::PerformanceLevel;
 using Op = PerformanceAdaptiveRenderer::AdaptiveOperation;
+
+class Spinner final : public engine::Behaviour {};
 
 class PerformanceAdaptiveTest : public vg::test::EngineTest {
  protected:
@@ -265,6 +273,56 @@ TEST_F(PerformanceAdaptiveTest, HiderDeactivatesOnlyTheListOfTheDeviceLevel) {
     engine::Object::Destroy(low);
     Step();
   }
+}
+
+TEST_F(PerformanceAdaptiveTest, ASceneDocumentSetsTheListsTheComponentsActOn) {
+  DeviceLevel(Level::Low);
+  // On only on High devices; the lists name nodes of a later top-level node.
+  const char* scene = R"({"nodes": [
+    {"name": "Adaptive", "components": [
+      {"type": "PerformanceAdaptiveComponentRenderer", "m_Operation": 0, "m_RenderingLevel": 3,
+       "m_Components": [{"path": "Props/Lamp", "type": "MeshRenderer"}, null,
+                        {"path": "Props/Fan", "type": "PerformanceAdaptiveTestSpinner"}]},
+      {"type": "PerformanceAdaptiveGroupRenderer", "m_Operation": 0, "m_RenderingLevel": 3,
+       "m_Renderers": [{"path": "Props/Rock", "type": "Renderer"}]},
+      {"type": "PerformanceLevelHider", "midHiddenObjects": [{"path": "Props/Bush"}],
+       "lowHiddenObjects": [{"path": "Props/Tree"}, null]}]},
+    {"name": "Props", "children": [
+      {"name": "Lamp", "components": [{"type": "MeshRenderer"}]},
+      {"name": "Fan", "components": [{"type": "PerformanceAdaptiveTestSpinner"}]},
+      {"name": "Rock", "components": [{"type": "MeshRenderer"}]},
+      {"name": "Tree"}, {"name": "Bush"}]}
+  ]})";
+  engine::TypeRegistry::Instance().Register<Spinner, engine::Behaviour>("PerformanceAdaptiveTestSpinner");
+  ASSERT_TRUE(engine::SceneFile::Build(nlohmann::json::parse(scene), "adaptive scene"));
+  EXPECT_EQ(logs->Messages(engine::LogType::Error), std::vector<std::string>{});
+  engine::Ref<engine::Scenode> adaptive = engine::Scenode::Find("Adaptive");
+  ASSERT_TRUE(adaptive);
+  auto* components = adaptive->GetComponent<PerformanceAdaptiveComponentRenderer>();
+  auto* group = adaptive->GetComponent<PerformanceAdaptiveGroupRenderer>();
+  auto* hider = adaptive->GetComponent<PerformanceLevelHider>();
+  ASSERT_TRUE(components && group && hider);
+  auto* lamp = engine::Scenode::Find("Props/Lamp")->GetComponent<engine::MeshRenderer>();
+  auto* fan = engine::Scenode::Find("Props/Fan")->GetComponent<Spinner>();
+  auto* rock = engine::Scenode::Find("Props/Rock")->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(components->m_Components,
+            (std::vector<engine::Ref<engine::Component>>{lamp, nullptr, fan}));
+  EXPECT_EQ(group->m_Renderers, (std::vector<engine::Ref<engine::Renderer>>{rock}));
+  engine::Ref<engine::Scenode> tree = engine::Scenode::Find("Props/Tree");
+  engine::Ref<engine::Scenode> bush = engine::Scenode::Find("Props/Bush");
+  EXPECT_EQ(hider->midHiddenObjects, (std::vector<engine::Ref<engine::Scenode>>{bush}));
+  EXPECT_EQ(hider->lowHiddenObjects, (std::vector<engine::Ref<engine::Scenode>>{tree, nullptr}));
+
+  Step();  // Start evaluates: off on a Low device
+  EXPECT_FALSE(lamp->enabled());
+  EXPECT_FALSE(fan->enabled());
+  EXPECT_FALSE(rock->enabled());
+  EXPECT_FALSE(tree->activeSelf());
+  EXPECT_TRUE(bush->activeSelf());
+  PerformanceSuggestion::OverridePerformanceLevel(3);
+  EXPECT_TRUE(lamp->enabled());
+  EXPECT_TRUE(fan->enabled());
+  EXPECT_TRUE(rock->enabled());
 }
 
 class StreamingBiasTest : public PerformanceAdaptiveTest {};

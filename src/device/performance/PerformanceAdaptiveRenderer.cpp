@@ -186,14 +186,16 @@ void RegisterPerformanceAdaptiveTypes() {
   types.Register<PerformanceAdaptiveCameraRenderer, PerformanceAdaptiveRenderer>(
       "PerformanceAdaptiveCameraRenderer");
   types.Register<PerformanceAdaptiveComponentRenderer, PerformanceAdaptiveRenderer>(
-      "PerformanceAdaptiveComponentRenderer");
+           "PerformanceAdaptiveComponentRenderer")
+      .Field("m_Components", &PerformanceAdaptiveComponentRenderer::m_Components);
   types.Register<PerformanceAdaptiveCullingMask, PerformanceAdaptiveRenderer>(
            "PerformanceAdaptiveCullingMask")
       .Field("layerMask", &PerformanceAdaptiveCullingMask::layerMask);
   types.Register<PerformanceAdaptiveScenodeRenderer, PerformanceAdaptiveRenderer>(
       "PerformanceAdaptiveScenodeRenderer");
   types.Register<PerformanceAdaptiveGroupRenderer, PerformanceAdaptiveRenderer>(
-      "PerformanceAdaptiveGroupRenderer");
+           "PerformanceAdaptiveGroupRenderer")
+      .Field("m_Renderers", &PerformanceAdaptiveGroupRenderer::m_Renderers);
   types.Register<PerformanceAdaptiveUIRenderer, PerformanceAdaptiveRenderer>(
       "PerformanceAdaptiveUIRenderer");
 }

@@ -161,6 +161,7 @@ class Object {
 
  private:
   friend class ObjectRegistry;
+  friend class TypeInfo;  // weak handles to the objects its factory makes
   template <class T>
   friend class Ref;
 
@@ -180,7 +181,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  // From a live object that belongs to the registry.
+  // From a live object that belongs to the registry (or was made by its type's factory and is
+  // not registered yet).
   Ref(T* object) {
     if (object == nullptr) return;
     const Object* base = object;

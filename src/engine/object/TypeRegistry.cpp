@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/log/Logger.h"
+#include "engine/object/Object.h"
+
 namespace vg::engine {
 
 namespace {
@@ -26,18 +29,25 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
+std::shared_ptr<Object> TypeInfo::CreateInstance() const {
+  if (!m_Factory) return nullptr;
+  std::shared_ptr<Object> made = m_Factory();
+  if (made) made->m_Self = made;
+  return made;
+}
+
 void TypeInfo::ReadFields(Object& object, const nlohmann::json& data) const {
   if (m_Base) m_Base->ReadFields(object, data);
   for (const FieldInfo& field : m_Fields) {
     auto it = data.find(field.name);
     if (it == data.end()) continue;
-    if (!field.read) {
+    if (!field.read || (field.references && !TypeRegistry::Instance().GetReferenceReader())) {
       throw std::runtime_error("field '" + field.name + "' of " + m_Name +
                                " holds object references, which data cannot name");
     }
     try {
       field.read(object, *it);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
       throw std::runtime_error("field '" + field.name + "' of " + m_Name + ": " + e.what());
     }
   }
@@ -52,6 +62,24 @@ void TypeInfo::CopyFields(Object& to, const Object& from, const ObjectRemap& rem
 namespace detail {
 Object* MapReference(const ObjectRemap& remap, const Object* original) {
   return remap.Map(const_cast<Object*>(original));
+}
+
+void ReadReference(const nlohmann::json& value, std::function<void(Object*)> set) {
+  const TypeRegistry::ReferenceReader& reader = TypeRegistry::Instance().GetReferenceReader();
+  if (!reader) throw std::runtime_error("no reader of object references is installed");
+  std::string problem;
+  if (!reader(value, std::move(set), problem)) throw std::runtime_error(problem);
+}
+
+void ReportReferenceOfOtherType(const std::string& field, const Object& found,
+                                const std::type_info& wanted) {
+  Debug::LogError("[TypeRegistry] the field '" + field + "' names " + found.TypeName() + " '" +
+                  found.GetName() + "', which is not a " + DemangledName(wanted) +
+                  ": the reference stays empty");
+}
+
+std::function<Object*()> WeakOwner(Object& owner) {
+  return [ref = Ref<Object>(&owner)]() { return ref.Get(); };
 }
 }  // namespace detail
 

@@ -10,19 +10,27 @@
 //
 // Every field can also be copied from one object to another (Object::Instantiate): values are
 // assigned, and references to engine objects (Ref<T>, T*, and vectors of them) go through an
-// ObjectRemap, so that a copied tree points at its own copies. Fields of reference kinds are set
-// from code; data cannot name them. State a type keeps outside its fields is copied by the hook
-// given to CopyWith.
+// ObjectRemap, so that a copied tree points at its own copies. State a type keeps outside its
+// fields is copied by the hook given to CopyWith.
+//
+// Fields of reference kinds (Ref<T> and T* of object types, and vectors of them) are read from
+// data through the reference reader the scene layer installs (SetReferenceReader): a single
+// reference is written as the reader's path object or null, a vector as a JSON array of them. The
+// reader may resolve the path later (once the scene tree it names is complete); the field is set
+// then, if its owner still lives. An object of another type than the field holds is logged and
+// leaves the reference null. Without a reader, data naming such a field is refused.
 
 #include <any>
 #include <concepts>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace vg::engine {
@@ -89,6 +97,92 @@ constexpr bool HoldsReferences() {
 
 Object* MapReference(const ObjectRemap& remap, const Object* original);
 
+// A single reference, or a vector of single references: what data can name.
+template <class V>
+constexpr bool IsSingleReference() {
+  return IsRef<V>::value || IsObjectPointer<V>();
+}
+template <class V>
+constexpr bool ReadableReferences() {
+  if constexpr (IsVector<V>::value) {
+    return IsSingleReference<typename V::value_type>();
+  } else {
+    return IsSingleReference<V>();
+  }
+}
+
+template <class V>
+struct ReferenceTarget {
+  using type = std::remove_cv_t<std::remove_pointer_t<V>>;
+};
+template <class T>
+struct ReferenceTarget<Ref<T>> {
+  using type = std::remove_cv_t<T>;
+};
+
+// Hands `value` (a path object) to the installed reader, which calls `set` with the object it
+// names now or later; throws when no reader is installed or the value is not a reference.
+void ReadReference(const nlohmann::json& value, std::function<void(Object*)> set);
+// Logs a resolved object whose type does not fit the field.
+void ReportReferenceOfOtherType(const std::string& field, const Object& found, const std::type_info& wanted);
+// Finds the owner of a field being read, weakly: null once it is destroyed or gone (an object
+// made by its type's factory is found also before it is registered).
+std::function<Object*()> WeakOwner(Object& owner);
+
+// The object `found` as the field's element type; null (logged) when it is of another type.
+template <class E>
+E CastReference(Object* found, const std::string& field) {
+  using Target = typename ReferenceTarget<E>::type;
+  if (found == nullptr) return E{};
+  auto* cast = dynamic_cast<Target*>(found);
+  if (cast == nullptr) {
+    ReportReferenceOfOtherType(field, *found, typeid(Target));
+    return E{};
+  }
+  return E(cast);
+}
+
+// Reads a reference field of `owner` (through `field`, which finds the field on a live owner).
+// A vector is sized from the array first; each element is set by its index once resolved, if
+// the vector still holds that index.
+template <class V, class FieldOf>
+void ReadReferenceField(Object& owner, const nlohmann::json& value, FieldOf field,
+                        const std::string& name) {
+  constexpr std::size_t kMaxReferences = 4096;
+  // While the read runs the owner is at hand; a resolution after it finds the owner weakly.
+  auto reading = std::make_shared<Object*>(&owner);
+  auto live = [reading, weak = WeakOwner(owner)]() -> Object* {
+    return *reading != nullptr ? *reading : weak();
+  };
+  struct Done {
+    std::shared_ptr<Object*> reading;
+    ~Done() { *reading = nullptr; }
+  } done{reading};
+  if constexpr (IsVector<V>::value) {
+    using E = typename V::value_type;
+    if (!value.is_array()) throw std::runtime_error("a list of references is not a JSON array");
+    if (value.size() > kMaxReferences) {
+      throw std::runtime_error("more than " + std::to_string(kMaxReferences) + " references");
+    }
+    field(owner).assign(value.size(), E{});
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (value[i].is_null()) continue;
+      ReadReference(value[i], [live, field, name, i](Object* found) {
+        Object* o = live();
+        if (o == nullptr) return;
+        V& list = field(*o);
+        if (i < list.size()) list[i] = CastReference<E>(found, name);
+      });
+    }
+  } else {
+    field(owner) = V{};
+    if (value.is_null()) return;
+    ReadReference(value, [live, field, name](Object* found) {
+      if (Object* o = live()) field(*o) = CastReference<V>(found, name);
+    });
+  }
+}
+
 template <class V>
 void CopyFieldValue(V& to, const V& from, const ObjectRemap& remap) {
   if constexpr (IsRef<V>::value) {
@@ -125,10 +219,12 @@ void CopyFieldValue(V& to, const V& from, const ObjectRemap& remap) {
 struct FieldInfo {
   std::string name;
   // Reads the field from its JSON value; throws on a value of the wrong kind. Empty for fields
-  // that only code sets (references to objects).
+  // that only code sets (references nested deeper than a vector of them).
   std::function<void(Object&, const nlohmann::json&)> read;
   // Copies the field from the second object into the first, references remapped.
   std::function<void(Object&, const Object&, const ObjectRemap&)> copy;
+  // The field holds references to objects: data names them through the reference reader.
+  bool references = false;
 };
 
 class TypeInfo {
@@ -142,8 +238,9 @@ class TypeInfo {
   // This type, or one derived from `other`.
   bool IsA(const TypeInfo& other) const;
   bool IsAbstract() const { return !m_Factory; }
-  // A new, not yet registered object of this type; nullptr for abstract types.
-  std::shared_ptr<Object> CreateInstance() const { return m_Factory ? m_Factory() : nullptr; }
+  // A new, not yet registered object of this type; nullptr for abstract types. Weak handles
+  // (Ref) to it work already, so that a field read before it is registered can find it later.
+  std::shared_ptr<Object> CreateInstance() const;
 
   // The fields declared by this type itself (base types hold their own).
   const std::vector<FieldInfo>& OwnFields() const { return m_Fields; }
@@ -195,7 +292,14 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<Owner, T>);
     if (m_Info) {
       FieldInfo field{std::move(name), {}, {}};
-      if constexpr (!detail::HoldsReferences<V>()) {
+      field.references = detail::HoldsReferences<V>();
+      if constexpr (detail::ReadableReferences<V>()) {
+        field.read = [member, fieldName = field.name](Object& object, const nlohmann::json& value) {
+          detail::ReadReferenceField<V>(
+              object, value, [member](Object& o) -> V& { return static_cast<T&>(o).*member; },
+              fieldName);
+        };
+      } else if constexpr (!detail::HoldsReferences<V>()) {
         field.read = [member](Object& object, const nlohmann::json& value) {
           value.get_to(static_cast<T&>(object).*member);
         };
@@ -234,6 +338,14 @@ class TypeRegistry {
  public:
   static TypeRegistry& Instance();
 
+  // Reads a reference from its JSON value: calls `set` with the object it names, at once or once
+  // it can tell (with nullptr when it names none); returns false with `problem` set, calling
+  // nothing, when the value is not a reference. Installed by the scene layer.
+  using ReferenceReader = std::function<bool(const nlohmann::json& value,
+                                             std::function<void(Object*)> set, std::string& problem)>;
+  void SetReferenceReader(ReferenceReader reader) { m_ReferenceReader = std::move(reader); }
+  const ReferenceReader& GetReferenceReader() const { return m_ReferenceReader; }
+
   template <class T, class Base = void>
   TypeBuilder<T> Register(std::string name) {
     if (m_ByName.count(name) || m_ByType.count(typeid(T))) return TypeBuilder<T>(nullptr);
@@ -262,6 +374,7 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> m_ByName;
   std::map<std::type_index, const TypeInfo*> m_ByType;
+  ReferenceReader m_ReferenceReader;
 };
 
 }  // namespace vg::engine

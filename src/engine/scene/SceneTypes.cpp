@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "engine/scene/Messages.h"
+#include "engine/scene/SceneReferences.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
@@ -19,6 +20,14 @@ void RegisterSceneTypes() {
         to.SetEnabled(from.enabled());
       });
   types.Register<Scenode, Object>("Scenode").Attribute(MessageMethods().Add("SetActive", &Scenode::SetActive));
+  // Reference fields name objects of the scene document or template being built.
+  types.SetReferenceReader([](const nlohmann::json& value, std::function<void(Object*)> set,
+                              std::string& problem) {
+    std::optional<ObjectPath> path = SceneReferences::Read(value, problem);
+    if (!path) return false;
+    SceneReferences::Defer(std::move(*path), std::move(set));
+    return true;
+  });
 }
 
 }  // namespace vg::engine
