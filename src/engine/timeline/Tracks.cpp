@@ -136,7 +136,7 @@ Playable AudioPlayableAsset::CreatePlayable(PlayableGraph graph, Scenode*) {
 }
 
 Playable ControlPlayableAsset::CreatePlayable(PlayableGraph graph, Scenode*) {
-  Ref<Scenode> source(sourceGameObject.Resolve(graph.GetResolver()));
+  Ref<Scenode> source(sourceScenode.Resolve(graph.GetResolver()));
   return graph.CreatePlayable(std::make_unique<ControlBehaviour>(source, active, updateDirector), 0);
 }
 

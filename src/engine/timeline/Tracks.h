@@ -55,7 +55,7 @@ class AudioTrack final : public TrackAssetOf<AudioSource, AudioPlayableAsset> {}
 
 class ControlPlayableAsset final : public PlayableAsset {
  public:
-  ExposedReference<Scenode> sourceGameObject;
+  ExposedReference<Scenode> sourceScenode;
   // Activate the source node while inside the clip.
   bool active = true;
   // Drive a director on the source node.

@@ -109,7 +109,7 @@ TEST_F(TracksTest, AControlClipActivatesItsExposedSourceAndDrivesItsDirector) {
   engine::TimelineClip* clip = control->CreateClip<engine::ControlPlayableAsset>(1.0, 0.0);
   clip->duration = sub->duration();  // the clip lasts as long as the sub-timeline
   auto* asset = static_cast<engine::ControlPlayableAsset*>(clip->asset.Get());
-  asset->sourceGameObject.exposedName = "cutscene";
+  asset->sourceScenode.exposedName = "cutscene";
   director->SetReferenceValue("cutscene", source.Get());
   bool held = false;
   EXPECT_EQ(director->GetReferenceValue("cutscene", held), source.Get());
