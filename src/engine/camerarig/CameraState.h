@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EnumFlags.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -48,12 +49,9 @@ enum class BlendHint : std::uint32_t {
   // The look-at points are ignored: orientation is always slerped.
   IgnoreLookAtTarget = 16,
 };
-constexpr BlendHint operator|(BlendHint a, BlendHint b) {
-  return static_cast<BlendHint>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr bool HasHint(BlendHint value, BlendHint hint) {
-  return (static_cast<std::uint32_t>(value) & static_cast<std::uint32_t>(hint)) != 0;
-}
+template <>
+struct EnableEnumFlags<BlendHint> : std::true_type {};
+constexpr bool HasHint(BlendHint value, BlendHint hint) { return HasAnyFlag(value, hint); }
 
 struct CameraState {
   LensSettings Lens;

@@ -22,6 +22,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/base/EnumFlags.h"
+
 namespace vg::engine {
 
 using InstanceId = std::int32_t;
@@ -38,13 +40,8 @@ enum class HideFlags : std::uint32_t {
   DontSave = 52,
   HideAndDontSave = 61,
 };
-constexpr HideFlags operator|(HideFlags a, HideFlags b) {
-  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr HideFlags operator&(HideFlags a, HideFlags b) {
-  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
-}
-constexpr bool HasFlags(HideFlags value, HideFlags flags) { return (value & flags) == flags; }
+template <>
+struct EnableEnumFlags<HideFlags> : std::true_type {};
 
 // Raised when code dereferences a Ref whose object has been destroyed (or was never set).
 class MissingReferenceError : public std::runtime_error {

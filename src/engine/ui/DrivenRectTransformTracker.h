@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/EnumFlags.h"
 #include "engine/object/Object.h"
 
 namespace vg::engine {
@@ -30,10 +31,8 @@ enum class DrivenTransformProperties : std::uint32_t {
   SizeDelta = SizeDeltaX | SizeDeltaY,
   Pivot = PivotX | PivotY,
 };
-constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
-  return static_cast<DrivenTransformProperties>(static_cast<std::uint32_t>(a) |
-                                                static_cast<std::uint32_t>(b));
-}
+template <>
+struct EnableEnumFlags<DrivenTransformProperties> : std::true_type {};
 
 class DrivenRectTransformTracker {
  public:
