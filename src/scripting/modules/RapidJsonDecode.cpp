@@ -1,14 +1,22 @@
 // JSON text to Lua values with RapidJSON's SAX reader: the handler builds the value directly on
 // the Lua stack, so no intermediate document is allocated.
+//
+// The reader checks the grammar of numbers and hands over their text; the conversion is ours.
+// RapidJSON 1.1's own full-precision conversion reads past its table of powers for long mantissas
+// with large negative exponents, and its fast one rounds; std::from_chars is exact and ignores the
+// locale.
 
 #include <lua.hpp>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include <cmath>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripting/modules/LuaModuleGuard.h"
@@ -34,22 +42,28 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
     lua_pushboolean(m_L, b);
     return Store();
   }
-  bool Int(int i) { return Integer(i); }
-  bool Uint(unsigned u) { return Integer(u); }
-  bool Int64(std::int64_t i) { return Integer(i); }
-  bool Uint64(std::uint64_t u) {
-    // Beyond the Lua integer range the value can only be kept as a float.
-    if (u > static_cast<std::uint64_t>(LUA_MAXINTEGER)) {
-      lua_pushnumber(m_L, static_cast<lua_Number>(u));
-      return Store();
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    const char* const end = text + length;
+    if (std::string_view(text, length).find_first_of(".eE") == std::string_view::npos) {
+      std::int64_t signedValue = 0;
+      if (std::from_chars(text, end, signedValue).ec == std::errc{}) return Integer(signedValue);
+      // Beyond the Lua integer range the value can only be kept as a float.
+      std::uint64_t unsignedValue = 0;
+      if (*text != '-' && std::from_chars(text, end, unsignedValue).ec == std::errc{}) {
+        lua_pushnumber(m_L, static_cast<lua_Number>(unsignedValue));
+        return Store();
+      }
     }
-    return Integer(static_cast<lua_Integer>(u));
-  }
-  bool Double(double d) {
-    // RapidJSON 1.1 turns literals below the smallest subnormal (e.g. 7e-325) into NaN; JSON
-    // has no NaN literal, so such a value can only be that underflow, whose value is zero.
-    if (std::isnan(d)) d = 0.0;
-    lua_pushnumber(m_L, d);
+    double value = 0.0;
+    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+      // Below the smallest subnormal the value is zero; above the largest double it is refused.
+      if (!RoundsToZero(std::string_view(text, length))) {
+        m_Error = "Number too big to be stored in double.";
+        return false;
+      }
+      value = *text == '-' ? -0.0 : 0.0;
+    }
+    lua_pushnumber(m_L, value);
     return Store();
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
@@ -68,6 +82,36 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
   const std::string& error() const { return m_Error; }
 
  private:
+  // For a literal out of the double range: whether its leading digit stands below the decimal
+  // point, i.e. the value underflowed rather than overflowed (either is hundreds of places away).
+  static bool RoundsToZero(std::string_view text) {
+    std::size_t i = text.front() == '-' ? 1 : 0;
+    long integerDigits = 0;
+    long leadingFractionZeros = 0;
+    bool significant = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      significant = significant || text[i] != '0';
+      if (significant) ++integerDigits;
+    }
+    if (i < text.size() && text[i] == '.') {
+      for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && !significant; ++i) {
+        significant = text[i] != '0';
+        if (!significant) ++leadingFractionZeros;
+      }
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    }
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+      ++i;
+      const bool negative = i < text.size() && text[i] == '-';
+      if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+      for (; i < text.size(); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), 100'000'000L);
+      if (negative) exponent = -exponent;
+    }
+    const long leadingPosition = integerDigits > 0 ? integerDigits + exponent : exponent - leadingFractionZeros;
+    return leadingPosition <= 0;
+  }
+
   bool Integer(lua_Integer value) {
     lua_pushinteger(m_L, value);
     return Store();
@@ -115,7 +159,7 @@ class LuaValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, L
   std::string m_Error;
 };
 
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
 
 }  // namespace
 
