@@ -257,7 +257,7 @@ void Scenode::SetParent(Scenode* parent, bool keepWorld) {
 void Scenode::MarkChildrenChanged() {
   // Only this subtree: a transform job writing one root's subtree per worker stays on its own.
   for (Scenode* child : m_Children) {
-    child->m_HasChanged = true;
+    child->MarkPoseChanged();
     if (!child->m_Children.empty()) child->MarkChildrenChanged();
   }
 }
@@ -400,9 +400,24 @@ void Scenode::DestroyNow() {
   Object::DestroyNow();
 }
 
+void Scenode::RefreshWorldCache() const {
+  if (m_WorldCache != WorldCache::Stale) return;
+  const Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+  if (m_Parent) {
+    m_Parent->RefreshWorldCache();
+    m_LocalToWorld = m_Parent->m_LocalToWorld * local;
+    m_WorldRotation = m_Parent->m_WorldRotation * m_LocalRotation;
+  } else {
+    m_LocalToWorld = local;
+    m_WorldRotation = m_LocalRotation;
+  }
+  m_WorldCache = WorldCache::Matrix;
+}
+
 Vector3 Scenode::position() const {
-  return m_Parent ? m_Parent->localToWorldMatrix().MultiplyPoint3x4(m_LocalPosition)
-                  : m_LocalPosition;
+  if (!m_Parent) return m_LocalPosition;
+  m_Parent->RefreshWorldCache();
+  return m_Parent->m_LocalToWorld.MultiplyPoint3x4(m_LocalPosition);
 }
 
 void Scenode::SetPosition(const Vector3& world) {
@@ -410,7 +425,8 @@ void Scenode::SetPosition(const Vector3& world) {
 }
 
 Quaternion Scenode::rotation() const {
-  return m_Parent ? m_Parent->rotation() * m_LocalRotation : m_LocalRotation;
+  RefreshWorldCache();
+  return m_WorldRotation;
 }
 
 void Scenode::SetRotation(const Quaternion& world) {
@@ -464,11 +480,18 @@ Vector3 Scenode::lossyScale() const {
 }
 
 Matrix4x4 Scenode::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-  return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+  RefreshWorldCache();
+  return m_LocalToWorld;
 }
 
-Matrix4x4 Scenode::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Scenode::worldToLocalMatrix() const {
+  RefreshWorldCache();
+  if (m_WorldCache != WorldCache::Inverse) {
+    m_WorldToLocal = m_LocalToWorld.inverse();
+    m_WorldCache = WorldCache::Inverse;
+  }
+  return m_WorldToLocal;
+}
 
 Vector3 Scenode::TransformPoint(const Vector3& local) const {
   return localToWorldMatrix().MultiplyPoint3x4(local);

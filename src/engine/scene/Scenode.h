@@ -1,7 +1,8 @@
 #pragma once
 // A node of the scene hierarchy: name, transform, active flag, layer, children in sibling order
 // and components. Main thread only, except that a transform job may write the local pose of the
-// nodes it was given (the changed flag it sets touches only that node's subtree).
+// nodes it was given (the changed flag it sets touches only that node's subtree) and read the
+// world pose of their hierarchy (the cached world matrices it fills in are that hierarchy's).
 
 #include <cstdint>
 #include <string>
@@ -111,6 +112,10 @@ class Scenode final : public Object {
   // changed. Only the user clears it.
   bool hasChanged() const { return m_HasChanged; }
   void SetHasChanged(bool changed) { m_HasChanged = changed; }
+  // Counts the same changes as hasChanged (never cleared): whoever keeps something worked out from
+  // the world pose (bounds, view matrices, screen rectangles) keeps the count it was worked out
+  // at and works it out again only when the count moved.
+  std::uint64_t poseVersion() const { return m_PoseVersion; }
 
   // Turns the node so that its forward axis points at the world point (or the node's position),
   // its up axis as close to `worldUp` as that allows. Nothing happens when the point is where the
@@ -196,9 +201,16 @@ class Scenode final : public Object {
   void DetachComponent(Component* component);
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkChanged() {
-    m_HasChanged = true;
+    MarkPoseChanged();
     if (!m_Children.empty()) MarkChildrenChanged();
   }
+  void MarkPoseChanged() {
+    m_HasChanged = true;
+    m_WorldCache = WorldCache::Stale;
+    ++m_PoseVersion;
+  }
+  // The world pose, worked out when first asked for after a change of this node or an ancestor.
+  void RefreshWorldCache() const;
   void MarkChildrenChanged();
   void NotifyParentChanged();
   void Detach();
@@ -217,6 +229,14 @@ class Scenode final : public Object {
   Quaternion m_LocalRotation = Quaternion::identity;
   Vector3 m_LocalScale{1, 1, 1};
   bool m_HasChanged = true;
+  std::uint64_t m_PoseVersion = 0;
+  // Stale: nothing cached; Matrix: the local-to-world matrix and the world rotation; Inverse: the
+  // world-to-local matrix as well. A stale node's descendants are all stale.
+  enum class WorldCache : std::uint8_t { Stale, Matrix, Inverse };
+  mutable WorldCache m_WorldCache = WorldCache::Stale;
+  mutable Quaternion m_WorldRotation = Quaternion::identity;
+  mutable Matrix4x4 m_LocalToWorld;
+  mutable Matrix4x4 m_WorldToLocal;
 };
 
 template <class T, class... Args>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,8 +51,40 @@ class TransformTest : public test::EngineTest {
     return names;
   }
 
+  // "Top Node ..." for the nodes whose pose count moved since `before` (taken from All()).
+  std::string Counted(const std::vector<std::uint64_t>& before) const {
+    std::string names;
+    const std::vector<Scenode*> all = All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]->poseVersion() != before[i]) names += (names.empty() ? "" : " ") + all[i]->GetName();
+    }
+    return names;
+  }
+  std::vector<std::uint64_t> Versions() const {
+    std::vector<std::uint64_t> versions;
+    for (Scenode* n : All()) versions.push_back(n->poseVersion());
+    return versions;
+  }
+  // Reads every world value, so that each node has its world pose cached.
+  void ReadWorldPoses() const {
+    for (Scenode* n : All()) {
+      (void)n->position();
+      (void)n->rotation();
+      (void)n->worldToLocalMatrix();
+    }
+  }
+
   Ref<Scenode> top, node, child, grandchild, sibling, other;
 };
+
+// The world pose worked out from the local poses up the hierarchy, nothing cached.
+Matrix4x4 FreshLocalToWorld(const Scenode& n) {
+  const Matrix4x4 local = Matrix4x4::TRS(n.localPosition(), n.localRotation(), n.localScale());
+  return n.parent() ? FreshLocalToWorld(*n.parent()) * local : local;
+}
+Quaternion FreshRotation(const Scenode& n) {
+  return n.parent() ? FreshRotation(*n.parent()) * n.localRotation() : n.localRotation();
+}
 
 TEST_F(TransformTest, ChangedFlagIsSetByEveryPoseChangeOnTheNodeAndItsDescendants) {
   EXPECT_EQ(Changed(), "Top Node Child Grandchild Sibling Other") << "new nodes start changed";
@@ -83,8 +116,19 @@ TEST_F(TransformTest, ChangedFlagIsSetByEveryPoseChangeOnTheNodeAndItsDescendant
   for (const Case& c : cases) {
     MakeTree();  // a fresh tree for each change
     ClearFlags();
+    ReadWorldPoses();
+    const std::vector<std::uint64_t> before = Versions();
     c.apply(*node);
     EXPECT_EQ(Changed(), "Node Child Grandchild") << c.change;
+    EXPECT_EQ(Counted(before), "Node Child Grandchild") << c.change << ": the pose count moves alike";
+    // The cached world poses of the changed nodes are worked out again, the others kept.
+    for (Scenode* n : All()) {
+      const Matrix4x4 fresh = FreshLocalToWorld(*n);
+      EXPECT_EQ(n->localToWorldMatrix(), fresh) << c.change << ", " << n->GetName();
+      EXPECT_EQ(n->worldToLocalMatrix(), fresh.inverse()) << c.change << ", " << n->GetName();
+      EXPECT_EQ(n->position(), fresh.MultiplyPoint3x4(Vector3::zero)) << c.change << ", " << n->GetName();
+      EXPECT_TRUE(SameRotation(n->rotation(), FreshRotation(*n))) << c.change << ", " << n->GetName();
+    }
     node->SetHasChanged(false);
     EXPECT_EQ(Changed(), "Child Grandchild") << c.change << ": the user clears each flag";
   }
@@ -92,6 +136,7 @@ TEST_F(TransformTest, ChangedFlagIsSetByEveryPoseChangeOnTheNodeAndItsDescendant
 
 TEST_F(TransformTest, ChangedFlagStaysClearWithoutAPoseChange) {
   ClearFlags();
+  const std::vector<std::uint64_t> before = Versions();
   node->SetActive(false);
   node->SetActive(true);
   node->SetLayer(3);
@@ -103,6 +148,7 @@ TEST_F(TransformTest, ChangedFlagStaysClearWithoutAPoseChange) {
   node->SetParent(top.Get());  // the parent it has
   node->LookAt(node->position());  // no direction to look in
   EXPECT_EQ(Changed(), "");
+  EXPECT_EQ(Counted(before), "");
   top->SetLocalScale({2, 2, 2});
   EXPECT_EQ(Changed(), "Top Renamed Child Grandchild Sibling") << "a change of the top reaches all";
 }
