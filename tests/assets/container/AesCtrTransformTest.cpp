@@ -145,7 +145,7 @@ TEST(AesCtrTransformTest, CipherLibraryGivesTheContainersBytes) {
 // The processor's own kernel, where this machine has one; elsewhere the test says it did not run.
 TEST(AesCtrTransformTest, ProcessorKernelGivesTheContainersBytes) {
   if (!AesCounterKernel::Available()) {
-    GTEST_SKIP() << "this processor or system lacks VAES with AVX-512: the processor kernel is not exercised";
+    GTEST_SKIP() << "this processor lacks AES instructions: the processor kernel is not exercised";
   }
   ASSERT_TRUE(AesCtrTransform(kKey, Bytes(16)).UsesProcessorKernel());
   ExpectContainersBytes(AesCtrTransform::Implementation::Fastest);
