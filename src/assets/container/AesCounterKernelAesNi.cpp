@@ -4,8 +4,6 @@
 
 #ifdef VG_AES_COUNTER_KERNELS
 
-#include <immintrin.h>
-
 namespace vg::assets::aes_builds {
 
 template <int Rounds>
@@ -43,12 +41,8 @@ VG_AESNI_TARGET void ApplyAesNi(const std::uint8_t* roundKeys, std::uint64_t hig
     }
   }
   for (; i < blocks; ++i) {
-    __m128i x = _mm_xor_si128(counter, keys[0]);
+    ApplyOneBlock<Rounds>(keys, counter, in + 16 * i, out + 16 * i);
     counter = _mm_add_epi64(counter, one);
-    for (int r = 1; r < Rounds; ++r) x = _mm_aesenc_si128(x, keys[r]);
-    x = _mm_aesenclast_si128(x, keys[Rounds]);
-    const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_xor_si128(x, data));
   }
 }
 

@@ -4,8 +4,6 @@
 
 #ifdef VG_AES_COUNTER_KERNELS
 
-#include <immintrin.h>
-
 #include <cstring>
 
 namespace vg::assets::aes_builds {
@@ -57,12 +55,8 @@ VG_AVX512_TARGET void ApplyAvx512(const std::uint8_t* roundKeys, std::uint64_t h
     _mm512_storeu_si512(dst + 192, _mm512_xor_si512(x3, _mm512_loadu_si512(src + 192)));
   }
   for (; i < blocks; ++i) {
-    __m128i x = _mm_set_epi64x(static_cast<long long>(low + i), h);
-    x = _mm_xor_si128(x, narrowKeys[0]);
-    for (int r = 1; r < Rounds; ++r) x = _mm_aesenc_si128(x, narrowKeys[r]);
-    x = _mm_aesenclast_si128(x, narrowKeys[Rounds]);
-    const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_xor_si128(x, data));
+    ApplyOneBlock<Rounds>(narrowKeys, _mm_set_epi64x(static_cast<long long>(low + i), h), in + 16 * i,
+                          out + 16 * i);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VG_AES_COUNTER_KERNELS 1
+#include <immintrin.h>
 #endif
 
 namespace vg::assets::aes_builds {
@@ -32,6 +33,18 @@ VG_VAES256_TARGET void ApplyVaes256(const std::uint8_t* roundKeys, std::uint64_t
 template <int Rounds>
 VG_AVX512_TARGET void ApplyAvx512(const std::uint8_t* roundKeys, std::uint64_t high, std::uint64_t low,
                  const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
+
+// One block in a 128-bit register, for what is left after a build's wide groups:
+// out = in ^ AES(counter), the counter block already in register order.
+template <int Rounds>
+VG_AESNI_TARGET inline void ApplyOneBlock(const __m128i* keys, __m128i counter, const std::uint8_t* in,
+                                          std::uint8_t* out) {
+  __m128i x = _mm_xor_si128(counter, keys[0]);
+  for (int r = 1; r < Rounds; ++r) x = _mm_aesenc_si128(x, keys[r]);
+  x = _mm_aesenclast_si128(x, keys[Rounds]);
+  const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(x, data));
+}
 
 #endif
 

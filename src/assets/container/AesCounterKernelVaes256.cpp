@@ -5,8 +5,6 @@
 
 #ifdef VG_AES_COUNTER_KERNELS
 
-#include <immintrin.h>
-
 namespace vg::assets::aes_builds {
 
 template <int Rounds>
@@ -58,11 +56,7 @@ VG_VAES256_TARGET void ApplyVaes256(const std::uint8_t* roundKeys, std::uint64_t
   }
   if (i < blocks) {
     // The last odd block: the counter's low lane is the next block.
-    __m128i x = _mm_xor_si128(_mm256_castsi256_si128(counter), narrowKeys[0]);
-    for (int r = 1; r < Rounds; ++r) x = _mm_aesenc_si128(x, narrowKeys[r]);
-    x = _mm_aesenclast_si128(x, narrowKeys[Rounds]);
-    const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_xor_si128(x, data));
+    ApplyOneBlock<Rounds>(narrowKeys, _mm256_castsi256_si128(counter), in + 16 * i, out + 16 * i);
   }
 }
 

@@ -1,6 +1,6 @@
 // Known-answer tests of every AES counter kernel this processor has, and of the cipher library's
 // path, on the same vectors: the keystream must equal counter blocks built here by plain 128-bit
-// arithmetic and encrypted one by one with the cipher library.
+// arithmetic and encrypted as ECB blocks by the cipher library.
 
 #include "assets/container/AesCounterKernel.h"
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assets/container/AesCtrTransform.h"
+#include "ContainerTestSupport.h"
 
 namespace vg::assets {
 
@@ -23,29 +24,12 @@ void PrintTo(AesKernel kind, std::ostream* os) { *os << AesKernelName(kind); }
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::IvFromHalves;
+using test::RandomBytes;
 
 constexpr AesKernel kEveryKernel[] = {AesKernel::Portable, AesKernel::AesNi, AesKernel::Vaes256,
                                       AesKernel::Avx512};
-
-Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
-  Bytes bytes(size);
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (auto& byte : bytes) {
-    state = state * 1664525u + 1013904223u;
-    byte = static_cast<std::uint8_t>(state >> 24);
-  }
-  return bytes;
-}
-
-Bytes IvFromHalves(std::uint64_t high, std::uint64_t low) {
-  Bytes iv(16);
-  for (int i = 0; i < 8; ++i) {
-    iv[i] = static_cast<std::uint8_t>(high >> (8 * i));
-    iv[8 + i] = static_cast<std::uint8_t>(low >> (8 * i));
-  }
-  return iv;
-}
 
 // The expected output: body block k is XORed with AES(IV + k), the IV read as one 128-bit number
 // from its two little-endian halves (H, L) and written back the same way.

@@ -12,17 +12,9 @@ namespace vg::assets {
 namespace {
 
 using test::Bytes;
+using test::IvFromHalves;
 
 const Bytes kKey = test::RandomBytes(32, 21);
-
-Bytes IvFromHalves(std::uint64_t high, std::uint64_t low) {
-  Bytes iv(16);
-  for (int i = 0; i < 8; ++i) {
-    iv[i] = static_cast<std::uint8_t>(high >> (8 * i));
-    iv[8 + i] = static_cast<std::uint8_t>(low >> (8 * i));
-  }
-  return iv;
-}
 
 // With a zero plaintext the output is the keystream; AES-decrypting keystream block k gives back
 // the counter block the transform used for it.
