@@ -1,5 +1,7 @@
 // Container decryption throughput beside the cipher's own AES-CTR over the same buffer, both with
-// a 256-bit key and 64 KB reads (the engine reads bundles in chunks).
+// a 256-bit key and 64 KB reads (the engine reads bundles in chunks). The stream and the plain
+// transform use the kernel the processor check picks; the transform is also measured with each
+// kernel this processor has (the cipher library's path included), each beside the same reference.
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "assets/container/AesCtrDecryptionStream.h"
@@ -63,9 +66,8 @@ void BM_ContainerDecryptionStream(benchmark::State& state) {
 BENCHMARK(BM_ContainerDecryptionStream)->Unit(benchmark::kMillisecond);
 
 // The keystream transform alone, in place over the same 64 KB chunks (no stream, no copy).
-void BM_AesCtrTransform(benchmark::State& state) {
+void TransformChunks(benchmark::State& state, vg::assets::AesCtrTransform& transform) {
   Bytes body = Random(kBundleSize, 3);
-  vg::assets::AesCtrTransform transform(kKey, kIv);
   for (auto _ : state) {
     for (std::size_t at = 0; at < body.size(); at += kChunk) {
       transform.Transform(static_cast<std::int64_t>(at), std::span(body.data() + at, kChunk));
@@ -74,7 +76,29 @@ void BM_AesCtrTransform(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBundleSize));
 }
+
+void BM_AesCtrTransform(benchmark::State& state) {
+  vg::assets::AesCtrTransform transform(kKey, kIv);
+  TransformChunks(state, transform);
+}
 BENCHMARK(BM_AesCtrTransform)->Unit(benchmark::kMillisecond);
+
+// The transform with a named kernel: BM_AesCtrTransform_<kernel>, for each kernel available here.
+void BM_AesCtrTransformWithKernel(benchmark::State& state, vg::assets::AesKernel kernel) {
+  vg::assets::AesCtrTransform transform(kKey, kIv, kernel);
+  TransformChunks(state, transform);
+}
+
+[[maybe_unused]] const bool kKernelBenchmarksRegistered = [] {
+  using vg::assets::AesKernel;
+  for (const AesKernel kernel : {AesKernel::Portable, AesKernel::AesNi, AesKernel::Vaes256, AesKernel::Avx512}) {
+    if (!vg::assets::AesCounterKernel::Available(kernel)) continue;
+    const std::string name = "BM_AesCtrTransform_" + std::string(vg::assets::AesKernelName(kernel));
+    benchmark::RegisterBenchmark(name.c_str(), BM_AesCtrTransformWithKernel, kernel)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 void BM_OpenSslAesCtr(benchmark::State& state) {
   const Bytes cipherText = Random(kBundleSize, 3);
@@ -96,4 +120,8 @@ BENCHMARK(BM_OpenSslAesCtr)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_ContainerDecryptionStream", "BM_OpenSslAesCtr"},
-                              {"BM_AesCtrTransform", "BM_OpenSslAesCtr"})
+                              {"BM_AesCtrTransform", "BM_OpenSslAesCtr"},
+                              {"BM_AesCtrTransform_Portable", "BM_OpenSslAesCtr"},
+                              {"BM_AesCtrTransform_AesNi", "BM_OpenSslAesCtr"},
+                              {"BM_AesCtrTransform_Vaes256", "BM_OpenSslAesCtr"},
+                              {"BM_AesCtrTransform_Avx512", "BM_OpenSslAesCtr"})

@@ -4,11 +4,12 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "assets/container/AesCounterKernelBuilds.h"
+
+#ifdef VG_AES_COUNTER_KERNELS
 #include <cpuid.h>
-#include <immintrin.h>
-#define VG_AES_KERNEL 1
 #endif
 
 namespace vg::assets {
@@ -83,97 +84,95 @@ int ExpandKey(std::span<const std::uint8_t> key, std::uint8_t* roundKeys) {
   return rounds;
 }
 
-#ifdef VG_AES_KERNEL
+#ifdef VG_AES_COUNTER_KERNELS
 
-#define VG_AES_TARGET __attribute__((target("avx512f,vaes,aes,sse4.1")))
+// What the processor and the operating system support, asked once (not every compiler's built-in
+// knows the VAES name, so the processor itself is asked).
+struct ProcessorSupport {
+  bool aesNi = false;
+  bool vaes256 = false;
+  bool avx512 = false;
+};
 
-// 16 blocks per step in four 512-bit registers (four independent chains keep the AES units
-// busy), then single blocks in 128-bit registers.
+ProcessorSupport AskProcessor() {
+  ProcessorSupport support;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return support;
+  // The 128-bit registers are always saved on x86-64: AES-NI needs nothing of the system.
+  support.aesNi = (c & (1u << 25)) != 0;
+  const bool osSavesRegisters = (c & (1u << 27)) != 0;
+  const bool avx = (c & (1u << 28)) != 0;
+  if (!support.aesNi || !osSavesRegisters || !avx) return support;
+  unsigned xcrLow = 0, xcrHigh = 0;
+  __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+  const bool osSavesYmm = (xcrLow & 0x06u) == 0x06u;  // SSE and AVX states
+  const bool osSavesZmm = (xcrLow & 0xE6u) == 0xE6u;  // and the three AVX-512 states
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return support;
+  const bool avx2 = (b & (1u << 5)) != 0;
+  const bool avx512f = (b & (1u << 16)) != 0;
+  const bool vaes = (c & (1u << 9)) != 0;
+  support.vaes256 = osSavesYmm && avx2 && vaes;
+  support.avx512 = osSavesZmm && avx512f && vaes;
+  return support;
+}
+
+const ProcessorSupport& Processor() {
+  static const ProcessorSupport support = AskProcessor();
+  return support;
+}
+
 template <int Rounds>
-VG_AES_TARGET void ApplyRounds(const std::uint8_t* roundKeys, std::uint64_t high, std::uint64_t low,
-                               const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
-  __m128i narrowKeys[Rounds + 1];
-  __m512i keys[Rounds + 1];
-  for (int r = 0; r <= Rounds; ++r) {
-    narrowKeys[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(roundKeys + 16 * r));
-    long long lowHalf = 0;
-    long long highHalf = 0;
-    std::memcpy(&lowHalf, roundKeys + 16 * r, 8);
-    std::memcpy(&highHalf, roundKeys + 16 * r + 8, 8);
-    // The round key in all four lanes.
-    keys[r] = _mm512_set_epi64(highHalf, lowHalf, highHalf, lowHalf, highHalf, lowHalf, highHalf, lowHalf);
+void ApplyKind(AesKernel kind, const std::uint8_t* roundKeys, std::uint64_t high, std::uint64_t low,
+               const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+  switch (kind) {
+    case AesKernel::AesNi: aes_builds::ApplyAesNi<Rounds>(roundKeys, high, low, in, out, blocks); return;
+    case AesKernel::Vaes256: aes_builds::ApplyVaes256<Rounds>(roundKeys, high, low, in, out, blocks); return;
+    case AesKernel::Avx512: aes_builds::ApplyAvx512<Rounds>(roundKeys, high, low, in, out, blocks); return;
+    case AesKernel::Portable: break;
   }
-  // Each 128-bit lane is one counter block: H in its low quadword, L in its high one.
-  const auto h = static_cast<long long>(high);
-  __m512i counter = _mm512_set_epi64(static_cast<long long>(low + 3), h, static_cast<long long>(low + 2), h,
-                                     static_cast<long long>(low + 1), h, static_cast<long long>(low), h);
-  const __m512i four = _mm512_set_epi64(4, 0, 4, 0, 4, 0, 4, 0);
-  std::size_t i = 0;
-  for (; i + 16 <= blocks; i += 16) {
-    __m512i x0 = _mm512_xor_si512(counter, keys[0]);
-    counter = _mm512_add_epi64(counter, four);
-    __m512i x1 = _mm512_xor_si512(counter, keys[0]);
-    counter = _mm512_add_epi64(counter, four);
-    __m512i x2 = _mm512_xor_si512(counter, keys[0]);
-    counter = _mm512_add_epi64(counter, four);
-    __m512i x3 = _mm512_xor_si512(counter, keys[0]);
-    counter = _mm512_add_epi64(counter, four);
-    for (int r = 1; r < Rounds; ++r) {
-      x0 = _mm512_aesenc_epi128(x0, keys[r]);
-      x1 = _mm512_aesenc_epi128(x1, keys[r]);
-      x2 = _mm512_aesenc_epi128(x2, keys[r]);
-      x3 = _mm512_aesenc_epi128(x3, keys[r]);
-    }
-    x0 = _mm512_aesenclast_epi128(x0, keys[Rounds]);
-    x1 = _mm512_aesenclast_epi128(x1, keys[Rounds]);
-    x2 = _mm512_aesenclast_epi128(x2, keys[Rounds]);
-    x3 = _mm512_aesenclast_epi128(x3, keys[Rounds]);
-    const std::uint8_t* src = in + 16 * i;
-    std::uint8_t* dst = out + 16 * i;
-    _mm512_storeu_si512(dst, _mm512_xor_si512(x0, _mm512_loadu_si512(src)));
-    _mm512_storeu_si512(dst + 64, _mm512_xor_si512(x1, _mm512_loadu_si512(src + 64)));
-    _mm512_storeu_si512(dst + 128, _mm512_xor_si512(x2, _mm512_loadu_si512(src + 128)));
-    _mm512_storeu_si512(dst + 192, _mm512_xor_si512(x3, _mm512_loadu_si512(src + 192)));
-  }
-  for (; i < blocks; ++i) {
-    __m128i x = _mm_set_epi64x(static_cast<long long>(low + i), h);
-    x = _mm_xor_si128(x, narrowKeys[0]);
-    for (int r = 1; r < Rounds; ++r) x = _mm_aesenc_si128(x, narrowKeys[r]);
-    x = _mm_aesenclast_si128(x, narrowKeys[Rounds]);
-    const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), _mm_xor_si128(x, data));
-  }
+  throw std::logic_error("AES kernel unavailable");
 }
 
 #endif
 
 }  // namespace
 
-bool AesCounterKernel::Available() {
-#ifdef VG_AES_KERNEL
-  // Asked of the processor itself (not every compiler's built-in knows the VAES name): AES-NI,
-  // AVX-512F and VAES, and an operating system that saves the AVX-512 registers.
-  static const bool available = [] {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
-    const bool aes = (c & (1u << 25)) != 0;
-    const bool osSavesRegisters = (c & (1u << 27)) != 0;
-    if (!aes || !osSavesRegisters) return false;
-    unsigned xcrLow = 0, xcrHigh = 0;
-    __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
-    if ((xcrLow & 0xE6u) != 0xE6u) return false;  // SSE, AVX and the three AVX-512 states
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
-    const bool avx512f = (b & (1u << 16)) != 0;
-    const bool vaes = (c & (1u << 9)) != 0;
-    return avx512f && vaes;
-  }();
-  return available;
-#else
-  return false;
-#endif
+std::string_view AesKernelName(AesKernel kind) {
+  switch (kind) {
+    case AesKernel::Portable: return "Portable";
+    case AesKernel::AesNi: return "AesNi";
+    case AesKernel::Vaes256: return "Vaes256";
+    case AesKernel::Avx512: return "Avx512";
+  }
+  return "unknown";
 }
 
-AesCounterKernel::AesCounterKernel(std::span<const std::uint8_t> key) {
+bool AesCounterKernel::Available(AesKernel kind) {
+  if (kind == AesKernel::Portable) return true;
+#ifdef VG_AES_COUNTER_KERNELS
+  const ProcessorSupport& processor = Processor();
+  switch (kind) {
+    case AesKernel::AesNi: return processor.aesNi;
+    case AesKernel::Vaes256: return processor.vaes256;
+    case AesKernel::Avx512: return processor.avx512;
+    case AesKernel::Portable: break;
+  }
+#endif
+  return false;
+}
+
+AesKernel AesCounterKernel::Widest() {
+  for (AesKernel kind : {AesKernel::Avx512, AesKernel::Vaes256, AesKernel::AesNi}) {
+    if (Available(kind)) return kind;
+  }
+  return AesKernel::Portable;
+}
+
+AesCounterKernel::AesCounterKernel(std::span<const std::uint8_t> key, AesKernel kind) : m_Kind(kind) {
+  if (kind == AesKernel::Portable || !Available(kind)) {
+    throw std::invalid_argument("AES kernel " + std::string(AesKernelName(kind)) +
+                                " is not available on this processor");
+  }
   // In the body: the round keys are a member declared (and so initialised) after m_Rounds.
   m_Rounds = ExpandKey(key, m_RoundKeys.data());
 }
@@ -182,11 +181,11 @@ AesCounterKernel::~AesCounterKernel() { OPENSSL_cleanse(m_RoundKeys.data(), m_Ro
 
 void AesCounterKernel::Apply(std::uint64_t high, std::uint64_t low, const std::uint8_t* in,
                              std::uint8_t* out, std::size_t blocks) const {
-#ifdef VG_AES_KERNEL
+#ifdef VG_AES_COUNTER_KERNELS
   switch (m_Rounds) {
-    case 10: ApplyRounds<10>(m_RoundKeys.data(), high, low, in, out, blocks); return;
-    case 12: ApplyRounds<12>(m_RoundKeys.data(), high, low, in, out, blocks); return;
-    case 14: ApplyRounds<14>(m_RoundKeys.data(), high, low, in, out, blocks); return;
+    case 10: ApplyKind<10>(m_Kind, m_RoundKeys.data(), high, low, in, out, blocks); return;
+    case 12: ApplyKind<12>(m_Kind, m_RoundKeys.data(), high, low, in, out, blocks); return;
+    case 14: ApplyKind<14>(m_Kind, m_RoundKeys.data(), high, low, in, out, blocks); return;
     default: break;
   }
 #endif

@@ -105,13 +105,19 @@ const EVP_CIPHER* EcbCipherFor(std::size_t keyLength) {
 }  // namespace
 
 AesCtrTransform::AesCtrTransform(std::span<const std::uint8_t> key,
-                                 std::span<const std::uint8_t> iv, Implementation implementation) {
+                                 std::span<const std::uint8_t> iv, Implementation implementation)
+    : AesCtrTransform(key, iv,
+                      implementation == Implementation::Fastest ? AesCounterKernel::Widest()
+                                                                : AesKernel::Portable) {}
+
+AesCtrTransform::AesCtrTransform(std::span<const std::uint8_t> key,
+                                 std::span<const std::uint8_t> iv, AesKernel kernel) {
   if (iv.size() != kBlockSize) throw std::invalid_argument("IV must be 16 bytes");
   const EVP_CIPHER* cipher = EcbCipherFor(key.size());
   m_IvHigh = LoadLittleEndian64(iv.data());
   m_IvLow = LoadLittleEndian64(iv.data() + 8);
-  if (implementation == Implementation::Fastest && AesCounterKernel::Available()) {
-    m_Kernel = std::make_unique<AesCounterKernel>(key);
+  if (kernel != AesKernel::Portable) {
+    m_Kernel = std::make_unique<AesCounterKernel>(key, kernel);
     return;
   }
   m_EcbEncryptor = EVP_CIPHER_CTX_new();

@@ -3,9 +3,10 @@
 // little-endian 64-bit halves, H (bytes 0-7) and L (bytes 8-15); block k of the body uses the
 // 128-bit counter (H, L) + k written back in the same layout, encrypted with AES in single-block
 // mode. This is not the usual big-endian counter increment, so the cipher's own CTR mode cannot
-// be used: on processors with VAES the keystream comes from AesCounterKernel (counters in
-// registers, XOR in the same pass); elsewhere the counters are built here and encrypted as ECB
-// blocks by the cipher library. Both give the same bytes.
+// be used: on processors with AES instructions the keystream comes from AesCounterKernel, the
+// widest build the processor has (counters in registers, XOR in the same pass); elsewhere the
+// counters are built here and encrypted as ECB blocks by the cipher library (AesKernel::Portable).
+// All give the same bytes.
 
 #include <array>
 #include <cstdint>
@@ -22,14 +23,17 @@ class AesCtrTransform {
  public:
   static constexpr std::size_t kBlockSize = 16;
 
-  // Fastest: the processor's AES kernel when it has one, else the cipher library. CipherLibrary:
-  // always the library (the two are compared in tests).
+  // Fastest: the widest AES kernel of the processor (AesCounterKernel::Widest()), the cipher
+  // library when it has none. CipherLibrary: always the library (AesKernel::Portable).
   enum class Implementation { Fastest, CipherLibrary };
 
   // iv must be 16 bytes (std::invalid_argument "IV must be 16 bytes"); key 16, 24 or 32 bytes
   // (std::invalid_argument otherwise).
   AesCtrTransform(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                   Implementation implementation = Implementation::Fastest);
+  // With the named kernel (tests and benchmarks compare them); one the processor lacks is
+  // std::invalid_argument.
+  AesCtrTransform(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv, AesKernel kernel);
   ~AesCtrTransform();
   AesCtrTransform(const AesCtrTransform&) = delete;
   AesCtrTransform& operator=(const AesCtrTransform&) = delete;
@@ -45,6 +49,7 @@ class AesCtrTransform {
                  std::span<std::uint8_t> destination);
 
   bool UsesProcessorKernel() const { return m_Kernel != nullptr; }
+  AesKernel Kernel() const { return m_Kernel ? m_Kernel->Kind() : AesKernel::Portable; }
 
  private:
   void TransformWithKernel(std::uint64_t high, std::uint64_t low, std::size_t offsetInBlock,

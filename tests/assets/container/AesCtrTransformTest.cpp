@@ -12,17 +12,9 @@ namespace vg::assets {
 namespace {
 
 using test::Bytes;
+using test::IvFromHalves;
 
 const Bytes kKey = test::RandomBytes(32, 21);
-
-Bytes IvFromHalves(std::uint64_t high, std::uint64_t low) {
-  Bytes iv(16);
-  for (int i = 0; i < 8; ++i) {
-    iv[i] = static_cast<std::uint8_t>(high >> (8 * i));
-    iv[8 + i] = static_cast<std::uint8_t>(low >> (8 * i));
-  }
-  return iv;
-}
 
 // With a zero plaintext the output is the keystream; AES-decrypting keystream block k gives back
 // the counter block the transform used for it.
@@ -145,7 +137,7 @@ TEST(AesCtrTransformTest, CipherLibraryGivesTheContainersBytes) {
 // The processor's own kernel, where this machine has one; elsewhere the test says it did not run.
 TEST(AesCtrTransformTest, ProcessorKernelGivesTheContainersBytes) {
   if (!AesCounterKernel::Available()) {
-    GTEST_SKIP() << "this processor or system lacks VAES with AVX-512: the processor kernel is not exercised";
+    GTEST_SKIP() << "this processor lacks AES instructions: the processor kernel is not exercised";
   }
   ASSERT_TRUE(AesCtrTransform(kKey, Bytes(16)).UsesProcessorKernel());
   ExpectContainersBytes(AesCtrTransform::Implementation::Fastest);

@@ -41,6 +41,16 @@ inline Bytes EncryptContainer(std::span<const std::uint8_t> plain, std::span<con
   return BundleEncryptor::EncryptWithIv(plain, key, iv);
 }
 
+// The 16-byte IV whose little-endian halves are H = high (bytes 0-7) and L = low (bytes 8-15).
+inline Bytes IvFromHalves(std::uint64_t high, std::uint64_t low) {
+  Bytes iv(16);
+  for (int i = 0; i < 8; ++i) {
+    iv[i] = static_cast<std::uint8_t>(high >> (8 * i));
+    iv[8 + i] = static_cast<std::uint8_t>(low >> (8 * i));
+  }
+  return iv;
+}
+
 inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 rng(seed);
   Bytes bytes(size);
