@@ -167,13 +167,17 @@ int AddReader(lua_State* L) {
 }
 
 // _decode(env, fn, target, type, bytes | ptr, len) -> ok. Sets target[name] for each field on
-// the wire (appends for repeated fields); sub-messages become fn(typeName, bytes).
+// the wire (appends for repeated fields); sub-messages become fn(typeName, bytes), or, when a
+// metatable is given in place of fn, setmetatable({typeName, bytes}, metatable) without a call.
 // The callback may drop every reference to the environment, or free the writer whose buffer is
 // read, and collect garbage: both are held until the walk ends.
 int Decode(lua_State* L) {
   const std::shared_ptr<ProtoEnv> held = Handle<EnvHandle>(L, 1, HandleKind::Env).env;
   ProtoEnv& env = *held;
-  if (lua_type(L, 2) != LUA_TFUNCTION) throw ModuleError("bad argument #2 (function expected)");
+  const bool subMessageTables = lua_type(L, 2) == LUA_TTABLE;
+  if (!subMessageTables && lua_type(L, 2) != LUA_TFUNCTION) {
+    throw ModuleError("bad argument #2 (function expected)");
+  }
   if (lua_type(L, 3) != LUA_TTABLE) throw ModuleError("bad argument #3 (table expected)");
   const std::string_view typeName = NameArgument(L, 4);
   modules::LentBytes owner;
@@ -199,7 +203,16 @@ int Decode(lua_State* L) {
         lua_rawset(L, target);
       }
     }
-    if (field.message_type() != nullptr) {
+    if (field.message_type() != nullptr && subMessageTables) {
+      const std::string& subType = field.message_type()->full_name();
+      lua_createtable(L, 2, 0);
+      lua_pushlstring(L, subType.data(), subType.size());
+      lua_rawseti(L, -2, 1);
+      lua_pushlstring(L, value.bytes.data(), value.bytes.size());
+      lua_rawseti(L, -2, 2);
+      lua_pushvalue(L, 2);
+      lua_setmetatable(L, -2);
+    } else if (field.message_type() != nullptr) {
       lua_pushvalue(L, 2);
       lua_pushstring(L, field.message_type()->full_name().c_str());
       lua_pushlstring(L, value.bytes.data(), value.bytes.size());
@@ -355,7 +368,7 @@ int OpenModule(lua_State* L) {
     lua_setfield(L, -2, "__gc");
   }
   lua_pop(L, 1);
-  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kReaderFunctions, kPatternFunctions}) {
+  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kTableWriterFunctions, kReaderFunctions, kPatternFunctions}) {
     for (const LuaFunction* f = list; f->name != nullptr; ++f) {
       lua_pushvalue(L, -1);
       lua_pushcclosure(L, f->function, 1);
