@@ -3,6 +3,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -166,6 +167,38 @@ int AddReader(lua_State* L) {
   return 0;
 }
 
+// How many elements of a repeated field the bytes hold.
+struct ElementCount {
+  const pb::FieldDescriptor* field;
+  int count;
+};
+
+// The elements of each repeated field on the wire, so that its table is made at its size: a
+// hint only (a walk that fails counts what it read so far).
+std::vector<ElementCount> CountElements(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes) {
+  std::vector<ElementCount> counts;
+  if (!env.Plan(type).HasRepeatedField()) return counts;
+  std::string ignored;
+  WalkWire(env, type, bytes, [&](const pb::FieldDescriptor& field, const WireValue&) {
+    if (!field.is_repeated()) return;
+    const auto known = std::find_if(counts.begin(), counts.end(),
+                                    [&](const ElementCount& c) { return c.field == &field; });
+    if (known != counts.end()) {
+      ++known->count;
+    } else {
+      counts.push_back({&field, 1});
+    }
+  }, ignored);
+  return counts;
+}
+
+int CountOf(const std::vector<ElementCount>& counts, const pb::FieldDescriptor& field) {
+  for (const ElementCount& c : counts) {
+    if (c.field == &field) return c.count;
+  }
+  return 0;
+}
+
 // _decode(env, fn, target, type, bytes | ptr, len) -> ok. Sets target[name] for each field on
 // the wire (appends for repeated fields); sub-messages become fn(typeName, bytes), or, when a
 // metatable is given in place of fn, setmetatable({typeName, bytes}, metatable) without a call.
@@ -190,6 +223,7 @@ int Decode(lua_State* L) {
   }
   modules::EnsureStack(L, 8);
   const int target = 3;
+  const std::vector<ElementCount> counts = CountElements(env, *type, bytes);
   std::string error;
   const bool ok = WalkWire(env, *type, bytes, [&](const pb::FieldDescriptor& field, const WireValue& value) {
     const std::string& name = field.is_extension() ? field.full_name() : field.name();
@@ -197,7 +231,7 @@ int Decode(lua_State* L) {
       lua_pushlstring(L, name.data(), name.size());
       if (lua_rawget(L, target) != LUA_TTABLE) {
         lua_pop(L, 1);
-        lua_newtable(L);
+        lua_createtable(L, CountOf(counts, field), 0);
         lua_pushlstring(L, name.data(), name.size());
         lua_pushvalue(L, -2);
         lua_rawset(L, target);
@@ -205,7 +239,9 @@ int Decode(lua_State* L) {
     }
     if (field.message_type() != nullptr && subMessageTables) {
       const std::string& subType = field.message_type()->full_name();
-      lua_createtable(L, 2, 0);
+      // Room for the fields that expanding it sets, up to a few.
+      const std::size_t fields = std::min<std::size_t>(env.Plan(*field.message_type()).FieldCount(), 16);
+      lua_createtable(L, 2, static_cast<int>(fields));
       lua_pushlstring(L, subType.data(), subType.size());
       lua_rawseti(L, -2, 1);
       lua_pushlstring(L, value.bytes.data(), value.bytes.size());

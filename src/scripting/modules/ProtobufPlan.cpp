@@ -32,6 +32,7 @@ TypePlan::TypePlan(const pb::Descriptor& type) : m_Type(type) {
   for (int i = 0; i < type.field_count(); ++i) {
     const FD& field = *type.field(i);
     m_Fields.push_back(PlanField(field));
+    m_HasRepeatedField = m_HasRepeatedField || field.is_repeated();
     if (field.is_map() || field.type() == FD::TYPE_GROUP) m_EncodedDirectly = false;
   }
   if (type.real_oneof_decl_count() > 0 || Extendable()) m_EncodedDirectly = false;

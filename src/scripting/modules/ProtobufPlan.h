@@ -40,6 +40,8 @@ class TypePlan {
   // The declared field of that name or number; nullptr for anything else (extensions included).
   const FieldPlan* ByName(std::string_view name) const;
   const FieldPlan* ByNumber(int number) const;
+  std::size_t FieldCount() const { return m_Fields.size(); }
+  bool HasRepeatedField() const { return m_HasRepeatedField; }
   // Whether the type can hold extensions, which the plan does not know.
   bool Extendable() const { return m_Type.extension_range_count() > 0; }
   // Whether the writers encode the type themselves: it has no map, group or oneof field and no
@@ -52,6 +54,7 @@ class TypePlan {
   std::unordered_map<std::string_view, std::uint32_t> m_ByName;
   std::vector<std::int32_t> m_ByNumber;  // field index + 1 for small numbers, 0 for none
   bool m_EncodedDirectly = true;
+  bool m_HasRepeatedField = false;
 };
 
 // The plans of one descriptor pool, made on first use.

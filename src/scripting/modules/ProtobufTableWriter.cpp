@@ -43,8 +43,7 @@ class TableWalk {
 
   // Writes the table at `index` into `node`.
   void Message(WireDraft::Node node, int index, int depth) {
-    if (lua_getmetatable(L, index)) throw LeftToWrapper{};
-    modules::EnsureStack(L, 6);
+    if (lua_getmetatable(L, index) || !lua_checkstack(L, 6)) throw LeftToWrapper{};
     const TypePlan& plan = m_Draft.PlanOf(node);
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
@@ -133,25 +132,30 @@ class TableWalk {
 // _wmessage_table(w, t) -> filled: false, with nothing written, when the wrapper's loop is to
 // fill the writer instead.
 int WriterTable(lua_State* L) {
-  WriterHandle* writer = &Handle<WriterHandle>(L, 1, HandleKind::Writer);
-  if (writer->ownedDraft == nullptr || !writer->ownedDraft->Empty() || !lua_istable(L, 2)) {
+  const WriterHandle& writer = Handle<WriterHandle>(L, 1, HandleKind::Writer);
+  if (writer.ownedDraft == nullptr || !writer.ownedDraft->Empty() || !lua_istable(L, 2)) {
     lua_pushboolean(L, 0);
     return 1;
   }
-  const std::shared_ptr<ProtoEnv> env = writer->env;
-  auto draft = std::make_unique<WireDraft>(writer->draft->PlanOf(WireDraft::kRoot));
+  // The walk converts numbers to text, and an allocation may run a finalizer that frees the
+  // writer: it works on copies, and finds the writer again afterwards.
+  const std::shared_ptr<ProtoEnv> env = writer.env;
+  auto draft = std::make_unique<WireDraft>(writer.draft->PlanOf(WireDraft::kRoot));
+  const int depth = writer.depth;
   const int top = lua_gettop(L);
+  bool filled = true;
   try {
-    TableWalk(L, *env, *draft).Message(WireDraft::kRoot, 2, writer->depth);
+    TableWalk(L, *env, *draft).Message(WireDraft::kRoot, 2, depth);
   } catch (const LeftToWrapper&) {
-    lua_settop(L, top);
-    lua_pushboolean(L, 0);
-    return 1;
+    filled = false;
   }
   lua_settop(L, top);
-  writer->ownedDraft = std::move(draft);
-  writer->draft = writer->ownedDraft.get();
-  lua_pushboolean(L, 1);
+  if (filled) {
+    WriterHandle& still = Handle<WriterHandle>(L, 1, HandleKind::Writer);
+    still.ownedDraft = std::move(draft);
+    still.draft = still.ownedDraft.get();
+  }
+  lua_pushboolean(L, filled);
   return 1;
 }
 

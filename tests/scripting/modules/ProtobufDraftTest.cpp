@@ -223,6 +223,33 @@ TEST_F(ProtobufDraftTest, TypesAndExtensionsRegisteredLaterAreFound) {
   )");
 }
 
+TEST_F(ProtobufDraftTest, DecodeMakesSubMessageTablesAsTheCallbackWould) {
+  Run(R"(
+    local meta = {}
+    local bytes = "\10\1r\18\2\32\1\26\0\26\3\10\1k\32\9"
+    local made, called = {}, {}
+    assert(c._decode(env, meta, made, "vgtest.Node", bytes))
+    assert(c._decode(env, function(n, b) return setmetatable({ n, b }, meta) end, called, "vgtest.Node", bytes))
+    local function same(a, b)
+      assert(getmetatable(a) == meta and getmetatable(b) == meta)
+      assert(rawlen(a) == 2 and a[1] == b[1] and a[2] == b[2] and next(a, 2) == nil)
+    end
+    assert(made.name == "r" and made.id == 9 and #made.kids == 2 and #called.kids == 2)
+    same(made.child, called.child)
+    same(made.kids[1], called.kids[1])
+    same(made.kids[2], called.kids[2])
+    assert(made.child[1] == "vgtest.Node" and made.child[2] == "\32\1" and made.kids[1][2] == "")
+    -- a walk that fails keeps the elements it read, in tables made at the counted size
+    local partial = {}
+    assert(c._decode(env, meta, partial, "vgtest.Arrays", "\32\5\32\6\26\9\1") == false)
+    assert(#partial.loose == 2 and partial.loose[2] == 6 and partial.ints == nil)
+    -- repeated elements add to a table already there
+    local more = { loose = { 1 } }
+    assert(c._decode(env, meta, more, "vgtest.Arrays", "\32\5\32\6"))
+    assert(table.concat(more.loose, ",") == "1,5,6")
+  )");
+}
+
 struct BadWireCase {
   const char* name;
   const char* type;
