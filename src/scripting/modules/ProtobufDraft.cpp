@@ -7,6 +7,9 @@ namespace {
 
 using WFL = pb::internal::WireFormatLite;
 
+// Nodes with up to this many values sort them by insertion.
+constexpr std::size_t kInsertionSorted = 32;
+
 void PutVarint(std::string& out, std::uint64_t value) {
   char bytes[10];
   std::size_t n = 0;
@@ -108,9 +111,19 @@ void WireDraft::EncodeNode(Node node, std::string& out, std::vector<std::uint32_
   // number order, so their addresses sort the same way.
   const std::size_t begin = scratch.size();
   for (std::uint32_t e = m_Nodes[node].first; e != kNone; e = m_Entries[e].next) scratch.push_back(e);
-  std::stable_sort(scratch.begin() + static_cast<std::ptrdiff_t>(begin), scratch.end(),
-                   [this](std::uint32_t a, std::uint32_t b) { return m_Entries[a].field < m_Entries[b].field; });
   const std::size_t end = scratch.size();
+  const auto byField = [this](std::uint32_t a, std::uint32_t b) { return m_Entries[a].field < m_Entries[b].field; };
+  if (end - begin <= kInsertionSorted) {
+    // Few values (most messages): sorted in place, without the buffer of a stable sort.
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      const std::uint32_t e = scratch[i];
+      std::size_t at = i;
+      for (; at > begin && byField(e, scratch[at - 1]); --at) scratch[at] = scratch[at - 1];
+      scratch[at] = e;
+    }
+  } else {
+    std::stable_sort(scratch.begin() + static_cast<std::ptrdiff_t>(begin), scratch.end(), byField);
+  }
   for (std::size_t run = begin; run < end;) {
     const FieldPlan& field = *m_Entries[scratch[run]].field;
     std::size_t runEnd = run + 1;

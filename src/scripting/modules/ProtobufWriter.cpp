@@ -44,14 +44,11 @@ Target FieldArgument(lua_State* L, const WriterHandle& writer) {
 }
 
 template <class T, class Set, class Add>
-void Store(WriterHandle& writer, Target target, T value, T defaultValue, Set set, Add add) {
-  const FD& field = *target.field;
-  const bool leftOut = LeftOutAsDefault(field, value == defaultValue);
-  pb::Message& message = *writer.message;
+void Store(pb::Message& message, const FD& field, T value, T defaultValue, Set set, Add add) {
   const pb::Reflection& r = *message.GetReflection();
   if (field.is_repeated()) {
     (r.*add)(&message, &field, value);
-  } else if (leftOut) {
+  } else if (LeftOutAsDefault(field, value == defaultValue)) {
     r.ClearField(&message, &field);
   } else {
     (r.*set)(&message, &field, value);
@@ -87,29 +84,30 @@ int WriterInt(lua_State* L) {
     DraftInteger(*writer.draft, writer.node, *target.plan, v);
     return 0;
   }
+  pb::Message& m = *writer.message;
   using R = pb::Reflection;
   switch (field->cpp_type()) {
     case FD::CPPTYPE_INT32:
       // The low 32 bits, sign-extended.
-      Store<std::int32_t>(writer, target, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)),
+      Store<std::int32_t>(m, *field, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)),
                           field->default_value_int32(), &R::SetInt32, &R::AddInt32);
       return 0;
     case FD::CPPTYPE_UINT32:
-      Store<std::uint32_t>(writer, target, static_cast<std::uint32_t>(v), field->default_value_uint32(),
+      Store<std::uint32_t>(m, *field, static_cast<std::uint32_t>(v), field->default_value_uint32(),
                            &R::SetUInt32, &R::AddUInt32);
       return 0;
     case FD::CPPTYPE_INT64:
-      Store<std::int64_t>(writer, target, v, field->default_value_int64(), &R::SetInt64, &R::AddInt64);
+      Store<std::int64_t>(m, *field, v, field->default_value_int64(), &R::SetInt64, &R::AddInt64);
       return 0;
     case FD::CPPTYPE_UINT64:
-      Store<std::uint64_t>(writer, target, static_cast<std::uint64_t>(v), field->default_value_uint64(),
+      Store<std::uint64_t>(m, *field, static_cast<std::uint64_t>(v), field->default_value_uint64(),
                            &R::SetUInt64, &R::AddUInt64);
       return 0;
     case FD::CPPTYPE_BOOL:
-      Store<bool>(writer, target, v != 0, field->default_value_bool(), &R::SetBool, &R::AddBool);
+      Store<bool>(m, *field, v != 0, field->default_value_bool(), &R::SetBool, &R::AddBool);
       return 0;
     case FD::CPPTYPE_ENUM:
-      Store<std::int32_t>(writer, target, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)),
+      Store<int>(m, *field, static_cast<std::int32_t>(static_cast<std::uint32_t>(v)),
                  field->default_value_enum()->number(), &R::SetEnumValue, &R::AddEnumValue);
       return 0;
     case FD::CPPTYPE_DOUBLE:
@@ -136,10 +134,10 @@ int WriterReal(lua_State* L) {
   }
   using R = pb::Reflection;
   if (field->cpp_type() == FD::CPPTYPE_DOUBLE) {
-    Store<double>(writer, target, v, field->default_value_double(), &R::SetDouble,
+    Store<double>(*writer.message, *field, v, field->default_value_double(), &R::SetDouble,
                   &R::AddDouble);
   } else if (field->cpp_type() == FD::CPPTYPE_FLOAT) {
-    Store<float>(writer, target, static_cast<float>(v), field->default_value_float(),
+    Store<float>(*writer.message, *field, static_cast<float>(v), field->default_value_float(),
                  &R::SetFloat, &R::AddFloat);
   } else {
     WrongKind(*field, "a real number");
