@@ -102,7 +102,10 @@ end
 function M.encode(typeName, t, fn, ...)
   local writer = core._wmessage_new(env, typeName)
   if not writer then error("unknown message type " .. tostring(typeName), 2) end
-  local ok, err = pcall(fill, writer, typeName, t)
+  -- The core fills the writer from plain tables in one call; whatever it hands back (with
+  -- nothing written) is filled here, its errors included.
+  local ok, err = true, nil
+  if not core._wmessage_table(writer, t) then ok, err = pcall(fill, writer, typeName, t) end
   if not ok then
     core._wmessage_delete(writer)
     error(err, 2)
@@ -174,18 +177,15 @@ function defaultMeta(typeName)
   return meta
 end
 
--- A sub-message stays {typeName, bytes} until it is first read or walked.
+-- A sub-message stays {typeName, bytes} until it is first read or walked: _decode makes it
+-- with this metatable.
 local lazyMeta = {}
-
-local function lazy(typeName, bytes)
-  return setmetatable({ typeName, bytes }, lazyMeta)
-end
 
 local function expand(t)
   local typeName, bytes = rawget(t, 1), rawget(t, 2)
   t[1], t[2] = nil, nil
   setmetatable(t, defaultMeta(typeName))
-  if not core._decode(env, lazy, t, typeName, bytes) then
+  if not core._decode(env, lazyMeta, t, typeName, bytes) then
     error(core._last_error(env), 3)
   end
 end
@@ -202,7 +202,7 @@ end
 -- decode(type, bytes) or decode(type, ptr, len) -> table, or false, message
 function M.decode(typeName, bytes, len)
   local t = setmetatable({}, core._env_type(env, typeName) and defaultMeta(typeName) or nil)
-  if core._decode(env, lazy, t, typeName, bytes, len) then return t end
+  if core._decode(env, lazyMeta, t, typeName, bytes, len) then return t end
   return false, core._last_error(env)
 end
 

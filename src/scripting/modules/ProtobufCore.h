@@ -36,6 +36,8 @@
 
 #include "scripting/modules/LentBuffers.h"
 #include "scripting/modules/LuaModuleGuard.h"
+#include "scripting/modules/ProtobufDraft.h"
+#include "scripting/modules/ProtobufPlan.h"
 
 struct lua_State;
 
@@ -73,6 +75,9 @@ class ProtoEnv {
   // The shared empty message of `type`.
   const pb::Message& Prototype(const pb::Descriptor& type);
   std::unique_ptr<pb::Message> NewMessage(const pb::Descriptor& type);
+  // The prepared plan of `type`, made on first use.
+  const TypePlan& Plan(const pb::Descriptor& type) { return m_Plans.Of(type); }
+  TypePlans& Plans() { return m_Plans; }
 
   void SetLastError(std::string text) { m_LastError = std::move(text); }
   // The last error, then cleared.
@@ -82,6 +87,14 @@ class ProtoEnv {
   pb::DescriptorPool m_Pool;
   pb::DynamicMessageFactory m_Factory;
   std::string m_LastError;
+  TypePlans m_Plans;
+  // Message types found by name. A registration only adds types, so names found stay valid;
+  // names not found are not kept.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  mutable std::unordered_map<std::string, const pb::Descriptor*, NameHash, std::equal_to<>> m_MessagesByName;
 };
 
 // The code _env_type reports for a field: 1 int32/sint32, 2 float/double, 3 bool, 4 enum,
@@ -105,6 +118,8 @@ class EnvHandle final : public HandleObject {
   std::shared_ptr<ProtoEnv> env;
 };
 
+// A writer keeps its values in a draft when its type is encoded directly (TypePlans), or else
+// in a dynamic message.
 class WriterHandle final : public HandleObject {
  public:
   WriterHandle(std::shared_ptr<ProtoEnv> env, std::unique_ptr<pb::Message> root)
@@ -112,9 +127,19 @@ class WriterHandle final : public HandleObject {
         message(owned.get()) {}
   WriterHandle(std::shared_ptr<ProtoEnv> env, pb::Message* child, int depth)
       : HandleObject(HandleKind::Writer), env(std::move(env)), message(child), depth(depth) {}
+  WriterHandle(std::shared_ptr<ProtoEnv> env, std::unique_ptr<WireDraft> root)
+      : HandleObject(HandleKind::Writer), env(std::move(env)), ownedDraft(std::move(root)),
+        draft(ownedDraft.get()) {}
+  WriterHandle(std::shared_ptr<ProtoEnv> env, WireDraft* draft, WireDraft::Node node, int depth)
+      : HandleObject(HandleKind::Writer), env(std::move(env)), draft(draft), node(node),
+        depth(depth) {}
+  const pb::Descriptor& Type() const { return draft ? draft->PlanOf(node).Type() : *message->GetDescriptor(); }
   std::shared_ptr<ProtoEnv> env;
   std::unique_ptr<pb::Message> owned;  // null for a child, whose message its parent owns
-  pb::Message* message;
+  pb::Message* message = nullptr;
+  std::unique_ptr<WireDraft> ownedDraft;  // null for a child, whose draft its root owns
+  WireDraft* draft = nullptr;
+  WireDraft::Node node = WireDraft::kRoot;
   int depth = 0;
   // The bytes last serialized, lent out by _wmessage_buffer: made anew by each serialization,
   // so that bytes lent out are never written over.
@@ -177,6 +202,7 @@ extern const LuaFunction kEnvFunctions[];
 extern const LuaFunction kWriterFunctions[];
 extern const LuaFunction kReaderFunctions[];
 extern const LuaFunction kPatternFunctions[];
+extern const LuaFunction kTableWriterFunctions[];
 
 // A module function that runs guarded under its own name ("protobuf.c._env_new: <error>").
 template <std::size_t N>
@@ -212,6 +238,18 @@ int Delete(lua_State* L) {
 // The integer of a Lua value as _wmessage_int takes it: integers whole, floats truncated toward
 // zero (saturated at the int64 range, NaN as 0), numeric strings converted, anything else 0.
 std::int64_t LooseInteger(lua_State* L, int index);
+
+// A plain proto2 optional field set to its default is left out, as if never given. Fields with
+// explicit presence in proto3 and members of a oneof keep the value: there it carries meaning.
+bool LeftOutAsDefault(const pb::FieldDescriptor& field, bool isDefault);
+
+// Values of _wmessage_int, _wmessage_real and _wmessage_string as a draft keeps them (for the
+// field kinds each takes), with the default left out as LeftOutAsDefault says.
+void DraftInteger(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, std::int64_t value);
+void DraftReal(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, double value);
+void DraftEnum(WireDraft& draft, WireDraft::Node node, const FieldPlan& field,
+               const pb::EnumValueDescriptor& value);
+void DraftText(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, std::string_view text);
 
 // Checks a proto3 string field's text (the peer's parser refuses invalid UTF-8).
 bool IsValidUtf8(std::string_view text);

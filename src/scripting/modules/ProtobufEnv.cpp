@@ -74,7 +74,13 @@ bool ProtoEnv::Register(std::string_view bytes) {
 }
 
 const pb::Descriptor* ProtoEnv::FindMessage(std::string_view fullName) const {
-  return m_Pool.FindMessageTypeByName(std::string(fullName));
+  if (const auto known = m_MessagesByName.find(fullName); known != m_MessagesByName.end()) {
+    return known->second;
+  }
+  std::string name(fullName);
+  const pb::Descriptor* type = m_Pool.FindMessageTypeByName(name);
+  if (type != nullptr) m_MessagesByName.emplace(std::move(name), type);
+  return type;
 }
 
 const pb::EnumDescriptor* ProtoEnv::FindEnum(std::string_view fullName) const {

@@ -3,6 +3,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -166,14 +167,50 @@ int AddReader(lua_State* L) {
   return 0;
 }
 
+// How many elements of a repeated field the bytes hold.
+struct ElementCount {
+  const pb::FieldDescriptor* field;
+  int count;
+};
+
+// The elements of each repeated field on the wire, so that its table is made at its size: a
+// hint only (a walk that fails counts what it read so far).
+std::vector<ElementCount> CountElements(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes) {
+  std::vector<ElementCount> counts;
+  if (!env.Plan(type).HasRepeatedField()) return counts;
+  std::string ignored;
+  WalkWire(env, type, bytes, [&](const pb::FieldDescriptor& field, const WireValue&) {
+    if (!field.is_repeated()) return;
+    const auto known = std::find_if(counts.begin(), counts.end(),
+                                    [&](const ElementCount& c) { return c.field == &field; });
+    if (known != counts.end()) {
+      ++known->count;
+    } else {
+      counts.push_back({&field, 1});
+    }
+  }, ignored);
+  return counts;
+}
+
+int CountOf(const std::vector<ElementCount>& counts, const pb::FieldDescriptor& field) {
+  for (const ElementCount& c : counts) {
+    if (c.field == &field) return c.count;
+  }
+  return 0;
+}
+
 // _decode(env, fn, target, type, bytes | ptr, len) -> ok. Sets target[name] for each field on
-// the wire (appends for repeated fields); sub-messages become fn(typeName, bytes).
+// the wire (appends for repeated fields); sub-messages become fn(typeName, bytes), or, when a
+// metatable is given in place of fn, setmetatable({typeName, bytes}, metatable) without a call.
 // The callback may drop every reference to the environment, or free the writer whose buffer is
 // read, and collect garbage: both are held until the walk ends.
 int Decode(lua_State* L) {
   const std::shared_ptr<ProtoEnv> held = Handle<EnvHandle>(L, 1, HandleKind::Env).env;
   ProtoEnv& env = *held;
-  if (lua_type(L, 2) != LUA_TFUNCTION) throw ModuleError("bad argument #2 (function expected)");
+  const bool subMessageTables = lua_type(L, 2) == LUA_TTABLE;
+  if (!subMessageTables && lua_type(L, 2) != LUA_TFUNCTION) {
+    throw ModuleError("bad argument #2 (function expected)");
+  }
   if (lua_type(L, 3) != LUA_TTABLE) throw ModuleError("bad argument #3 (table expected)");
   const std::string_view typeName = NameArgument(L, 4);
   modules::LentBytes owner;
@@ -186,6 +223,7 @@ int Decode(lua_State* L) {
   }
   modules::EnsureStack(L, 8);
   const int target = 3;
+  const std::vector<ElementCount> counts = CountElements(env, *type, bytes);
   std::string error;
   const bool ok = WalkWire(env, *type, bytes, [&](const pb::FieldDescriptor& field, const WireValue& value) {
     const std::string& name = field.is_extension() ? field.full_name() : field.name();
@@ -193,13 +231,24 @@ int Decode(lua_State* L) {
       lua_pushlstring(L, name.data(), name.size());
       if (lua_rawget(L, target) != LUA_TTABLE) {
         lua_pop(L, 1);
-        lua_newtable(L);
+        lua_createtable(L, CountOf(counts, field), 0);
         lua_pushlstring(L, name.data(), name.size());
         lua_pushvalue(L, -2);
         lua_rawset(L, target);
       }
     }
-    if (field.message_type() != nullptr) {
+    if (field.message_type() != nullptr && subMessageTables) {
+      const std::string& subType = field.message_type()->full_name();
+      // Room for the fields that expanding it sets, up to a few.
+      const std::size_t fields = std::min<std::size_t>(env.Plan(*field.message_type()).FieldCount(), 16);
+      lua_createtable(L, 2, static_cast<int>(fields));
+      lua_pushlstring(L, subType.data(), subType.size());
+      lua_rawseti(L, -2, 1);
+      lua_pushlstring(L, value.bytes.data(), value.bytes.size());
+      lua_rawseti(L, -2, 2);
+      lua_pushvalue(L, 2);
+      lua_setmetatable(L, -2);
+    } else if (field.message_type() != nullptr) {
       lua_pushvalue(L, 2);
       lua_pushstring(L, field.message_type()->full_name().c_str());
       lua_pushlstring(L, value.bytes.data(), value.bytes.size());
@@ -355,7 +404,7 @@ int OpenModule(lua_State* L) {
     lua_setfield(L, -2, "__gc");
   }
   lua_pop(L, 1);
-  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kReaderFunctions, kPatternFunctions}) {
+  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kTableWriterFunctions, kReaderFunctions, kPatternFunctions}) {
     for (const LuaFunction* f = list; f->name != nullptr; ++f) {
       lua_pushvalue(L, -1);
       lua_pushcclosure(L, f->function, 1);

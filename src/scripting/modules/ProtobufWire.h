@@ -34,13 +34,14 @@ bool ReadWireValue(pb::io::CodedInputStream& in, pb::internal::WireFormatLite::W
 // packed records one by one. Unknown field numbers are skipped. False, with `error` set, for
 // malformed bytes or a wire type that does not fit its field.
 template <class Visit>
-bool WalkWire(const ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
+bool WalkWire(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
               Visit&& visit, std::string& error) {
   using WFL = pb::internal::WireFormatLite;
   if (bytes.size() > kMaxMessageBytes) {
     error = "message too large";
     return false;
   }
+  const TypePlan& plan = env.Plan(type);
   pb::io::CodedInputStream in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                               static_cast<int>(bytes.size()));
   while (true) {
@@ -56,7 +57,10 @@ bool WalkWire(const ProtoEnv& env, const pb::Descriptor& type, std::string_view 
       error = "unexpected end of group";
       return false;
     }
-    const pb::FieldDescriptor* field = env.FindFieldByNumber(type, number);
+    const FieldPlan* declared = plan.ByNumber(number);
+    const pb::FieldDescriptor* field =
+        declared != nullptr ? declared->field
+                            : plan.Extendable() ? env.FindFieldByNumber(type, number) : nullptr;
     if (field == nullptr) {
       if (!WFL::SkipField(&in, tag)) {
         error = "malformed field " + std::to_string(number);

@@ -1,9 +1,13 @@
-// Writers: a dynamic message filled one field at a time, then serialized (partially: required
-// fields are not checked).
+// Writers: the values of a type encoded directly are kept in a draft (ProtobufDraft.h) and
+// encoded straight to the wire; any other type's fill a dynamic message one field at a time,
+// which is then serialized (partially: required fields are not checked). Both give the same
+// bytes for the same calls.
 
 #include <lua.hpp>
 
+#include <bit>
 #include <string>
+#include <type_traits>
 
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/ProtobufCore.h"
@@ -13,26 +17,30 @@ namespace {
 
 using modules::ModuleError;
 using FD = pb::FieldDescriptor;
+using WFL = pb::internal::WireFormatLite;
 
 WriterHandle& WriterArgument(lua_State* L, int index) {
   return Handle<WriterHandle>(L, index, HandleKind::Writer);
 }
 
-// The field named at argument 2 of the writer's message; nullptr when it declares none.
-const FD* FieldArgument(lua_State* L, const WriterHandle& writer) {
-  return writer.env->FindField(*writer.message->GetDescriptor(), modules::StringArgument(L, 2));
+// A field of the writer's message: its plan when the writer keeps a draft.
+struct Target {
+  const FD* field = nullptr;
+  const FieldPlan* plan = nullptr;
+};
+
+// The field named at argument 2 of the writer's message; no field when it declares none.
+Target FieldArgument(lua_State* L, const WriterHandle& writer) {
+  const std::string_view name = modules::StringArgument(L, 2);
+  if (writer.draft != nullptr) {
+    const FieldPlan* plan = writer.draft->PlanOf(writer.node).ByName(name);
+    return {plan != nullptr ? plan->field : nullptr, plan};
+  }
+  return {writer.env->FindField(*writer.message->GetDescriptor(), name), nullptr};
 }
 
 [[noreturn]] void WrongKind(const FD& field, const char* what) {
   throw ModuleError("field " + field.full_name() + " does not take " + what);
-}
-
-// A plain proto2 optional field set to its default is left out, as if never given. Fields with
-// explicit presence in proto3 and members of a oneof keep the value: there it carries meaning.
-bool LeftOutAsDefault(const FD& field, bool isDefault) {
-  return isDefault && !field.is_repeated() && field.has_presence() &&
-         field.containing_oneof() == nullptr &&
-         field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO2;
 }
 
 template <class T, class Set, class Add>
@@ -55,7 +63,10 @@ int WriterNew(lua_State* L) {
     lua_pushnil(L);
     return 1;
   }
-  auto writer = std::make_unique<WriterHandle>(env.env, env.env->NewMessage(*type));
+  ProtoEnv& proto = *env.env;
+  auto writer = proto.Plans().TreeEncodedDirectly(*type)
+                    ? std::make_unique<WriterHandle>(env.env, std::make_unique<WireDraft>(proto.Plan(*type)))
+                    : std::make_unique<WriterHandle>(env.env, proto.NewMessage(*type));
   PushHandle(L, StateOf(L).handles->Add(std::move(writer)));
   return 1;
 }
@@ -63,9 +74,16 @@ int WriterNew(lua_State* L) {
 // _wmessage_int(w, field, value): every integer kind, bool and enum numbers.
 int WriterInt(lua_State* L) {
   WriterHandle& writer = WriterArgument(L, 1);
-  const FD* field = FieldArgument(L, writer);
+  const Target target = FieldArgument(L, writer);
+  const FD* field = target.field;
   if (field == nullptr) return 0;
   const std::int64_t v = LooseInteger(L, 3);
+  if (target.plan != nullptr && field->cpp_type() != FD::CPPTYPE_DOUBLE &&
+      field->cpp_type() != FD::CPPTYPE_FLOAT && field->cpp_type() != FD::CPPTYPE_STRING &&
+      field->cpp_type() != FD::CPPTYPE_MESSAGE) {
+    DraftInteger(*writer.draft, writer.node, *target.plan, v);
+    return 0;
+  }
   pb::Message& m = *writer.message;
   using R = pb::Reflection;
   switch (field->cpp_type()) {
@@ -104,11 +122,16 @@ int WriterInt(lua_State* L) {
 // _wmessage_real(w, field, number)
 int WriterReal(lua_State* L) {
   WriterHandle& writer = WriterArgument(L, 1);
-  const FD* field = FieldArgument(L, writer);
+  const Target target = FieldArgument(L, writer);
+  const FD* field = target.field;
   int isNumber = 0;
   const lua_Number v = lua_tonumberx(L, 3, &isNumber);
   if (!isNumber) throw ModuleError("number expected");
   if (field == nullptr) return 0;
+  if (target.plan != nullptr && (field->cpp_type() == FD::CPPTYPE_DOUBLE || field->cpp_type() == FD::CPPTYPE_FLOAT)) {
+    DraftReal(*writer.draft, writer.node, *target.plan, v);
+    return 0;
+  }
   using R = pb::Reflection;
   if (field->cpp_type() == FD::CPPTYPE_DOUBLE) {
     Store<double>(*writer.message, *field, v, field->default_value_double(), &R::SetDouble,
@@ -125,23 +148,29 @@ int WriterReal(lua_State* L) {
 // _wmessage_string(w, field, s): strings, bytes and enum value names.
 int WriterString(lua_State* L) {
   WriterHandle& writer = WriterArgument(L, 1);
-  const FD* field = FieldArgument(L, writer);
+  const Target target = FieldArgument(L, writer);
+  const FD* field = target.field;
   const int kind = lua_type(L, 3);
   if (kind != LUA_TSTRING && kind != LUA_TNUMBER) {
     throw ModuleError(std::string("string expected, got ") + luaL_typename(L, 3));
   }
   if (field == nullptr) return 0;
-  pb::Message& m = *writer.message;
-  const pb::Reflection& r = *m.GetReflection();
   if (field->cpp_type() == FD::CPPTYPE_ENUM) {
     const pb::EnumValueDescriptor* value =
         kind == LUA_TSTRING ? field->enum_type()->FindValueByName(lua_tostring(L, 3)) : nullptr;
     if (value == nullptr) {
       throw ModuleError(std::string("Write string error : ") + luaL_tolstring(L, 3, nullptr));
     }
+    if (target.plan != nullptr) {
+      DraftEnum(*writer.draft, writer.node, *target.plan, *value);
+      return 0;
+    }
+    const bool leftOut = LeftOutAsDefault(*field, value == field->default_value_enum());
+    pb::Message& m = *writer.message;
+    const pb::Reflection& r = *m.GetReflection();
     if (field->is_repeated()) {
       r.AddEnum(&m, field, value);
-    } else if (LeftOutAsDefault(*field, value == field->default_value_enum())) {
+    } else if (leftOut) {
       r.ClearField(&m, field);
     } else {
       r.SetEnum(&m, field, value);
@@ -151,17 +180,24 @@ int WriterString(lua_State* L) {
   if (field->cpp_type() != FD::CPPTYPE_STRING) WrongKind(*field, "a string");
   std::size_t length = 0;
   const char* text = lua_tolstring(L, 3, &length);  // numbers convert in place: an argument copy
-  std::string value(text, length);
+  const std::string_view value(text, length);
   if (field->type() == FD::TYPE_STRING &&
       field->file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO3 && !IsValidUtf8(value)) {
     throw ModuleError("field " + field->full_name() + ": invalid UTF-8 in string");
   }
+  if (target.plan != nullptr) {
+    DraftText(*writer.draft, writer.node, *target.plan, value);
+    return 0;
+  }
+  const bool leftOut = LeftOutAsDefault(*field, value == field->default_value_string());
+  pb::Message& m = *writer.message;
+  const pb::Reflection& r = *m.GetReflection();
   if (field->is_repeated()) {
-    r.AddString(&m, field, std::move(value));
-  } else if (LeftOutAsDefault(*field, value == field->default_value_string())) {
+    r.AddString(&m, field, std::string(value));
+  } else if (leftOut) {
     r.ClearField(&m, field);
   } else {
-    r.SetString(&m, field, std::move(value));
+    r.SetString(&m, field, std::string(value));
   }
   return 0;
 }
@@ -170,19 +206,27 @@ int WriterString(lua_State* L) {
 // is present in the parent even when nothing is written into it.
 int WriterMessage(lua_State* L) {
   WriterHandle& writer = WriterArgument(L, 1);
-  const FD* field = FieldArgument(L, writer);
+  const Target target = FieldArgument(L, writer);
+  const FD* field = target.field;
   if (field == nullptr) {
-    throw ModuleError("message " + writer.message->GetDescriptor()->full_name() +
-                      " has no field " + std::string(modules::StringArgument(L, 2)));
+    throw ModuleError("message " + writer.Type().full_name() + " has no field " +
+                      std::string(modules::StringArgument(L, 2)));
   }
   if (field->cpp_type() != FD::CPPTYPE_MESSAGE) WrongKind(*field, "a message");
   if (writer.depth >= kMaxDepth) {
     throw ModuleError("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
   }
-  const pb::Reflection& r = *writer.message->GetReflection();
-  pb::Message* child = field->is_repeated() ? r.AddMessage(writer.message, field)
-                                            : r.MutableMessage(writer.message, field);
-  auto handle = std::make_unique<WriterHandle>(writer.env, child, writer.depth + 1);
+  std::unique_ptr<WriterHandle> handle;
+  if (target.plan != nullptr) {
+    const WireDraft::Node child =
+        writer.draft->Child(writer.node, *target.plan, writer.env->Plan(*field->message_type()));
+    handle = std::make_unique<WriterHandle>(writer.env, writer.draft, child, writer.depth + 1);
+  } else {
+    const pb::Reflection& r = *writer.message->GetReflection();
+    pb::Message* child = field->is_repeated() ? r.AddMessage(writer.message, field)
+                                              : r.MutableMessage(writer.message, field);
+    handle = std::make_unique<WriterHandle>(writer.env, child, writer.depth + 1);
+  }
   const HandleId id = StateOf(L).handles->Add(std::move(handle));
   writer.children.push_back(id);
   PushHandle(L, id);
@@ -191,12 +235,16 @@ int WriterMessage(lua_State* L) {
 
 const std::string& Serialize(WriterHandle& writer) {
   auto bytes = std::make_shared<std::string>();
-  if (!writer.message->SerializePartialToString(bytes.get())) {
+  if (writer.draft != nullptr) {
+    writer.draft->Encode(writer.node, *bytes);
+    if (bytes->size() > kMaxMessageBytes) throw ModuleError("cannot serialize " + writer.Type().full_name());
+  } else if (!writer.message->SerializePartialToString(bytes.get())) {
     throw ModuleError("cannot serialize " + writer.message->GetDescriptor()->full_name());
   }
   writer.buffer = std::move(bytes);
   return *writer.buffer;
 }
+
 
 // _wmessage_buffer(w) -> ptr, len (taken back until the writer is deleted or serialized again)
 int WriterBuffer(lua_State* L) {
@@ -214,6 +262,97 @@ int WriterBufferString(lua_State* L) {
 }
 
 }  // namespace
+
+// A plain proto2 optional field set to its default is left out, as if never given. Fields with
+// explicit presence in proto3 and members of a oneof keep the value: there it carries meaning.
+bool LeftOutAsDefault(const FD& field, bool isDefault) {
+  return isDefault && !field.is_repeated() && field.has_presence() &&
+         field.containing_oneof() == nullptr &&
+         field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO2;
+}
+
+namespace {
+
+// A value in the wire form a draft keeps (WireDraft::AddBits).
+template <class T>
+std::uint64_t WireBits(const FieldPlan& plan, T value) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::bit_cast<std::uint32_t>(value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return std::bit_cast<std::uint64_t>(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? 1 : 0;
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    if (plan.type == FD::TYPE_SINT32) return WFL::ZigZagEncode32(value);
+    if (plan.type == FD::TYPE_SFIXED32) return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));  // int32 and enums
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    if (plan.type == FD::TYPE_SINT64) return WFL::ZigZagEncode64(value);
+    return static_cast<std::uint64_t>(value);
+  } else {
+    return value;  // uint32, uint64, fixed32, fixed64
+  }
+}
+
+template <class T>
+void DraftValue(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, T value, T defaultValue) {
+  if (LeftOutAsDefault(*field.field, value == defaultValue)) {
+    draft.Clear(node, field);
+  } else {
+    draft.AddBits(node, field, WireBits(field, value));
+  }
+}
+
+}  // namespace
+
+void DraftInteger(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, std::int64_t v) {
+  const FD& fd = *field.field;
+  // 32-bit kinds take the low 32 bits, sign-extended where signed.
+  const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  switch (fd.cpp_type()) {
+    case FD::CPPTYPE_INT32: DraftValue<std::int32_t>(draft, node, field, low, fd.default_value_int32()); return;
+    case FD::CPPTYPE_UINT32:
+      DraftValue<std::uint32_t>(draft, node, field, static_cast<std::uint32_t>(v), fd.default_value_uint32());
+      return;
+    case FD::CPPTYPE_INT64: DraftValue<std::int64_t>(draft, node, field, v, fd.default_value_int64()); return;
+    case FD::CPPTYPE_UINT64:
+      DraftValue<std::uint64_t>(draft, node, field, static_cast<std::uint64_t>(v), fd.default_value_uint64());
+      return;
+    case FD::CPPTYPE_BOOL: DraftValue<bool>(draft, node, field, v != 0, fd.default_value_bool()); return;
+    case FD::CPPTYPE_ENUM:
+      DraftValue<std::int32_t>(draft, node, field, low, fd.default_value_enum()->number());
+      return;
+    default:
+      return;  // not an integer field: the callers check
+  }
+}
+
+void DraftReal(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, double v) {
+  const FD& fd = *field.field;
+  if (fd.cpp_type() == FD::CPPTYPE_DOUBLE) {
+    DraftValue<double>(draft, node, field, v, fd.default_value_double());
+  } else {
+    DraftValue<float>(draft, node, field, static_cast<float>(v), fd.default_value_float());
+  }
+}
+
+void DraftEnum(WireDraft& draft, WireDraft::Node node, const FieldPlan& field,
+               const pb::EnumValueDescriptor& value) {
+  // Compared by value descriptor, as the dynamic message does: an alias of the default is kept.
+  if (LeftOutAsDefault(*field.field, &value == field.field->default_value_enum())) {
+    draft.Clear(node, field);
+  } else {
+    draft.AddBits(node, field, WireBits<std::int32_t>(field, value.number()));
+  }
+}
+
+void DraftText(WireDraft& draft, WireDraft::Node node, const FieldPlan& field, std::string_view text) {
+  if (LeftOutAsDefault(*field.field, text == field.field->default_value_string())) {
+    draft.Clear(node, field);
+  } else {
+    draft.AddText(node, field, text);
+  }
+}
 
 const LuaFunction kWriterFunctions[] = {
     {"_wmessage_new", Guarded<"protobuf.c._wmessage_new", WriterNew>},
