@@ -8,19 +8,24 @@ DT ?=
 # installed); `make clean` removes it with the rest of build/.
 DEMO_DATA ?= build/demo-data
 
-.PHONY: all deps build run test tsan bench clean
+.PHONY: all deps configure build run test tsan bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset release >/dev/null
+
+# Everything of the optimised build: the programs, every test and every benchmark.
+build: configure
 	cmake --build --preset release -j $(JOBS)
 
-# The whole start-up road against the local services on loopback (see README.md).
-run: build
+# The whole start-up road against the local services on loopback (see README.md). It builds only
+# what it runs (build preset 'run'): the client, the services, the patch builder and the demo CDN.
+run: configure
+	cmake --build --preset run -j $(JOBS)
 	@scripts/run-demo build/release $(DEMO_DATA) --frames $(FRAMES) $(if $(DT),--dt $(DT))
 
 test: deps
@@ -33,7 +38,8 @@ tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
-bench: build
+bench: configure
+	cmake --build --preset bench -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
