@@ -1,9 +1,11 @@
 // Messages into Lua through LuaManager.DispatchMessage beside a bare lua_pcall of the same
-// "Event.dispatch" from a registry reference (goal: within 1.5x), and a bound method called from
-// Lua beside a hand-written lua_CFunction doing the same work (goal: within 2x).
+// "Event.dispatch" from a registry reference (goal: within 1.25x), a bound method called from
+// Lua beside a hand-written lua_CFunction doing the same work (goal: within 1.1x), and an overload
+// set beside the same choice written by hand.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 
 #include "core/CoreTypes.h"
 #include "engine/loop/Runtime.h"
@@ -49,13 +51,54 @@ int RawAdd(lua_State* L) {
   return 0;
 }
 
+// An overload set whose last overload takes the benchmark's call, so the choice tests the
+// arguments against every overload; beside it the same choice written by hand.
+void BumpText(Counter* counter, std::string_view text) { counter->total += static_cast<long long>(text.size()); }
+void BumpFrom(Counter* counter, Counter* other) { counter->total += other != nullptr ? other->total % 2 : 0; }
+void BumpBy(Counter* counter, int amount) { counter->total += amount; }
+
+Counter* RawCounter(lua_State* L, int index) {
+  const auto* handle = scripting::ToObjectHandle(L, index);
+  return handle ? dynamic_cast<Counter*>(handle->Get()) : nullptr;
+}
+
+int RawBump(lua_State* L) {
+  Counter* counter = RawCounter(L, 1);
+  if (counter == nullptr || lua_gettop(L) != 2) return luaL_error(L, "bad call");
+  switch (lua_type(L, 2)) {
+    case LUA_TSTRING:
+      counter->total += static_cast<long long>(lua_rawlen(L, 2));
+      return 0;
+    case LUA_TUSERDATA:
+      if (Counter* other = RawCounter(L, 2)) {
+        counter->total += other->total % 2;
+        return 0;
+      }
+      break;
+    case LUA_TNUMBER: {
+      int ok = 0;
+      const lua_Integer amount = lua_tointegerx(L, 2, &ok);
+      if (!ok) break;
+      counter->total += static_cast<int>(amount);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return luaL_error(L, "no overload");
+}
+
 struct World {
   World() {
     core::RegisterCoreTypes();
     scripting::RegisterScriptingTypes();
-    scripting::BindClass<Counter, engine::Object>("Counter").Method<&Counter::Add>("Add");
-    const_cast<scripting::ClassDef*>(scripting::ClassRegistry::Instance().Find(typeid(Counter)))
-        ->methods.push_back({"RawAdd", &RawAdd});
+    scripting::BindClass<Counter, engine::Object>("Counter")
+        .Method<&Counter::Add>("Add")
+        .Method<&BumpText, &BumpFrom, &BumpBy>("Bump");
+    auto& methods =
+        const_cast<scripting::ClassDef*>(scripting::ClassRegistry::Instance().Find(typeid(Counter)))->methods;
+    methods.push_back({"RawAdd", &RawAdd});
+    methods.push_back({"RawBump", &RawBump});
     scripting::LuaManager::luaCustomLoader = &loader;
     system = engine::Object::Create<scripting::LuaSystem>();
     system->OnStart();
@@ -119,6 +162,8 @@ void CallLoop(benchmark::State& state, const char* loop) {
 }
 void BM_BoundMethodFromLua(benchmark::State& state) { CallLoop(state, "c:Add(1)"); }
 void BM_HandWrittenCFunctionFromLua(benchmark::State& state) { CallLoop(state, "c:RawAdd(1)"); }
+void BM_OverloadedMethodFromLua(benchmark::State& state) { CallLoop(state, "c:Bump(1)"); }
+void BM_HandWrittenOverloadFromLua(benchmark::State& state) { CallLoop(state, "c:RawBump(1)"); }
 
 BENCHMARK(BM_DispatchMessage0);
 BENCHMARK(BM_BarePcall0);
@@ -128,5 +173,7 @@ BENCHMARK(BM_DispatchMessage2);
 BENCHMARK(BM_BarePcall2);
 BENCHMARK(BM_BoundMethodFromLua);
 BENCHMARK(BM_HandWrittenCFunctionFromLua);
+BENCHMARK(BM_OverloadedMethodFromLua);
+BENCHMARK(BM_HandWrittenOverloadFromLua);
 
 }  // namespace

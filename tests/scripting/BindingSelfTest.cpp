@@ -31,6 +31,8 @@ class BindingProbe final : public engine::DataObject {
   const std::string& label() const { return m_Label; }
   void SetLabel(std::string label) { m_Label = std::move(label); }
 
+  std::string PickFlag(bool flag) const { return flag ? "flag:true" : "flag:false"; }
+
   void Divide(int a, int b, int& quotient, int& remainder) const {
     if (b == 0) throw std::domain_error("division by zero");
     quotient = a / b;
@@ -91,6 +93,20 @@ std::set<std::string> s_ProbeSet;
 std::set<std::string> ProbeSet() { return s_ProbeSet; }
 void SetProbeSet(std::set<std::string> set) { s_ProbeSet = std::move(set); }
 
+// An overload set over every kind of argument; each overload answers with its kind.
+class OtherProbe final : public engine::DataObject {};
+engine::Ref<OtherProbe> CreateOther() { return engine::Object::Create<OtherProbe>(); }
+std::string Name(const engine::Object* object) { return object ? object->GetName() : std::string("nil"); }
+std::string PickInt(BindingProbe*, int) { return "int"; }
+std::string PickNumber(BindingProbe*, double) { return "number"; }
+std::string PickText(BindingProbe*, std::string_view text) { return "string:" + std::string(text); }
+std::string PickProbePair(BindingProbe*, BindingProbe* a, BindingProbe* b) { return "pair:" + Name(a) + "," + Name(b); }
+std::string PickProbe(BindingProbe*, BindingProbe* a, scripting::Opt<int> n) {
+  return "probe:" + Name(a) + (n.value ? "," + std::to_string(*n.value) : "");
+}
+std::string PickTicket(BindingProbe*, const std::shared_ptr<ProbeTicket>&) { return "ticket"; }
+std::string PickVector(BindingProbe*, engine::Vector3 v) { return "vector:" + std::to_string(static_cast<int>(v.x)); }
+
 void BindProbe() {
   scripting::BindSharedHandle<ProbeTicket>("ProbeTicket")
       .Property<&TicketNumber, &SetTicketNumber>("number")
@@ -120,7 +136,10 @@ void BindProbe() {
       .StaticProperty<&ProbeReady>("ready")
       .StaticProperty<&ProbeSet, &SetProbeSet>("set")
       .Static<&Reversed>("Reversed")
-      .StaticEvent<&BindingProbe::Changed>("Changed");
+      .StaticEvent<&BindingProbe::Changed>("Changed")
+      .Method<&BindingProbe::PickFlag, &PickInt, &PickNumber, &PickText, &PickProbePair, &PickProbe,
+              &PickTicket, &PickVector>("Pick");
+  scripting::BindClass<OtherProbe, engine::Object>("OtherProbe").Static<&CreateOther>("Create");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -135,6 +154,32 @@ class BindingSelfTest : public ScriptingTest {
   void SetUp() override {
     ScriptingTest::SetUp();
     BindProbe();
+  }
+
+  // The subjects of the call tables: probes `probe`, `a` and `b`, the destroyed `gone`, `other`
+  // of another class and the shared handle `ticket`; `pick` is the overload set "Pick".
+  static void DefineCallSubjects(scripting::LuaState& lua) {
+    lua.DoString(R"(
+      probe = BindingProbe.Create("self")
+      a, b = BindingProbe.Create("a"), BindingProbe.Create("b")
+      gone = BindingProbe.Create("gone")
+      BindingProbe.DestroyImmediate(gone)
+      other = OtherProbe.Create()
+      ticket = ProbeTicket.New(1)
+      pick = probe.Pick
+      function try(f)
+        local ok, result = pcall(f)
+        if ok then return tostring(result) end
+        return "error: " .. result:gsub('^%[string "[^"]*"%]:%d+: ', '')  -- without the caller's position
+      end
+    )", "subjects");
+  }
+  // Runs the statements protected: their result as text, or "error: <message>". The stack is
+  // left as found.
+  static std::string Try(scripting::LuaState& lua, const std::string& statements) {
+    std::string result = Eval(lua, "try(function() " + statements + " end)");
+    EXPECT_EQ(lua_gettop(lua.L()), 0) << statements;
+    return result;
   }
 };
 
@@ -349,6 +394,71 @@ TEST_F(BindingSelfTest, StringSetsCrossAsKeyedTables) {
     EXPECT_NE(Eval(lua, "err").find("set of strings expected"), std::string::npos) << Eval(lua, "err");
     EXPECT_EQ(s_ProbeSet, (std::set<std::string>{"kept"})) << value;
     EXPECT_EQ(lua_gettop(lua.L()), 0);
+  }
+}
+
+// Bound closures read their name only when they raise; every kind of bound member still names
+// itself in front of the message.
+TEST_F(BindingSelfTest, AFailingBoundCallNamesTheFunctionInItsError) {
+  scripting::LuaState lua;
+  DefineCallSubjects(lua);
+  struct Case {
+    const char* statement;
+    std::string expected;  // the start of the result
+  };
+  const Case cases[] = {
+      {"BindingProbe.Fail('boom')", "error: BindingProbe.Fail: boom"},
+      {"probe:Divide(1, 0)", "error: BindingProbe.Divide: division by zero"},
+      {"BindingProbe.NextColor('red')", "error: BindingProbe.NextColor: bad argument #1 (integer expected, got string)"},
+      {"probe:Describe(true)", "error: BindingProbe.Describe: no overload takes (userdata, boolean)"},
+      {"probe.label = 5", "error: BindingProbe.label: bad argument #2 (string expected, got number)"},
+      {"probe.value = 'x'", "error: BindingProbe.value: bad argument #2 (integer expected, got string)"},
+      {"BindingProbe.level = 'x'", "error: BindingProbe.level: bad argument #1 (integer expected, got string)"},
+      {"ticket.Same({})", "error: ProbeTicket.Same: bad argument #1 (ProbeTicket expected, got table)"},
+      {"gone:Doubled()", "error: BindingProbe.Doubled: bad argument #1 (the object has been destroyed, instance id "},
+  };
+  for (const Case& c : cases) {
+    const std::string got = Try(lua, c.statement);
+    EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << c.statement << " gave " << got;
+  }
+}
+
+// The first overload whose arguments match is called; the choice remembers each position's
+// object handle, so two object positions must never share one.
+TEST_F(BindingSelfTest, AnOverloadSetPicksTheFirstOverloadThatTakesTheArgumentKinds) {
+  scripting::LuaState lua;
+  DefineCallSubjects(lua);
+  struct Case {
+    const char* arguments;
+    std::string expected;  // the overload's answer, or the start of the error
+  };
+  const Case cases[] = {
+      {"probe, true", "flag:true"},
+      {"probe, 3", "int"},
+      {"probe, 3.0", "int"},
+      {"probe, 2.5", "number"},
+      {"probe, '7'", "string:7"},
+      {"probe, a, b", "pair:a,b"},
+      {"probe, a", "probe:a"},
+      {"probe, a, 4", "probe:a,4"},
+      {"probe, b, a", "pair:b,a"},
+      {"probe, nil", "probe:nil"},
+      {"probe, ticket", "ticket"},
+      {"probe, {x = 5}", "vector:5"},
+      {"nil, 1", "int"},
+      {"a, gone", "error: BindingProbe.Pick: bad argument #2 (the object has been destroyed"},
+      {"probe, a, gone", "error: BindingProbe.Pick: bad argument #3 (the object has been destroyed"},
+      {"probe, other", "error: BindingProbe.Pick: no overload takes (userdata, userdata)"},
+      {"probe, a, other", "error: BindingProbe.Pick: no overload takes (userdata, userdata, userdata)"},
+      {"probe, a, ticket", "error: BindingProbe.Pick: no overload takes (userdata, userdata, userdata)"},
+      {"other, 1", "error: BindingProbe.Pick: no overload takes (userdata, number)"},
+      {"ticket, true", "error: BindingProbe.Pick: no overload takes (userdata, boolean)"},
+      {"probe", "error: BindingProbe.Pick: no overload takes (userdata)"},
+      {"probe, 1, 2, 3", "error: BindingProbe.Pick: no overload takes (userdata, number, number, number)"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = Try(lua, std::string("return pick(") + c.arguments + ")");
+    EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << "Pick(" << c.arguments << ") gave " << got;
   }
 }
 

@@ -1,5 +1,6 @@
 // Messages into Lua: one cached "Event.dispatch" binding per runtime and argument combination.
 #include <functional>
+#include <optional>
 
 #include "ScriptingTest.h"
 #include "engine/scene/Scenode.h"
@@ -124,6 +125,28 @@ TEST_F(LuaDispatchTest, TeardownLeavesNoCacheEntryForTheOldRuntime) {
   EXPECT_EQ(LuaDispatchAction<int>::CachedRuntimeCount(), 0u);
   EXPECT_EQ((LuaDispatchAction<bool, float>::CachedRuntimeCount()), 0u);
   EXPECT_EQ(LuaManager::CurrentLuaSystem(), nullptr);
+}
+
+// The current system is remembered for its runtime: a runtime made later, even in the memory of
+// one that was destroyed, starts without one, and each runtime's messages reach its own system.
+TEST_F(LuaDispatchTest, MessagesReachTheSystemOfTheCurrentRuntimeOnly) {
+  WriteScript("main", kRecordingDispatch);
+  StartSystem();
+  LuaManager::DispatchMessage("FIRST", 1);
+  std::optional<engine::Runtime> other;
+  other.emplace();
+  LuaManager::DispatchMessage("LOST", 2);
+  auto second = engine::Object::Create<scripting::LuaSystem>();
+  second->OnStart();
+  LuaManager::DispatchMessage("SECOND", 3);
+  EXPECT_EQ(Eval(*second->luaEnv(), "table.concat(received, ';')"), "SECOND,3");
+  other.reset();
+  other.emplace();  // the same address as the runtime just destroyed
+  EXPECT_EQ(LuaManager::CurrentLuaSystem(), nullptr);
+  LuaManager::DispatchMessage("NOWHERE", 4);
+  other.reset();
+  LuaManager::DispatchMessage("BACK", 5);
+  EXPECT_EQ(Received(), "FIRST,1;BACK,5");
 }
 
 }  // namespace

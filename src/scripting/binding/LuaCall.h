@@ -6,7 +6,8 @@
 //     remaining arguments; lua_State* is passed through;
 //   - member functions take `self` as argument 1; free functions whose first parameter is an
 //     object pointer become extension methods the same way;
-//   - several functions under one name are overloads, the first whose arguments match wins;
+//   - several functions under one name are overloads, the first whose arguments match wins; the
+//     choice looks up each argument's object handle once for all of them (CallArguments);
 //   - a C++ exception becomes a Lua error at the call site, raised in one place (GuardedLuaCall,
 //     LuaGuard.h) after the catch has finished and every C++ frame with resources has unwound.
 // Bound functions are pushed as closures whose upvalue 1 is their name, used in error messages.
@@ -27,7 +28,7 @@ namespace vg::scripting {
 template <int (*Impl)(lua_State*)>
 int Protect(lua_State* L) {
   VG_LUA_ASSERT_MAIN_THREAD();
-  return GuardedLuaCall(L, BoundFunctionName(L), Impl);
+  return GuardedClosureCall(L, Impl);
 }
 
 // Lua type names of the arguments from `first` on, for "no overload" messages.
@@ -54,6 +55,43 @@ struct Opt {
 
 namespace detail {
 
+// What choosing between overloads reads of a call's arguments, each once however many overloads
+// look at it: the stack top and, for every position tested as an engine object, its handle (the
+// metatable look-up behind each object test).
+class CallArguments {
+ public:
+  explicit CallArguments(lua_State* L) : m_L(L), m_Top(lua_gettop(L)) {}
+  lua_State* L() const { return m_L; }
+  int Top() const { return m_Top; }
+  // The object handle at `index` (nullptr for any other value), looked up at the first request.
+  const engine::Ref<engine::Object>* Handle(int index) {
+    if (index < 1 || index > kRemembered) return ToObjectHandle(m_L, index);
+    Remembered& slot = m_Handles[static_cast<std::size_t>(index - 1)];
+    if (!slot.read) slot = {true, ToObjectHandle(m_L, index)};
+    return slot.handle;
+  }
+
+ private:
+  static constexpr int kRemembered = 8;
+  struct Remembered {
+    bool read = false;
+    const engine::Ref<engine::Object>* handle = nullptr;
+  };
+  lua_State* m_L;
+  int m_Top;
+  std::array<Remembered, kRemembered> m_Handles{};
+};
+
+// LuaType<T>::Is through the call's arguments: object kinds use the remembered handle.
+template <class T>
+bool Accepts(CallArguments& args, int i) {
+  if constexpr (requires { LuaType<T>::IsHandle(nullptr); }) {
+    return lua_isnil(args.L(), i) || LuaType<T>::IsHandle(args.Handle(i));
+  } else {
+    return LuaType<T>::Is(args.L(), i);
+  }
+}
+
 template <class P, class Enable = void>
 struct ArgSlot {
   using D = std::remove_cvref_t<P>;
@@ -62,7 +100,7 @@ struct ArgSlot {
   static constexpr bool kOptional = false;
   static constexpr bool kVariadic = false;
   static Stored Read(lua_State* L, int i) { return LuaType<D>::Check(L, i); }
-  static bool Is(lua_State* L, int i) { return LuaType<D>::Is(L, i); }
+  static bool Is(CallArguments& args, int i) { return Accepts<D>(args, i); }
   static const D& Pass(const Stored& v) { return v; }
   static int PushBack(lua_State*, const Stored&) { return 0; }
 };
@@ -78,7 +116,7 @@ struct ArgSlot<T&, std::enable_if_t<!std::is_const_v<T> && !std::is_base_of_v<en
     if (lua_isnoneornil(L, i)) return T{};
     return LuaType<T>::Check(L, i);
   }
-  static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || LuaType<T>::Is(L, i); }
+  static bool Is(CallArguments& args, int i) { return lua_isnil(args.L(), i) || Accepts<T>(args, i); }
   static T& Pass(Stored& v) { return v; }
   static int PushBack(lua_State* L, const Stored& v) {
     PushValue(L, v);
@@ -96,7 +134,7 @@ struct ArgSlot<Opt<T>> {
     if (lua_isnoneornil(L, i)) return {};
     return Stored{LuaType<T>::Check(L, i)};
   }
-  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaType<T>::Is(L, i); }
+  static bool Is(CallArguments& args, int i) { return lua_isnoneornil(args.L(), i) || Accepts<T>(args, i); }
   static const Stored& Pass(const Stored& v) { return v; }
   static int PushBack(lua_State*, const Stored&) { return 0; }
 };
@@ -108,7 +146,7 @@ struct ArgSlot<lua_State*> {
   static constexpr bool kOptional = true;
   static constexpr bool kVariadic = false;
   static Stored Read(lua_State* L, int) { return L; }
-  static bool Is(lua_State*, int) { return true; }
+  static bool Is(CallArguments&, int) { return true; }
   static lua_State* Pass(Stored v) { return v; }
   static int PushBack(lua_State*, const Stored&) { return 0; }
 };
@@ -123,7 +161,7 @@ struct ArgSlot<P, std::enable_if_t<std::is_same_v<std::remove_cvref_t<P>, LuaVar
     const int top = lua_gettop(L);
     return LuaVarArgs{L, i, top >= i ? top - i + 1 : 0};
   }
-  static bool Is(lua_State*, int) { return true; }
+  static bool Is(CallArguments&, int) { return true; }
   static const LuaVarArgs& Pass(const Stored& v) { return v; }
   static int PushBack(lua_State*, const Stored&) { return 0; }
 };
@@ -156,20 +194,19 @@ struct Invoker {
   static constexpr int kRequired = (0 + ... + (ArgSlot<A>::kOptional ? 0 : ArgSlot<A>::kConsumes));
   static constexpr bool kVariadic = (false || ... || ArgSlot<A>::kVariadic);
 
-  static bool Matches(lua_State* L) {
-    const int given = lua_gettop(L) - kSelf;
+  static bool Matches(CallArguments& args) {
+    const int given = args.Top() - kSelf;
     if (given < kRequired || (!kVariadic && given > kConsumed)) return false;
     if constexpr (kSelf == 1) {
-      if (!LuaType<Self*>::Is(L, 1) || lua_isnil(L, 1)) return false;
+      if (lua_isnil(args.L(), 1) || !Accepts<Self*>(args, 1)) return false;
     }
-    return MatchEach(L, std::index_sequence_for<A...>{});
+    return MatchEach(args, std::index_sequence_for<A...>{});
   }
 
   template <std::size_t... I>
-  static bool MatchEach(lua_State* L, std::index_sequence<I...>) {
+  static bool MatchEach([[maybe_unused]] CallArguments& args, std::index_sequence<I...>) {
     [[maybe_unused]] constexpr auto pos = Positions();
-    [[maybe_unused]] const int top = lua_gettop(L);  // unused for an overload without arguments
-    return ((ArgSlot<A>::kConsumes == 0 || pos[I] > top || ArgSlot<A>::Is(L, pos[I])) && ...);
+    return ((ArgSlot<A>::kConsumes == 0 || pos[I] > args.Top() || ArgSlot<A>::Is(args, pos[I])) && ...);
   }
 
   template <auto Fn>
@@ -236,7 +273,8 @@ template <auto... Fns>
 int CallOverloaded(lua_State* L) {
   int results = 0;
   bool matched = false;
-  ((!matched && InvokerFor<Fns>::Matches(L) ? (matched = true, results = CallOne<Fns>(L), 0) : 0),
+  CallArguments args(L);
+  ((!matched && InvokerFor<Fns>::Matches(args) ? (matched = true, results = CallOne<Fns>(L), 0) : 0),
    ...);
   if (!matched) {
     throw LuaArgumentError("no overload takes (" + DescribeArguments(L, 1) + ")");

@@ -39,20 +39,23 @@ class LuaFunction<R(Args...)> {
       else return R{};
     }
     VG_LUA_ASSERT_MAIN_THREAD();
-    StackGuard guard(L, 0, "LuaFunction call");
+    // One stack check for the call; every path below ends at `top`.
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 2)) throw LuaError("Lua stack overflow");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref.RegistryIndex());
-    (PushValue(L, args), ...);
-    constexpr int kResults = std::is_void_v<R> ? 0 : 1;
+    try {
+      (PushValue(L, args), ...);
+    } catch (...) {
+      ReportUnbalancedStack(L, top, "LuaFunction call");
+      throw;
+    }
+    constexpr int kResults = std::is_void_v<R> ? 0 : 1;  // without results the call ends at `top`
     if (lua_pcall(L, static_cast<int>(sizeof...(Args)), kResults, 0) != LUA_OK) {
       std::string message = ErrorMessageAt(L, -1);
       lua_settop(L, top);
       throw LuaError(message);
     }
-    if constexpr (std::is_void_v<R>) {
-      lua_settop(L, top);
-    } else {
+    if constexpr (!std::is_void_v<R>) {
       std::optional<R> result;
       std::string problem;
       try {

@@ -36,6 +36,13 @@ int CallBody(lua_State* L, GuardedBody body, char* error, std::size_t capacity) 
   return -1;
 }
 
+// Raises the copied message as the Lua error; every frame below this one is trivially
+// destructible.
+int RaiseGuardedError(lua_State* L, const char* name, const char* error) {
+  if (name != nullptr && name[0] != '\0') return luaL_error(L, "%s: %s", name, error);
+  return luaL_error(L, "%s", error);
+}
+
 }  // namespace
 
 int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body) {
@@ -43,8 +50,15 @@ int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body) {
   error[0] = '\0';
   const int results = CallBody(L, body, error, sizeof error);
   if (results >= 0) return results;
-  if (name != nullptr && name[0] != '\0') return luaL_error(L, "%s: %s", name, error);
-  return luaL_error(L, "%s", error);
+  return RaiseGuardedError(L, name, error);
+}
+
+int GuardedClosureCall(lua_State* L, GuardedBody body) {
+  char error[kMaxErrorText];
+  error[0] = '\0';
+  const int results = CallBody(L, body, error, sizeof error);
+  if (results >= 0) return results;
+  return RaiseGuardedError(L, BoundFunctionName(L), error);
 }
 
 const char* BoundFunctionName(lua_State* L) {

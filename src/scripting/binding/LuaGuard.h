@@ -7,7 +7,7 @@
 //
 //   int LuaDecode(lua_State* L) { return GuardedCall(L, "rapidjson.decode", &Decode); }
 //
-// Bound functions (LuaCall.h) come through here with their closure name.
+// Bound functions (LuaCall.h) come through here and carry their name in the closure.
 
 struct lua_State;
 
@@ -19,6 +19,9 @@ using GuardedBody = int (*)(lua_State* L);
 // unbalanced, is raised as the Lua error "<where><name>: <message>" ("<where><message>" without
 // a name).
 int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body);
+
+// GuardedLuaCall for a bound closure: its name (upvalue 1) is read only when an error is raised.
+int GuardedClosureCall(lua_State* L, GuardedBody body);
 
 // The name a bound closure carries in upvalue 1, or nullptr.
 const char* BoundFunctionName(lua_State* L);

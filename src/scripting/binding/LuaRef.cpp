@@ -8,6 +8,8 @@
 
 namespace vg::scripting {
 
+static_assert(LuaRef::kNoRef == LUA_NOREF);
+
 lua_State* MainThreadOf(lua_State* L) {
   if (L == nullptr) return nullptr;
   if (LuaState* state = LuaState::From(L); state != nullptr && state->L() != nullptr) return state->L();
@@ -42,15 +44,6 @@ LuaRef::Slot::~Slot() {
   }
 }
 
-bool LuaRef::IsValid() const { return State() != nullptr; }
-
-lua_State* LuaRef::State() const {
-  if (!m_Slot) return nullptr;
-  // expired() is enough: the core's L is cleared before the core is dropped, on this thread.
-  if (m_Slot->core.expired()) return nullptr;
-  return m_Slot->L;
-}
-
 std::uint64_t LuaRef::StateId() const {
   if (!m_Slot) return 0;
   auto core = m_Slot->core.lock();
@@ -64,8 +57,6 @@ void LuaRef::Push(lua_State* L) const {
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_Slot->ref);
 }
-
-int LuaRef::RegistryIndex() const { return m_Slot ? m_Slot->ref : LUA_NOREF; }
 
 int LuaRef::Type() const {
   lua_State* L = State();

@@ -34,14 +34,17 @@ class LuaRef {
   LuaRef(lua_State* L, int index);
 
   // False when empty or when the state has closed.
-  bool IsValid() const;
+  bool IsValid() const { return State() != nullptr; }
   explicit operator bool() const { return IsValid(); }
-  // The state's main thread, or nullptr when empty or closed.
-  lua_State* State() const;
+  // The state's main thread, or nullptr when empty or closed. (expired() is enough: the core's L
+  // is cleared before the core is dropped, on the main thread.)
+  lua_State* State() const { return m_Slot && !m_Slot->core.expired() ? m_Slot->L : nullptr; }
   std::uint64_t StateId() const;
   // Pushes the value (nil when invalid) on L, any thread of the owning state.
   void Push(lua_State* L) const;
-  int RegistryIndex() const;
+  // The registry index, or kNoRef (LUA_NOREF) for an empty handle.
+  static constexpr int kNoRef = -2;
+  int RegistryIndex() const { return m_Slot ? m_Slot->ref : kNoRef; }
   // Lua type (LUA_TNIL when invalid).
   int Type() const;
   void Reset() { m_Slot.reset(); }

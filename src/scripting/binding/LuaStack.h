@@ -187,16 +187,18 @@ struct LuaType<engine::Rect> {
 template <class T>
 struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
   static void Push(lua_State* L, T* v) { PushObject(L, const_cast<std::remove_const_t<T>*>(v)); }
-  static bool Is(lua_State* L, int i) {
-    if (lua_isnil(L, i)) return true;
-    const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
+  static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || IsHandle(ToObjectHandle(L, i)); }
+  // Whether the object handle (nullptr for a value that is no object) converts: a destroyed
+  // object does, so that Check names it.
+  static bool IsHandle(const engine::Ref<engine::Object>* handle) {
     if (handle == nullptr) return false;
     engine::Object* object = handle->Get();
     return object == nullptr || dynamic_cast<T*>(object) != nullptr;
   }
   static T* Check(lua_State* L, int i) {
-    if (lua_isnoneornil(L, i)) return nullptr;
-    const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
+    const int type = lua_type(L, i);
+    if (type == LUA_TNIL || type == LUA_TNONE) return nullptr;
+    const engine::Ref<engine::Object>* handle = type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr;
     if (handle == nullptr) ThrowArgumentError(L, i, "object");
     engine::Object* object = handle->Get();
     if (object == nullptr) {
@@ -214,6 +216,7 @@ template <class T>
 struct LuaType<engine::Ref<T>> {
   static void Push(lua_State* L, const engine::Ref<T>& v) { PushObject(L, v.Get()); }
   static bool Is(lua_State* L, int i) { return LuaType<T*>::Is(L, i); }
+  static bool IsHandle(const engine::Ref<engine::Object>* handle) { return LuaType<T*>::IsHandle(handle); }
   // Destroyed objects come through as dead references, so the callee can see IsNull itself.
   static engine::Ref<T> Check(lua_State* L, int i) {
     if (lua_isnoneornil(L, i)) return nullptr;

@@ -48,8 +48,11 @@ void PushObject(lua_State* L, engine::Object* object) {
 }
 
 const Handle* ToObjectHandle(lua_State* L, int index) {
+  return lua_type(L, index) == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, index) : nullptr;
+}
+
+const Handle* ObjectHandleOfUserdata(lua_State* L, int index) {
   void* memory = lua_touserdata(L, index);
-  if (memory == nullptr || lua_islightuserdata(L, index)) return nullptr;
   if (!lua_getmetatable(L, index)) return nullptr;
   const bool ours = lua_rawgetp(L, -1, &kObjectHandleMarker) == LUA_TBOOLEAN;
   lua_pop(L, 2);

@@ -15,6 +15,9 @@ void PushObject(lua_State* L, engine::Object* object);
 // The handle at `index`, or nullptr when the value is not an object userdata.
 const engine::Ref<engine::Object>* ToObjectHandle(lua_State* L, int index);
 
+// ToObjectHandle for a value already known to be a full userdata (lua_type LUA_TUSERDATA).
+const engine::Ref<engine::Object>* ObjectHandleOfUserdata(lua_State* L, int index);
+
 // True for nil, for a destroyed object and for values that are no object at all.
 bool IsNullObject(lua_State* L, int index);
 

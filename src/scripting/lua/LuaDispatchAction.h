@@ -53,8 +53,8 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
     LuaDispatchBaseAction::Release();
   }
 
+  // Nothing when the binding is empty (the action returns at once then).
   void Invoke(std::string_view message, const Ts&... args) const {
-    if (!m_Action) return;
     try {
       m_Action(message, args...);
     } catch (const std::exception& error) {

@@ -13,6 +13,7 @@ namespace {
 class LuaManagerState final : public core::PerRuntime<LuaManagerState> {
  public:
   using PerRuntime::PerRuntime;
+  ~LuaManagerState() override;
   void Clear() {
     luaSystem.Reset();
     loadConfigFunc.Reset();
@@ -22,8 +23,31 @@ class LuaManagerState final : public core::PerRuntime<LuaManagerState> {
   LuaFunction<LuaTable(std::string)> loadConfigFunc;
 };
 
+// Every message asks for the current system: the state the last look-up found in a runtime is
+// remembered, so the runtime's extensions are not searched each time. The state forgets itself
+// when it dies with its runtime (a runtime made later may have the same address).
+struct LastFound {
+  engine::Runtime* runtime = nullptr;
+  LuaManagerState* state = nullptr;
+};
+LastFound s_LastFound;
+
+LuaManagerState::~LuaManagerState() {
+  if (s_LastFound.state == this) s_LastFound = {};
+}
+
+// LuaManagerState::TryGet, remembered per runtime.
+LuaManagerState* FindState() {
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  if (runtime == nullptr) return LuaManagerState::TryGet();
+  if (s_LastFound.runtime == runtime) return s_LastFound.state;
+  LuaManagerState* state = runtime->FindExtension<LuaManagerState>();
+  if (state != nullptr) s_LastFound = {runtime, state};
+  return state;
+}
+
 LuaSystem* Current() {
-  LuaManagerState* state = LuaManagerState::TryGet();
+  LuaManagerState* state = FindState();
   return state ? state->luaSystem.Get() : nullptr;
 }
 
@@ -74,7 +98,7 @@ LuaTable LuaManager::LoadConfig(const std::string& configName) {
 }
 
 void LuaManager::ForgetLoadConfigFunction() {
-  if (LuaManagerState* state = LuaManagerState::TryGet()) state->loadConfigFunc.Reset();
+  if (LuaManagerState* state = FindState()) state->loadConfigFunc.Reset();
 }
 
 void LuaManager::ClearStateWithoutRuntime() { LuaManagerState::ClearDetached(); }
