@@ -1,6 +1,7 @@
 #include "engine/loop/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -166,12 +167,24 @@ void Runtime::Shutdown() {
   // Newest first. Each leaves the list before it is destroyed, so a destructor that reaches
   // another extension (made again if it has gone already) finds the list in order.
   while (!m_Extensions.empty()) {
-    std::unique_ptr<RuntimeExtension> last = std::move(m_Extensions.back().second);
+    auto [slot, last] = std::move(m_Extensions.back());
     m_Extensions.pop_back();
+    m_ExtensionSlots[slot] = nullptr;
     last.reset();
   }
   m_Objects.DestroyAll();
   GuardedCall(nullptr, [] { StoredSettings::Save(); });
+}
+
+std::size_t Runtime::NewExtensionSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Runtime::Adopt(std::size_t slot, std::unique_ptr<RuntimeExtension> extension) {
+  if (slot >= m_ExtensionSlots.size()) m_ExtensionSlots.resize(slot + 1, nullptr);
+  m_ExtensionSlots[slot] = extension.get();
+  m_Extensions.emplace_back(slot, std::move(extension));
 }
 
 // ---- routines' clock readings ----

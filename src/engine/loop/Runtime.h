@@ -14,7 +14,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/loop/Application.h"
@@ -129,22 +128,18 @@ class Runtime {
   // The runtime's extension of type T, constructed as T(Runtime&) on first use.
   template <class T>
   T& Extension() {
-    static_assert(std::is_base_of_v<RuntimeExtension, T>);
-    for (auto& [type, extension] : m_Extensions) {
-      if (type == std::type_index(typeid(T))) return static_cast<T&>(*extension);
-    }
+    if (T* found = FindExtension<T>()) return *found;
     auto created = std::make_unique<T>(*this);
     T& ref = *created;
-    m_Extensions.emplace_back(std::type_index(typeid(T)), std::move(created));
+    Adopt(ExtensionSlot<T>(), std::move(created));
     return ref;
   }
   // The extension of type T when it has been created; null otherwise.
   template <class T>
   T* FindExtension() {
-    for (auto& [type, extension] : m_Extensions) {
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(extension.get());
-    }
-    return nullptr;
+    static_assert(std::is_base_of_v<RuntimeExtension, T>);
+    const std::size_t slot = ExtensionSlot<T>();
+    return slot < m_ExtensionSlots.size() ? static_cast<T*>(m_ExtensionSlots[slot]) : nullptr;
   }
 
  private:
@@ -164,7 +159,20 @@ class Runtime {
   bool m_SceneHooksPending = true;  // the start-up hooks of the first scene load are still to run
   std::vector<std::pair<FixedStepId, std::function<void()>>> m_FixedSteps;
   FixedStepId m_NextFixedStep = 1;
-  std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeExtension>>> m_Extensions;
+  // A small number per extension type, handed out on first use: the index of the type's entry in
+  // every runtime's slot table, so that finding an extension is one load. Process-wide, as it
+  // names a type and keeps no state of any runtime.
+  static std::size_t NewExtensionSlot();
+  template <class T>
+  static std::size_t ExtensionSlot() {
+    static const std::size_t slot = NewExtensionSlot();
+    return slot;
+  }
+  void Adopt(std::size_t slot, std::unique_ptr<RuntimeExtension> extension);
+
+  // In creation order, and by slot.
+  std::vector<std::pair<std::size_t, std::unique_ptr<RuntimeExtension>>> m_Extensions;
+  std::vector<RuntimeExtension*> m_ExtensionSlots;
   Runtime* m_Previous = nullptr;
   bool m_ShutDown = false;
 };
