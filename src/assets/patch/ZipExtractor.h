@@ -1,8 +1,9 @@
 #pragma once
 // Extracts a zip archive into a folder so that a failure never leaves half an archive behind:
 // every entry is first written to a staging folder beside the target, and only when all of
-// them are out are the files moved into the target (replaced files are kept aside until the
-// move has succeeded, so a failed move puts them back). Entries that could reach outside the
+// them are out are they moved into the target (replaced files are kept aside until the move has
+// succeeded, so a failed move puts them back). A folder the target lacks moves in whole with one
+// rename; files are renamed one by one only into folders the target already has. Entries that could reach outside the
 // target (absolute names, ".." components, symbolic links) are refused, and the entry count and
 // the unpacked bytes are bounded, since archives come from the network.
 //
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "assets/patch/ZipArchiveReader.h"
@@ -31,8 +33,8 @@ struct ZipExtractLimits {
 
 class ZipExtractor {
  public:
-  // Bytes copied per read while extracting.
-  static constexpr std::size_t kBufferSize = 4096;
+  // Bytes copied per read while extracting (one buffer for the whole archive).
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   ZipExtractor(ZipArchiveReader reader, std::string targetDirectory, bool overwrite,
                ZipExtractLimits limits = {});
@@ -45,10 +47,6 @@ class ZipExtractor {
   std::uint64_t extractedBytes() const { return m_ExtractedBytes; }
 
  private:
-  struct StagedFile {
-    std::string relative;  // '/'-separated, inside the target
-  };
-
   void StageEntries(const std::string& staging, const engine::CancellationToken& token);
   void StageFile(std::uint64_t index, const std::string& relative, const std::string& staging,
                  const engine::CancellationToken& token);
@@ -59,8 +57,8 @@ class ZipExtractor {
   bool m_Overwrite;
   ZipExtractLimits m_Limits;
   std::uint64_t m_ExtractedBytes = 0;
-  std::vector<std::string> m_Directories;  // relative folders to create in the target
-  std::vector<StagedFile> m_Files;
+  std::vector<char> m_Buffer;
+  std::unordered_set<std::string> m_StagedFolders;  // relative folders made in the staging folder
 };
 
 }  // namespace vg::assets

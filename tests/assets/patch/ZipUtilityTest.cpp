@@ -128,6 +128,49 @@ TEST_F(ZipUtilityTest, FileOverAnExistingFolderRollsBackEarlierMoves) {
   EXPECT_EQ(root.Read("target/dir/inside.txt"), "inside");
 }
 
+// A folder the target lacks moves in whole; one it has is merged, keeping what the archive does
+// not hold, at every depth.
+TEST_F(ZipUtilityTest, NewFoldersMoveInWholeAndExistingOnesAreMerged) {
+  root.Write("target/kept/own.txt", "own");
+  root.Write("target/kept/deep/z.txt", "z");
+  ZipUtility::ExtractZip(WriteZip({{"fresh/a/x.txt", "x"},
+                                   {"fresh/b.txt", "b"},
+                                   {"fresh/empty/", "", Kind::Folder},
+                                   {"kept/new.txt", "new"},
+                                   {"kept/deep/y.txt", "y"},
+                                   {"kept/deep/z.txt", "new z"},
+                                   {"kept/deep/fresher/w.txt", "w"}}),
+                         Target(), "", true);
+
+  EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/good.txt", "target/old.txt", "target/fresh",
+                                           "target/fresh/a", "target/fresh/a/x.txt", "target/fresh/b.txt",
+                                           "target/fresh/empty", "target/kept", "target/kept/own.txt",
+                                           "target/kept/new.txt", "target/kept/deep", "target/kept/deep/y.txt",
+                                           "target/kept/deep/z.txt", "target/kept/deep/fresher",
+                                           "target/kept/deep/fresher/w.txt"}));
+  EXPECT_EQ(root.Read("target/kept/deep/z.txt"), "new z");
+  EXPECT_EQ(root.Read("target/kept/deep/fresher/w.txt"), "w");
+  EXPECT_EQ(root.Read("target/fresh/a/x.txt"), "x");
+}
+
+// A refusal while merging takes back the whole folders already moved in as well as the replaced
+// files (many new folders, so that some come before the clash in the folder's listing).
+TEST_F(ZipUtilityTest, ARefusalWhileMergingTakesBackWholeFoldersMovedIn) {
+  root.Write("target/dir/inside.txt", "inside");
+  std::vector<ZipFixtureEntry> entries{{"good.txt", "new good"}, {"dir", "a file"}};
+  for (int i = 0; i < 20; ++i) entries.push_back({"fresh" + std::to_string(i) + "/f.txt", "f"});
+  try {
+    ZipUtility::ExtractZip(WriteZip(entries), Target(), "", true);
+    FAIL() << "extraction succeeded";
+  } catch (const ZipError& error) {
+    EXPECT_NE(error.innerMessage().find("a folder of the target folder has that name"), std::string::npos)
+        << error.innerMessage();
+  }
+  EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/good.txt", "target/old.txt", "target/dir",
+                                           "target/dir/inside.txt"}));
+  EXPECT_EQ(root.Read("target/good.txt"), "old good");
+}
+
 TEST_F(ZipUtilityTest, CancellationPassesThroughUnwrappedAndWritesNothing) {
   engine::CancellationTokenSource source;
   source.Cancel();
