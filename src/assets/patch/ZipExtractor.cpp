@@ -120,6 +120,7 @@ class Committer {
         MoveFolderContents(item.path().string(), destination, itemRelative);
       } else {
         if (fs::is_directory(status)) Refuse(itemRelative, "a folder of the target folder has that name");
+        if (m_BackupCount == 0) fs::create_directory(m_BackupFolder);
         const std::string backup = m_BackupFolder + "/" + std::to_string(m_BackupCount++);
         fs::rename(destination, backup);
         m_Journal.backups.emplace_back(backup, destination);
@@ -157,24 +158,50 @@ ZipExtractor::ZipExtractor(ZipArchiveReader reader, std::string targetDirectory,
       m_Buffer(kBufferSize) {}
 
 void ZipExtractor::Run(const engine::CancellationToken& token) {
-  fs::create_directories(m_Target);
-  const std::string staging = StagingName(m_Target);
-  fs::create_directory(staging);
+  // A target that does not exist yet becomes the staging folder itself, with one rename.
+  std::error_code ignored;
+  const bool newTarget = fs::symlink_status(m_Target, ignored).type() == fs::file_type::not_found;
+  if (!newTarget) {
+    fs::create_directories(m_Target);
+  } else if (const fs::path parent = fs::path(m_Target).parent_path(); !parent.empty()) {
+    fs::create_directories(parent);
+  }
+  try {
+    StageAndCommit(newTarget, token);
+  } catch (...) {
+    // The target folder is there after a failure too, as it was made before anything was staged.
+    if (newTarget) fs::create_directories(m_Target, ignored);
+    throw;
+  }
+}
+
+void ZipExtractor::StageAndCommit(bool newTarget, const engine::CancellationToken& token) {
   struct StagingRemover {
-    const std::string& path;
+    std::string path;
     ~StagingRemover() {
       std::error_code ignored;
       fs::remove_all(path, ignored);
     }
-  } remover{staging};
-  fs::create_directory(staging + "/f");
-  fs::create_directory(staging + "/b");
+  };
+  // The staged files, laid out as in the target, and a second folder for the files they replace,
+  // made on the first replacement only (each folder removed costs the file system more than a
+  // rename; start-up clears both kinds of leftover by their names).
+  const StagingRemover staging{StagingName(m_Target)};
+  const StagingRemover backups{StagingName(m_Target)};
+  fs::create_directory(staging.path);
 
-  StageEntries(staging, token);
+  StageEntries(staging.path, token);
   // The last point at which cancelling is cheap; the commit below only renames.
   if (token.IsCancellationRequested()) throw OperationCanceledError();
-  if (m_Limits.checkStaged) m_Limits.checkStaged(staging + "/f");
-  Commit(staging);
+  if (m_Limits.checkStaged) m_Limits.checkStaged(staging.path);
+  if (newTarget) {
+    std::error_code error;
+    fs::rename(staging.path, m_Target, error);
+    if (!error) return;
+    // Made by someone else meanwhile: merged like any existing target.
+    fs::create_directories(m_Target);
+  }
+  Commit(staging.path, backups.path);
 }
 
 void ZipExtractor::StageEntries(const std::string& staging, const engine::CancellationToken& token) {
@@ -188,7 +215,7 @@ void ZipExtractor::StageEntries(const std::string& staging, const engine::Cancel
     const ZipEntryInfo entry = m_Reader.Entry(index);
     const std::string relative = RelativeName(entry);
     if (entry.isDirectory) {
-      if (m_StagedFolders.insert(relative).second) fs::create_directories(staging + "/f/" + relative);
+      if (m_StagedFolders.insert(relative).second) fs::create_directories(staging + "/" + relative);
       continue;
     }
     if (!m_Overwrite) {
@@ -208,10 +235,10 @@ void ZipExtractor::StageEntries(const std::string& staging, const engine::Cancel
 
 void ZipExtractor::StageFile(std::uint64_t index, const std::string& relative,
                              const std::string& staging, const engine::CancellationToken& token) {
-  const std::string staged = staging + "/f/" + relative;
+  const std::string staged = staging + "/" + relative;
   const std::string_view parent = ParentOf(relative);
   if (!parent.empty() && m_StagedFolders.emplace(parent).second) {
-    fs::create_directories(staging + "/f/" + std::string(parent));
+    fs::create_directories(staging + "/" + std::string(parent));
   }
   FileDescriptor file(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0) throw fs::filesystem_error("open", staged, std::error_code(errno, std::generic_category()));
@@ -236,10 +263,10 @@ void ZipExtractor::StageFile(std::uint64_t index, const std::string& relative,
   }
 }
 
-void ZipExtractor::Commit(const std::string& staging) {
-  Committer committer(staging + "/b");
+void ZipExtractor::Commit(const std::string& staging, const std::string& backups) {
+  Committer committer(backups);
   try {
-    committer.MoveFolderContents(staging + "/f", m_Target, "");
+    committer.MoveFolderContents(staging, m_Target, "");
   } catch (...) {
     committer.RollBack();
     throw;

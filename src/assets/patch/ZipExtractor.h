@@ -3,9 +3,10 @@
 // every entry is first written to a staging folder beside the target, and only when all of
 // them are out are they moved into the target (replaced files are kept aside until the move has
 // succeeded, so a failed move puts them back). A folder the target lacks moves in whole with one
-// rename; files are renamed one by one only into folders the target already has. Entries that could reach outside the
-// target (absolute names, ".." components, symbolic links) are refused, and the entry count and
-// the unpacked bytes are bounded, since archives come from the network.
+// rename (a target that does not exist yet is the staging folder renamed); files are renamed one
+// by one only into folders the target already has. Entries that could reach outside the target
+// (absolute names, ".." components, symbolic links) are refused, and the entry count and the
+// unpacked bytes are bounded, since archives come from the network.
 //
 //   ZipExtractor extractor(ZipArchiveReader::OpenFile(zipPath, ""), targetFolder, true);
 //   extractor.Run(token);   // throws ZipFormatError / std::system_error / OperationCanceledError
@@ -47,10 +48,11 @@ class ZipExtractor {
   std::uint64_t extractedBytes() const { return m_ExtractedBytes; }
 
  private:
+  void StageAndCommit(bool newTarget, const engine::CancellationToken& token);
   void StageEntries(const std::string& staging, const engine::CancellationToken& token);
   void StageFile(std::uint64_t index, const std::string& relative, const std::string& staging,
                  const engine::CancellationToken& token);
-  void Commit(const std::string& staging);
+  void Commit(const std::string& staging, const std::string& backups);
 
   ZipArchiveReader m_Reader;
   std::string m_Target;

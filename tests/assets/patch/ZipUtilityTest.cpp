@@ -171,6 +171,36 @@ TEST_F(ZipUtilityTest, ARefusalWhileMergingTakesBackWholeFoldersMovedIn) {
   EXPECT_EQ(root.Read("target/good.txt"), "old good");
 }
 
+// A target that does not exist yet (nor its parent) receives the staged tree whole; after a
+// refusal it exists and is empty, as when it was made before staging. No staging folder is left.
+TEST_F(ZipUtilityTest, AMissingTargetGetsTheStagedTreeOrStaysEmptyAfterARefusal) {
+  const std::vector<ZipFixtureEntry> good{{"a/x.txt", "x"}, {"b.txt", "b"}, {"empty/", "", Kind::Folder}};
+  std::vector<ZipFixtureEntry> refused = good;
+  refused.push_back({"../evil", "x"});
+  const struct {
+    const char* label;
+    const std::vector<ZipFixtureEntry>* entries;
+    std::set<std::string> tree;  // below "new"
+  } cases[] = {
+      {"good", &good, {"new", "new/target", "new/target/a", "new/target/a/x.txt", "new/target/b.txt", "new/target/empty"}},
+      {"refused", &refused, {"new", "new/target"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ignored;
+    fs::remove_all(root.Join("new"), ignored);
+    const std::string zip = WriteZip(*c.entries);
+    try {
+      ZipUtility::ExtractZip(zip, root.Join("new/target"), "", true);
+    } catch (const ZipError&) {
+    }
+    std::set<std::string> tree = Tree();
+    std::erase_if(tree, [](const std::string& path) { return path.starts_with("target"); });
+    EXPECT_EQ(tree, c.tree);
+    if (c.entries == &good) EXPECT_EQ(root.Read("new/target/a/x.txt"), "x");
+  }
+}
+
 TEST_F(ZipUtilityTest, CancellationPassesThroughUnwrappedAndWritesNothing) {
   engine::CancellationTokenSource source;
   source.Cancel();
