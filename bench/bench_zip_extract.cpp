@@ -1,6 +1,7 @@
-// Patch extraction throughput (staging, bounded copy through 4096-byte reads, moves into place)
-// beside a bare libzip loop that writes the same files to disk through the same 4096-byte reads
-// (the fair reference), and beside libzip reading the archive to memory (no disk writes at all).
+// Patch extraction throughput (staging, bounded copy through reads of ZipUtility::BufferSize,
+// moves into place) beside a bare libzip loop that writes the same files to disk through reads of
+// the same size (the fair reference), and beside libzip reading the archive to memory (no disk
+// writes at all).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

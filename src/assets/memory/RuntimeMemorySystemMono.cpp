@@ -83,20 +83,22 @@ void RuntimeMemorySystemMono::OnDestroy() {
   if (_memRec.Valid()) _memRec.Dispose();
 }
 
-// The per-frame driver. Kept cheap when nothing is due: a few flag tests, one clock read and the
-// coordinator's session test.
+// The per-frame driver. Kept cheap when nothing is due: a few flag tests, one clock read (shared
+// by the grace time and the continuous unload's interval) and the coordinator's session test.
 void RuntimeMemorySystemMono::Update() {
   if (_drainingExternalOperation) {
     RefreshExternalOperationState();
     if (_drainingExternalOperation) return;
   }
-  if (_lifecycleSuspended || Now() < _cleanupNotBeforeRealtime) return;
+  if (_lifecycleSuspended) return;
+  const float now = Now();
+  if (now < _cleanupNotBeforeRealtime) return;
   if (_fullCleanPending && !_isFullCleaning && !_isRoutineCleaning) {
     _fullCleanPending = false;
     StartTrackedFullClean();
   }
   TickUiCoordinator();
-  MaybeTriggerContinuousQexUnload();
+  MaybeTriggerContinuousQexUnload(now);
 }
 
 // ---- Measuring -------------------------------------------------------------------------------------
@@ -380,13 +382,12 @@ void RuntimeMemorySystemMono::TickUiCoordinator() {
   }
 }
 
-void RuntimeMemorySystemMono::MaybeTriggerContinuousQexUnload() {
+void RuntimeMemorySystemMono::MaybeTriggerContinuousQexUnload(float now) {
   if (!_continuousQexUnloadEnabled || _isContinuousQexUnloading || _isRoutineCleaning ||
       _isFullCleaning || _drainingExternalOperation || _lifecycleSuspended ||
       _isBattleRuntimePhase) {
     return;
   }
-  const float now = Now();
   const float elapsed = now - _lastContinuousQexUnloadRealtime;
   const bool due = elapsed >= _continuousQexUnloadIntervalSeconds ||
                    (_continuousQexUnloadRequested &&

@@ -258,7 +258,8 @@ class RuntimeMemorySystemMono : public engine::Behaviour {
   void EndUiSession();
   void TickUiCoordinator();
   bool CanSubmitDailyUiSession() const;
-  void MaybeTriggerContinuousQexUnload();
+  // `now` is the frame's clock reading (Now()).
+  void MaybeTriggerContinuousQexUnload(float now);
 
   // The clean stages (RuntimeMemorySystemMonoCleans.cpp).
   engine::Routine RunRoutineClean(engine::Routine cleanRoutine);

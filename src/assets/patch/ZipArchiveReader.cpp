@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "assets/patch/ZipErrors.h"
 
@@ -95,7 +95,7 @@ ZipEntryInfo ZipArchiveReader::Entry(std::uint64_t index) const {
   return info;
 }
 
-void ZipArchiveReader::ReadEntry(std::uint64_t index, std::size_t chunkBytes,
+void ZipArchiveReader::ReadEntry(std::uint64_t index, std::span<char> buffer,
                                  const engine::CancellationToken& token,
                                  const std::function<void(std::string_view)>& sink) const {
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_Archive, index, 0),
@@ -104,7 +104,7 @@ void ZipArchiveReader::ReadEntry(std::uint64_t index, std::size_t chunkBytes,
     throw ZipFormatError("Cannot open zip entry " + std::to_string(index) + ": " +
                          zip_strerror(m_Archive));
   }
-  std::vector<char> buffer(chunkBytes == 0 ? 1 : chunkBytes);
+  if (buffer.empty()) throw std::invalid_argument("ZipArchiveReader::ReadEntry needs a buffer");
   for (;;) {
     if (token.IsCancellationRequested()) throw OperationCanceledError();
     const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());

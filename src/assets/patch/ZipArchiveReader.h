@@ -5,7 +5,7 @@
 //   ZipArchiveReader reader = ZipArchiveReader::OpenFile(path, "");
 //   for (std::uint64_t i = 0; i < reader.EntryCount(); ++i) {
 //     ZipEntryInfo entry = reader.Entry(i);
-//     reader.ReadEntry(i, 4096, token, [&](std::string_view chunk) { Write(chunk); });
+//     reader.ReadEntry(i, buffer, token, [&](std::string_view chunk) { Write(chunk); });
 //   }
 //
 // Failures throw ZipFormatError, a cancelled token OperationCanceledError. Not thread-safe.
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "engine/threading/CancellationToken.h"
@@ -44,9 +45,10 @@ class ZipArchiveReader {
 
   std::uint64_t EntryCount() const;
   ZipEntryInfo Entry(std::uint64_t index) const;
-  // Hands the entry's bytes to `sink` in chunks of at most `chunkBytes`, checking `token`
-  // before each chunk. The archive's checksum is verified at the end of the entry.
-  void ReadEntry(std::uint64_t index, std::size_t chunkBytes, const engine::CancellationToken& token,
+  // Hands the entry's bytes to `sink` in chunks read into `buffer` (not empty; one buffer serves
+  // every entry), checking `token` before each chunk. The archive's checksum is verified at the
+  // end of the entry.
+  void ReadEntry(std::uint64_t index, std::span<char> buffer, const engine::CancellationToken& token,
                  const std::function<void(std::string_view)>& sink) const;
 
  private:

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -88,7 +87,6 @@ void WriteAll(int fd, std::string_view data, const std::string& path) {
 
 // What a commit changed in the target, undone in reverse when a later step fails.
 struct CommitJournal {
-  std::vector<std::string> createdFolders;
   std::vector<std::pair<std::string, std::string>> moved;    // (destination, staged path)
   std::vector<std::pair<std::string, std::string>> backups;  // (backup, destination)
 
@@ -96,31 +94,53 @@ struct CommitJournal {
     std::error_code ignored;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->first, it->second, ignored);
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) fs::rename(it->first, it->second, ignored);
-    for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it) fs::remove(*it, ignored);
   }
 };
 
-// Creates the folders of `relative` below `target` one by one, so that only folders this
-// extraction created are removed on roll-back and no existing link is followed.
-void EnsureFolders(const std::string& target, std::string_view relative, CommitJournal& journal) {
-  std::string path = target;
-  std::size_t start = 0;
-  while (start < relative.size()) {
-    const std::size_t end = std::min(relative.find('/', start), relative.size());
-    path += '/';
-    path.append(relative.substr(start, end - start));
-    start = end + 1;
-    const fs::file_status status = fs::symlink_status(path);
-    if (status.type() == fs::file_type::not_found) {
-      fs::create_directory(path);
-      journal.createdFolders.push_back(path);
-    } else if (fs::is_symlink(status)) {
-      Refuse(relative, "the target folder holds a symbolic link on its path");
-    } else if (!fs::is_directory(status)) {
-      Refuse(relative, "a file of the target folder stands where a folder is needed");
+// Moves the staged items into the target. An item the target lacks goes in with one rename (a
+// folder with everything staged below it); a folder the target has is merged item by item, and
+// a file it has is set aside in the backup folder first. No existing link is followed.
+class Committer {
+ public:
+  explicit Committer(std::string backupFolder) : m_BackupFolder(std::move(backupFolder)) {}
+
+  void MoveFolderContents(const std::string& staged, const std::string& target, const std::string& relative) {
+    // Listed first: the items leave the folder while it is walked.
+    std::vector<fs::directory_entry> items{fs::directory_iterator(staged), fs::directory_iterator()};
+    for (const fs::directory_entry& item : items) {
+      const std::string name = item.path().filename().string();
+      const std::string itemRelative = relative.empty() ? name : relative + "/" + name;
+      const std::string destination = target + "/" + name;
+      const fs::file_status status = fs::symlink_status(destination);
+      if (status.type() == fs::file_type::not_found) {
+        Move(item.path().string(), destination);
+      } else if (item.is_directory()) {  // the staging folder holds no links
+        if (fs::is_symlink(status)) Refuse(itemRelative, "the target folder holds a symbolic link on its path");
+        if (!fs::is_directory(status)) Refuse(itemRelative, "a file of the target folder stands where a folder is needed");
+        MoveFolderContents(item.path().string(), destination, itemRelative);
+      } else {
+        if (fs::is_directory(status)) Refuse(itemRelative, "a folder of the target folder has that name");
+        if (m_BackupCount == 0) fs::create_directory(m_BackupFolder);
+        const std::string backup = m_BackupFolder + "/" + std::to_string(m_BackupCount++);
+        fs::rename(destination, backup);
+        m_Journal.backups.emplace_back(backup, destination);
+        Move(item.path().string(), destination);
+      }
     }
   }
-}
+
+  void RollBack() noexcept { m_Journal.RollBack(); }
+
+ private:
+  void Move(const std::string& staged, const std::string& destination) {
+    fs::rename(staged, destination);
+    m_Journal.moved.emplace_back(destination, staged);
+  }
+
+  std::string m_BackupFolder;
+  std::size_t m_BackupCount = 0;
+  CommitJournal m_Journal;
+};
 
 std::string_view ParentOf(std::string_view relative) {
   const std::size_t slash = relative.rfind('/');
@@ -134,27 +154,54 @@ ZipExtractor::ZipExtractor(ZipArchiveReader reader, std::string targetDirectory,
     : m_Reader(std::move(reader)),
       m_Target(WithoutTrailingSlashes(std::move(targetDirectory))),
       m_Overwrite(overwrite),
-      m_Limits(limits) {}
+      m_Limits(std::move(limits)),
+      m_Buffer(kBufferSize) {}
 
 void ZipExtractor::Run(const engine::CancellationToken& token) {
-  fs::create_directories(m_Target);
-  const std::string staging = StagingName(m_Target);
-  fs::create_directory(staging);
+  // A target that does not exist yet becomes the staging folder itself, with one rename.
+  std::error_code ignored;
+  const bool newTarget = fs::symlink_status(m_Target, ignored).type() == fs::file_type::not_found;
+  if (!newTarget) {
+    fs::create_directories(m_Target);
+  } else if (const fs::path parent = fs::path(m_Target).parent_path(); !parent.empty()) {
+    fs::create_directories(parent);
+  }
+  try {
+    StageAndCommit(newTarget, token);
+  } catch (...) {
+    // The target folder is there after a failure too, as it was made before anything was staged.
+    if (newTarget) fs::create_directories(m_Target, ignored);
+    throw;
+  }
+}
+
+void ZipExtractor::StageAndCommit(bool newTarget, const engine::CancellationToken& token) {
   struct StagingRemover {
-    const std::string& path;
+    std::string path;
     ~StagingRemover() {
       std::error_code ignored;
       fs::remove_all(path, ignored);
     }
-  } remover{staging};
-  fs::create_directory(staging + "/f");
-  fs::create_directory(staging + "/b");
+  };
+  // The staged files, laid out as in the target, and a second folder for the files they replace,
+  // made on the first replacement only (each folder removed costs the file system more than a
+  // rename; start-up clears both kinds of leftover by their names).
+  const StagingRemover staging{StagingName(m_Target)};
+  const StagingRemover backups{StagingName(m_Target)};
+  fs::create_directory(staging.path);
 
-  StageEntries(staging, token);
+  StageEntries(staging.path, token);
   // The last point at which cancelling is cheap; the commit below only renames.
   if (token.IsCancellationRequested()) throw OperationCanceledError();
-  if (m_Limits.checkStaged) m_Limits.checkStaged(staging + "/f");
-  Commit(staging);
+  if (m_Limits.checkStaged) m_Limits.checkStaged(staging.path);
+  if (newTarget) {
+    std::error_code error;
+    fs::rename(staging.path, m_Target, error);
+    if (!error) return;
+    // Made by someone else meanwhile: merged like any existing target.
+    fs::create_directories(m_Target);
+  }
+  Commit(staging.path, backups.path);
 }
 
 void ZipExtractor::StageEntries(const std::string& staging, const engine::CancellationToken& token) {
@@ -163,71 +210,65 @@ void ZipExtractor::StageEntries(const std::string& staging, const engine::Cancel
     throw ZipFormatError("Zip archive has " + std::to_string(count) + " entries, more than " +
                          std::to_string(m_Limits.maxEntries));
   }
-  std::set<std::string> seen;
   for (std::uint64_t index = 0; index < count; ++index) {
     if (token.IsCancellationRequested()) throw OperationCanceledError();
     const ZipEntryInfo entry = m_Reader.Entry(index);
     const std::string relative = RelativeName(entry);
     if (entry.isDirectory) {
-      fs::create_directories(staging + "/f/" + relative);
-      m_Directories.push_back(relative);
+      if (m_StagedFolders.insert(relative).second) fs::create_directories(staging + "/" + relative);
       continue;
     }
-    const std::string destination = m_Target + "/" + relative;
-    std::error_code ignored;
-    if (!m_Overwrite && fs::symlink_status(destination, ignored).type() != fs::file_type::not_found) {
-      engine::Debug::Log(destination + " ready exists and overwrite is false. Skipping.");
-      continue;
+    if (!m_Overwrite) {
+      const std::string destination = m_Target + "/" + relative;
+      std::error_code ignored;
+      if (fs::symlink_status(destination, ignored).type() != fs::file_type::not_found) {
+        engine::Debug::Log(destination + " ready exists and overwrite is false. Skipping.");
+        continue;
+      }
     }
     if (entry.size > m_Limits.maxTotalBytes - m_ExtractedBytes) {
       Refuse(entry.name, "the archive unpacks to more than " + std::to_string(m_Limits.maxTotalBytes) + " bytes");
     }
     StageFile(index, relative, staging, token);
-    if (seen.insert(relative).second) m_Files.push_back({relative});
   }
 }
 
 void ZipExtractor::StageFile(std::uint64_t index, const std::string& relative,
                              const std::string& staging, const engine::CancellationToken& token) {
-  const std::string staged = staging + "/f/" + relative;
+  const std::string staged = staging + "/" + relative;
   const std::string_view parent = ParentOf(relative);
-  if (!parent.empty()) fs::create_directories(staging + "/f/" + std::string(parent));
+  if (!parent.empty() && m_StagedFolders.emplace(parent).second) {
+    fs::create_directories(staging + "/" + std::string(parent));
+  }
   FileDescriptor file(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0) throw fs::filesystem_error("open", staged, std::error_code(errno, std::generic_category()));
   // Declared sizes can lie; the bytes actually unpacked are what is bounded.
-  m_Reader.ReadEntry(index, kBufferSize, token, [&](std::string_view chunk) {
-    if (chunk.size() > m_Limits.maxTotalBytes - m_ExtractedBytes) {
-      Refuse(relative, "the archive unpacks to more than " + std::to_string(m_Limits.maxTotalBytes) + " bytes");
+  // One captured pointer: the sink fits in the function object without an allocation.
+  struct Sink {
+    ZipExtractor& self;
+    const std::string& relative;
+    const std::string& staged;
+    int fd;
+    void operator()(std::string_view chunk) const {
+      if (chunk.size() > self.m_Limits.maxTotalBytes - self.m_ExtractedBytes) {
+        Refuse(relative, "the archive unpacks to more than " + std::to_string(self.m_Limits.maxTotalBytes) + " bytes");
+      }
+      self.m_ExtractedBytes += chunk.size();
+      WriteAll(fd, chunk, staged);
     }
-    m_ExtractedBytes += chunk.size();
-    WriteAll(file.get(), chunk, staged);
-  });
+  } sink{*this, relative, staged, file.get()};
+  m_Reader.ReadEntry(index, m_Buffer, token, [&sink](std::string_view chunk) { sink(chunk); });
   if (::close(file.Release()) != 0) {
     throw fs::filesystem_error("close", staged, std::error_code(errno, std::generic_category()));
   }
 }
 
-void ZipExtractor::Commit(const std::string& staging) {
-  CommitJournal journal;
+void ZipExtractor::Commit(const std::string& staging, const std::string& backups) {
+  Committer committer(backups);
   try {
-    for (const std::string& folder : m_Directories) EnsureFolders(m_Target, folder, journal);
-    std::size_t backupNumber = 0;
-    for (const StagedFile& file : m_Files) {
-      EnsureFolders(m_Target, ParentOf(file.relative), journal);
-      const std::string destination = m_Target + "/" + file.relative;
-      const std::string staged = staging + "/f/" + file.relative;
-      const fs::file_status status = fs::symlink_status(destination);
-      if (fs::is_directory(status)) Refuse(file.relative, "a folder of the target folder has that name");
-      if (status.type() != fs::file_type::not_found) {
-        const std::string backup = staging + "/b/" + std::to_string(backupNumber++);
-        fs::rename(destination, backup);
-        journal.backups.emplace_back(backup, destination);
-      }
-      fs::rename(staged, destination);
-      journal.moved.emplace_back(destination, staged);
-    }
+    committer.MoveFolderContents(staging, m_Target, "");
   } catch (...) {
-    journal.RollBack();
+    committer.RollBack();
     throw;
   }
 }

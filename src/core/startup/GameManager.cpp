@@ -192,7 +192,7 @@ Routine GameManager::StatePass(GameState phase) {
       try {
         Ref<SystemBase> system;
         if (startup->Wakeup(*this, system)) {
-          if (system) m_Systems.push_back(system);
+          if (system) AddSystem(std::move(system));
           m_SystemStartups.erase(m_SystemStartups.begin() + static_cast<std::ptrdiff_t>(i));
           engine::Resources::UnloadAsset(startup);
         } else {
@@ -244,14 +244,39 @@ void GameManager::ForEachSystem(F&& call) {
   }
 }
 
+template <class F>
+void GameManager::ForEachFrameSystem(std::vector<Ref<SystemBase>>& systems, FrameHook hook, F&& call) {
+  std::size_t i = 0;
+  while (i < systems.size()) {
+    SystemBase* system = systems[i].Get();
+    if (system != nullptr) engine::GuardedCall(system, [&] { call(*system); });
+    // Looked up again: the hook may have destroyed the system.
+    if (i >= systems.size()) break;
+    system = systems[i].Get();
+    if (system == nullptr || engine::HasFlags(system->UnusedFrameHooks(), hook)) {
+      systems.erase(systems.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void GameManager::AddSystem(Ref<SystemBase> system) {
+  m_UpdateSystems.push_back(system);
+  m_LateUpdateSystems.push_back(system);
+  m_FixedUpdateSystems.push_back(system);
+  m_GUISystems.push_back(system);
+  m_Systems.push_back(std::move(system));
+}
+
 void GameManager::FixedUpdate() {
   if (!m_AwakeStateDone) return;
-  ForEachSystem([](SystemBase& s) { s.OnFixedUpdate(); });
+  ForEachFrameSystem(m_FixedUpdateSystems, FrameHook::FixedUpdate, [](SystemBase& s) { s.OnFixedUpdate(); });
 }
 
 void GameManager::Update() {
   if (!m_AwakeStateDone) return;
-  ForEachSystem([](SystemBase& s) { s.OnUpdate(); });
+  ForEachFrameSystem(m_UpdateSystems, FrameHook::Update, [](SystemBase& s) { s.OnUpdate(); });
   const int width = engine::Screen::width();
   const int height = engine::Screen::height();
   if (width != m_lastScreenWidth || height != m_lastScreenHeight) {
@@ -263,12 +288,12 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
   if (!m_AwakeStateDone) return;
-  ForEachSystem([](SystemBase& s) { s.OnLateUpdate(); });
+  ForEachFrameSystem(m_LateUpdateSystems, FrameHook::LateUpdate, [](SystemBase& s) { s.OnLateUpdate(); });
 }
 
 void GameManager::OnGUI() {
   if (!m_AwakeStateDone) return;
-  ForEachSystem([](SystemBase& s) { s.OnGUI(); });
+  ForEachFrameSystem(m_GUISystems, FrameHook::GUI, [](SystemBase& s) { s.OnGUI(); });
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -300,6 +325,10 @@ void GameManager::OnDestroy() {
     if (SystemBase* system = m_Systems[i].Get()) engine::GuardedCall(system, [&] { system->Dispose(); });
   }
   m_Systems.clear();
+  m_UpdateSystems.clear();
+  m_LateUpdateSystems.clear();
+  m_FixedUpdateSystems.clear();
+  m_GUISystems.clear();
   if (s_Instance.GetInstanceID() == GetInstanceID()) s_Instance = nullptr;
 }
 

@@ -127,12 +127,22 @@ class GameManager final : public engine::Behaviour {
   engine::Routine ResetRoutine();
   template <class F>
   void ForEachSystem(F&& call);
+  // Calls one per-frame hook of the systems that take it; a system whose base hook ran (it does
+  // not override the hook) leaves that list.
+  template <class F>
+  static void ForEachFrameSystem(std::vector<engine::Ref<SystemBase>>& systems, FrameHook hook, F&& call);
+  void AddSystem(engine::Ref<SystemBase> system);
   void ResetSystems(GameState phase);
 
   GameConfig m_GameConfig;
   std::string m_SettingsPath;
   std::vector<engine::Ref<SystemStartup>> m_SystemStartups;
   std::vector<engine::Ref<SystemBase>> m_Systems;
+  // The systems that take each per-frame hook, in wake order (subsets of m_Systems).
+  std::vector<engine::Ref<SystemBase>> m_UpdateSystems;
+  std::vector<engine::Ref<SystemBase>> m_LateUpdateSystems;
+  std::vector<engine::Ref<SystemBase>> m_FixedUpdateSystems;
+  std::vector<engine::Ref<SystemBase>> m_GUISystems;
   std::vector<engine::Ref<ProcedureBase>> m_Procedures;
   bool m_FirstLaunch = false;
   bool m_IsCustomSandBox = false;

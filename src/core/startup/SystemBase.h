@@ -10,13 +10,40 @@
 //   OnReset                    on each game reset (Awake-phase systems before Game-phase ones)
 //   Dispose -> OnDisabled, OnDestroyed   when the root is destroyed
 // Every hook runs on the main thread.
+//
+// The four per-frame hooks (OnUpdate, OnLateUpdate, OnFixedUpdate, OnGUI) cost nothing for a
+// system that does not override them: the base hook notes that it was reached and the root
+// leaves the system out of that phase from then on, so fifty idle systems add no calls to a
+// frame. An override therefore never calls the base per-frame hook (there is nothing in it).
+
+#include <cstdint>
 
 #include "core/startup/GameState.h"
+#include "engine/base/EnumFlags.h"
 #include "engine/scene/DataObject.h"
 
 namespace vg::core {
 
 class GameManager;
+
+// The per-frame hooks of a system, as a flag set.
+enum class FrameHook : std::uint8_t {
+  None = 0,
+  Update = 1,
+  LateUpdate = 2,
+  FixedUpdate = 4,
+  GUI = 8,
+};
+
+}  // namespace vg::core
+
+template <>
+struct vg::engine::EnableEnumFlags<vg::core::FrameHook> : std::true_type {};
+
+namespace vg::core {
+
+using engine::operator|;
+using engine::operator&;
 
 class SystemBase : public engine::DataObject {
  public:
@@ -33,13 +60,16 @@ class SystemBase : public engine::DataObject {
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnGUI() {}
+  virtual void OnUpdate() { m_UnusedFrameHooks = m_UnusedFrameHooks | FrameHook::Update; }
+  virtual void OnLateUpdate() { m_UnusedFrameHooks = m_UnusedFrameHooks | FrameHook::LateUpdate; }
+  virtual void OnFixedUpdate() { m_UnusedFrameHooks = m_UnusedFrameHooks | FrameHook::FixedUpdate; }
+  virtual void OnGUI() { m_UnusedFrameHooks = m_UnusedFrameHooks | FrameHook::GUI; }
   virtual void OnFocus(bool hasFocus) {}
   virtual void OnPause(bool pauseStatus) {}
   virtual void OnQuit() {}
+
+  // The per-frame hooks whose base version has run: the system does not override them.
+  FrameHook UnusedFrameHooks() const { return m_UnusedFrameHooks; }
 
  protected:
   SystemBase() = default;
@@ -52,6 +82,7 @@ class SystemBase : public engine::DataObject {
 
   GameManager* m_Manager = nullptr;
   GameState m_State = GameState::None;
+  FrameHook m_UnusedFrameHooks = FrameHook::None;
 };
 
 }  // namespace vg::core

@@ -7,10 +7,7 @@ namespace vg::sdk {
 
 void LoginSystem::OnStart() { LoginManager::Instance().OnStart(); }
 void LoginSystem::OnUpdate() { LoginManager::Instance().OnUpdate(); }
-void LoginSystem::OnLateUpdate() {
-  SystemBase::OnLateUpdate();
-  LoginManager::Instance().OnLateUpdate();
-}
+void LoginSystem::OnLateUpdate() { LoginManager::Instance().OnLateUpdate(); }
 
 engine::Ref<core::SystemBase> LoginStarup::CreateSystem(core::GameManager&) {
   return engine::Object::Create<LoginSystem>();

@@ -128,6 +128,79 @@ TEST_F(ZipUtilityTest, FileOverAnExistingFolderRollsBackEarlierMoves) {
   EXPECT_EQ(root.Read("target/dir/inside.txt"), "inside");
 }
 
+// A folder the target lacks moves in whole; one it has is merged, keeping what the archive does
+// not hold, at every depth.
+TEST_F(ZipUtilityTest, NewFoldersMoveInWholeAndExistingOnesAreMerged) {
+  root.Write("target/kept/own.txt", "own");
+  root.Write("target/kept/deep/z.txt", "z");
+  ZipUtility::ExtractZip(WriteZip({{"fresh/a/x.txt", "x"},
+                                   {"fresh/b.txt", "b"},
+                                   {"fresh/empty/", "", Kind::Folder},
+                                   {"kept/new.txt", "new"},
+                                   {"kept/deep/y.txt", "y"},
+                                   {"kept/deep/z.txt", "new z"},
+                                   {"kept/deep/fresher/w.txt", "w"}}),
+                         Target(), "", true);
+
+  EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/good.txt", "target/old.txt", "target/fresh",
+                                           "target/fresh/a", "target/fresh/a/x.txt", "target/fresh/b.txt",
+                                           "target/fresh/empty", "target/kept", "target/kept/own.txt",
+                                           "target/kept/new.txt", "target/kept/deep", "target/kept/deep/y.txt",
+                                           "target/kept/deep/z.txt", "target/kept/deep/fresher",
+                                           "target/kept/deep/fresher/w.txt"}));
+  EXPECT_EQ(root.Read("target/kept/deep/z.txt"), "new z");
+  EXPECT_EQ(root.Read("target/kept/deep/fresher/w.txt"), "w");
+  EXPECT_EQ(root.Read("target/fresh/a/x.txt"), "x");
+}
+
+// A refusal while merging takes back the whole folders already moved in as well as the replaced
+// files (many new folders, so that some come before the clash in the folder's listing).
+TEST_F(ZipUtilityTest, ARefusalWhileMergingTakesBackWholeFoldersMovedIn) {
+  root.Write("target/dir/inside.txt", "inside");
+  std::vector<ZipFixtureEntry> entries{{"good.txt", "new good"}, {"dir", "a file"}};
+  for (int i = 0; i < 20; ++i) entries.push_back({"fresh" + std::to_string(i) + "/f.txt", "f"});
+  try {
+    ZipUtility::ExtractZip(WriteZip(entries), Target(), "", true);
+    FAIL() << "extraction succeeded";
+  } catch (const ZipError& error) {
+    EXPECT_NE(error.innerMessage().find("a folder of the target folder has that name"), std::string::npos)
+        << error.innerMessage();
+  }
+  EXPECT_EQ(Tree(), (std::set<std::string>{"target", "target/good.txt", "target/old.txt", "target/dir",
+                                           "target/dir/inside.txt"}));
+  EXPECT_EQ(root.Read("target/good.txt"), "old good");
+}
+
+// A target that does not exist yet (nor its parent) receives the staged tree whole; after a
+// refusal it exists and is empty, as when it was made before staging. No staging folder is left.
+TEST_F(ZipUtilityTest, AMissingTargetGetsTheStagedTreeOrStaysEmptyAfterARefusal) {
+  const std::vector<ZipFixtureEntry> good{{"a/x.txt", "x"}, {"b.txt", "b"}, {"empty/", "", Kind::Folder}};
+  std::vector<ZipFixtureEntry> refused = good;
+  refused.push_back({"../evil", "x"});
+  const struct {
+    const char* label;
+    const std::vector<ZipFixtureEntry>* entries;
+    std::set<std::string> tree;  // below "new"
+  } cases[] = {
+      {"good", &good, {"new", "new/target", "new/target/a", "new/target/a/x.txt", "new/target/b.txt", "new/target/empty"}},
+      {"refused", &refused, {"new", "new/target"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ignored;
+    fs::remove_all(root.Join("new"), ignored);
+    const std::string zip = WriteZip(*c.entries);
+    try {
+      ZipUtility::ExtractZip(zip, root.Join("new/target"), "", true);
+    } catch (const ZipError&) {
+    }
+    std::set<std::string> tree = Tree();
+    std::erase_if(tree, [](const std::string& path) { return path.starts_with("target"); });
+    EXPECT_EQ(tree, c.tree);
+    if (c.entries == &good) EXPECT_EQ(root.Read("new/target/a/x.txt"), "x");
+  }
+}
+
 TEST_F(ZipUtilityTest, CancellationPassesThroughUnwrappedAndWritesNothing) {
   engine::CancellationTokenSource source;
   source.Cancel();
