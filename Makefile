@@ -23,10 +23,12 @@ build: configure
 	cmake --build --preset release -j $(JOBS)
 
 # The whole start-up road against the local services on loopback (see README.md). It builds only
-# what it runs (build preset 'run'): the client, the services, the patch builder and the demo CDN.
-run: configure
+# what it runs (presets 'run', in build/run/): the client, the services, the patch builder and the
+# demo CDN, optimised, without debug information, the standard headers precompiled per library.
+run: deps
+	cmake --preset run >/dev/null
 	cmake --build --preset run -j $(JOBS)
-	@scripts/run-demo build/release $(DEMO_DATA) --frames $(FRAMES) $(if $(DT),--dt $(DT))
+	@scripts/run-demo build/run $(DEMO_DATA) --frames $(FRAMES) $(if $(DT),--dt $(DT))
 
 test: deps
 	cmake --preset asan >/dev/null

@@ -16,6 +16,13 @@ if(VG_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# With VG_PRECOMPILED_HEADERS each library compiles the standard headers and fmt once for all
+# its sources (the demo build turns it on; the checked builds keep every include explicit).
+set(VG_PRECOMPILED_HEADER_LIST
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <filesystem> <functional>
+  <map> <memory> <mutex> <optional> <span> <stdexcept> <string> <string_view> <unordered_map>
+  <utility> <vector> <fmt/format.h>)
+
 # vg_area_library(<area> [DEPS <targets>...])
 # One static library per area, built from every source below src/<area>/.
 # Headers sit next to their sources and are included as "<area>/<path>.h".
@@ -34,4 +41,7 @@ function(vg_area_library area)
   target_include_directories(vg_${area} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(vg_${area} PRIVATE ${VG_WARNINGS})
   target_link_libraries(vg_${area} PUBLIC ${ARG_DEPS})
+  if(VG_PRECOMPILED_HEADERS)
+    target_precompile_headers(vg_${area} PRIVATE ${VG_PRECOMPILED_HEADER_LIST})
+  endif()
 endfunction()
