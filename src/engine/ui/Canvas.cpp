@@ -108,16 +108,42 @@ int Canvas::sortingLayerID() const {
 void Canvas::AddGraphic(Graphic* graphic) {
   if (std::find(m_Graphics.begin(), m_Graphics.end(), graphic) == m_Graphics.end()) {
     m_Graphics.push_back(graphic);
+    ++m_RaycastVersion;
   }
 }
 
-void Canvas::RemoveGraphic(Graphic* graphic) { std::erase(m_Graphics, graphic); }
+void Canvas::RemoveGraphic(Graphic* graphic) {
+  if (std::erase(m_Graphics, graphic) > 0) ++m_RaycastVersion;
+}
+
+bool Canvas::DepthOrderHolds() const {
+  if (m_DepthVersion != m_RaycastVersion || m_DepthOrder.empty() || m_DepthOrder.front().node != node()) {
+    return false;
+  }
+  // The same walk as the numbering, against the nodes it visited: a node added, removed,
+  // moved elsewhere or to another place among its siblings shows as a different node here.
+  std::size_t next = 0;
+  auto same = [&](auto&& self, const Scenode* n) -> bool {
+    if (next == m_DepthOrder.size() || m_DepthOrder[next].node != n) return false;
+    if (m_DepthOrder[next++].nestedCanvas) return true;
+    for (int i = 0; i < n->childCount(); ++i) {
+      if (!self(self, n->GetChild(i))) return false;
+    }
+    return true;
+  };
+  return same(same, node()) && next == m_DepthOrder.size();
+}
 
 void Canvas::AssignDepths() {
+  if (node() == nullptr || DepthOrderHolds()) return;
+  m_DepthOrder.clear();
   int depth = 0;
-  // Depth first, without recursion into nested enabled canvases.
+  // Depth first, without recursion into nested enabled canvases. Graphics of this canvas are
+  // registered with it, so a nested canvas turning up or going away changes the graphics list.
   auto visit = [&](auto&& self, Scenode* n) -> void {
-    if (n != node() && EnabledCanvasOn(n) != nullptr) return;
+    const bool nested = n != node() && EnabledCanvasOn(n) != nullptr;
+    m_DepthOrder.push_back({n, nested});
+    if (nested) return;
     for (Component* c : n->components()) {
       if (auto* graphic = dynamic_cast<Graphic*>(c); graphic != nullptr && graphic->canvas() == this) {
         graphic->m_Depth = depth++;
@@ -125,7 +151,8 @@ void Canvas::AssignDepths() {
     }
     for (int i = 0; i < n->childCount(); ++i) self(self, n->GetChild(i));
   };
-  if (node() != nullptr) visit(visit, node());
+  visit(visit, node());
+  m_DepthVersion = m_RaycastVersion;
 }
 
 void Canvas::UpdateRootRect() {

@@ -44,6 +44,12 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
 
 void Graphic::SetRaycastTarget(bool value) { m_RaycastTarget = value; }
 
+void Graphic::SetRaycastPadding(Vector4 padding) {
+  if (padding.ExactlyEquals(m_RaycastPadding)) return;
+  m_RaycastPadding = padding;
+  if (m_Canvas != nullptr) m_Canvas->RaycastShapesChanged();
+}
+
 void Graphic::SetMaterial(Ref<Material> material) {
   if (material == m_Material) return;
   m_Material = std::move(material);

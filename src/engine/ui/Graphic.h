@@ -49,7 +49,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   void SetRaycastTarget(bool value);
   // Extra margins of the raycast area (left, bottom, right, top), inwards when positive.
   Vector4 raycastPadding() const { return m_RaycastPadding; }
-  void SetRaycastPadding(Vector4 padding) { m_RaycastPadding = padding; }
+  void SetRaycastPadding(Vector4 padding);
 
   // The tint the canvas renderer multiplies the vertices with (white unless a cross-fade set
   // it); changing it rebuilds nothing.
