@@ -116,43 +116,56 @@ void Canvas::RemoveGraphic(Graphic* graphic) {
   if (std::erase(m_Graphics, graphic) > 0) ++m_RaycastVersion;
 }
 
-bool Canvas::DepthOrderHolds() const {
+bool Canvas::DepthOrderHolds() {
   if (m_DepthVersion != m_RaycastVersion || m_DepthOrder.empty() || m_DepthOrder.front().node != node()) {
     return false;
   }
-  // The same walk as the numbering, against the nodes it visited: a node added, removed,
-  // moved elsewhere or to another place among its siblings shows as a different node here.
+  // A node added, removed, moved elsewhere or to another place among its siblings shows in the
+  // children of some node the numbering visited. With no node moved to another parent or
+  // destroyed anywhere since (the hierarchy generation) and no graphic added or removed, only a
+  // change of sibling order can have happened: a node with fewer than two children shows none,
+  // and a new node carries no graphic until it is added (which changes the graphics list).
+  const bool siblingOrderOnly = m_DepthHierarchy == Scenode::HierarchyGeneration();
   std::size_t next = 0;
-  auto same = [&](auto&& self, const Scenode* n) -> bool {
-    if (next == m_DepthOrder.size() || m_DepthOrder[next].node != n) return false;
-    if (m_DepthOrder[next++].nestedCanvas) return true;
-    for (int i = 0; i < n->childCount(); ++i) {
-      if (!self(self, n->GetChild(i))) return false;
+  for (const VisitedNode& visited : m_DepthOrder) {
+    if (visited.children < 0) continue;
+    if (siblingOrderOnly && visited.children < 2) {
+      next += static_cast<std::size_t>(visited.children);
+      continue;
     }
-    return true;
-  };
-  return same(same, node()) && next == m_DepthOrder.size();
+    if (visited.node->childCount() != visited.children) return false;
+    for (int i = 0; i < visited.children; ++i) {
+      if (visited.node->GetChild(i) != m_DepthChildren[next++]) return false;
+    }
+  }
+  m_DepthHierarchy = Scenode::HierarchyGeneration();
+  return true;
 }
 
 void Canvas::AssignDepths() {
   if (node() == nullptr || DepthOrderHolds()) return;
   m_DepthOrder.clear();
+  m_DepthChildren.clear();
   int depth = 0;
   // Depth first, without recursion into nested enabled canvases. Graphics of this canvas are
   // registered with it, so a nested canvas turning up or going away changes the graphics list.
   auto visit = [&](auto&& self, Scenode* n) -> void {
-    const bool nested = n != node() && EnabledCanvasOn(n) != nullptr;
-    m_DepthOrder.push_back({n, nested});
-    if (nested) return;
+    if (n != node() && EnabledCanvasOn(n) != nullptr) {
+      m_DepthOrder.push_back({n, -1});
+      return;
+    }
+    m_DepthOrder.push_back({n, n->childCount()});
     for (Component* c : n->components()) {
       if (auto* graphic = dynamic_cast<Graphic*>(c); graphic != nullptr && graphic->canvas() == this) {
         graphic->m_Depth = depth++;
       }
     }
+    for (int i = 0; i < n->childCount(); ++i) m_DepthChildren.push_back(n->GetChild(i));
     for (int i = 0; i < n->childCount(); ++i) self(self, n->GetChild(i));
   };
   visit(visit, node());
   m_DepthVersion = m_RaycastVersion;
+  m_DepthHierarchy = Scenode::HierarchyGeneration();
 }
 
 void Canvas::UpdateRootRect() {

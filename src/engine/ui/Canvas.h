@@ -75,7 +75,7 @@ class Canvas final : public Behaviour {
   // Gives every graphic of this canvas its drawing depth: the order of the nodes below the
   // canvas (depth first, parents before children). Nested canvases number their own. The
   // numbering is kept while the graphics list and the order of the nodes below are the same
-  // (checked by one walk of the nodes, without looking at their components).
+  // (checked against the children of the nodes it visited, without looking at components).
   void AssignDepths();
 
   // Re-places a screen-space root canvas after a change of screen or scale; cheap when
@@ -96,7 +96,7 @@ class Canvas final : public Behaviour {
   // Screen-space camera placement; false when there is no live world camera.
   bool PlaceInFrontOfCamera();
   // Whether the nodes below are still in the order the depths were assigned in.
-  bool DepthOrderHolds() const;
+  bool DepthOrderHolds();
 
   RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
   float m_ScaleFactor = 1.0f;
@@ -109,14 +109,18 @@ class Canvas final : public Behaviour {
   bool m_PixelPerfect = false;
   std::vector<Graphic*> m_Graphics;
   std::uint64_t m_RaycastVersion = 0;
-  // The nodes the last numbering visited, depth first, and whether each was left out as the
-  // root of a nested canvas; the raycast version it was made at.
+  // The nodes the last numbering visited, depth first, each with its children as they were
+  // (none kept for the root of a nested canvas, which it left out), and the raycast version it
+  // was made at. The same root, children and graphics give the same numbering.
   struct VisitedNode {
     const Scenode* node;
-    bool nestedCanvas;
+    int children;  // -1: a nested canvas's root, not looked into
   };
   std::vector<VisitedNode> m_DepthOrder;
+  std::vector<const Scenode*> m_DepthChildren;  // every visited node's children, in visit order
   std::uint64_t m_DepthVersion = ~std::uint64_t{0};
+  // Scenode::HierarchyGeneration when the children were last seen to be the same.
+  std::uint64_t m_DepthHierarchy = 0;
   // What the root rectangle was last placed for.
   int m_PlacedWidth = -1;
   int m_PlacedHeight = -1;
