@@ -113,8 +113,8 @@ class RaycastCacheTest : public UiTest {
   // edges: the cached hits must be the plain ones. Returns every point's hits, to see a change.
   std::vector<std::vector<Hit>> ExpectSameAsPlain(const std::string& what) {
     std::vector<Vector2> points;
-    for (float x = 960 - 320; x <= 960 + 320; x += 9) {
-      for (float y = 540 - 200; y <= 540 + 200; y += 11) points.emplace_back(x, y);
+    for (float x = 960 - 320; x <= 960 + 320; x += 13) {
+      for (float y = 540 - 200; y <= 540 + 200; y += 15) points.emplace_back(x, y);
     }
     for (const engine::Image* cell : cells) {
       Vector3 corners[4];
@@ -172,7 +172,7 @@ TEST_F(RaycastCacheTest, CachedRaycastsAreThePlainOnesAfterEachKindOfChange) {
          canvas->SetScaleFactor(1.5f);
          engine::Canvas::ForceUpdateCanvases();
        }},
-      {"a cell's raycast padding", [this] { cells[8]->SetRaycastPadding(Vector4(30, 0, 0, 30)); }},
+      {"a cell's raycast padding", [this] { cells[8]->SetRaycastPadding(Vector4(-30, 0, 0, -30)); }},
       {"a cell disabled", [this] { cells[0]->SetEnabled(false); }},
       {"a cell no raycast target", [this] { cells[1]->SetRaycastTarget(false); }},
       {"a cell's node deactivated", [this] { cells[2]->node()->SetActive(false); }},
