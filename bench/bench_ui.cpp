@@ -1,12 +1,17 @@
 // The UI runtime per frame, each beside an empty frame of the same runtime:
 //   an idle UI of 2 000 elements (no input, nothing dirty; allocs_per_iter must stay 0),
-//   a full layout rebuild of 1 000 elements, a raycast over 1 000 graphics, 10 000 tweens.
+//   a full layout rebuild of 1 000 elements, a raycast over 1 000 graphics, 10 000 tweens,
+//   and a frame with a touch held over 2 000 images (allocs_per_iter must stay 0), beside a
+//   linear scan of the same 2 000 world rectangles that sorts its hits by depth.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/Scenode.h"
 #include "engine/time/Clock.h"
@@ -23,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/AllocationCounter.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -165,4 +171,81 @@ void BM_Frame10000Tweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10000Tweens);
 
+// 40 panels, each an image with 49 overlapping cell images: 2 000 images. The touch is held
+// where a panel and four of its cells overlap.
+struct TouchWorld : UiWorld {
+  std::vector<engine::Image*> images;
+  static constexpr Vector2 kTouch{960 - 800 + 13, 540 - 400 + 13};
+
+  TouchWorld() {
+    for (int p = 0; p < 40; ++p) {
+      engine::RectTransform* panel =
+          Rect(canvas->node(), "Panel", {(p % 8) * 200.0f - 800, (p / 8) * 200.0f - 400}, {190, 190});
+      images.push_back(panel->node()->AddComponent<engine::Image>());
+      for (int i = 0; i < 49; ++i) {
+        images.push_back(Rect(panel->node(), "Cell", {(i % 7) * 26.0f - 78, (i / 7) * 26.0f - 78}, {40, 40})
+                             ->node()->AddComponent<engine::Image>());
+      }
+    }
+    for (int i = 0; i < 10; ++i) Frame();
+  }
+};
+
+void BM_TouchOver2000Images(benchmark::State& state) {
+  TouchWorld world;
+  engine::Input::BeginTouch(1, TouchWorld::kTouch);
+  for (int i = 0; i < 10; ++i) world.Frame();
+  engine::PointerEventData pointer(world.events);
+  pointer.position = TouchWorld::kTouch;
+  std::vector<engine::RaycastResult> results;
+  world.events->RaycastAll(pointer, results);
+  const long long before = bench::Allocations();
+  for (auto _ : state) world.Frame();
+  ReportAllocations(state, before);
+  state.counters["images"] = static_cast<double>(world.images.size());
+  state.counters["hits"] = static_cast<double>(results.size());
+  engine::Input::EndTouch(1);
+  world.Frame();
+}
+BENCHMARK(BM_TouchOver2000Images);
+
+// The same 2 000 images as world rectangles in a plain array: the hits of the point, top-most
+// first.
+void BM_LinearScan2000Rects(benchmark::State& state) {
+  struct Entry {
+    engine::Rect rect;
+    int depth;
+  };
+  std::vector<Entry> entries;
+  {
+    TouchWorld world;
+    world.canvas->AssignDepths();
+    for (engine::Image* image : world.images) {
+      engine::Vector3 corners[4];
+      image->rectTransform()->GetWorldCorners(corners);
+      entries.push_back({engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y),
+                         image->depth()});
+    }
+  }
+  std::vector<const Entry*> hits;
+  hits.reserve(entries.size());
+  const Vector2 point = TouchWorld::kTouch;
+  for (auto _ : state) {
+    hits.clear();
+    for (const Entry& entry : entries) {
+      const engine::Rect& r = entry.rect;
+      if (point.x >= r.xMin() && point.x <= r.xMax() && point.y >= r.yMin() && point.y <= r.yMax()) {
+        hits.push_back(&entry);
+      }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) { return a->depth > b->depth; });
+    benchmark::DoNotOptimize(hits.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits.size());
+}
+BENCHMARK(BM_LinearScan2000Rects);
+
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_TouchOver2000Images", "BM_LinearScan2000Rects"},
+                              {"BM_RaycastOver1000Graphics", "BM_LinearScan2000Rects"})

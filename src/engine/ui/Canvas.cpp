@@ -108,24 +108,64 @@ int Canvas::sortingLayerID() const {
 void Canvas::AddGraphic(Graphic* graphic) {
   if (std::find(m_Graphics.begin(), m_Graphics.end(), graphic) == m_Graphics.end()) {
     m_Graphics.push_back(graphic);
+    ++m_RaycastVersion;
   }
 }
 
-void Canvas::RemoveGraphic(Graphic* graphic) { std::erase(m_Graphics, graphic); }
+void Canvas::RemoveGraphic(Graphic* graphic) {
+  if (std::erase(m_Graphics, graphic) > 0) ++m_RaycastVersion;
+}
+
+bool Canvas::DepthOrderHolds() {
+  if (m_DepthVersion != m_RaycastVersion || m_DepthOrder.empty() || m_DepthOrder.front().node != node()) {
+    return false;
+  }
+  // A node added, removed, moved elsewhere or to another place among its siblings shows in the
+  // children of some node the numbering visited. With no node moved to another parent or
+  // destroyed anywhere since (the hierarchy generation) and no graphic added or removed, only a
+  // change of sibling order can have happened: a node with fewer than two children shows none,
+  // and a new node carries no graphic until it is added (which changes the graphics list).
+  const bool siblingOrderOnly = m_DepthHierarchy == Scenode::HierarchyGeneration();
+  std::size_t next = 0;
+  for (const VisitedNode& visited : m_DepthOrder) {
+    if (visited.children < 0) continue;
+    if (siblingOrderOnly && visited.children < 2) {
+      next += static_cast<std::size_t>(visited.children);
+      continue;
+    }
+    if (visited.node->childCount() != visited.children) return false;
+    for (int i = 0; i < visited.children; ++i) {
+      if (visited.node->GetChild(i) != m_DepthChildren[next++]) return false;
+    }
+  }
+  m_DepthHierarchy = Scenode::HierarchyGeneration();
+  return true;
+}
 
 void Canvas::AssignDepths() {
+  if (node() == nullptr || DepthOrderHolds()) return;
+  m_DepthOrder.clear();
+  m_DepthChildren.clear();
   int depth = 0;
-  // Depth first, without recursion into nested enabled canvases.
+  // Depth first, without recursion into nested enabled canvases. Graphics of this canvas are
+  // registered with it, so a nested canvas turning up or going away changes the graphics list.
   auto visit = [&](auto&& self, Scenode* n) -> void {
-    if (n != node() && EnabledCanvasOn(n) != nullptr) return;
+    if (n != node() && EnabledCanvasOn(n) != nullptr) {
+      m_DepthOrder.push_back({n, -1});
+      return;
+    }
+    m_DepthOrder.push_back({n, n->childCount()});
     for (Component* c : n->components()) {
       if (auto* graphic = dynamic_cast<Graphic*>(c); graphic != nullptr && graphic->canvas() == this) {
         graphic->m_Depth = depth++;
       }
     }
+    for (int i = 0; i < n->childCount(); ++i) m_DepthChildren.push_back(n->GetChild(i));
     for (int i = 0; i < n->childCount(); ++i) self(self, n->GetChild(i));
   };
-  if (node() != nullptr) visit(visit, node());
+  visit(visit, node());
+  m_DepthVersion = m_RaycastVersion;
+  m_DepthHierarchy = Scenode::HierarchyGeneration();
 }
 
 void Canvas::UpdateRootRect() {

@@ -68,8 +68,14 @@ class Canvas final : public Behaviour {
   const std::vector<Graphic*>& graphics() const { return m_Graphics; }
   void AddGraphic(Graphic* graphic);
   void RemoveGraphic(Graphic* graphic);
+  // Counts changes of the graphics list and of its graphics' raycast shapes (padding, a
+  // RectTransform going away); raycast caches rebuild when it moved.
+  std::uint64_t raycastVersion() const { return m_RaycastVersion; }
+  void RaycastShapesChanged() { ++m_RaycastVersion; }
   // Gives every graphic of this canvas its drawing depth: the order of the nodes below the
-  // canvas (depth first, parents before children). Nested canvases number their own.
+  // canvas (depth first, parents before children). Nested canvases number their own. The
+  // numbering is kept while the graphics list and the order of the nodes below are the same
+  // (checked against the children of the nodes it visited, without looking at components).
   void AssignDepths();
 
   // Re-places a screen-space root canvas after a change of screen or scale; cheap when
@@ -89,6 +95,8 @@ class Canvas final : public Behaviour {
   void HierarchyChanged();
   // Screen-space camera placement; false when there is no live world camera.
   bool PlaceInFrontOfCamera();
+  // Whether the nodes below are still in the order the depths were assigned in.
+  bool DepthOrderHolds();
 
   RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
   float m_ScaleFactor = 1.0f;
@@ -100,6 +108,19 @@ class Canvas final : public Behaviour {
   float m_PlaneDistance = 100.0f;
   bool m_PixelPerfect = false;
   std::vector<Graphic*> m_Graphics;
+  std::uint64_t m_RaycastVersion = 0;
+  // The nodes the last numbering visited, depth first, each with its children as they were
+  // (none kept for the root of a nested canvas, which it left out), and the raycast version it
+  // was made at. The same root, children and graphics give the same numbering.
+  struct VisitedNode {
+    const Scenode* node;
+    int children;  // -1: a nested canvas's root, not looked into
+  };
+  std::vector<VisitedNode> m_DepthOrder;
+  std::vector<const Scenode*> m_DepthChildren;  // every visited node's children, in visit order
+  std::uint64_t m_DepthVersion = ~std::uint64_t{0};
+  // Scenode::HierarchyGeneration when the children were last seen to be the same.
+  std::uint64_t m_DepthHierarchy = 0;
   // What the root rectangle was last placed for.
   int m_PlacedWidth = -1;
   int m_PlacedHeight = -1;

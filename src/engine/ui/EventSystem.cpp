@@ -6,6 +6,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/InputModules.h"
 #include "engine/ui/Raycasters.h"
+#include "engine/ui/SmallStableSort.h"
 #include "engine/ui/UIRuntime.h"
 
 namespace vg::engine {
@@ -93,7 +94,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     if (!raycaster->IsActive()) continue;
     GuardedCall(raycaster, [&] { raycaster->Raycast(eventData, results); });
   }
-  std::stable_sort(results.begin(), results.end(), RaycastComparer);
+  SmallStableSort(results.begin(), results.end(), RaycastComparer);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

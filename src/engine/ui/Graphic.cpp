@@ -44,6 +44,12 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
 
 void Graphic::SetRaycastTarget(bool value) { m_RaycastTarget = value; }
 
+void Graphic::SetRaycastPadding(Vector4 padding) {
+  if (padding.ExactlyEquals(m_RaycastPadding)) return;
+  m_RaycastPadding = padding;
+  if (m_Canvas != nullptr) m_Canvas->RaycastShapesChanged();
+}
+
 void Graphic::SetMaterial(Ref<Material> material) {
   if (material == m_Material) return;
   m_Material = std::move(material);
@@ -125,27 +131,61 @@ Rect Graphic::GetPixelAdjustedRect() const {
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
   if (!isActiveAndEnabled()) return false;
+  if (!RaycastWalkHolds()) BuildRaycastWalk();
   bool ignoreParentGroups = false;
-  for (const Scenode* n = node(); n != nullptr;) {
+  std::size_t next = 0;
+  for (const WalkNode& walkNode : m_WalkNodes) {
     bool continueTraversal = true;
-    for (Component* c : n->components()) {
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && canvas->overrideSorting()) {
+    const std::size_t end = next + walkNode.components;
+    for (; next < end; ++next) {
+      const WalkComponent& c = m_WalkComponents[next];
+      if (c.canvas != nullptr && c.canvas->isActiveAndEnabled() && c.canvas->overrideSorting()) {
         continueTraversal = false;
       }
-      if (auto* group = dynamic_cast<CanvasGroup*>(c); group && group->isActiveAndEnabled()) {
+      if (c.group != nullptr && c.group->isActiveAndEnabled()) {
         if (ignoreParentGroups) continue;
-        if (!group->IsRaycastLocationValid()) return false;
-        if (group->ignoreParentGroups()) ignoreParentGroups = true;
+        if (!c.group->IsRaycastLocationValid()) return false;
+        if (c.group->ignoreParentGroups()) ignoreParentGroups = true;
         continue;
       }
-      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
-      if (filter == nullptr) continue;
-      if (auto* behaviour = dynamic_cast<Behaviour*>(c); behaviour && !behaviour->isActiveAndEnabled()) continue;
-      if (!filter->IsRaycastLocationValid(screenPoint)) return false;
+      if (c.filter == nullptr) continue;
+      if (c.behaviour != nullptr && !c.behaviour->isActiveAndEnabled()) continue;
+      if (!c.filter->IsRaycastLocationValid(screenPoint)) return false;
     }
-    n = continueTraversal ? n->parent() : nullptr;
+    if (!continueTraversal) break;
   }
   return true;
+}
+
+bool Graphic::RaycastWalkHolds() const {
+  const Scenode* n = node();
+  std::size_t next = 0;
+  for (const WalkNode& walkNode : m_WalkNodes) {
+    if (n != walkNode.node) return false;
+    const std::vector<Component*>& components = n->components();
+    if (components.size() != walkNode.components) return false;
+    // By identity: another component may come to live where a destroyed one was.
+    for (const Component* c : components) {
+      const WalkComponent& known = m_WalkComponents[next++];
+      if (c != known.component || c->GetInstanceID() != known.id) return false;
+    }
+    n = n->parent();
+  }
+  return n == nullptr && !m_WalkNodes.empty();
+}
+
+void Graphic::BuildRaycastWalk() const {
+  m_WalkNodes.clear();
+  m_WalkComponents.clear();
+  for (const Scenode* n = node(); n != nullptr; n = n->parent()) {
+    m_WalkNodes.push_back({n, n->components().size()});
+    for (Component* c : n->components()) {
+      WalkComponent known{c, c->GetInstanceID(), dynamic_cast<Canvas*>(c), dynamic_cast<CanvasGroup*>(c),
+                          dynamic_cast<ICanvasRaycastFilter*>(c), nullptr};
+      if (known.filter != nullptr) known.behaviour = dynamic_cast<Behaviour*>(c);
+      m_WalkComponents.push_back(known);
+    }
+  }
 }
 
 void Graphic::CacheCanvas() {

@@ -12,6 +12,8 @@
 // canvas groups above it may let it through, and so may other raycast filters on the way up
 // (a canvas that overrides sorting ends the walk).
 
+#include <vector>
+
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
@@ -49,7 +51,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   void SetRaycastTarget(bool value);
   // Extra margins of the raycast area (left, bottom, right, top), inwards when positive.
   Vector4 raycastPadding() const { return m_RaycastPadding; }
-  void SetRaycastPadding(Vector4 padding) { m_RaycastPadding = padding; }
+  void SetRaycastPadding(Vector4 padding);
 
   // The tint the canvas renderer multiplies the vertices with (white unless a cross-fade set
   // it); changing it rebuilds nothing.
@@ -85,6 +87,8 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   int materialRebuilds() const { return m_MaterialRebuilds; }
 
   // Whether this graphic takes a raycast at `screenPoint` (the rectangle test is the caller's).
+  // What each component on the way up is to the walk (canvas, canvas group, filter) is found
+  // once and found again when a node on the way or a node's components changed.
   virtual bool Raycast(Vector2 screenPoint) const;
   // Sizes the rectangle to the content's natural size; nothing by default.
   virtual void SetNativeSize() {}
@@ -114,6 +118,27 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   friend void RegisterUiTypes();
   void CacheCanvas();
   void Queue();
+  // Whether the nodes from this graphic's up to the root, and their components, are the ones
+  // the raycast walk was worked out for.
+  bool RaycastWalkHolds() const;
+  void BuildRaycastWalk() const;
+
+  // The raycast walk: each node from the graphic's up to the root with its number of
+  // components, and each component (by identity) with what it is to the walk.
+  struct WalkNode {
+    const Scenode* node;
+    std::size_t components;
+  };
+  struct WalkComponent {
+    const Component* component;
+    InstanceId id;
+    Canvas* canvas;
+    class CanvasGroup* group;
+    ICanvasRaycastFilter* filter;
+    Behaviour* behaviour;  // the filter's, when it is a behaviour
+  };
+  mutable std::vector<WalkNode> m_WalkNodes;
+  mutable std::vector<WalkComponent> m_WalkComponents;
 
   Color m_Color{1, 1, 1, 1};
   Color m_RendererColor{1, 1, 1, 1};

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SmallStableSort.h"
 #include "engine/ui/UIRuntime.h"
 
 namespace vg::engine {
@@ -29,7 +30,8 @@ bool RaycastComparer(const RaycastResult& lhs, const RaycastResult& rhs) {
   }
   if (lhs.sortingLayer != rhs.sortingLayer) return lhs.sortingLayer > rhs.sortingLayer;
   if (lhs.sortingOrder != rhs.sortingOrder) return lhs.sortingOrder > rhs.sortingOrder;
-  if (lhs.depth != rhs.depth && lm != nullptr && rm != nullptr && lm->rootRaycaster() == rm->rootRaycaster()) {
+  if (lhs.depth != rhs.depth && lm != nullptr && rm != nullptr &&
+      (lm == rm || lm->rootRaycaster() == rm->rootRaycaster())) {
     return lhs.depth > rhs.depth;
   }
   if (lhs.distance != rhs.distance) return lhs.distance < rhs.distance;
@@ -81,11 +83,10 @@ int GraphicRaycaster::renderOrderPriority() const {
 }
 
 namespace {
-// The point in the rectangle, shrunk by the graphic's padding; edges included.
-bool ContainsWithPadding(const Graphic& graphic, const RectTransform& rect, Vector2 screenPoint,
-                         const Camera* camera) {
+// The point of the screen ray in the rectangle, shrunk by the graphic's padding; edges included.
+bool ContainsWithPadding(const Graphic& graphic, const RectTransform& rect, const Ray& ray, bool camera) {
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  if (!RectTransformUtility::RayToLocalPointInRectangle(rect, ray, camera, local)) return false;
   const Rect r = rect.rect();
   const Vector4 p = graphic.raycastPadding();
   return local.x >= r.xMin() + p.x && local.x <= r.xMax() - p.z && local.y >= r.yMin() + p.y &&
@@ -100,25 +101,35 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   if (graphics.empty()) return;
   const Vector2 position = eventData.position;
   const Camera* camera = eventCamera();
+  // One ray through the point for every graphic.
+  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, position);
   m_Candidates.clear();
-  for (Graphic* graphic : graphics) {
-    if (!graphic->raycastTarget() || !graphic->isActiveAndEnabled()) continue;
-    const RectTransform* rect = graphic->rectTransform();
-    if (rect == nullptr || !ContainsWithPadding(*graphic, *rect, position, camera)) continue;
-    if (graphic->Raycast(position)) m_Candidates.push_back(graphic);
+  if (camera == nullptr) {
+    m_ScreenBounds.Collect(*canvas, position, m_Candidates);
+  } else {
+    m_Candidates.assign(graphics.begin(), graphics.end());
   }
+  // In the canvas's order, as the filters of Graphic::Raycast may watch.
+  std::erase_if(m_Candidates, [&](const Graphic* graphic) {
+    if (!graphic->raycastTarget() || !graphic->isActiveAndEnabled()) return true;
+    const RectTransform* rect = graphic->rectTransform();
+    if (rect == nullptr || !ContainsWithPadding(*graphic, *rect, ray, camera != nullptr)) return true;
+    return !graphic->Raycast(position);
+  });
   if (m_Candidates.empty()) return;
   canvas->AssignDepths();
-  std::stable_sort(m_Candidates.begin(), m_Candidates.end(),
-                   [](const Graphic* a, const Graphic* b) { return a->depth() > b->depth(); });
-  const Ray ray = RectTransformUtility::ScreenPointToRay(camera, position);
+  SmallStableSort(m_Candidates.begin(), m_Candidates.end(),
+                  [](const Graphic* a, const Graphic* b) { return a->depth() > b->depth(); });
   const Vector3 rayDirection = ray.direction();
+  const bool overlay = canvas->renderMode() == RenderMode::ScreenSpaceOverlay;
+  const int sortingLayer = canvas->sortingLayerID();
+  const int sortingOrder = canvas->sortingOrder();
   for (Graphic* graphic : m_Candidates) {
     const Vector3 forward = graphic->node()->forward();
     if (ignoreReversedGraphics && Vector3::Dot(forward, rayDirection) <= 0) continue;
     float distance = 0;
     Vector3 world(position.x, position.y, 0);
-    if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay) {
+    if (!overlay) {
       const Vector3 origin = ray.origin();
       const float facing = Vector3::Dot(forward, rayDirection);
       if (std::fabs(facing) < 1e-6f) continue;  // edge-on
@@ -133,8 +144,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     result.screenPosition = position;
     result.index = static_cast<float>(results.size());
     result.depth = graphic->depth();
-    result.sortingLayer = canvas->sortingLayerID();
-    result.sortingOrder = canvas->sortingOrder();
+    result.sortingLayer = sortingLayer;
+    result.sortingOrder = sortingOrder;
     result.worldPosition = world;
     result.worldNormal = -forward;
     results.push_back(result);

@@ -6,6 +6,9 @@
 //                     first. Graphics of nested canvases belong to those canvases' raycasters.
 //                     Its event camera is the canvas's world camera in ScreenSpaceCamera and
 //                     WorldSpace modes, none for overlays (nor for a camera canvas without one).
+//                     Without an event camera only the graphics whose cached screen bounds hold
+//                     the point take the exact test (GraphicRaycastCache); with one, all do,
+//                     against the camera's one ray through the point.
 //   PhysicsRaycaster  world objects: the colliders of the runtime's physics world hit by the
 //                     event camera's ray (the camera on the raycaster's node, else the main
 //                     camera), on its layers and the camera's, up to the far plane, nearest
@@ -15,6 +18,7 @@
 #include <climits>
 #include <vector>
 
+#include "engine/ui/GraphicRaycastCache.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -50,6 +54,7 @@ class GraphicRaycaster final : public BaseRaycaster {
   int renderOrderPriority() const override;
 
  private:
+  GraphicRaycastCache m_ScreenBounds;
   std::vector<Graphic*> m_Candidates;
 };
 

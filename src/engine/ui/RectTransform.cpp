@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/Scenode.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -64,6 +66,8 @@ void RectTransform::SyncFromNode() const {
 }
 
 void RectTransform::PlaceNode() {
+  // Every change of the rectangle passes here.
+  ++m_ChangeCount;
   if (node() == nullptr) return;
   const Vector2 reference = AnchorReference();
   Vector3 local = node()->localPosition();
@@ -217,6 +221,17 @@ void RectTransform::ForceUpdateRectTransforms() {
 }
 
 void RectTransform::AttachedToNode() { PlaceNode(); }
+
+void RectTransform::DestroyNow() {
+  // The canvases of the graphics on this node keep this rectangle for their raycasts.
+  if (node() != nullptr) {
+    for (Component* c : node()->components()) {
+      auto* graphic = dynamic_cast<Graphic*>(c);
+      if (graphic != nullptr && graphic->canvas() != nullptr) graphic->canvas()->RaycastShapesChanged();
+    }
+  }
+  Component::DestroyNow();
+}
 
 void RectTransform::NodeParentChanged() {
   // The node keeps its world place (or its local values): the anchored position follows.

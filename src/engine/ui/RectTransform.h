@@ -90,6 +90,11 @@ class RectTransform final : public Component {
   // of a root element calls it when the screen changes.
   void ForceUpdateRectTransforms();
 
+  // Counts every change of the rectangle or its placement (its own values, its parent's
+  // rectangle, a new parent); never cleared. Whoever keeps something worked out from the
+  // rectangle keeps the count it was worked out at, as with the node's poseVersion.
+  std::uint64_t changeCount() const { return m_ChangeCount; }
+
   // Properties of this element that a layout or fitter drives (they are not the user's to set).
   std::uint32_t drivenProperties() const { return m_DrivenProperties; }
 
@@ -105,6 +110,7 @@ class RectTransform final : public Component {
 
   void AttachedToNode() override;
   void NodeParentChanged() override;
+  void DestroyNow() override;
   // The anchor reference point in the parent's space.
   Vector2 AnchorReference() const;
   // Writes the node's local x and y from the anchored position.
@@ -128,6 +134,7 @@ class RectTransform final : public Component {
   Vector2 m_PlacedReference{0, 0};
   Rect m_PlacedRect;
   mutable bool m_Placed = false;
+  std::uint64_t m_ChangeCount = 0;
   std::uint32_t m_DrivenProperties = 0;
   mutable std::vector<Component*> m_RolesOf;
   mutable std::vector<LayoutRole> m_Roles;

@@ -76,12 +76,19 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
   localPoint = Vector2::zero;
+  if (rect.node() == nullptr) return false;
+  return RayToLocalPointInRectangle(rect, ScreenPointToRay(camera, screenPoint), camera != nullptr, localPoint);
+}
+
+bool RectTransformUtility::RayToLocalPointInRectangle(const RectTransform& rect, const Ray& ray, bool camera,
+                                                      Vector2& localPoint) {
+  localPoint = Vector2::zero;
   const Scenode* node = rect.node();
   if (node == nullptr) return false;
   // One matrix for the plane and its inverse for the local point.
   const Matrix4x4 toWorld = node->localToWorldMatrix();
   Vector3 world;
-  if (!Intersect(toWorld, ScreenPointToRay(camera, screenPoint), camera != nullptr, world)) return false;
+  if (!Intersect(toWorld, ray, camera, world)) return false;
   const Vector3 local = ToLocal(toWorld, world);
   localPoint = Vector2(local.x, local.y);
   return true;

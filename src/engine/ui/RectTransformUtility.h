@@ -38,6 +38,11 @@ class RectTransformUtility {
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
   // The camera's ray through the screen point; without one, the +Z ray from the point.
   static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
+  // Where a screen point's ray (ScreenPointToRay) meets the rectangle's plane, in its local
+  // space; `camera` tells a camera's ray (which must meet the plane ahead) from the overlay one.
+  // What ScreenPointToLocalPointInRectangle does, for one ray tested against many rectangles.
+  static bool RayToLocalPointInRectangle(const RectTransform& rect, const Ray& ray, bool camera,
+                                         Vector2& localPoint);
 };
 
 }  // namespace vg::engine
