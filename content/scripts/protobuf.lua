@@ -177,14 +177,15 @@ function defaultMeta(typeName)
   return meta
 end
 
--- A sub-message stays {typeName, bytes} until it is first read or walked: _decode makes it
--- with this metatable, and the core then decodes it in place with defaultMeta(typeName).
-local lazyMeta = core._lazy_meta(env, defaultMeta)
+-- A sub-message stays {typeName, bytes} until it is first read or walked, and the core then
+-- decodes it in place with defaultMeta(typeName); a small one holding no message is decoded
+-- with its parent.
+local _, decodeInto = core._lazy_meta(env, defaultMeta)
 
 -- decode(type, bytes) or decode(type, ptr, len) -> table, or false, message
 function M.decode(typeName, bytes, len)
   local t = setmetatable({}, core._env_type(env, typeName) and defaultMeta(typeName) or nil)
-  if core._decode(env, lazyMeta, t, typeName, bytes, len) then return t end
+  if decodeInto(t, typeName, bytes, len) then return t end
   return false, core._last_error(env)
 end
 

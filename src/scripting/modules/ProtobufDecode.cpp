@@ -53,13 +53,21 @@ int CountOf(const std::vector<ElementCount>& counts, const pb::FieldDescriptor& 
   return 0;
 }
 
-// Sets target[name] for each field of `bytes` (appends for repeated fields). A sub-message
-// becomes setmetatable({typeName, bytes}, <value at subMessages>) when that value is a table,
-// or else the result of calling it with (typeName, bytes). False, with `error` set, for bytes
-// that do not decode; the fields read before stay set.
+bool PushSmallLeaf(lua_State* L, ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
+                   int subMessages);
+
+// How DecodeInto makes a sub-message.
+enum class SubMessages {
+  Call,        // fn(typeName, bytes) at the index given
+  Lazy,        // setmetatable({typeName, bytes}, metatable at the index given)
+  LazyOrLeaf,  // as Lazy, but a small leaf decoded at once (PushSmallLeaf); lazy closures only
+};
+
+// Sets target[name] for each field of `bytes` (appends for repeated fields); each sub-message
+// as `how` says, from the function or metatable at `subMessages`. False, with `error` set, for
+// bytes that do not decode; the fields read before stay set.
 bool DecodeInto(lua_State* L, ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
-                int target, int subMessages, std::string& error) {
-  const bool subMessageTables = lua_type(L, subMessages) == LUA_TTABLE;
+                int target, SubMessages how, int subMessages, std::string& error) {
   modules::EnsureStack(L, 8);
   const std::vector<ElementCount> counts = CountElements(env, type, bytes);
   return WalkWire(env, type, bytes, [&](const pb::FieldDescriptor& field, const WireValue& value) {
@@ -74,20 +82,23 @@ bool DecodeInto(lua_State* L, ProtoEnv& env, const pb::Descriptor& type, std::st
         lua_rawset(L, target);
       }
     }
-    if (field.message_type() != nullptr && subMessageTables) {
-      const std::string& subType = field.message_type()->full_name();
+    const pb::Descriptor* subType = field.message_type();
+    if (subType != nullptr && how == SubMessages::LazyOrLeaf &&
+        PushSmallLeaf(L, env, *subType, value.bytes, subMessages)) {
+      // decoded already
+    } else if (subType != nullptr && how != SubMessages::Call) {
+      const std::string& subName = subType->full_name();
       // Room for the fields that expanding it sets, up to a few.
-      const std::size_t fields = std::min<std::size_t>(env.Plan(*field.message_type()).FieldCount(), 16);
-      lua_createtable(L, 2, static_cast<int>(fields));
-      lua_pushlstring(L, subType.data(), subType.size());
+      lua_createtable(L, 2, std::min(subType->field_count(), 16));
+      lua_pushlstring(L, subName.data(), subName.size());
       lua_rawseti(L, -2, 1);
       lua_pushlstring(L, value.bytes.data(), value.bytes.size());
       lua_rawseti(L, -2, 2);
       lua_pushvalue(L, subMessages);
       lua_setmetatable(L, -2);
-    } else if (field.message_type() != nullptr) {
+    } else if (subType != nullptr) {
       lua_pushvalue(L, subMessages);
-      lua_pushstring(L, field.message_type()->full_name().c_str());
+      lua_pushlstring(L, subType->full_name().data(), subType->full_name().size());
       lua_pushlstring(L, value.bytes.data(), value.bytes.size());
       if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
         std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in decode callback";
@@ -134,20 +145,26 @@ int Decode(lua_State* L) {
     return 1;
   }
   std::string error;
-  const bool ok = DecodeInto(L, env, *type, bytes, 3, 2, error);
+  const SubMessages how = lua_type(L, 2) == LUA_TTABLE ? SubMessages::Lazy : SubMessages::Call;
+  const bool ok = DecodeInto(L, env, *type, bytes, 3, how, 2, error);
   if (!ok) env.SetLastError(DecodeError(typeName, error));
   lua_pushboolean(L, ok);
   return 1;
 }
 
-// The closures of a lazy metatable share these upvalues.
+// The closures of _lazy_meta share these upvalues.
 enum LazyUpvalue : int {
   kDecoder = 1,        // a LazyDecoder userdata
-  kLazyMeta = 2,       // the metatable itself, given to the sub-messages found
-  kDefaultMetas = 3,   // type name -> the metatable of that type's expanded tables, as asked
+  kLazyMeta = 2,       // the metatable of the tables waiting to be decoded
+  kDefaultMetas = 3,   // descriptor (a light userdata) -> the metatable of its decoded tables
   kDefaultMetaOf = 4,  // the function that makes one: fn(typeName) -> metatable
   kNext = 5,           // the base library's next, which __pairs hands out
+  kTypes = 6,          // type name -> its descriptor (a light userdata), as found
 };
+
+// A sub-message of at most this many bytes whose type holds no message is decoded with its
+// parent: that costs less than keeping its bytes for later.
+constexpr std::size_t kSmallLeafBytes = 64;
 
 // Holds the environment for as long as its lazy tables can be expanded.
 struct LazyDecoder {
@@ -159,24 +176,63 @@ int CollectLazyDecoder(lua_State* L) {
   return 0;
 }
 
-// Pushes the metatable that a table of the type named at `typeName` gets once expanded: the
-// function's answer, asked once per type.
-void PushDefaultMeta(lua_State* L, int typeName) {
-  lua_pushvalue(L, typeName);
-  if (lua_rawget(L, lua_upvalueindex(kDefaultMetas)) == LUA_TTABLE) return;
+// The decoder is an upvalue of the running closure: it and its environment outlive the call.
+ProtoEnv& DecoderEnv(lua_State* L) {
+  return *static_cast<LazyDecoder*>(lua_touserdata(L, lua_upvalueindex(kDecoder)))->env;
+}
+
+// Pushes the metatable of a decoded table of `type`: defaultMetaOf(typeName), asked once per type.
+void PushDefaultMeta(lua_State* L, const pb::Descriptor& type) {
+  if (lua_rawgetp(L, lua_upvalueindex(kDefaultMetas), &type) == LUA_TTABLE) return;
   lua_pop(L, 1);
   lua_pushvalue(L, lua_upvalueindex(kDefaultMetaOf));
-  lua_pushvalue(L, typeName);
+  lua_pushlstring(L, type.full_name().data(), type.full_name().size());
   if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
     std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in the default metatable function";
     throw ModuleError(message);
   }
-  if (lua_type(L, -1) != LUA_TTABLE) {
-    throw ModuleError("no metatable for type " + std::string(lua_tostring(L, typeName)));
+  if (lua_type(L, -1) != LUA_TTABLE) throw ModuleError("no metatable for type " + type.full_name());
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, lua_upvalueindex(kDefaultMetas), &type);
+}
+
+// Pushes the sub-message `bytes` of `type` decoded at once, with its type's metatable, when it
+// is small and holds no message of its own (so the work is bounded by its few bytes) and it
+// decodes cleanly. Otherwise pushes nothing and returns false: it then waits to be decoded on
+// first use, where a fault raises as before.
+bool PushSmallLeaf(lua_State* L, ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
+                   int subMessages) {
+  if (bytes.size() > kSmallLeafBytes) return false;
+  const TypePlan& plan = env.Plan(type);
+  if (plan.HasMessageField() || plan.Extendable()) return false;
+  lua_createtable(L, 0, std::min(type.field_count(), 16));
+  std::string error;
+  if (!DecodeInto(L, env, type, bytes, lua_gettop(L), SubMessages::Lazy, subMessages, error)) {
+    lua_pop(L, 1);
+    return false;
   }
+  PushDefaultMeta(L, type);
+  lua_setmetatable(L, -2);
+  return true;
+}
+
+// The message type named at `typeName`, or nullptr. Descriptors live as long as their pool,
+// which the decoder holds, and a registration only adds types: a type found stays valid.
+const pb::Descriptor* FindType(lua_State* L, ProtoEnv& env, int typeName) {
   lua_pushvalue(L, typeName);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, lua_upvalueindex(kDefaultMetas));
+  if (lua_rawget(L, lua_upvalueindex(kTypes)) == LUA_TLIGHTUSERDATA) {
+    const auto* type = static_cast<const pb::Descriptor*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return type;
+  }
+  lua_pop(L, 1);
+  const pb::Descriptor* type = env.FindMessage(modules::StringArgument(L, typeName));
+  if (type != nullptr) {
+    lua_pushvalue(L, typeName);
+    lua_pushlightuserdata(L, const_cast<pb::Descriptor*>(type));
+    lua_rawset(L, lua_upvalueindex(kTypes));
+  }
+  return type;
 }
 
 // Expands the lazy table at 1: takes its type name and bytes out, gives it its type's
@@ -185,8 +241,7 @@ void PushDefaultMeta(lua_State* L, int typeName) {
 int Expand(lua_State* L) {
   const int top = lua_gettop(L);
   if (lua_type(L, 1) != LUA_TTABLE) throw ModuleError("table expected");
-  // The decoder is an upvalue of the running closure: it and its environment outlive the call.
-  ProtoEnv& env = *static_cast<LazyDecoder*>(lua_touserdata(L, lua_upvalueindex(kDecoder)))->env;
+  ProtoEnv& env = DecoderEnv(L);
   modules::EnsureStack(L, 6);
   lua_rawgeti(L, 1, 1);
   const int typeName = lua_gettop(L);
@@ -195,20 +250,20 @@ int Expand(lua_State* L) {
   if (lua_type(L, typeName) != LUA_TSTRING || lua_type(L, bytes) != LUA_TSTRING) {
     throw ModuleError("not a message waiting to be decoded");
   }
+  const pb::Descriptor* type = FindType(L, env, typeName);
+  if (type == nullptr) throw ModuleError("Proto not found: " + std::string(lua_tostring(L, typeName)));
   lua_pushnil(L);
   lua_rawseti(L, 1, 1);
   lua_pushnil(L);
   lua_rawseti(L, 1, 2);
-  PushDefaultMeta(L, typeName);
+  PushDefaultMeta(L, *type);
   lua_setmetatable(L, 1);
-  const std::string_view name = modules::StringArgument(L, typeName);
-  const pb::Descriptor* type = env.FindMessage(name);
-  if (type == nullptr) throw ModuleError("Proto not found: " + std::string(name));
   std::size_t length = 0;
   const char* data = lua_tolstring(L, bytes, &length);
   std::string error;
-  if (!DecodeInto(L, env, *type, {data, length}, 1, lua_upvalueindex(kLazyMeta), error)) {
-    throw ModuleError(DecodeError(name, error));
+  if (!DecodeInto(L, env, *type, {data, length}, 1, SubMessages::LazyOrLeaf,
+                  lua_upvalueindex(kLazyMeta), error)) {
+    throw ModuleError(DecodeError(type->full_name(), error));
   }
   lua_settop(L, top);
   return 0;
@@ -232,14 +287,38 @@ int LazyPairs(lua_State* L) {
   return 3;
 }
 
-// _lazy_meta(env, defaultMetaOf) -> metatable for the sub-message tables of _decode. Such a
-// table expands in place on its first read or pairs: it loses its entries 1 and 2, gets
-// defaultMetaOf(typeName) (asked once per type) as its metatable, and gets the fields of its
-// bytes, with this metatable for its own sub-messages. Bytes that do not decode raise there.
+// decode(target, type, bytes | ptr, len) -> ok: as _decode(env, metatable, ...) with the lazy
+// metatable, small leaves decoded at once.
+int LazyDecode(lua_State* L) {
+  ProtoEnv& env = DecoderEnv(L);
+  if (lua_type(L, 1) != LUA_TTABLE) throw ModuleError("bad argument #1 (table expected)");
+  const std::string_view typeName = modules::StringArgument(L, 2);
+  modules::LentBytes owner;
+  const std::string_view bytes = BufferArgument(L, 3, owner);
+  const pb::Descriptor* type = FindType(L, env, 2);
+  if (type == nullptr) {
+    env.SetLastError("Proto not found: " + std::string(typeName));
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  std::string error;
+  const bool ok = DecodeInto(L, env, *type, bytes, 1, SubMessages::LazyOrLeaf,
+                             lua_upvalueindex(kLazyMeta), error);
+  if (!ok) env.SetLastError(DecodeError(typeName, error));
+  lua_pushboolean(L, ok);
+  return 1;
+}
+
+// _lazy_meta(env, defaultMetaOf) -> metatable, decode. The metatable is that of sub-message
+// tables waiting as {typeName, bytes}: such a table expands in place on its first read or
+// pairs, losing its entries 1 and 2, getting defaultMetaOf(typeName) (asked once per type) as
+// its metatable and the fields of its bytes, its own sub-messages waiting in turn. Bytes that do
+// not decode raise there. decode(target, type, bytes | ptr, len) fills a table the same way.
+// A sub-message that is small and holds no message is decoded at once (kSmallLeafBytes).
 int LazyMeta(lua_State* L) {
   const std::shared_ptr<ProtoEnv> env = Handle<EnvHandle>(L, 1, HandleKind::Env).env;
   if (lua_type(L, 2) != LUA_TFUNCTION) throw ModuleError("bad argument #2 (function expected)");
-  modules::EnsureStack(L, 10);
+  modules::EnsureStack(L, 12);
   lua_createtable(L, 0, 2);
   const int meta = lua_gettop(L);
   void* memory = lua_newuserdatauv(L, sizeof(LazyDecoder), 0);
@@ -252,24 +331,28 @@ int LazyMeta(lua_State* L) {
   const int decoder = lua_gettop(L);
   lua_newtable(L);
   const int defaultMetas = lua_gettop(L);
+  lua_newtable(L);
+  const int types = lua_gettop(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   lua_getfield(L, -1, "next");
   const int next = lua_gettop(L);
-  struct Event {
-    const char* name;
-    lua_CFunction function;
-  };
-  for (const Event event : {Event{"__index", LazyIndex}, Event{"__pairs", LazyPairs}}) {
+  const auto pushClosure = [&](lua_CFunction function) {
     lua_pushvalue(L, decoder);
     lua_pushvalue(L, meta);
     lua_pushvalue(L, defaultMetas);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, next);
-    lua_pushcclosure(L, event.function, 5);
-    lua_setfield(L, meta, event.name);
-  }
-  lua_settop(L, meta);
-  return 1;
+    lua_pushvalue(L, types);
+    lua_pushcclosure(L, function, 6);
+  };
+  pushClosure(LazyIndex);
+  lua_setfield(L, meta, "__index");
+  pushClosure(LazyPairs);
+  lua_setfield(L, meta, "__pairs");
+  pushClosure(Guarded<"protobuf.c.decode", LazyDecode>);
+  lua_replace(L, meta + 1);
+  lua_settop(L, meta + 1);
+  return 2;
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ bool WalkWire(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
       }
       continue;
     }
-    const WFL::WireType expected = ExpectedWireType(*field);
-    if (wireType == WFL::WIRETYPE_LENGTH_DELIMITED && expected != wireType && IsPackable(*field)) {
+    const WFL::WireType expected = declared != nullptr ? declared->wireType : ExpectedWireType(*field);
+    const bool packable = declared != nullptr ? declared->packable : IsPackable(*field);
+    if (wireType == WFL::WIRETYPE_LENGTH_DELIMITED && expected != wireType && packable) {
       WireValue record;
       if (!ReadWireValue(in, wireType, record)) {
         error = "truncated packed field " + field->name();
