@@ -177,32 +177,15 @@ function defaultMeta(typeName)
   return meta
 end
 
--- A sub-message stays {typeName, bytes} until it is first read or walked: _decode makes it
--- with this metatable.
-local lazyMeta = {}
-
-local function expand(t)
-  local typeName, bytes = rawget(t, 1), rawget(t, 2)
-  t[1], t[2] = nil, nil
-  setmetatable(t, defaultMeta(typeName))
-  if not core._decode(env, lazyMeta, t, typeName, bytes) then
-    error(core._last_error(env), 3)
-  end
-end
-
-lazyMeta.__index = function(t, key)
-  expand(t)
-  return t[key]
-end
-lazyMeta.__pairs = function(t)
-  expand(t)
-  return next, t, nil
-end
+-- A sub-message stays {typeName, bytes} until it is first read or walked, and the core then
+-- decodes it in place with defaultMeta(typeName); a small one holding no message is decoded
+-- with its parent.
+local _, decodeInto = core._lazy_meta(env, defaultMeta)
 
 -- decode(type, bytes) or decode(type, ptr, len) -> table, or false, message
 function M.decode(typeName, bytes, len)
   local t = setmetatable({}, core._env_type(env, typeName) and defaultMeta(typeName) or nil)
-  if core._decode(env, lazyMeta, t, typeName, bytes, len) then return t end
+  if decodeInto(t, typeName, bytes, len) then return t end
   return false, core._last_error(env)
 end
 

@@ -17,8 +17,9 @@
 // included, first.
 //
 // Calling sequence of a wrapper: _env_new, _gc(env), _env_register(env, set), then per message
-// _wmessage_new ... _wmessage_buffer ... _wmessage_delete to encode, _decode to decode, and
-// _rmessage_new(env, type, "") (handed to _add_rmessage) to read defaults.
+// _wmessage_new ... _wmessage_buffer ... _wmessage_delete to encode, _decode to decode (with the
+// metatable of _lazy_meta for sub-messages decoded on first use), and _rmessage_new(env, type, "")
+// (handed to _add_rmessage) to read defaults.
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
@@ -203,6 +204,7 @@ extern const LuaFunction kWriterFunctions[];
 extern const LuaFunction kReaderFunctions[];
 extern const LuaFunction kPatternFunctions[];
 extern const LuaFunction kTableWriterFunctions[];
+extern const LuaFunction kDecodeFunctions[];
 
 // A module function that runs guarded under its own name ("protobuf.c._env_new: <error>").
 template <std::size_t N>

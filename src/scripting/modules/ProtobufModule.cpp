@@ -1,9 +1,8 @@
-// "protobuf.c": the module table, the argument helpers, the environment's functions, decoding
-// into tables and the lifetime object of _gc.
+// "protobuf.c": the module table, the argument helpers, the environment's functions and the
+// lifetime object of _gc.
 
 #include <lua.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -12,7 +11,6 @@
 #include "scripting/modules/LuaModuleGuard.h"
 #include "scripting/modules/NativeModules.h"
 #include "scripting/modules/ProtobufCore.h"
-#include "scripting/modules/ProtobufWire.h"
 
 namespace vg::scripting::protobuf_module {
 
@@ -167,113 +165,6 @@ int AddReader(lua_State* L) {
   return 0;
 }
 
-// How many elements of a repeated field the bytes hold.
-struct ElementCount {
-  const pb::FieldDescriptor* field;
-  int count;
-};
-
-// The elements of each repeated field on the wire, so that its table is made at its size: a
-// hint only (a walk that fails counts what it read so far).
-std::vector<ElementCount> CountElements(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes) {
-  std::vector<ElementCount> counts;
-  if (!env.Plan(type).HasRepeatedField()) return counts;
-  std::string ignored;
-  WalkWire(env, type, bytes, [&](const pb::FieldDescriptor& field, const WireValue&) {
-    if (!field.is_repeated()) return;
-    const auto known = std::find_if(counts.begin(), counts.end(),
-                                    [&](const ElementCount& c) { return c.field == &field; });
-    if (known != counts.end()) {
-      ++known->count;
-    } else {
-      counts.push_back({&field, 1});
-    }
-  }, ignored);
-  return counts;
-}
-
-int CountOf(const std::vector<ElementCount>& counts, const pb::FieldDescriptor& field) {
-  for (const ElementCount& c : counts) {
-    if (c.field == &field) return c.count;
-  }
-  return 0;
-}
-
-// _decode(env, fn, target, type, bytes | ptr, len) -> ok. Sets target[name] for each field on
-// the wire (appends for repeated fields); sub-messages become fn(typeName, bytes), or, when a
-// metatable is given in place of fn, setmetatable({typeName, bytes}, metatable) without a call.
-// The callback may drop every reference to the environment, or free the writer whose buffer is
-// read, and collect garbage: both are held until the walk ends.
-int Decode(lua_State* L) {
-  const std::shared_ptr<ProtoEnv> held = Handle<EnvHandle>(L, 1, HandleKind::Env).env;
-  ProtoEnv& env = *held;
-  const bool subMessageTables = lua_type(L, 2) == LUA_TTABLE;
-  if (!subMessageTables && lua_type(L, 2) != LUA_TFUNCTION) {
-    throw ModuleError("bad argument #2 (function expected)");
-  }
-  if (lua_type(L, 3) != LUA_TTABLE) throw ModuleError("bad argument #3 (table expected)");
-  const std::string_view typeName = NameArgument(L, 4);
-  modules::LentBytes owner;
-  const std::string_view bytes = BufferArgument(L, 5, owner);
-  const pb::Descriptor* type = env.FindMessage(typeName);
-  if (type == nullptr) {
-    env.SetLastError("Proto not found: " + std::string(typeName));
-    lua_pushboolean(L, 0);
-    return 1;
-  }
-  modules::EnsureStack(L, 8);
-  const int target = 3;
-  const std::vector<ElementCount> counts = CountElements(env, *type, bytes);
-  std::string error;
-  const bool ok = WalkWire(env, *type, bytes, [&](const pb::FieldDescriptor& field, const WireValue& value) {
-    const std::string& name = field.is_extension() ? field.full_name() : field.name();
-    if (field.is_repeated()) {
-      lua_pushlstring(L, name.data(), name.size());
-      if (lua_rawget(L, target) != LUA_TTABLE) {
-        lua_pop(L, 1);
-        lua_createtable(L, CountOf(counts, field), 0);
-        lua_pushlstring(L, name.data(), name.size());
-        lua_pushvalue(L, -2);
-        lua_rawset(L, target);
-      }
-    }
-    if (field.message_type() != nullptr && subMessageTables) {
-      const std::string& subType = field.message_type()->full_name();
-      // Room for the fields that expanding it sets, up to a few.
-      const std::size_t fields = std::min<std::size_t>(env.Plan(*field.message_type()).FieldCount(), 16);
-      lua_createtable(L, 2, static_cast<int>(fields));
-      lua_pushlstring(L, subType.data(), subType.size());
-      lua_rawseti(L, -2, 1);
-      lua_pushlstring(L, value.bytes.data(), value.bytes.size());
-      lua_rawseti(L, -2, 2);
-      lua_pushvalue(L, 2);
-      lua_setmetatable(L, -2);
-    } else if (field.message_type() != nullptr) {
-      lua_pushvalue(L, 2);
-      lua_pushstring(L, field.message_type()->full_name().c_str());
-      lua_pushlstring(L, value.bytes.data(), value.bytes.size());
-      if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error in decode callback";
-        throw ModuleError(message);
-      }
-    } else if (!PushScalar(L, field, value, false)) {
-      if (field.is_repeated()) lua_pop(L, 1);
-      return;  // an enum number without a name: the default shows
-    }
-    if (field.is_repeated()) {
-      lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
-      lua_pop(L, 1);
-    } else {
-      lua_pushlstring(L, name.data(), name.size());
-      lua_insert(L, -2);
-      lua_rawset(L, target);
-    }
-  }, error);
-  if (!ok) env.SetLastError("decode context error: " + std::string(typeName) + ": " + error);
-  lua_pushboolean(L, ok);
-  return 1;
-}
-
 }  // namespace
 
 const LuaFunction kEnvFunctions[] = {
@@ -285,7 +176,6 @@ const LuaFunction kEnvFunctions[] = {
     {"_gc", Guarded<"protobuf.c._gc", Gc>},
     {"_add_pattern", Guarded<"protobuf.c._add_pattern", AddPattern>},
     {"_add_rmessage", Guarded<"protobuf.c._add_rmessage", AddReader>},
-    {"_decode", Guarded<"protobuf.c._decode", Decode>},
     {nullptr, nullptr},
 };
 
@@ -404,7 +294,8 @@ int OpenModule(lua_State* L) {
     lua_setfield(L, -2, "__gc");
   }
   lua_pop(L, 1);
-  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kTableWriterFunctions, kReaderFunctions, kPatternFunctions}) {
+  for (const LuaFunction* list : {kEnvFunctions, kWriterFunctions, kTableWriterFunctions, kDecodeFunctions, kReaderFunctions,
+                                   kPatternFunctions}) {
     for (const LuaFunction* f = list; f->name != nullptr; ++f) {
       lua_pushvalue(L, -1);
       lua_pushcclosure(L, f->function, 1);

@@ -20,6 +20,7 @@ FieldPlan PlanField(const FD& field) {
   plan.tag = WFL::MakeTag(field.number(), plan.wireType);
   plan.repeated = field.is_repeated();
   plan.packed = field.is_packed();
+  plan.packable = plan.repeated && FD::IsTypePackable(field.type());
   if (plan.packed) plan.packedTag = WFL::MakeTag(field.number(), WFL::WIRETYPE_LENGTH_DELIMITED);
   plan.implicitPresence = !plan.repeated && !field.has_presence();
   return plan;
@@ -33,6 +34,7 @@ TypePlan::TypePlan(const pb::Descriptor& type) : m_Type(type) {
     const FD& field = *type.field(i);
     m_Fields.push_back(PlanField(field));
     m_HasRepeatedField = m_HasRepeatedField || field.is_repeated();
+    m_HasMessageField = m_HasMessageField || field.message_type() != nullptr;
     if (field.is_map() || field.type() == FD::TYPE_GROUP) m_EncodedDirectly = false;
   }
   if (type.real_oneof_decl_count() > 0 || Extendable()) m_EncodedDirectly = false;

@@ -25,6 +25,7 @@ struct FieldPlan {
   std::uint32_t packedTag = 0;  // the tag of a packed record (packed fields only)
   bool repeated = false;
   bool packed = false;  // repeated values go out as one packed record
+  bool packable = false;  // repeated values may come in packed records
   // A singular field without presence (a plain proto3 scalar) is written only when its value
   // is not the type's zero.
   bool implicitPresence = false;
@@ -40,8 +41,9 @@ class TypePlan {
   // The declared field of that name or number; nullptr for anything else (extensions included).
   const FieldPlan* ByName(std::string_view name) const;
   const FieldPlan* ByNumber(int number) const;
-  std::size_t FieldCount() const { return m_Fields.size(); }
   bool HasRepeatedField() const { return m_HasRepeatedField; }
+  // Whether a declared field holds messages (groups and map entries included).
+  bool HasMessageField() const { return m_HasMessageField; }
   // Whether the type can hold extensions, which the plan does not know.
   bool Extendable() const { return m_Type.extension_range_count() > 0; }
   // Whether the writers encode the type themselves: it has no map, group or oneof field and no
@@ -55,6 +57,7 @@ class TypePlan {
   std::vector<std::int32_t> m_ByNumber;  // field index + 1 for small numbers, 0 for none
   bool m_EncodedDirectly = true;
   bool m_HasRepeatedField = false;
+  bool m_HasMessageField = false;
 };
 
 // The plans of one descriptor pool, made on first use.

@@ -45,10 +45,16 @@ bool WalkWire(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
   pb::io::CodedInputStream in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                               static_cast<int>(bytes.size()));
   while (true) {
+    // The message ends only between fields: a tag the input cuts off is malformed.
+    const int tagStart = in.CurrentPosition();
+    if (tagStart == static_cast<int>(bytes.size())) return true;
     const std::uint32_t tag = in.ReadTag();
     if (tag == 0) {
-      if (in.CurrentPosition() == static_cast<int>(bytes.size())) return true;
-      error = "malformed tag at offset " + std::to_string(in.CurrentPosition());
+      // Cut off: the varint still asks for more when the input ends.
+      const bool cutOff = in.CurrentPosition() == static_cast<int>(bytes.size()) &&
+                          (static_cast<unsigned char>(bytes.back()) & 0x80) != 0;
+      error = cutOff ? "truncated tag at offset " + std::to_string(tagStart)
+                     : "malformed tag at offset " + std::to_string(in.CurrentPosition());
       return false;
     }
     const int number = WFL::GetTagFieldNumber(tag);
@@ -68,8 +74,9 @@ bool WalkWire(ProtoEnv& env, const pb::Descriptor& type, std::string_view bytes,
       }
       continue;
     }
-    const WFL::WireType expected = ExpectedWireType(*field);
-    if (wireType == WFL::WIRETYPE_LENGTH_DELIMITED && expected != wireType && IsPackable(*field)) {
+    const WFL::WireType expected = declared != nullptr ? declared->wireType : ExpectedWireType(*field);
+    const bool packable = declared != nullptr ? declared->packable : IsPackable(*field);
+    if (wireType == WFL::WIRETYPE_LENGTH_DELIMITED && expected != wireType && packable) {
       WireValue record;
       if (!ReadWireValue(in, wireType, record)) {
         error = "truncated packed field " + field->name();

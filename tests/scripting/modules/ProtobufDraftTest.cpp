@@ -268,6 +268,10 @@ const BadWireCase kBadWireCases[] = {
     {"SubMessageCutShort", "vgtest.Node", R"("\18\4\8\1")", "truncated field child"},
     {"CorruptAfterGoodFields", "vgtest3.Scalars3", R"("\24\1\17\0\0\0\0\0\0\0\0\100")",
      "unexpected end of group"},
+    // A tag whose varint the input cuts off is no clean end of the message.
+    {"TagCutShortAtTheEnd", "vgtest.Sparse", R"("\128\234")", "truncated tag at offset 0"},
+    {"TagCutShortAfterAField", "vgtest.Sparse", R"("\8\7\128")", "truncated tag at offset 2"},
+    {"TagOfFieldZero", "vgtest.Node", R"("\32\1\0")", "malformed tag at offset 3"},
 };
 
 class ProtobufBadWireTest : public ProtobufDraftTest,
