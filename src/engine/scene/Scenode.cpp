@@ -149,14 +149,21 @@ int Scenode::GetSiblingIndex() const {
   return it == list->end() ? 0 : static_cast<int>(it - list->begin());
 }
 
+namespace {
+std::atomic<std::uint64_t> g_HierarchyGeneration{1};
+}  // namespace
+
 void Scenode::SetSiblingIndex(int index) {
   std::vector<Scenode*>* list = SiblingList();
   if (list == nullptr) return;
   auto it = std::find(list->begin(), list->end(), this);
   if (it == list->end()) return;
+  const int from = static_cast<int>(it - list->begin());
+  const int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  if (to == from) return;
   list->erase(it);
-  index = std::clamp(index, 0, static_cast<int>(list->size()));
-  list->insert(list->begin() + index, this);
+  list->insert(list->begin() + to, this);
+  g_HierarchyGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Scenode::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -195,10 +202,6 @@ Scene Scenode::scene() const {
   while (n->m_Parent) n = n->m_Parent;
   return Scene(n->m_Scene);
 }
-
-namespace {
-std::atomic<std::uint64_t> g_HierarchyGeneration{1};
-}  // namespace
 
 std::uint64_t Scenode::HierarchyGeneration() {
   return g_HierarchyGeneration.load(std::memory_order_relaxed);

@@ -52,9 +52,10 @@ class Scenode final : public Object {
   Scenode* root();
   bool IsChildOf(const Scenode& ancestor) const;  // true for the node itself too
   Scene scene() const;
-  // Grows with every change of the hierarchy's shape anywhere (a node moved to another parent,
-  // or destroyed), so that a cache of facts about it (which root a node has) knows when to look
-  // again. Main thread.
+  // Grows with every change of the hierarchy's shape anywhere (a node moved to another parent or
+  // to another place among its siblings, or destroyed; not a new node), so that a cache of facts
+  // about it (which root a node has, the depth order of a canvas) knows when to look again. Main
+  // thread.
   static std::uint64_t HierarchyGeneration();
 
   // Activity.

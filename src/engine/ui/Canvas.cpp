@@ -120,19 +120,13 @@ bool Canvas::DepthOrderHolds() {
   if (m_DepthVersion != m_RaycastVersion || m_DepthOrder.empty() || m_DepthOrder.front().node != node()) {
     return false;
   }
-  // A node added, removed, moved elsewhere or to another place among its siblings shows in the
-  // children of some node the numbering visited. With no node moved to another parent or
-  // destroyed anywhere since (the hierarchy generation) and no graphic added or removed, only a
-  // change of sibling order can have happened: a node with fewer than two children shows none,
-  // and a new node carries no graphic until it is added (which changes the graphics list).
-  const bool siblingOrderOnly = m_DepthHierarchy == Scenode::HierarchyGeneration();
+  // A node moved to another parent or among its siblings, or destroyed, moves the hierarchy
+  // generation; a new node carries no graphic until one is added (which changes the graphics
+  // list). Otherwise the children of every node the numbering visited tell.
+  if (m_DepthHierarchy == Scenode::HierarchyGeneration()) return true;
   std::size_t next = 0;
   for (const VisitedNode& visited : m_DepthOrder) {
     if (visited.children < 0) continue;
-    if (siblingOrderOnly && visited.children < 2) {
-      next += static_cast<std::size_t>(visited.children);
-      continue;
-    }
     if (visited.node->childCount() != visited.children) return false;
     for (int i = 0; i < visited.children; ++i) {
       if (visited.node->GetChild(i) != m_DepthChildren[next++]) return false;

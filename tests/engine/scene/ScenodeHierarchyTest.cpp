@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,35 @@ TEST_F(ScenodeHierarchyTest, SetParentRefusesCyclesAndKeepsSiblingOrder) {
   EXPECT_EQ(c->GetChild(0), b.Get());
   EXPECT_TRUE(b->IsChildOf(*root));
   EXPECT_EQ(b->root(), root.Get());
+}
+
+TEST_F(ScenodeHierarchyTest, TheHierarchyGenerationMovesWithEveryChangeOfShape) {
+  struct Case {
+    std::string change;
+    std::function<void(Scenode& top, Scenode& a, Scenode& b)> apply;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"another parent", [](Scenode&, Scenode& a, Scenode& b) { b.SetParent(&a); }, true},
+      {"to the root", [](Scenode&, Scenode& a, Scenode&) { a.SetParent(nullptr); }, true},
+      {"destroyed", [](Scenode&, Scenode& a, Scenode&) { Object::DestroyImmediate(&a); }, true},
+      {"another sibling place", [](Scenode&, Scenode&, Scenode& b) { b.SetAsFirstSibling(); }, true},
+      {"a place out of range", [](Scenode&, Scenode& a, Scenode&) { a.SetSiblingIndex(99); }, true},
+      {"the parent it has", [](Scenode& top, Scenode& a, Scenode&) { a.SetParent(&top); }, false},
+      {"the sibling place it has", [](Scenode&, Scenode&, Scenode& b) { b.SetAsLastSibling(); }, false},
+      {"a new child", [](Scenode&, Scenode& a, Scenode&) { Scenode::Create("New", &a); }, false},
+      {"deactivated", [](Scenode&, Scenode& a, Scenode&) { a.SetActive(false); }, false},
+      {"moved", [](Scenode&, Scenode& a, Scenode&) { a.SetLocalPosition({1, 2, 3}); }, false},
+  };
+  for (const Case& c : cases) {
+    Ref<Scenode> top = Scenode::Create("Top");
+    Ref<Scenode> a = Scenode::Create("A", top.Get());
+    Ref<Scenode> b = Scenode::Create("B", top.Get());
+    const std::uint64_t before = Scenode::HierarchyGeneration();
+    c.apply(*top, *a, *b);
+    EXPECT_EQ(Scenode::HierarchyGeneration() != before, c.moves) << c.change;
+    Object::DestroyImmediate(top.Get());
+  }
 }
 
 TEST_F(ScenodeHierarchyTest, FindChildByNameOrPath) {
