@@ -1,9 +1,13 @@
 // The world runtime's hot paths, each beside a reference doing the same work by hand:
 //   ray casts against 10 000 boxes (Bullet's collision world) beside a brute-force scan of the
 //   boxes' bounds; frustum culling of 10 000 renderers in a rendered frame beside a plain loop
-//   of the plane test over their boxes; world-to-screen of 1 000 000 points beside a
-//   hand-written matrix multiply; an idle frame of 5 000 renderers and a camera
-//   (allocs_per_iter must stay 0).
+//   of the plane test over their boxes, with the camera still (the kept list is checked) and
+//   with the camera moving every frame (culled again); world-to-screen of 1 000 000 points beside
+//   a hand-written projection, and of one point per call beside one projection with matrices
+//   made beforehand; an idle frame of 5 000 renderers and a camera (allocs_per_iter must stay 0).
+//
+// Ends with each measured benchmark's time over its reference's (run it with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/time/Clock.h"
 #include "support/AllocationCounter.h"
+#include "support/RatioMain.h"
 
 namespace {
 
@@ -132,6 +137,24 @@ void BM_FrustumCullRenderedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FrustumCullRenderedFrame);
 
+// The camera turns a little every frame: the renderers' rows are checked and culled again.
+void BM_FrustumCullMovingCamera(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  engine::Camera* camera = MakeCamera();
+  MakeRenderers(kBoxes);
+  engine::RenderWorld& world = engine::RenderWorld::Current();
+  world.RenderFrame();
+  int frame = 0;
+  for (auto _ : state) {
+    camera->node()->SetRotation(engine::Quaternion::Euler(90.0f + 0.001f * static_cast<float>(++frame % 2), 0, 0));
+    world.RenderFrame();
+  }
+  state.counters["visible"] = static_cast<double>(world.VisibleRenderers(*camera).size());
+}
+BENCHMARK(BM_FrustumCullMovingCamera);
+
 void BM_FrustumCullPlainLoop(benchmark::State& state) {
   engine::FakeClock clock;
   engine::ScopedClock scoped(clock);
@@ -164,6 +187,14 @@ BENCHMARK(BM_FrustumCullPlainLoop);
 
 constexpr std::size_t kPoints = 1000000;
 
+// The camera of the projections: at the origin, looking along +Z.
+engine::Camera* MakeOriginCamera() {
+  engine::Camera* camera = MakeCamera();
+  camera->node()->SetPosition({0, 0, 0});
+  camera->node()->SetRotation(engine::Quaternion::identity);
+  return camera;
+}
+
 std::vector<Vector3> Points() {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> d(-50.0f, 50.0f);
@@ -176,9 +207,7 @@ void BM_WorldToScreenCamera(benchmark::State& state) {
   engine::FakeClock clock;
   engine::ScopedClock scoped(clock);
   engine::Runtime runtime;
-  engine::Camera* camera = MakeCamera();
-  camera->node()->SetPosition({0, 0, 0});
-  camera->node()->SetRotation(engine::Quaternion::identity);
+  engine::Camera* camera = MakeOriginCamera();
   const std::vector<Vector3> points = Points();
   std::vector<Vector3> screen(kPoints);
   for (auto _ : state) {
@@ -207,6 +236,51 @@ void BM_WorldToScreenHandWritten(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 BENCHMARK(BM_WorldToScreenHandWritten)->Unit(benchmark::kMillisecond);
+
+// One point per call, through the camera (matrices kept since the last call) and by hand with a
+// view-projection matrix and viewport made beforehand.
+constexpr std::size_t kSinglePoints = 1024;
+
+std::vector<Vector3> SinglePoints() {
+  std::vector<Vector3> points = Points();
+  points.resize(kSinglePoints);
+  return points;
+}
+
+void BM_WorldToScreenSingleCall(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  engine::Camera* camera = MakeOriginCamera();
+  const std::vector<Vector3> points = SinglePoints();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    Vector3 screen = camera->WorldToScreenPoint(points[next++ % kSinglePoints]);
+    benchmark::DoNotOptimize(screen);
+  }
+}
+BENCHMARK(BM_WorldToScreenSingleCall);
+
+void BM_WorldToScreenSingleHandWritten(benchmark::State& state) {
+  engine::FakeClock clock;
+  engine::ScopedClock scoped(clock);
+  engine::Runtime runtime;
+  engine::Camera* camera = MakeOriginCamera();
+  const engine::Matrix4x4 viewProjection = camera->worldToProjectionMatrix();
+  const engine::Matrix4x4 view = camera->worldToCameraMatrix();
+  const engine::Rect pixels = camera->pixelRect();
+  const std::vector<Vector3> points = SinglePoints();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Vector3 p = points[next++ % kSinglePoints];
+    const engine::Vector4 clip = viewProjection * engine::Vector4(p, 1.0f);
+    const float depth = -(view.m20 * p.x + view.m21 * p.y + view.m22 * p.z + view.m23);
+    Vector3 screen(pixels.x + (clip.x / clip.w + 1.0f) * 0.5f * pixels.width,
+                   pixels.y + (clip.y / clip.w + 1.0f) * 0.5f * pixels.height, depth);
+    benchmark::DoNotOptimize(screen);
+  }
+}
+BENCHMARK(BM_WorldToScreenSingleHandWritten);
 
 void BM_IdleWorldFrame(benchmark::State& state) {
   engine::FakeClock clock;
@@ -243,3 +317,10 @@ void BM_IdleFrameWithoutWorld(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameWithoutWorld);
 
 }  // namespace
+
+VG_BENCHMARK_MAIN_WITH_RATIOS({"BM_RaycastCollisionWorld", "BM_RaycastBruteForce"},
+                              {"BM_FrustumCullRenderedFrame", "BM_FrustumCullPlainLoop"},
+                              {"BM_FrustumCullMovingCamera", "BM_FrustumCullPlainLoop"},
+                              {"BM_WorldToScreenCamera", "BM_WorldToScreenHandWritten"},
+                              {"BM_WorldToScreenSingleCall", "BM_WorldToScreenSingleHandWritten"},
+                              {"BM_IdleWorldFrame", "BM_IdleFrameWithoutWorld"})

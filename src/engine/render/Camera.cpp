@@ -58,28 +58,17 @@ bool Camera::isActiveAndEnabled() const {
   return m_Enabled && node() != nullptr && node()->activeInHierarchy() && !IsDestroyed();
 }
 
-void Camera::SetFieldOfView(float degrees) { m_FieldOfView = std::clamp(degrees, 1e-5f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) { Set(m_FieldOfView, std::clamp(degrees, 1e-5f, 179.0f)); }
 
-float Camera::aspect() const {
+float Camera::aspect() const { return AspectOf(pixelRect()); }
+
+float Camera::AspectOf(const Rect& pixels) const {
   if (m_Aspect > 0.0f) return m_Aspect;
-  const int h = pixelHeight();
-  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+  const int h = static_cast<int>(std::lround(pixels.height));
+  return h > 0 ? static_cast<float>(std::lround(pixels.width)) / static_cast<float>(h) : 1.0f;
 }
 
-Rect Camera::pixelRect() const {
-  float w, h;
-  if (const RenderTexture* target = m_Target.Get()) {
-    w = static_cast<float>(target->width());
-    h = static_cast<float>(target->height());
-  } else {
-    w = static_cast<float>(Screen::width());
-    h = static_cast<float>(Screen::height());
-  }
-  const float x0 = std::clamp(m_Rect.x, 0.0f, 1.0f), y0 = std::clamp(m_Rect.y, 0.0f, 1.0f);
-  const float x1 = std::clamp(m_Rect.x + m_Rect.width, 0.0f, 1.0f);
-  const float y1 = std::clamp(m_Rect.y + m_Rect.height, 0.0f, 1.0f);
-  return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
-}
+Rect Camera::pixelRect() const { return Projection().pixels; }
 
 int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
 int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
@@ -95,16 +84,13 @@ Matrix4x4 Camera::ComputedView() const {
   return flip * cameraToWorld.inverse();
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return m_CustomView ? m_View : ComputedView(); }
-
 void Camera::SetWorldToCameraMatrix(const Matrix4x4& m) {
   m_View = m;
   m_CustomView = true;
+  ++m_SettingsVersion;
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
-  if (m_CustomProjection) return m_Projection;
-  const float a = aspect();
+Matrix4x4 Camera::ComputedProjection(float a) const {
   if (m_Orthographic) {
     return Matrix4x4::Ortho(-m_OrthographicSize * a, m_OrthographicSize * a, -m_OrthographicSize,
                             m_OrthographicSize, m_Near, m_Far);
@@ -115,53 +101,109 @@ Matrix4x4 Camera::projectionMatrix() const {
 void Camera::SetProjectionMatrix(const Matrix4x4& m) {
   m_Projection = m;
   m_CustomProjection = true;
+  ++m_SettingsVersion;
+}
+
+const Camera::Projected& Camera::Projection() const {
+  // The size drawn into is asked for each time: the screen and the target report no changes.
+  int width, height;
+  if (const RenderTexture* target = m_Target.Get()) {
+    width = target->width();
+    height = target->height();
+  } else {
+    width = Screen::width();
+    height = Screen::height();
+  }
+  const Scenode* n = node();
+  const std::uint64_t pose = n ? n->poseVersion() : 0;
+  Projected& p = m_Projected;
+  if (p.settingsVersion != m_SettingsVersion || p.node != n || p.poseVersion != pose ||
+      p.targetWidth != width || p.targetHeight != height) {
+    p.node = n;
+    p.poseVersion = pose;
+    p.settingsVersion = m_SettingsVersion;
+    p.targetWidth = width;
+    p.targetHeight = height;
+    Recompute(p);
+  }
+  return p;
+}
+
+void Camera::Recompute(Projected& p) const {
+  const float w = static_cast<float>(p.targetWidth), h = static_cast<float>(p.targetHeight);
+  const float x0 = std::clamp(m_Rect.x, 0.0f, 1.0f), y0 = std::clamp(m_Rect.y, 0.0f, 1.0f);
+  const float x1 = std::clamp(m_Rect.x + m_Rect.width, 0.0f, 1.0f);
+  const float y1 = std::clamp(m_Rect.y + m_Rect.height, 0.0f, 1.0f);
+  p.pixels = {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+  p.view = m_CustomView ? m_View : ComputedView();
+  p.projection = m_CustomProjection ? m_Projection : ComputedProjection(AspectOf(p.pixels));
+  p.viewProjection = p.projection * p.view;
+  p.inverseProjection = p.projection.inverse();
+  p.cameraToWorld = p.view.inverse();
+  p.planes = GeometryUtility::CalculateFrustumPlanes(p.viewProjection);
 }
 
 namespace {
+// World to viewport and screen with the kept matrices. Four sums per point: clip x, y and w (the
+// rows of the view-projection that are used) and the eye depth (the view's third row, negated),
+// kept column by column so that the four run side by side; one division; the viewport's (or the
+// pixel rect's) scale and offset folded into one multiply-add per axis.
 struct Projector {
-  Matrix4x4 view;
-  Matrix4x4 viewProjection;
-  Rect pixels;
+  Projector(const Matrix4x4& view, const Matrix4x4& clip, float offsetX, float scaleX, float offsetY,
+            float scaleY)
+      : column{{clip.m00, clip.m10, clip.m30, -view.m20},
+               {clip.m01, clip.m11, clip.m31, -view.m21},
+               {clip.m02, clip.m12, clip.m32, -view.m22},
+               {clip.m03, clip.m13, clip.m33, -view.m23}},
+        offsetX(offsetX), scaleX(scaleX), offsetY(offsetY), scaleY(scaleY) {}
+  static Projector ToViewport(const Matrix4x4& view, const Matrix4x4& clip) {
+    return Projector(view, clip, 0.5f, 0.5f, 0.5f, 0.5f);
+  }
+  static Projector ToScreen(const Matrix4x4& view, const Matrix4x4& clip, const Rect& pixels) {
+    const float halfWidth = pixels.width * 0.5f, halfHeight = pixels.height * 0.5f;
+    return Projector(view, clip, pixels.x + halfWidth, halfWidth, pixels.y + halfHeight, halfHeight);
+  }
 
-  Vector3 ToViewport(Vector3 world) const {
-    const Vector4 clip = viewProjection * Vector4(world, 1.0f);
-    // Only the view's third row: the distance along the camera's forward axis.
-    const float eyeDepth = -(view.m20 * world.x + view.m21 * world.y + view.m22 * world.z + view.m23);
-    if (clip.w == 0.0f) return {0.5f, 0.5f, eyeDepth};
-    return {(clip.x / clip.w + 1.0f) * 0.5f, (clip.y / clip.w + 1.0f) * 0.5f, eyeDepth};
+  Vector3 operator()(Vector3 p) const {
+    float sum[4];
+    for (int k = 0; k < 4; ++k) {
+      sum[k] = column[0][k] * p.x + column[1][k] * p.y + column[2][k] * p.z + column[3][k];
+    }
+    // A point in the camera's plane lands in the middle.
+    const float inverseW = sum[2] != 0.0f ? 1.0f / sum[2] : 0.0f;
+    return {offsetX + scaleX * (sum[0] * inverseW), offsetY + scaleY * (sum[1] * inverseW), sum[3]};
   }
-  Vector3 ToScreen(Vector3 world) const {
-    const Vector3 v = ToViewport(world);
-    return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
-  }
+
+  float column[4][4];
+  float offsetX, scaleX, offsetY, scaleY;
 };
 }  // namespace
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  const Matrix4x4 view = worldToCameraMatrix();
-  return Projector{view, projectionMatrix() * view, pixelRect()}.ToViewport(world);
+  const Projected& p = Projection();
+  return Projector::ToViewport(p.view, p.viewProjection)(world);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Matrix4x4 view = worldToCameraMatrix();
-  return Projector{view, projectionMatrix() * view, pixelRect()}.ToScreen(world);
+  const Projected& p = Projection();
+  return Projector::ToScreen(p.view, p.viewProjection, p.pixels)(world);
 }
 
 void Camera::WorldToScreenPoints(const Vector3* world, Vector3* screen, std::size_t count) const {
-  const Matrix4x4 view = worldToCameraMatrix();
-  const Projector projector{view, projectionMatrix() * view, pixelRect()};
-  for (std::size_t i = 0; i < count; ++i) screen[i] = projector.ToScreen(world[i]);
+  const Projected& p = Projection();
+  const Projector project = Projector::ToScreen(p.view, p.viewProjection, p.pixels);
+  for (std::size_t i = 0; i < count; ++i) screen[i] = project(world[i]);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-  const Matrix4x4 projection = projectionMatrix();
+  const Projected& p = Projection();
   // The clip-space depth of a point `viewport.z` in front of the camera.
-  const Vector4 depthClip = projection * Vector4(0, 0, -viewport.z, 1);
+  const Vector4 depthClip = p.projection * Vector4(0, 0, -viewport.z, 1);
   const float ndcZ = depthClip.w != 0.0f ? depthClip.z / depthClip.w : 0.0f;
   const Vector4 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f, ndcZ, 1.0f);
-  Vector4 eye = projection.inverse() * ndc;
+  Vector4 eye = p.inverseProjection * ndc;
   if (eye.w != 0.0f) eye = eye / eye.w;
-  return worldToCameraMatrix().inverse().MultiplyPoint3x4(Vector3(eye.x, eye.y, eye.z));
+  return p.cameraToWorld.MultiplyPoint3x4(Vector3(eye.x, eye.y, eye.z));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
@@ -187,10 +229,6 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
   return ViewportPointToRay(ScreenToViewportPoint(screen));
-}
-
-std::array<Plane, 6> Camera::frustumPlanes() const {
-  return GeometryUtility::CalculateFrustumPlanes(worldToProjectionMatrix());
 }
 
 }  // namespace vg::engine

@@ -6,8 +6,14 @@
 // Coordinates: viewport (0,0) is the lower-left and (1,1) the upper-right of the camera's rect;
 // screen points are pixels from the lower-left of the target. The z of a converted point is its
 // distance in front of the camera, along its forward axis, in world units.
+//
+// The view, projection and view-projection matrices, the pixel rect and the frustum planes are
+// worked out once and kept until the camera's node moves (its pose count), a projection setting
+// changes (each setter below counts), or the size of what it draws into changes (the screen's or
+// the target texture's, compared at each use).
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,30 +63,33 @@ class Camera final : public Component {
 
   // Projection.
   bool orthographic() const { return m_Orthographic; }
-  void SetOrthographic(bool value) { m_Orthographic = value; }
+  void SetOrthographic(bool value) { Set(m_Orthographic, value); }
   float orthographicSize() const { return m_OrthographicSize; }
-  void SetOrthographicSize(float size) { m_OrthographicSize = size; }
+  void SetOrthographicSize(float size) { Set(m_OrthographicSize, size); }
   // Vertical, in degrees (clamped to 1e-5..179).
   float fieldOfView() const { return m_FieldOfView; }
   void SetFieldOfView(float degrees);
   float nearClipPlane() const { return m_Near; }
-  void SetNearClipPlane(float value) { m_Near = value; }
+  void SetNearClipPlane(float value) { Set(m_Near, value); }
   float farClipPlane() const { return m_Far; }
-  void SetFarClipPlane(float value) { m_Far = value; }
+  void SetFarClipPlane(float value) { Set(m_Far, value); }
   // Width over height of the pixel rect, unless set.
   float aspect() const;
-  void SetAspect(float aspect) { m_Aspect = aspect; }
-  void ResetAspect() { m_Aspect = 0.0f; }
+  void SetAspect(float aspect) { Set(m_Aspect, aspect); }
+  void ResetAspect() { Set(m_Aspect, 0.0f); }
 
   // Where on the target the camera draws: normalised, and in pixels.
   const Rect& rect() const { return m_Rect; }
-  void SetRect(const Rect& rect) { m_Rect = rect; }
+  void SetRect(const Rect& rect) { Set(m_Rect, rect); }
   Rect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
   // Renders into this texture instead of the screen.
   const Ref<RenderTexture>& targetTexture() const { return m_Target; }
-  void SetTargetTexture(Ref<RenderTexture> target) { m_Target = std::move(target); }
+  void SetTargetTexture(Ref<RenderTexture> target) {
+    m_Target = std::move(target);
+    ++m_SettingsVersion;
+  }
 
   float depth() const { return m_Depth; }
   void SetDepth(float depth) { m_Depth = depth; }
@@ -101,14 +110,14 @@ class Camera final : public Component {
   void SetRendererIndex(int index) { m_RendererIndex = index; }
 
   // Matrices. Custom ones replace the computed ones until reset.
-  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 worldToCameraMatrix() const { return Projection().view; }
   void SetWorldToCameraMatrix(const Matrix4x4& m);
-  void ResetWorldToCameraMatrix() { m_CustomView = false; }
-  Matrix4x4 projectionMatrix() const;
+  void ResetWorldToCameraMatrix() { Set(m_CustomView, false); }
+  Matrix4x4 projectionMatrix() const { return Projection().projection; }
   void SetProjectionMatrix(const Matrix4x4& m);
-  void ResetProjectionMatrix() { m_CustomProjection = false; }
-  Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
-  Matrix4x4 worldToProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+  void ResetProjectionMatrix() { Set(m_CustomProjection, false); }
+  Matrix4x4 cameraToWorldMatrix() const { return Projection().cameraToWorld; }
+  Matrix4x4 worldToProjectionMatrix() const { return Projection().viewProjection; }
 
   // Conversions.
   Vector3 WorldToViewportPoint(Vector3 world) const;
@@ -123,14 +132,41 @@ class Camera final : public Component {
   // World-to-screen of many points at once (the same maths, one matrix set-up).
   void WorldToScreenPoints(const Vector3* world, Vector3* screen, std::size_t count) const;
 
-  std::array<Plane, 6> frustumPlanes() const;
+  std::array<Plane, 6> frustumPlanes() const { return Projection().planes; }
 
  protected:
   void DestroyNow() override;
 
  private:
+  // Everything worked out from the pose, the settings and the size drawn into, with what it was
+  // worked out from.
+  struct Projected {
+    const Scenode* node = nullptr;
+    std::uint64_t poseVersion = 0;
+    std::uint64_t settingsVersion = 0;
+    int targetWidth = -1;
+    int targetHeight = -1;
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    Matrix4x4 viewProjection;
+    Matrix4x4 inverseProjection;
+    Matrix4x4 cameraToWorld;
+    Rect pixels;
+    std::array<Plane, 6> planes;
+  };
+
   void AttachedToNode() override;
+  template <class T>
+  void Set(T& field, const T& value) {
+    field = value;
+    ++m_SettingsVersion;
+  }
+  // The kept matrices, worked out again first when anything they come from has changed.
+  const Projected& Projection() const;
+  void Recompute(Projected& p) const;
   Matrix4x4 ComputedView() const;
+  Matrix4x4 ComputedProjection(float aspect) const;
+  float AspectOf(const Rect& pixels) const;
 
   bool m_Enabled = true;
   CameraType m_Type = CameraType::Game;
@@ -155,6 +191,9 @@ class Camera final : public Component {
   bool m_CustomProjection = false;
   Matrix4x4 m_View = Matrix4x4::identity;
   Matrix4x4 m_Projection = Matrix4x4::identity;
+  // Counts every change of a setting the matrices depend on; 0 is never a kept count.
+  std::uint64_t m_SettingsVersion = 1;
+  mutable Projected m_Projected;
 };
 
 }  // namespace vg::engine

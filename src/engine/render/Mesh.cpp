@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
+#include "engine/render/RenderWorld.h"
 
 namespace vg::engine {
 
@@ -237,18 +238,36 @@ std::vector<int> Mesh::triangles() const {
   return out;
 }
 
+void Mesh::SetBounds(const Bounds& bounds) {
+  AssignBounds(bounds);
+  Touch();
+}
+
+void Mesh::AssignBounds(const Bounds& bounds) {
+  const Vector3 &c = m_Bounds.center, &e = m_Bounds.extents;
+  const bool same = c.x == bounds.center.x && c.y == bounds.center.y && c.z == bounds.center.z &&
+                    e.x == bounds.extents.x && e.y == bounds.extents.y && e.z == bounds.extents.z;
+  m_Bounds = bounds;
+  if (!same) RenderWorld::BoundsSourcesChanged();
+}
+
+void Mesh::DestroyNow() {
+  RenderWorld::BoundsSourcesChanged();
+  DataObject::DestroyNow();
+}
+
 void Mesh::RecalculateBounds() {
-  if (m_Vertices.empty()) {
-    m_Bounds = Bounds();
-  } else {
+  Bounds bounds;
+  if (!m_Vertices.empty()) {
     Vector3 lo = m_Vertices.front();
     Vector3 hi = lo;
     for (const Vector3& v : m_Vertices) {
       lo = Vector3::Min(lo, v);
       hi = Vector3::Max(hi, v);
     }
-    m_Bounds.SetMinMax(lo, hi);
+    bounds.SetMinMax(lo, hi);
   }
+  AssignBounds(bounds);
   Touch();
 }
 
@@ -318,7 +337,7 @@ void Mesh::CopyFrom(const Mesh& other) {
   m_BoneWeights = other.m_BoneWeights;
   m_SubMeshes = other.m_SubMeshes;
   m_IndexFormat = other.m_IndexFormat;
-  m_Bounds = other.m_Bounds;
+  AssignBounds(other.m_Bounds);
   m_Dynamic = other.m_Dynamic;
   Touch();
 }
@@ -334,7 +353,7 @@ void Mesh::Clear(bool) {
   m_Tangents.clear();
   m_BoneWeights.clear();
   m_SubMeshes.assign(1, SubMesh{});
-  m_Bounds = Bounds();
+  AssignBounds(Bounds());
   Touch();
 }
 

@@ -101,7 +101,7 @@ class Mesh final : public DataObject {
   }
 
   const Bounds& bounds() const { return m_Bounds; }
-  void SetBounds(const Bounds& bounds) { m_Bounds = bounds; Touch(); }
+  void SetBounds(const Bounds& bounds);
   // The box around every position (a zero box for an empty mesh).
   void RecalculateBounds();
   // Area-weighted vertex normals from the triangles; vertices that no triangle uses get (0,0,0).
@@ -122,6 +122,9 @@ class Mesh final : public DataObject {
 
   std::uint64_t version() const { return m_Version; }
 
+ protected:
+  void DestroyNow() override;
+
  private:
   struct SubMesh {
     std::vector<int> indices;
@@ -136,6 +139,8 @@ class Mesh final : public DataObject {
   bool CheckChannel(int channel) const;
   int HighestIndex() const;
   void Touch() { ++m_Version; }
+  // Every change of m_Bounds goes through here: renderers drawing the mesh keep world boxes.
+  void AssignBounds(const Bounds& bounds);
 
   std::vector<Vector3> m_Vertices;
   std::vector<Color> m_Colors;

@@ -3,9 +3,17 @@
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scenode.h"
 
 namespace vg::engine {
+
+void MeshFilter::SetSharedMesh(Ref<Mesh> mesh) {
+  m_Shared = std::move(mesh);
+  RenderWorld::BoundsSourcesChanged();
+}
+
+void MeshFilter::AttachedToNode() { RenderWorld::BoundsSourcesChanged(); }
 
 Ref<Mesh> MeshFilter::mesh() {
   if (m_Instance && m_Instance == m_Shared) return m_Instance;
@@ -16,12 +24,13 @@ Ref<Mesh> MeshFilter::mesh() {
   copy->SetName(source->GetName() + " Instance");
   copy->CopyFrom(*source);
   m_Instance = copy;
-  m_Shared = copy;
+  SetSharedMesh(copy);
   return copy;
 }
 
 void MeshFilter::DestroyNow() {
   if (Mesh* instance = m_Instance.Get()) Object::Destroy(instance);
+  RenderWorld::BoundsSourcesChanged();
   Component::DestroyNow();
 }
 

@@ -17,11 +17,13 @@ class Scenode;
 class MeshFilter final : public Component {
  public:
   const Ref<Mesh>& sharedMesh() const { return m_Shared; }
-  void SetSharedMesh(Ref<Mesh> mesh) { m_Shared = std::move(mesh); }
+  void SetSharedMesh(Ref<Mesh> mesh);
   Ref<Mesh> mesh();
-  void SetMesh(Ref<Mesh> mesh) { m_Shared = std::move(mesh); }
+  void SetMesh(Ref<Mesh> mesh) { SetSharedMesh(std::move(mesh)); }
 
  protected:
+  // The renderer on the node reads its bounds through the filter: each change is reported.
+  void AttachedToNode() override;
   void DestroyNow() override;
 
  private:
@@ -33,6 +35,7 @@ class MeshRenderer final : public Renderer {
  public:
   // The mesh filter's mesh bounds (a zero box without one).
   Bounds localBounds() const override;
+  bool reportsBoundsChanges() const override { return true; }
 
  private:
   // The node's filter, looked up again once it is gone (culling asks every frame).
@@ -42,7 +45,10 @@ class MeshRenderer final : public Renderer {
 class SkinnedMeshRenderer final : public Renderer {
  public:
   const Ref<Mesh>& sharedMesh() const { return m_Mesh; }
-  void SetSharedMesh(Ref<Mesh> mesh) { m_Mesh = std::move(mesh); }
+  void SetSharedMesh(Ref<Mesh> mesh) {
+    m_Mesh = std::move(mesh);
+    LocalBoundsChanged();
+  }
   // One node per bind pose of the mesh.
   const std::vector<Ref<Scenode>>& bones() const { return m_Bones; }
   void SetBones(std::vector<Ref<Scenode>> bones) { m_Bones = std::move(bones); }
@@ -57,7 +63,12 @@ class SkinnedMeshRenderer final : public Renderer {
   void BakeMesh(Mesh& out, bool useScale = false) const;
 
   Bounds localBounds() const override;
-  void SetLocalBounds(const Bounds& bounds) { m_LocalBounds = bounds; m_HasLocalBounds = true; }
+  bool reportsBoundsChanges() const override { return true; }
+  void SetLocalBounds(const Bounds& bounds) {
+    m_LocalBounds = bounds;
+    m_HasLocalBounds = true;
+    LocalBoundsChanged();
+  }
 
  private:
   Ref<Mesh> m_Mesh;

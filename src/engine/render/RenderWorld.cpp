@@ -11,6 +11,18 @@
 
 namespace vg::engine {
 
+namespace {
+bool SamePlanes(const std::array<Plane, 6>& a, const std::array<Plane, 6>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].normal.x != b[i].normal.x || a[i].normal.y != b[i].normal.y ||
+        a[i].normal.z != b[i].normal.z || a[i].distance != b[i].distance) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 // The "Render" phase follows the runtime's "GUI" from the moment the world is made.
 RenderWorld::RenderWorld(Runtime& runtime)
     : m_Runtime(runtime), m_Phase(runtime.Loop().InsertPhaseAfter("GUI", "Render", [this] { RenderFrame(); })) {}
@@ -18,7 +30,10 @@ RenderWorld::RenderWorld(Runtime& runtime)
 RenderWorld::~RenderWorld() {
   m_Runtime.Loop().RemovePhase(m_Phase);
   // Components outlive the extension at shutdown; they must not reach back into it.
-  for (Renderer* renderer : m_Renderers) renderer->m_WorldIndex = -1;
+  for (Renderer* renderer : m_Table.renderers()) {
+    renderer->m_WorldIndex = -1;
+    renderer->m_World = nullptr;
+  }
 }
 
 RenderWorld& RenderWorld::Current() { return Runtime::Current().Extension<RenderWorld>(); }
@@ -41,21 +56,37 @@ void RenderWorld::RemoveCamera(Camera* camera) {
 
 void RenderWorld::AddRenderer(Renderer* renderer) {
   if (renderer->m_WorldIndex >= 0) return;
-  renderer->m_WorldIndex = static_cast<int>(m_Renderers.size());
-  m_Renderers.push_back(renderer);
+  renderer->m_WorldIndex = static_cast<int>(m_Table.Add(renderer));
+  renderer->m_World = this;
+  ++m_Membership;
 }
 
 void RenderWorld::RemoveRenderer(Renderer* renderer) {
   const int index = renderer->m_WorldIndex;
-  if (index < 0 || index >= static_cast<int>(m_Renderers.size()) ||
-      m_Renderers[static_cast<std::size_t>(index)] != renderer) {
+  if (index < 0 || index >= static_cast<int>(m_Table.size()) ||
+      m_Table.renderer(static_cast<std::size_t>(index)) != renderer) {
     return;
   }
-  Renderer* last = m_Renderers.back();
-  m_Renderers[static_cast<std::size_t>(index)] = last;
-  last->m_WorldIndex = index;
-  m_Renderers.pop_back();
+  if (Renderer* moved = m_Table.Remove(static_cast<std::size_t>(index))) moved->m_WorldIndex = index;
   renderer->m_WorldIndex = -1;
+  renderer->m_World = nullptr;
+  ++m_Membership;
+}
+
+void RenderWorld::RendererEnabledChanged(const Renderer& renderer) {
+  if (renderer.m_WorldIndex >= 0) m_Table.SetEnabled(static_cast<std::size_t>(renderer.m_WorldIndex), renderer.m_Enabled);
+}
+
+void RenderWorld::RendererBoundsChanged(const Renderer& renderer) {
+  if (renderer.m_WorldIndex >= 0) m_Table.MarkStale(static_cast<std::size_t>(renderer.m_WorldIndex));
+}
+
+void RenderWorld::BoundsSourcesChanged() {
+  RenderWorld* world = Find();
+  if (world == nullptr) return;
+  ++world->m_BoundsSourcesVersion;
+  // The rows are read again at the next culling; bounds() sees the count at once.
+  world->m_BoundsSourcesChanged = true;
 }
 
 void RenderWorld::AddLight(Light* light) {
@@ -135,7 +166,7 @@ void RenderWorld::RenderFrame() {
   ++m_RenderedFrames;
   Runtime* runtime = Runtime::TryCurrent();
   m_Recorder.BeginFrame(runtime ? runtime->TimeData().frameCount : 0);
-  for (Renderer* renderer : m_Renderers) renderer->m_SeenThisFrame = false;
+  std::fill(m_Table.seen().begin(), m_Table.seen().end(), std::uint8_t{0});
 
   m_BaseCameras.clear();
   for (Camera* camera : m_Cameras) {
@@ -157,7 +188,6 @@ void RenderWorld::RenderFrame() {
     if (m_FramesUsed == m_Frames.size()) m_Frames.emplace_back();
     CameraFrame& frame = m_Frames[m_FramesUsed++];
     frame.camera = &camera;
-    frame.visible.clear();
     m_RenderedCameras.emplace_back(&camera);
     RenderCamera(camera, frame);
   };
@@ -172,11 +202,20 @@ void RenderWorld::RenderFrame() {
 
   // Visibility notices; handlers may destroy renderers, so gather first.
   m_Changed.clear();
-  for (Renderer* renderer : m_Renderers) {
-    if (renderer->m_SeenThisFrame != renderer->m_Visible) m_Changed.push_back(renderer);
+  {
+    const std::vector<std::uint8_t>& seen = m_Table.seen();
+    const std::vector<std::uint8_t>& shown = m_Table.shown();
+    for (std::size_t row = 0; row < seen.size(); ++row) {
+      if (seen[row] != shown[row]) m_Changed.emplace_back(m_Table.renderer(row));
+    }
   }
   for (const Ref<Renderer>& changed : m_Changed) {
-    if (Renderer* renderer = changed.Get()) renderer->SetVisible(renderer->m_SeenThisFrame);
+    Renderer* renderer = changed.Get();
+    if (renderer == nullptr || renderer->m_WorldIndex < 0) continue;
+    const auto row = static_cast<std::size_t>(renderer->m_WorldIndex);
+    const bool seen = m_Table.seen()[row] != 0;
+    m_Table.shown()[row] = seen;
+    renderer->SetVisible(seen);
   }
   m_Changed.clear();
   m_Rendering = false;
@@ -188,6 +227,9 @@ void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
   m_BeginCamera.ForEachHandler(
       [&](const auto& handler) { GuardedCall(&camera, [&] { handler(context, camera); }); });
   if (camera.IsDestroyed()) {
+    frame.visible.clear();
+    frame.rows.clear();
+    frame.tableVersion = 0;
     m_CurrentCamera = nullptr;
     return;
   }
@@ -206,14 +248,29 @@ void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
     data.shadowDistance = asset->shadowDistance;
   }
 
-  const std::array<Plane, 6> planes = camera.frustumPlanes();
-  for (Renderer* renderer : m_Renderers) {
-    if (!renderer->isActiveAndEnabled()) continue;
-    if (!camera.CullsLayer(renderer->node()->layer())) continue;
-    if (!GeometryUtility::TestPlanesAABB(planes, renderer->bounds())) continue;
-    renderer->m_SeenThisFrame = true;
-    frame.visible.emplace_back(renderer);
+  if (m_BoundsSourcesChanged) {
+    m_BoundsSourcesChanged = false;
+    m_Table.MarkAllStale();
   }
+  m_Table.Sync();
+  const std::array<Plane, 6> planes = camera.frustumPlanes();
+  if (frame.tableVersion != m_Table.version() || frame.cullingMask != camera.cullingMask() ||
+      !SamePlanes(frame.planes, planes)) {
+    frame.tableVersion = m_Table.version();
+    frame.cullingMask = camera.cullingMask();
+    frame.planes = planes;
+    m_CullRows.clear();
+    m_Table.Cull(planes, frame.cullingMask, m_CullRows);
+    // The references are made again (each costs atomic counts) only when the list changed.
+    if (m_CullRows != frame.rows || frame.membership != m_Membership) {
+      frame.rows.swap(m_CullRows);
+      frame.membership = m_Membership;
+      frame.visible.clear();
+      for (const std::uint32_t row : frame.rows) frame.visible.emplace_back(m_Table.renderer(row));
+    }
+  }
+  std::vector<std::uint8_t>& seen = m_Table.seen();
+  for (const std::uint32_t row : frame.rows) seen[row] = 1;
 
   if (ScriptableRenderer* renderer = asset ? asset->GetRenderer(camera.rendererIndex()) : nullptr) {
     GuardedCall(&camera, [&] { renderer->RenderCamera(context, data); });

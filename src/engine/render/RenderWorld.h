@@ -11,7 +11,10 @@
 //     end-camera-rendering
 //   then each renderer whose visibility changed hears about it.
 //
-// Culling reuses its lists: an idle frame allocates nothing.
+// Culling reads the renderers' world boxes from compact rows (RendererTable) that are read again
+// only for renderers whose node moved or whose bounds changed, and keeps each camera's list of
+// visible renderers while it draws the same ones: an idle frame allocates nothing and does no
+// matrix work.
 
 #include <cstdint>
 #include <map>
@@ -24,6 +27,7 @@
 #include "engine/loop/Runtime.h"
 #include "engine/render/DrawRecorder.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RendererTable.h"
 
 namespace vg::engine {
 
@@ -61,7 +65,13 @@ class RenderWorld final : public RuntimeExtension {
 
   void AddRenderer(Renderer* renderer);
   void RemoveRenderer(Renderer* renderer);
-  const std::vector<Renderer*>& renderers() const { return m_Renderers; }
+  const std::vector<Renderer*>& renderers() const { return m_Table.renderers(); }
+  // Meshes, mesh filters and sprites call this when the local bounds of renderers drawing them
+  // may have changed (a mesh's bounds, a filter's mesh, one of them destroyed): every renderer of
+  // the running world that reports its bounds changes works its bounds out again.
+  static void BoundsSourcesChanged();
+  // Counts those changes.
+  std::uint64_t boundsSourcesVersion() const { return m_BoundsSourcesVersion; }
 
   void AddLight(Light* light);
   void RemoveLight(Light* light);
@@ -108,16 +118,31 @@ class RenderWorld final : public RuntimeExtension {
   const std::vector<Ref<Camera>>& renderedCameras() const { return m_RenderedCameras; }
 
  private:
+  friend class Renderer;
   struct CameraFrame {
     const Camera* camera = nullptr;
     std::vector<Ref<Renderer>> visible;
+    // The table rows `visible` was made from, and the table's membership count then.
+    std::vector<std::uint32_t> rows;
+    std::uint64_t membership = 0;
+    // What `rows` was culled with: the same planes, mask and table version find the same rows.
+    std::array<Plane, 6> planes{};
+    int cullingMask = 0;
+    std::uint64_t tableVersion = 0;
   };
   void RenderCamera(Camera& camera, CameraFrame& frame);
+  void RendererEnabledChanged(const Renderer& renderer);
+  void RendererBoundsChanged(const Renderer& renderer);
 
   Runtime& m_Runtime;
   FrameLoop::PhaseId m_Phase = 0;
   std::vector<Camera*> m_Cameras;
-  std::vector<Renderer*> m_Renderers;
+  RendererTable m_Table;
+  // Counts additions and removals of renderers (rows move on removal).
+  std::uint64_t m_Membership = 1;
+  std::uint64_t m_BoundsSourcesVersion = 1;
+  bool m_BoundsSourcesChanged = false;
+  std::vector<std::uint32_t> m_CullRows;
   std::vector<Light*> m_Lights;
   std::vector<Volume*> m_Volumes;
   std::vector<SortingLayerEntry> m_SortingLayers{{"Default", 0}};

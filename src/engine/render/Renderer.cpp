@@ -84,10 +84,29 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 
 void Renderer::SetSortingOrder(int order) { m_SortingOrder = std::clamp(order, -32768, 32767); }
 
+void Renderer::SetEnabled(bool enabled) {
+  m_Enabled = enabled;
+  if (m_World) m_World->RendererEnabledChanged(*this);
+}
+
 Bounds Renderer::bounds() const {
-  const Bounds local = localBounds();
-  if (node() == nullptr) return local;
-  return GeometryUtility::TransformBounds(node()->localToWorldMatrix(), local);
+  const Scenode* n = node();
+  if (n == nullptr) return localBounds();
+  // Without a world nobody reports the sources' changes: work it out every time.
+  if (m_World == nullptr || !reportsBoundsChanges()) {
+    return GeometryUtility::TransformBounds(n->localToWorldMatrix(), localBounds());
+  }
+  const BoundsKey key{n->poseVersion(), m_OwnBoundsVersion, m_World->boundsSourcesVersion()};
+  if (!(key == m_BoundsKey)) {
+    m_WorldBounds = GeometryUtility::TransformBounds(n->localToWorldMatrix(), localBounds());
+    m_BoundsKey = key;
+  }
+  return m_WorldBounds;
+}
+
+void Renderer::LocalBoundsChanged() {
+  ++m_OwnBoundsVersion;
+  if (m_World) m_World->RendererBoundsChanged(*this);
 }
 
 void Renderer::SetVisible(bool visible) {

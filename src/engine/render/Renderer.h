@@ -23,6 +23,8 @@
 
 namespace vg::engine {
 
+class RenderWorld;
+
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 enum class LightProbeUsage { Off, BlendProbes, UseProxyVolume, CustomProvided };
 enum class ReflectionProbeUsage { Off, BlendProbes, BlendProbesAndSkybox, Simple };
@@ -39,7 +41,7 @@ class Renderer : public Component {
   ~Renderer() override;
 
   bool enabled() const { return m_Enabled; }
-  void SetEnabled(bool enabled) { m_Enabled = enabled; }
+  void SetEnabled(bool enabled);
   // Enabled, on an active node, and not destroyed.
   bool isActiveAndEnabled() const;
   // Drawn by at least one camera in the last rendered frame.
@@ -88,23 +90,45 @@ class Renderer : public Component {
   std::uint32_t renderingLayerMask() const { return m_RenderingLayerMask; }
   void SetRenderingLayerMask(std::uint32_t mask) { m_RenderingLayerMask = mask; }
 
-  // The box around what is drawn, in the node's space and in world space.
+  // The box around what is drawn, in the node's space and in world space. The world box is kept
+  // until the node's pose count moves or the local box is reported changed (see
+  // reportsBoundsChanges).
   virtual Bounds localBounds() const { return Bounds(); }
   Bounds bounds() const;
+  // True when every change of localBounds() other than the node's pose is reported: through
+  // LocalBoundsChanged(), or by the meshes, mesh filters and sprites it is read from (they tell the
+  // world, RenderWorld::BoundsSourcesChanged). The bounds of a renderer that does not report them
+  // are worked out afresh at every use and every frame.
+  virtual bool reportsBoundsChanges() const { return false; }
 
  protected:
   Renderer() = default;
   void DestroyNow() override;
+  // Tells the kept world box (and the world's culling) that localBounds() changed.
+  void LocalBoundsChanged();
 
  private:
   friend class RenderWorld;
   void AttachedToNode() override;
   void SetVisible(bool visible);
 
+  // What the kept world box was worked out from.
+  struct BoundsKey {
+    std::uint64_t pose = 0;
+    std::uint64_t own = 0;
+    std::uint64_t sources = 0;
+    bool operator==(const BoundsKey&) const = default;
+  };
+
   bool m_Enabled = true;
   bool m_Visible = false;
-  bool m_SeenThisFrame = false;
+  // The world this renderer is registered with, and its row there.
+  RenderWorld* m_World = nullptr;
   int m_WorldIndex = -1;
+  // Counts the reported changes of localBounds(); 0 is never a kept count.
+  std::uint64_t m_OwnBoundsVersion = 1;
+  mutable BoundsKey m_BoundsKey;
+  mutable Bounds m_WorldBounds;
   std::vector<Ref<Material>> m_SharedMaterials;
   std::vector<Ref<Material>> m_Instances;
   MaterialPropertyBlock m_Properties;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
+#include "engine/render/RenderWorld.h"
 
 namespace vg::engine {
 
@@ -32,6 +33,11 @@ Ref<Sprite> Sprite::Create(Ref<Texture2D> texture, const Rect& rect, Vector2 piv
 }
 
 Vector4 Sprite::border() const { return {m_Border[0], m_Border[1], m_Border[2], m_Border[3]}; }
+
+void Sprite::DestroyNow() {
+  RenderWorld::BoundsSourcesChanged();
+  DataObject::DestroyNow();
+}
 
 Bounds Sprite::bounds() const {
   const float ppu = m_PixelsPerUnit > 0 ? m_PixelsPerUnit : 100.0f;

@@ -74,6 +74,10 @@ class Sprite final : public DataObject {
   float m_PixelsPerUnit = 100.0f;
   std::array<float, 4> m_Border{0, 0, 0, 0};
 
+ protected:
+  // Renderers drawing the sprite keep world boxes made from its bounds.
+  void DestroyNow() override;
+
  private:
   void EnsureMesh() const;
 

@@ -8,6 +8,7 @@ void SpriteRenderer::SetSprite(Ref<Sprite> sprite) {
     const Vector3 size = s->bounds().size();
     m_Size = Vector2(size.x, size.y);
   }
+  LocalBoundsChanged();
 }
 
 Bounds SpriteRenderer::localBounds() const {

@@ -19,16 +19,29 @@ class SpriteRenderer final : public Renderer {
   const Color& color() const { return m_Color; }
   void SetColor(const Color& color) { m_Color = color; }
   bool flipX() const { return m_FlipX; }
-  void SetFlipX(bool flip) { m_FlipX = flip; }
+  void SetFlipX(bool flip) {
+    m_FlipX = flip;
+    LocalBoundsChanged();
+  }
   bool flipY() const { return m_FlipY; }
-  void SetFlipY(bool flip) { m_FlipY = flip; }
+  void SetFlipY(bool flip) {
+    m_FlipY = flip;
+    LocalBoundsChanged();
+  }
   SpriteDrawMode drawMode() const { return m_DrawMode; }
-  void SetDrawMode(SpriteDrawMode mode) { m_DrawMode = mode; }
+  void SetDrawMode(SpriteDrawMode mode) {
+    m_DrawMode = mode;
+    LocalBoundsChanged();
+  }
   // In world units; used by the sliced and tiled modes.
   Vector2 size() const { return m_Size; }
-  void SetSize(Vector2 size) { m_Size = size; }
+  void SetSize(Vector2 size) {
+    m_Size = size;
+    LocalBoundsChanged();
+  }
 
   Bounds localBounds() const override;
+  bool reportsBoundsChanges() const override { return true; }
 
  private:
   Ref<Sprite> m_Sprite;
