@@ -64,8 +64,6 @@ void LuaManager::SetLuaSystem(LuaSystem* value) {
 
 LuaSystem* LuaManager::CurrentLuaSystem() { return Current(); }
 
-ILuaSystem* LuaManager::CurrentSystemInterface() { return Current(); }
-
 LuaTable LuaManager::global() {
   LuaSystem* system = Current();
   return system ? system->global() : LuaTable();
