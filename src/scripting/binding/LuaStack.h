@@ -199,16 +199,22 @@ struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
     const int type = lua_type(L, i);
     if (type == LUA_TNIL || type == LUA_TNONE) return nullptr;
     const engine::Ref<engine::Object>* handle = type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr;
+    engine::Object* object = handle != nullptr ? handle->Get() : nullptr;
+    if (T* cast = dynamic_cast<T*>(object)) return cast;
+    Refuse(L, i, handle);
+  }
+
+ private:
+  // The error for a value at `i` that is no live T (`handle` is null when it is no object).
+  [[noreturn, gnu::noinline, gnu::cold]] static void Refuse(lua_State* L, int i,
+                                                            const engine::Ref<engine::Object>* handle) {
     if (handle == nullptr) ThrowArgumentError(L, i, "object");
-    engine::Object* object = handle->Get();
-    if (object == nullptr) {
+    if (handle->Get() == nullptr) {
       throw LuaArgumentError("bad argument #" + std::to_string(i) +
                              " (the object has been destroyed, instance id " +
                              std::to_string(handle->GetInstanceID()) + ")");
     }
-    T* cast = dynamic_cast<T*>(object);
-    if (cast == nullptr) ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
-    return cast;
+    ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
   }
 };
 
