@@ -2,8 +2,8 @@
 // The one place where a C++ exception becomes a Lua error. A Lua error is a longjmp, so it is
 // raised only after every C++ object that owns something has gone: the guarded body has returned
 // or unwound into the catch, its message is copied into a fixed buffer, and the error is raised
-// where every local left is trivially destructible. The body must leave exactly its results above the
-// arguments it was given; anything else is reported as an error, in every build.
+// where every local left is trivially destructible. The body must leave exactly its results
+// above the arguments it was given; anything else is reported as an error, in every build.
 //
 //   int LuaDecode(lua_State* L) { return GuardedCall(L, "rapidjson.decode", &Decode); }
 //
