@@ -1,5 +1,6 @@
 // Runs lua/binding_selftest.lua against a probe class that uses every binding feature.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -107,6 +108,15 @@ std::string PickProbe(BindingProbe*, BindingProbe* a, scripting::Opt<int> n) {
 std::string PickTicket(BindingProbe*, const std::shared_ptr<ProbeTicket>&) { return "ticket"; }
 std::string PickVector(BindingProbe*, engine::Vector3 v) { return "vector:" + std::to_string(static_cast<int>(v.x)); }
 
+// Bound functions that break the rules of a call: they leave the stack unbalanced or throw
+// something that is no std::exception.
+void LeaveAValue(lua_State* L) { lua_pushinteger(L, 1); }
+int TakeAnArgument(lua_State* L) {
+  lua_pop(L, 1);
+  return 7;
+}
+void ThrowAnInt() { throw 42; }
+
 void BindProbe() {
   scripting::BindSharedHandle<ProbeTicket>("ProbeTicket")
       .Property<&TicketNumber, &SetTicketNumber>("number")
@@ -128,6 +138,9 @@ void BindProbe() {
       .Static<&NextColor>("NextColor")
       .Static<&Reverse>("Reverse")
       .Static<&Fail>("Fail")
+      .Static<&LeaveAValue>("LeaveAValue")
+      .Static<&TakeAnArgument>("TakeAnArgument")
+      .Static<&ThrowAnInt>("ThrowAnInt")
       .Static<&CallTwice>("CallTwice")
       .Static<&CallCatching>("CallCatching")
       .Static<&Raise>("Raise")
@@ -488,6 +501,82 @@ TEST_F(BindingSelfTest, TheFunnelRefusesAnUnbalancedStackAndRaisesExceptionsAsLu
   EXPECT_EQ(Eval(lua, "ok2"), "false");
   EXPECT_EQ(Eval(lua, "e2"), "probe.throw: broken xxx");
   EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(BindingSelfTest, ABoundFunctionThatBreaksTheCallRaisesUnderItsNameAndLeavesTheStackClean) {
+  scripting::LuaState lua;
+  DefineCallSubjects(lua);
+  struct Case {
+    const char* call;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"BindingProbe.LeaveAValue()", "error: BindingProbe.LeaveAValue: stack unbalanced: 1 values left for 0 results"},
+      {"BindingProbe.LeaveAValue(1, 2)",
+       "error: BindingProbe.LeaveAValue: stack unbalanced: 1 values left for 0 results"},
+      {"BindingProbe.TakeAnArgument('x', 'y')",
+       "error: BindingProbe.TakeAnArgument: stack unbalanced: 0 values left for 1 results"},
+      {"BindingProbe.ThrowAnInt()", "error: BindingProbe.ThrowAnInt: unknown C++ exception"},
+      {"BindingProbe.Fail('boom')", "error: BindingProbe.Fail: boom"},
+      {"BindingProbe.Fail(string.rep('x', 600))", "error: BindingProbe.Fail: " + std::string(479, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Try(lua, std::string("return ") + c.call), c.expected) << c.call;
+  // A well-behaved call after the failures still works.
+  EXPECT_EQ(Try(lua, "return BindingProbe.CountArgs(1, 2, 3)"), "3");
+}
+
+TEST_F(BindingSelfTest, ALuaFunctionCallLeavesTheCallersStackAsFoundOnEveryPath) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    function raises() error("raised", 0) end
+    function twice(x) return x * 2 end
+    function text() return "not a number" end
+    function halfList() return { "a", 2 } end
+    function count(list) return #list end
+  )", "paths");
+  lua_State* L = lua.L();
+  auto global = [&](const char* name) { return *lua.Global().Get<scripting::LuaRef>(name); };
+  struct Case {
+    const char* what;
+    std::function<std::string()> call;
+    const char* expected;
+  };
+  auto outcome = [](auto&& call) -> std::string {
+    try {
+      return call();
+    } catch (const scripting::LuaError& error) {
+      return std::string("error: ") + error.what();
+    }
+  };
+  const Case cases[] = {
+      {"void, raises", [&] { LuaFunction<void(int)>(global("raises"))(1); return std::string("done"); },
+       "error: raised"},
+      {"result, raises", [&] { return std::to_string(LuaFunction<int(int)>(global("raises"))(1)); },
+       "error: raised"},
+      {"result", [&] { return std::to_string(LuaFunction<int(int)>(global("twice"))(21)); }, "42"},
+      {"bad result", [&] { return std::to_string(LuaFunction<int()>(global("text"))()); },
+       "error: bad result of a Lua function: bad argument #-1 (integer expected, got string)"},
+      {"bad list result", [&] { return LuaFunction<std::vector<std::string>()>(global("halfList"))().front(); },
+       "error: bad result of a Lua function"},
+      {"list argument", [&] {
+         return std::to_string(LuaFunction<int(std::vector<std::string>)>(global("count"))({"a", "b"}));
+       }, "2"},
+      {"list argument, raises", [&] {
+         LuaFunction<void(std::vector<std::string>)>(global("raises"))({"a"});
+         return std::string("done");
+       }, "error: raised"},
+  };
+  for (const Case& c : cases) {
+    // The call is made with values of the caller's own on the stack.
+    lua_pushinteger(L, 1);
+    lua_pushliteral(L, "mine");
+    const std::string got = outcome(c.call);
+    EXPECT_EQ(got.substr(0, std::string(c.expected).size()), c.expected) << c.what << ": " << got;
+    EXPECT_EQ(lua_gettop(L), 2) << c.what;
+    EXPECT_STREQ(lua_tostring(L, -1), "mine") << c.what;
+    lua_settop(L, 0);
+  }
+  EXPECT_TRUE(logs->Lines().empty());
 }
 
 TEST_F(BindingSelfTest, AStackGuardReportsAndRepairsALeakInEveryBuild) {

@@ -28,7 +28,7 @@ namespace vg::scripting {
 template <int (*Impl)(lua_State*)>
 int Protect(lua_State* L) {
   VG_LUA_ASSERT_MAIN_THREAD();
-  return GuardedClosureCall(L, Impl);
+  return GuardedClosureCall<Impl>(L);
 }
 
 // Lua type names of the arguments from `first` on, for "no overload" messages.

@@ -39,23 +39,29 @@ class LuaFunction<R(Args...)> {
       else return R{};
     }
     VG_LUA_ASSERT_MAIN_THREAD();
-    // One stack check for the call; every path below ends at `top`.
-    const int top = lua_gettop(L);
+    // One stack check for the call. Every path below ends where the call began: the protected
+    // call leaves exactly one value (the result or the error) above that, or none.
     if (!lua_checkstack(L, static_cast<int>(sizeof...(Args)) + 2)) throw LuaError("Lua stack overflow");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref.RegistryIndex());
-    try {
+    if constexpr ((noexcept(PushValue(L, args)) && ...)) {
       (PushValue(L, args), ...);
-    } catch (...) {
-      ReportUnbalancedStack(L, top, "LuaFunction call");
-      throw;
+    } else {
+      const int top = lua_gettop(L) - 1;
+      try {
+        (PushValue(L, args), ...);
+      } catch (...) {
+        ReportUnbalancedStack(L, top, "LuaFunction call");
+        throw;
+      }
     }
-    constexpr int kResults = std::is_void_v<R> ? 0 : 1;  // without results the call ends at `top`
+    constexpr int kResults = std::is_void_v<R> ? 0 : 1;
     if (lua_pcall(L, static_cast<int>(sizeof...(Args)), kResults, 0) != LUA_OK) {
       std::string message = ErrorMessageAt(L, -1);
-      lua_settop(L, top);
+      lua_pop(L, 1);
       throw LuaError(message);
     }
     if constexpr (!std::is_void_v<R>) {
+      const int top = lua_gettop(L) - 1;  // a conversion that fails may leave values behind
       std::optional<R> result;
       std::string problem;
       try {

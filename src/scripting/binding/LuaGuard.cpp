@@ -10,55 +10,28 @@
 #include "scripting/binding/StackGuard.h"
 
 namespace vg::scripting {
-namespace {
+namespace detail {
 
-constexpr std::size_t kMaxErrorText = 480;
-
-// Runs the body; on failure copies the message into `error`, puts the stack back to the
-// arguments and returns -1. Every owning C++ object lives and dies inside this frame.
-int CallBody(lua_State* L, GuardedBody body, char* error, std::size_t capacity) noexcept {
-  const int base = lua_gettop(L);
-  try {
-    const int results = body(L);
-    const int top = lua_gettop(L);
-    if (results < 0 || top != base + results) {
-      std::snprintf(error, capacity, "stack unbalanced: %d values left for %d results", top - base,
-                    results);
-    } else {
-      return results;
-    }
-  } catch (const std::exception& e) {
-    std::snprintf(error, capacity, "%s", e.what());
-  } catch (...) {
-    std::snprintf(error, capacity, "unknown C++ exception");
-  }
-  lua_settop(L, base);
-  return -1;
+void CopyErrorText(char* error, const char* text) noexcept {
+  std::snprintf(error, kMaxErrorText, "%s", text);
 }
 
-// Raises the copied message as the Lua error; every frame below this one is trivially
-// destructible.
+void DescribeUnbalancedStack(char* error, int left, int results) noexcept {
+  std::snprintf(error, kMaxErrorText, "stack unbalanced: %d values left for %d results", left, results);
+}
+
 int RaiseGuardedError(lua_State* L, const char* name, const char* error) {
   if (name != nullptr && name[0] != '\0') return luaL_error(L, "%s: %s", name, error);
   return luaL_error(L, "%s", error);
 }
 
-}  // namespace
+}  // namespace detail
 
 int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body) {
-  char error[kMaxErrorText];
-  error[0] = '\0';
-  const int results = CallBody(L, body, error, sizeof error);
+  char error[detail::kMaxErrorText];
+  const int results = detail::RunGuarded(L, body, error);
   if (results >= 0) return results;
-  return RaiseGuardedError(L, name, error);
-}
-
-int GuardedClosureCall(lua_State* L, GuardedBody body) {
-  char error[kMaxErrorText];
-  error[0] = '\0';
-  const int results = CallBody(L, body, error, sizeof error);
-  if (results >= 0) return results;
-  return RaiseGuardedError(L, BoundFunctionName(L), error);
+  return detail::RaiseGuardedError(L, name, error);
 }
 
 const char* BoundFunctionName(lua_State* L) {

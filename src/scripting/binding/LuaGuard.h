@@ -1,15 +1,18 @@
 #pragma once
 // The one place where a C++ exception becomes a Lua error. A Lua error is a longjmp, so it is
-// raised only after every C++ frame that owns something has been left: the guarded body runs in
-// its own frame, its message is copied into a fixed buffer, and the error is raised from a frame
-// whose locals are trivially destructible. The body must leave exactly its results above the
-// arguments it was given; anything else is reported as an error, in every build.
+// raised only after every C++ object that owns something has gone: the guarded body has returned
+// or unwound into the catch, its message is copied into a fixed buffer, and the error is raised
+// where every local left is trivially destructible. The body must leave exactly its results
+// above the arguments it was given; anything else is reported as an error, in every build.
 //
 //   int LuaDecode(lua_State* L) { return GuardedCall(L, "rapidjson.decode", &Decode); }
 //
 // Bound functions (LuaCall.h) come through here and carry their name in the closure.
 
-struct lua_State;
+#include <cstddef>
+#include <exception>
+
+#include <lua.hpp>
 
 namespace vg::scripting {
 
@@ -20,10 +23,50 @@ using GuardedBody = int (*)(lua_State* L);
 // a name).
 int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body);
 
-// GuardedLuaCall for a bound closure: its name (upvalue 1) is read only when an error is raised.
-int GuardedClosureCall(lua_State* L, GuardedBody body);
-
 // The name a bound closure carries in upvalue 1, or nullptr.
 const char* BoundFunctionName(lua_State* L);
+
+namespace detail {
+
+inline constexpr std::size_t kMaxErrorText = 480;
+
+void CopyErrorText(char* error, const char* text) noexcept;
+void DescribeUnbalancedStack(char* error, int left, int results) noexcept;
+// Raises the copied message as the Lua error; every frame below this one is trivially
+// destructible.
+int RaiseGuardedError(lua_State* L, const char* name, const char* error);
+
+// Runs the body; on failure copies the message into `error` (kMaxErrorText bytes), puts the stack
+// back to the arguments and returns -1. Every owning C++ object lives and dies inside the body.
+// The balance check costs two lua_gettop calls: the arguments a script passes are not known
+// before the call, so the stack's height on entry cannot be derived.
+template <class Body>
+int RunGuarded(lua_State* L, Body body, char* error) noexcept {
+  const int base = lua_gettop(L);
+  try {
+    const int results = body(L);
+    const int top = lua_gettop(L);
+    if (results >= 0 && top == base + results) return results;
+    DescribeUnbalancedStack(error, top - base, results);
+  } catch (const std::exception& e) {
+    CopyErrorText(error, e.what());
+  } catch (...) {
+    CopyErrorText(error, "unknown C++ exception");
+  }
+  lua_settop(L, base);
+  return -1;
+}
+
+}  // namespace detail
+
+// GuardedLuaCall for a bound closure: the body is known when compiling, and the closure's name
+// (upvalue 1) is read only when an error is raised.
+template <GuardedBody Body>
+int GuardedClosureCall(lua_State* L) {
+  char error[detail::kMaxErrorText];
+  const int results = detail::RunGuarded(L, Body, error);
+  if (results >= 0) return results;
+  return detail::RaiseGuardedError(L, BoundFunctionName(L), error);
+}
 
 }  // namespace vg::scripting

@@ -41,7 +41,7 @@ struct LuaType;
 
 template <>
 struct LuaType<bool> {
-  static void Push(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
+  static void Push(lua_State* L, bool v) noexcept { lua_pushboolean(L, v ? 1 : 0); }
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
   static bool Check(lua_State* L, int i) {
     if (!Is(L, i) && !lua_isnoneornil(L, i)) ThrowArgumentError(L, i, "boolean");
@@ -51,7 +51,7 @@ struct LuaType<bool> {
 
 template <class T>
 struct LuaType<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+  static void Push(lua_State* L, T v) noexcept { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
   static bool Is(lua_State* L, int i) {
     if (lua_isinteger(L, i)) return true;
     if (lua_type(L, i) != LUA_TNUMBER) return false;
@@ -75,7 +75,7 @@ struct LuaType<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
 
 template <class T>
 struct LuaType<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+  static void Push(lua_State* L, T v) noexcept { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
   static T Check(lua_State* L, int i) {
     if (!Is(L, i)) ThrowArgumentError(L, i, "number");
@@ -86,14 +86,14 @@ struct LuaType<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct LuaType<T, std::enable_if_t<std::is_enum_v<T>>> {
   using U = std::underlying_type_t<T>;
-  static void Push(lua_State* L, T v) { LuaType<U>::Push(L, static_cast<U>(v)); }
+  static void Push(lua_State* L, T v) noexcept { LuaType<U>::Push(L, static_cast<U>(v)); }
   static bool Is(lua_State* L, int i) { return LuaType<U>::Is(L, i); }
   static T Check(lua_State* L, int i) { return static_cast<T>(LuaType<U>::Check(L, i)); }
 };
 
 template <>
 struct LuaType<std::string_view> {
-  static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+  static void Push(lua_State* L, std::string_view v) noexcept { lua_pushlstring(L, v.data(), v.size()); }
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
   // The view lives as long as the Lua value stays on the stack.
   static std::string_view Check(lua_State* L, int i) {
@@ -106,7 +106,7 @@ struct LuaType<std::string_view> {
 
 template <>
 struct LuaType<std::string> {
-  static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+  static void Push(lua_State* L, const std::string& v) noexcept { lua_pushlstring(L, v.data(), v.size()); }
   static bool Is(lua_State* L, int i) { return LuaType<std::string_view>::Is(L, i); }
   static std::string Check(lua_State* L, int i) {
     return std::string(LuaType<std::string_view>::Check(L, i));
@@ -115,7 +115,7 @@ struct LuaType<std::string> {
 
 template <>
 struct LuaType<const char*> {
-  static void Push(lua_State* L, const char* v) { lua_pushstring(L, v); }
+  static void Push(lua_State* L, const char* v) noexcept { lua_pushstring(L, v); }
 };
 
 template <>
@@ -199,16 +199,22 @@ struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
     const int type = lua_type(L, i);
     if (type == LUA_TNIL || type == LUA_TNONE) return nullptr;
     const engine::Ref<engine::Object>* handle = type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr;
+    engine::Object* object = handle != nullptr ? handle->Get() : nullptr;
+    if (T* cast = dynamic_cast<T*>(object)) return cast;
+    Refuse(L, i, handle);
+  }
+
+ private:
+  // The error for a value at `i` that is no live T (`handle` is null when it is no object).
+  [[noreturn, gnu::noinline, gnu::cold]] static void Refuse(lua_State* L, int i,
+                                                            const engine::Ref<engine::Object>* handle) {
     if (handle == nullptr) ThrowArgumentError(L, i, "object");
-    engine::Object* object = handle->Get();
-    if (object == nullptr) {
+    if (handle->Get() == nullptr) {
       throw LuaArgumentError("bad argument #" + std::to_string(i) +
                              " (the object has been destroyed, instance id " +
                              std::to_string(handle->GetInstanceID()) + ")");
     }
-    T* cast = dynamic_cast<T*>(object);
-    if (cast == nullptr) ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
-    return cast;
+    ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
   }
 };
 
@@ -258,15 +264,14 @@ struct LuaType<std::optional<T>> {
   }
 };
 
-// Values are pushed by their decayed type; string literals and char arrays as strings.
+// Values are pushed by their decayed type; string literals and char arrays as strings. Numbers,
+// booleans and strings are pushed without any C++ exception (a Lua memory error is a longjmp).
 template <class T>
-void PushValue(lua_State* L, const T& value) {
-  using D = std::decay_t<T>;
-  if constexpr (std::is_same_v<D, char*> || std::is_same_v<D, const char*>) {
-    LuaType<const char*>::Push(L, value);
-  } else {
-    LuaType<D>::Push(L, value);
-  }
+using PushedType = std::conditional_t<std::is_same_v<std::decay_t<T>, char*>, const char*, std::decay_t<T>>;
+
+template <class T>
+void PushValue(lua_State* L, const T& value) noexcept(noexcept(LuaType<PushedType<T>>::Push(L, value))) {
+  LuaType<PushedType<T>>::Push(L, value);
 }
 
 // LuaTable's field access, here because it needs the conversions.

@@ -23,16 +23,23 @@ class ILuaSystem {
   // Sends a message to "Event.dispatch", synchronously; never raises (see LuaDispatchAction).
   template <class... Ts>
   void DispatchMessage(std::string_view message, const Ts&... args) {
+    DispatchTo(luaEnvOrNull(), dispatchList(), message, args...);
+  }
+
+ protected:
+  // The dispatch itself, for a system that hands over its runtime and its list of bindings
+  // directly (the concrete system does, so the hot path makes no virtual call).
+  template <class... Ts>
+  static void DispatchTo(LuaState* env, LuaDispatchList* dispatches, std::string_view message,
+                         const Ts&... args) {
     try {
-      LuaState* env = luaEnvOrNull();
       if (env == nullptr) throw std::runtime_error("DispatchMessage: the Lua runtime does not exist");
-      LuaDispatchAction<Ts...>::Get(*env, dispatchList()).Invoke(message, args...);
+      LuaDispatchAction<Ts...>::Get(*env, dispatches).Invoke(message, args...);
     } catch (const std::exception& error) {
       engine::Logger::Log(engine::LogType::Error, error.what());
     }
   }
 
- protected:
   virtual LuaState* luaEnvOrNull() = 0;
   virtual LuaDispatchList* dispatchList() = 0;
 };

@@ -66,8 +66,18 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
   // the first use.
   static LuaDispatchAction& Get(LuaState& luaEnv, LuaDispatchList* dispatches) {
     // Nearly every message goes to the one runtime there is: remember the last binding.
-    Last& last = LastUsed();
+    const Last& last = LastUsed();
     if (last.action != nullptr && last.env == luaEnv.Id()) return *last.action;
+    return Find(luaEnv, dispatches);
+  }
+
+  // For tests: how many runtimes this combination has a binding for.
+  static std::size_t CachedRuntimeCount() { return Dictionary().size(); }
+  bool HasAction() const { return static_cast<bool>(m_Action); }
+
+ private:
+  // Get for another runtime than the last one.
+  [[gnu::noinline]] static LuaDispatchAction& Find(LuaState& luaEnv, LuaDispatchList* dispatches) {
     auto& dictionary = Dictionary();
     LuaDispatchAction* action = nullptr;
     if (auto found = dictionary.find(luaEnv.Id()); found != dictionary.end()) {
@@ -78,15 +88,10 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
       if (dispatches != nullptr) dispatches->push_back(created);
       action = created.get();
     }
-    last = {luaEnv.Id(), action};
+    LastUsed() = {luaEnv.Id(), action};
     return *action;
   }
 
-  // For tests: how many runtimes this combination has a binding for.
-  static std::size_t CachedRuntimeCount() { return Dictionary().size(); }
-  bool HasAction() const { return static_cast<bool>(m_Action); }
-
- private:
   struct Last {
     std::uint64_t env = 0;
     LuaDispatchAction* action = nullptr;

@@ -36,14 +36,19 @@ LuaManagerState::~LuaManagerState() {
   if (s_LastFound.state == this) s_LastFound = {};
 }
 
+// The look-up behind FindState, for a runtime other than the last one.
+[[gnu::noinline]] LuaManagerState* FindStateIn(engine::Runtime* runtime) {
+  LuaManagerState* state = runtime->FindExtension<LuaManagerState>();
+  if (state != nullptr) s_LastFound = {runtime, state};
+  return state;
+}
+
 // LuaManagerState::TryGet, remembered per runtime.
 LuaManagerState* FindState() {
   engine::Runtime* runtime = engine::Runtime::TryCurrent();
   if (runtime == nullptr) return LuaManagerState::TryGet();
   if (s_LastFound.runtime == runtime) return s_LastFound.state;
-  LuaManagerState* state = runtime->FindExtension<LuaManagerState>();
-  if (state != nullptr) s_LastFound = {runtime, state};
-  return state;
+  return FindStateIn(runtime);
 }
 
 LuaSystem* Current() {
@@ -63,8 +68,6 @@ void LuaManager::SetLuaSystem(LuaSystem* value) {
 }
 
 LuaSystem* LuaManager::CurrentLuaSystem() { return Current(); }
-
-ILuaSystem* LuaManager::CurrentSystemInterface() { return Current(); }
 
 LuaTable LuaManager::global() {
   LuaSystem* system = Current();

@@ -14,10 +14,9 @@
 #include "engine/object/Object.h"
 #include "scripting/lua/ILuaCustomLoader.h"
 #include "scripting/lua/ILuaSystem.h"
+#include "scripting/lua/LuaSystem.h"
 
 namespace vg::scripting {
-
-class LuaSystem;
 
 class NullReferenceError : public std::runtime_error {
  public:
@@ -47,16 +46,13 @@ class LuaManager {
 
   template <class... Ts>
   static void DispatchMessage(std::string_view message, const Ts&... args) {
-    if (ILuaSystem* system = CurrentSystemInterface()) system->DispatchMessage(message, args...);
+    if (LuaSystem* system = CurrentLuaSystem()) system->DispatchMessage(message, args...);
   }
 
   // The cached "vg.loadConfigRaw" is dropped with its runtime; the system calls this then.
   static void ForgetLoadConfigFunction();
   // The process reset: empties the copy used without a runtime.
   static void ClearStateWithoutRuntime();
-
- private:
-  static ILuaSystem* CurrentSystemInterface();
 };
 
 }  // namespace vg::scripting

@@ -50,7 +50,11 @@ class LuaSystem final : public core::SystemBase, public ILuaSystem {
   std::vector<LuaRef> DoString(std::string_view chunk, std::string_view chunkName,
                                const LuaTable* env) override;
   void Dispose() override { SystemBase::Dispose(); }
-  using ILuaSystem::DispatchMessage;
+  // ILuaSystem::DispatchMessage without the interface's virtual calls.
+  template <class... Ts>
+  void DispatchMessage(std::string_view message, const Ts&... args) {
+    DispatchTo(m_LuaEnv.get(), &m_Dispatches, message, args...);
+  }
 
   // SystemBase
   void OnStart() override;
