@@ -354,6 +354,10 @@ TEST_F(WorldCachesTest, CullingOfTheKeptRowsMatchesThePlaneTestOnRandomScenes) {
     const std::set<const Renderer*> plain = PlainVisible(camera);
     EXPECT_GT(plain.size(), 10u);
     EXPECT_EQ(WorldVisible(camera), plain) << pose.position.ToString();
+    // The visibility notices reach every row, past the first groups of rows too.
+    for (const Renderer* r : RenderWorld::Current().renderers()) {
+      EXPECT_EQ(r->isVisible(), plain.count(r) == 1) << pose.position.ToString();
+    }
   }
   // The layer and enabled filter is part of the same pass: every layer, some rows disabled, masks
   // that keep none, some or all.
