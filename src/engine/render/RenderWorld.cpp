@@ -203,10 +203,17 @@ void RenderWorld::RenderFrame() {
   // Visibility notices; handlers may destroy renderers, so gather first.
   m_Changed.clear();
   {
-    const std::vector<std::uint8_t>& seen = m_Table.seen();
-    const std::vector<std::uint8_t>& shown = m_Table.shown();
-    for (std::size_t row = 0; row < seen.size(); ++row) {
-      if (seen[row] != shown[row]) m_Changed.emplace_back(m_Table.renderer(row));
+    // Groups of rows whose flags all agree, the usual case, cost one block compare.
+    constexpr std::size_t kGroup = 64;
+    const std::uint8_t* seen = m_Table.seen().data();
+    const std::uint8_t* shown = m_Table.shown().data();
+    const std::size_t count = m_Table.size();
+    for (std::size_t base = 0; base < count; base += kGroup) {
+      const std::size_t end = std::min(count, base + kGroup);
+      if (std::equal(seen + base, seen + end, shown + base)) continue;
+      for (std::size_t row = base; row < end; ++row) {
+        if (seen[row] != shown[row]) m_Changed.emplace_back(m_Table.renderer(row));
+      }
     }
   }
   for (const Ref<Renderer>& changed : m_Changed) {

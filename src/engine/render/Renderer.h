@@ -109,6 +109,7 @@ class Renderer : public Component {
 
  private:
   friend class RenderWorld;
+  friend class RendererTable;
   void AttachedToNode() override;
   void SetVisible(bool visible);
 

@@ -267,6 +267,7 @@ void Scenode::MarkChildrenChanged() {
 
 void Scenode::SetLayerRecursively(int layer) {
   m_Layer = layer;
+  NoteWatchedChange();
   for (Scenode* child : m_Children) child->SetLayerRecursively(layer);
 }
 
@@ -296,6 +297,7 @@ void Scenode::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && m_ActiveSelf;
   if (now == m_ActiveInHierarchy || IsDestroyed()) return;
   m_ActiveInHierarchy = now;
+  NoteWatchedChange();
   // Hooks may add or remove components and children: walk copies, kept on one scratch stack per
   // thread so that toggling a warm node allocates nothing (nested calls push above this one).
   {
@@ -399,8 +401,17 @@ void Scenode::DestroyNow() {
   for (Scenode* child : children) registry.DestroyNow(*child);
   m_Components.clear();
   m_Children.clear();
+  // Normally the watchers (the node's components) let go above; a list must never keep a dead node.
+  if (m_Watch != nullptr) m_Watch->Drop(this);
   Detach();
   Object::DestroyNow();
+}
+
+void Scenode::QueueOnWatch() {
+  // Only the thread writing this node's hierarchy reaches here for it: the flag needs no lock.
+  if (m_WatchQueued) return;
+  m_WatchQueued = true;
+  m_Watch->Push(this);
 }
 
 void Scenode::RefreshWorldCache() const {

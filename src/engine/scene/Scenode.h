@@ -3,6 +3,7 @@
 // and components. Main thread only, except that a transform job may write the local pose of the
 // nodes it was given (the changed flag it sets touches only that node's subtree) and read the
 // world pose of their hierarchy (the cached world matrices it fills in are that hierarchy's).
+// A watched node (see PoseWatch) tells its watch when its pose, layer or activity changes.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PoseWatch.h"
 #include "engine/scene/Scene.h"
 
 namespace vg::engine {
@@ -65,7 +67,10 @@ class Scenode final : public Object {
   bool IsInactiveSceneObject() const override { return !m_ActiveInHierarchy; }
 
   int layer() const { return m_Layer; }
-  void SetLayer(int layer) { m_Layer = layer; }
+  void SetLayer(int layer) {
+    m_Layer = layer;
+    NoteWatchedChange();
+  }
   // This node and every descendant.
   void SetLayerRecursively(int layer);
   // "Untagged" unless set ("MainCamera" marks the main camera's node).
@@ -193,6 +198,7 @@ class Scenode final : public Object {
   friend class Component;
   friend class SceneManager;
   friend class NodeCopier;
+  friend class PoseWatch;
   // Registers a new component as this node's without attaching it yet (copies attach once all
   // their references are set).
   Component* AdoptComponent(std::shared_ptr<Component> component);
@@ -209,7 +215,13 @@ class Scenode final : public Object {
     m_HasChanged = true;
     m_WorldCache = WorldCache::Stale;
     ++m_PoseVersion;
+    NoteWatchedChange();
   }
+  // Queues a watched node on its watch, once until the watch drains it.
+  void NoteWatchedChange() {
+    if (m_Watch != nullptr) QueueOnWatch();
+  }
+  void QueueOnWatch();
   // The world pose, worked out when first asked for after a change of this node or an ancestor.
   void RefreshWorldCache() const;
   void MarkChildrenChanged();
@@ -231,6 +243,11 @@ class Scenode final : public Object {
   Vector3 m_LocalScale{1, 1, 1};
   bool m_HasChanged = true;
   std::uint64_t m_PoseVersion = 0;
+  // The watch this node tells of its changes (null when unwatched), its count of watchers there,
+  // and whether it is on the watch's list now.
+  PoseWatch* m_Watch = nullptr;
+  std::uint32_t m_Watchers = 0;
+  bool m_WatchQueued = false;
   // Stale: nothing cached; Matrix: the local-to-world matrix and the world rotation; Inverse: the
   // world-to-local matrix as well. A stale node's descendants are all stale.
   enum class WorldCache : std::uint8_t { Stale, Matrix, Inverse };

@@ -223,6 +223,26 @@ TEST_F(WorldCachesTest, VisibleRenderersFollowEachChangeAsThePlainPathDoes) {
   skinnedNode->SetPosition({0, -30, 10});
   auto* skinned = skinnedNode->AddComponent<SkinnedMeshRenderer>();
   skinned->SetLocalBounds(Bounds({0, 0, 0}, {1, 1, 1}));
+  // Behind the camera: a node put under it without keeping its world pose leaves the view.
+  Ref<Scenode> behind = Scenode::Create("behind");
+  behind->SetPosition({0, 0, -100});
+  MeshRenderer* adopted = meshAt("adopted", {0, 0, 15}, small);
+  // Two renderers of one hierarchy, the top one moved.
+  MeshRenderer* top = meshAt("pair top", {-3, 0, 12}, small);
+  meshAt("pair bottom", {-3, 1, 12}, small, top->node());
+  // Renderers below a node whose layer or activity changes.
+  Ref<Scenode> group = Scenode::Create("group");
+  meshAt("grouped", {4, 0, 14}, small, group.Get());
+  Ref<Scenode> shelf = Scenode::Create("shelf");
+  meshAt("shelved", {-4, 0, 14}, small, shelf.Get());
+  MeshRenderer* doomed = meshAt("doomed", {-1, -1, 8}, small);
+  // A renderer added by a handler during the frame, before its camera culls.
+  bool addDuringFrame = false;
+  RenderPipelineManager::beginCameraRendering().Add([&](ScriptableRenderContext&, Camera&) {
+    if (!addDuringFrame) return;
+    addDuringFrame = false;
+    meshAt("added during the frame", {1, -1, 9}, small);
+  });
 
   struct Case {
     const char* what;
@@ -244,6 +264,19 @@ TEST_F(WorldCachesTest, VisibleRenderersFollowEachChangeAsThePlainPathDoes) {
       {"node deactivated", [&] { beside->node()->SetActive(false); }},
       {"node reactivated", [&] { beside->node()->SetActive(true); }},
       {"layer the camera does not draw", [&] { beside->node()->SetLayer(5); }},
+      {"reparented under a node behind the camera", [&] { adopted->node()->SetParent(behind.Get(), false); }},
+      {"the top of two renderers' hierarchy moved", [&] { top->node()->SetPosition({-3, 0, -40}); }},
+      {"a parent's layer set for its subtree", [&] { group->SetLayerRecursively(5); }},
+      {"a parent deactivated", [&] { shelf->SetActive(false); }},
+      {"moved, then destroyed before the frame", [&] {
+         doomed->node()->SetPosition({1, 1, 9});
+         Object::DestroyImmediate(doomed->node());
+       }},
+      {"a new renderer's row taken over by the last one", [&] {
+         meshAt("newcomer", {2, 2, 11}, small);
+         Object::DestroyImmediate(adopted);
+       }},
+      {"renderer added during the frame", [&] { addDuringFrame = true; }},
       {"camera turned", [&] { eye->SetRotation(Quaternion::Euler(0, 180, 0)); }},
       {"camera field of view", [&] { eye->SetRotation(Quaternion::identity); camera.SetFieldOfView(10); }},
       {"screen widened", [] { Screen::SetResolution(4000, 100); }},
@@ -270,6 +303,25 @@ TEST_F(WorldCachesTest, VisibleRenderersFollowEachChangeAsThePlainPathDoes) {
     EXPECT_EQ(WorldVisible(camera), plain) << c.what << ", a frame later";
   }
   EXPECT_EQ(child->isVisible(), false);
+}
+
+// The world goes before the objects at shutdown: the nodes it watched, queued or not, are
+// destroyed afterwards and must not reach the list it watched them with.
+TEST_F(WorldCachesTest, NodesDestroyedAfterTheWorldAtShutdownDoNotReachIt) {
+  Ref<Scenode> eye = Scenode::Create("Eye");
+  eye->AddComponent<Camera>();
+  Ref<Scenode> parent = Scenode::Create("parent");
+  Ref<Scenode> queued = Scenode::Create("queued", parent.Get());
+  Ref<Scenode> idle = Scenode::Create("idle");
+  for (Scenode* node : {queued.Get(), idle.Get()}) {
+    node->SetPosition({0, 0, 10});
+    node->AddComponent<SkinnedMeshRenderer>()->SetLocalBounds(Bounds({0, 0, 0}, {1, 1, 1}));
+  }
+  Step();
+  parent->SetPosition({1, 0, 0});
+  ShutDownRuntime();
+  EXPECT_EQ(queued.Get(), nullptr);
+  EXPECT_EQ(idle.Get(), nullptr);
 }
 
 TEST_F(WorldCachesTest, CullingOfTheKeptRowsMatchesThePlaneTestOnRandomScenes) {
@@ -302,6 +354,32 @@ TEST_F(WorldCachesTest, CullingOfTheKeptRowsMatchesThePlaneTestOnRandomScenes) {
     const std::set<const Renderer*> plain = PlainVisible(camera);
     EXPECT_GT(plain.size(), 10u);
     EXPECT_EQ(WorldVisible(camera), plain) << pose.position.ToString();
+    // The visibility notices reach every row, past the first groups of rows too.
+    for (const Renderer* r : RenderWorld::Current().renderers()) {
+      EXPECT_EQ(r->isVisible(), plain.count(r) == 1) << pose.position.ToString();
+    }
+  }
+  // The layer and enabled filter is part of the same pass: every layer, some rows disabled, masks
+  // that keep none, some or all.
+  std::uniform_int_distribution<int> layers(0, 31);
+  int index = 0;
+  for (Renderer* r : RenderWorld::Current().renderers()) {
+    r->node()->SetLayer(layers(random));
+    if (++index % 7 == 0) r->SetEnabled(false);
+  }
+  // Removals leave a row count that is not a round number, rows moved into removed ones.
+  std::vector<Renderer*> doomed;
+  for (std::size_t i = 0; i < RenderWorld::Current().renderers().size(); i += 13) {
+    doomed.push_back(RenderWorld::Current().renderers()[i]);
+  }
+  doomed.push_back(RenderWorld::Current().renderers().back());
+  for (Renderer* r : doomed) Object::DestroyImmediate(r);
+  eye->SetPosition({0, 0, -80});
+  eye->SetEulerAngles({0, 0, 0});
+  for (const int mask : {-1, 0, 0x0F0F0F0F, static_cast<int>(0x80000001u)}) {
+    camera.SetCullingMask(mask);
+    Step();
+    EXPECT_EQ(WorldVisible(camera), PlainVisible(camera)) << "mask " << mask;
   }
 }
 
