@@ -56,10 +56,15 @@ std::vector<Ray> Rays() {
   return rays;
 }
 
-void BM_RaycastCollisionWorld(benchmark::State& state) {
+// A runtime on a stepped clock, made afresh by each benchmark.
+struct BenchRuntime {
   engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
+  engine::ScopedClock scoped{clock};
   engine::Runtime runtime;
+};
+
+void BM_RaycastCollisionWorld(benchmark::State& state) {
+  BenchRuntime bench;
   for (const Vector3& c : BoxCentres()) {
     engine::Ref<engine::Scenode> node = engine::Scenode::Create("Box");
     node->SetPosition(c);
@@ -125,9 +130,7 @@ void MakeRenderers(int count) {
 }
 
 void BM_FrustumCullRenderedFrame(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   MakeCamera();
   MakeRenderers(kBoxes);
   engine::RenderWorld& world = engine::RenderWorld::Current();
@@ -139,9 +142,7 @@ BENCHMARK(BM_FrustumCullRenderedFrame);
 
 // The camera turns a little every frame: the renderers' rows are checked and culled again.
 void BM_FrustumCullMovingCamera(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   engine::Camera* camera = MakeCamera();
   MakeRenderers(kBoxes);
   engine::RenderWorld& world = engine::RenderWorld::Current();
@@ -156,9 +157,7 @@ void BM_FrustumCullMovingCamera(benchmark::State& state) {
 BENCHMARK(BM_FrustumCullMovingCamera);
 
 void BM_FrustumCullPlainLoop(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   engine::Camera* camera = MakeCamera();
   const auto planes = camera->frustumPlanes();
   std::vector<Bounds> boxes;
@@ -204,9 +203,7 @@ std::vector<Vector3> Points() {
 }
 
 void BM_WorldToScreenCamera(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   engine::Camera* camera = MakeOriginCamera();
   const std::vector<Vector3> points = Points();
   std::vector<Vector3> screen(kPoints);
@@ -248,9 +245,7 @@ std::vector<Vector3> SinglePoints() {
 }
 
 void BM_WorldToScreenSingleCall(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   engine::Camera* camera = MakeOriginCamera();
   const std::vector<Vector3> points = SinglePoints();
   std::size_t next = 0;
@@ -262,9 +257,7 @@ void BM_WorldToScreenSingleCall(benchmark::State& state) {
 BENCHMARK(BM_WorldToScreenSingleCall);
 
 void BM_WorldToScreenSingleHandWritten(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   engine::Camera* camera = MakeOriginCamera();
   const engine::Matrix4x4 viewProjection = camera->worldToProjectionMatrix();
   const engine::Matrix4x4 view = camera->worldToCameraMatrix();
@@ -283,19 +276,17 @@ void BM_WorldToScreenSingleHandWritten(benchmark::State& state) {
 BENCHMARK(BM_WorldToScreenSingleHandWritten);
 
 void BM_IdleWorldFrame(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   MakeCamera();
   MakeRenderers(5000);
   for (int i = 0; i < 3; ++i) {
-    clock.Advance(1.0 / 30.0);
-    runtime.RunFrame();
+    bench.clock.Advance(1.0 / 30.0);
+    bench.runtime.RunFrame();
   }
   const long long before = bench::Allocations();
   for (auto _ : state) {
-    clock.Advance(1e-6);
-    runtime.RunFrame();
+    bench.clock.Advance(1e-6);
+    bench.runtime.RunFrame();
   }
   state.counters["allocs_per_iter"] = benchmark::Counter(
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
@@ -303,13 +294,11 @@ void BM_IdleWorldFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleWorldFrame);
 
 void BM_IdleFrameWithoutWorld(benchmark::State& state) {
-  engine::FakeClock clock;
-  engine::ScopedClock scoped(clock);
-  engine::Runtime runtime;
+  BenchRuntime bench;
   const long long before = bench::Allocations();
   for (auto _ : state) {
-    clock.Advance(1e-6);
-    runtime.RunFrame();
+    bench.clock.Advance(1e-6);
+    bench.runtime.RunFrame();
   }
   state.counters["allocs_per_iter"] = benchmark::Counter(
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
