@@ -34,6 +34,8 @@ class Mirror {
     m_Http.Start();
   }
   std::string Template() const { return m_Http.Url("/notice/{code}.json"); }
+  // The notice URL probed for Japanese players.
+  std::string Url() const { return m_Http.Url("/notice/ja.json"); }
   void Release() { m_Http.Release(); }
   int Gets(const std::string& path) const {
     int count = 0;
@@ -63,13 +65,17 @@ class SysAnnounceTest : public LoginScreenFixture {
   }
 
   // Frames at 60 a second until `done` holds, with the mirrors' probes released at their times.
+  // The later mirror answers only once the earlier one's answer has been taken in: on a loaded
+  // machine the first reply may take longer than the frames between the two releases, and two
+  // replies noticed on one frame would tie.
   template <class Done>
   bool RunUntil(Done done, Mirror* at50ms = nullptr, Mirror* at500ms = nullptr) {
     double elapsed = 0;
     for (int frame = 0; frame < 600; ++frame) {
       if (done()) return true;
       if (at50ms != nullptr && elapsed >= 0.05) at50ms->Release();
-      if (at500ms != nullptr && elapsed >= 0.5) at500ms->Release();
+      const bool earlierTakenIn = at50ms == nullptr || logs->Contains("服务器 " + at50ms->Url() + " 延迟");
+      if (at500ms != nullptr && elapsed >= 0.5 && earlierTakenIn) at500ms->Release();
       runtime().Extension<engine::WebRequestDriver>().WaitForActivity(5);
       Step(kDt);
       elapsed += kDt;
