@@ -14,10 +14,6 @@
 
 namespace vg::engine {
 
-namespace {
-Runtime* s_Current = nullptr;
-}
-
 Runtime::Runtime(RuntimeOptions options) : m_Options(options) {
   m_Previous = s_Current;
   s_Current = this;
@@ -80,8 +76,6 @@ Runtime& Runtime::Current() {
   if (s_Current == nullptr) throw std::logic_error("no engine runtime is running");
   return *s_Current;
 }
-
-Runtime* Runtime::TryCurrent() { return s_Current; }
 
 void Runtime::BeginFrame() {
   if (m_SceneHooksPending) {

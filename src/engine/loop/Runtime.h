@@ -91,7 +91,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   static Runtime& Current();
-  static Runtime* TryCurrent();
+  // Inline: every look-up of per-runtime state starts here.
+  static Runtime* TryCurrent() { return s_Current; }
 
   // Runs one frame through every phase.
   void RunFrame();
@@ -173,6 +174,7 @@ class Runtime {
   // In creation order, and by slot.
   std::vector<std::pair<std::size_t, std::unique_ptr<RuntimeExtension>>> m_Extensions;
   std::vector<RuntimeExtension*> m_ExtensionSlots;
+  static inline Runtime* s_Current = nullptr;  // the innermost running runtime
   Runtime* m_Previous = nullptr;
   bool m_ShutDown = false;
 };

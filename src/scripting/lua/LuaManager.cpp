@@ -5,15 +5,15 @@
 
 namespace vg::scripting {
 
-namespace {
-
 // The current script system and its cached "vg.loadConfigRaw" belong to the runtime the system
 // lives in. The cached function is released before the system's state closes (the system's
 // OnDestroyed) and whenever another system becomes current.
 class LuaManagerState final : public core::PerRuntime<LuaManagerState> {
  public:
   using PerRuntime::PerRuntime;
-  ~LuaManagerState() override;
+  ~LuaManagerState() override {
+    if (LuaManager::s_LastFound.system == &luaSystem) LuaManager::s_LastFound = {};
+  }
   void Clear() {
     luaSystem.Reset();
     loadConfigFunc.Reset();
@@ -21,42 +21,20 @@ class LuaManagerState final : public core::PerRuntime<LuaManagerState> {
 
   engine::Ref<LuaSystem> luaSystem;
   LuaFunction<LuaTable(std::string)> loadConfigFunc;
+
+  // TryGet for a runtime other than the last one found, remembered for the next look-ups.
+  static LuaManagerState* FindIn(engine::Runtime* runtime) {
+    if (runtime == nullptr) return TryGet();
+    LuaManagerState* state = runtime->FindExtension<LuaManagerState>();
+    if (state != nullptr) LuaManager::s_LastFound = {runtime, &state->luaSystem};
+    return state;
+  }
 };
 
-// Every message asks for the current system: the state the last look-up found in a runtime is
-// remembered, so the runtime's extensions are not searched each time. The state forgets itself
-// when it dies with its runtime (a runtime made later may have the same address).
-struct LastFound {
-  engine::Runtime* runtime = nullptr;
-  LuaManagerState* state = nullptr;
-};
-LastFound s_LastFound;
-
-LuaManagerState::~LuaManagerState() {
-  if (s_LastFound.state == this) s_LastFound = {};
-}
-
-// The look-up behind FindState, for a runtime other than the last one.
-[[gnu::noinline]] LuaManagerState* FindStateIn(engine::Runtime* runtime) {
-  LuaManagerState* state = runtime->FindExtension<LuaManagerState>();
-  if (state != nullptr) s_LastFound = {runtime, state};
-  return state;
-}
-
-// LuaManagerState::TryGet, remembered per runtime.
-LuaManagerState* FindState() {
-  engine::Runtime* runtime = engine::Runtime::TryCurrent();
-  if (runtime == nullptr) return LuaManagerState::TryGet();
-  if (s_LastFound.runtime == runtime) return s_LastFound.state;
-  return FindStateIn(runtime);
-}
-
-LuaSystem* Current() {
-  LuaManagerState* state = FindState();
+LuaSystem* LuaManager::FindCurrentLuaSystem(engine::Runtime* runtime) {
+  LuaManagerState* state = LuaManagerState::FindIn(runtime);
   return state ? state->luaSystem.Get() : nullptr;
 }
-
-}  // namespace
 
 void LuaManager::SetLuaSystem(LuaSystem* value) {
   LuaManagerState& state = LuaManagerState::Get();
@@ -67,21 +45,19 @@ void LuaManager::SetLuaSystem(LuaSystem* value) {
   if (current != nullptr && current != value && !current->IsDestroyPending()) current->Dispose();
 }
 
-LuaSystem* LuaManager::CurrentLuaSystem() { return Current(); }
-
 LuaTable LuaManager::global() {
-  LuaSystem* system = Current();
+  LuaSystem* system = CurrentLuaSystem();
   return system ? system->global() : LuaTable();
 }
 
 LuaTable LuaManager::NewTable() {
-  LuaSystem* system = Current();
+  LuaSystem* system = CurrentLuaSystem();
   return system ? system->NewTable() : LuaTable();
 }
 
 std::vector<LuaRef> LuaManager::DoString(std::string_view chunk, std::string_view chunkName,
                                          const LuaTable* env) {
-  LuaSystem* system = Current();
+  LuaSystem* system = CurrentLuaSystem();
   if (system == nullptr) return {};
   return system->DoString(chunk, chunkName, env);
 }
@@ -101,7 +77,8 @@ LuaTable LuaManager::LoadConfig(const std::string& configName) {
 }
 
 void LuaManager::ForgetLoadConfigFunction() {
-  if (LuaManagerState* state = FindState()) state->loadConfigFunc.Reset();
+  LuaManagerState* state = LuaManagerState::FindIn(engine::Runtime::TryCurrent());
+  if (state != nullptr) state->loadConfigFunc.Reset();
 }
 
 void LuaManager::ClearStateWithoutRuntime() { LuaManagerState::ClearDetached(); }

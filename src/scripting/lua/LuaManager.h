@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/loop/Runtime.h"
 #include "engine/object/Object.h"
 #include "scripting/lua/ILuaCustomLoader.h"
 #include "scripting/lua/ILuaSystem.h"
@@ -31,7 +32,12 @@ class LuaManager {
   // Replaces the current system; the previous one (when another) is disposed, and the cached
   // "vg.loadConfigRaw" of the previous one is dropped.
   static void SetLuaSystem(LuaSystem* value);
-  static LuaSystem* CurrentLuaSystem();
+  // Inline for the messages: nearly all of them go to the runtime asked for last.
+  static LuaSystem* CurrentLuaSystem() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    if (runtime != nullptr && runtime == s_LastFound.runtime) return s_LastFound.system->Get();
+    return FindCurrentLuaSystem(runtime);
+  }
 
   // Nothing (an invalid handle) without a current system.
   static LuaTable global();
@@ -53,6 +59,18 @@ class LuaManager {
   static void ForgetLoadConfigFunction();
   // The process reset: empties the copy used without a runtime.
   static void ClearStateWithoutRuntime();
+
+ private:
+  friend class LuaManagerState;
+  // The current-system handle of the runtime whose state the last look-up found; the state
+  // forgets itself here when it dies with its runtime (a runtime made later may have the same
+  // address).
+  struct LastFound {
+    engine::Runtime* runtime;
+    const engine::Ref<LuaSystem>* system;
+  };
+  static inline LastFound s_LastFound{nullptr, nullptr};
+  static LuaSystem* FindCurrentLuaSystem(engine::Runtime* runtime);
 };
 
 }  // namespace vg::scripting
