@@ -40,6 +40,7 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindUiDisplayTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();

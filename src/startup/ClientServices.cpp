@@ -1,5 +1,6 @@
 #include "startup/ClientServices.h"
 
+#include "art/ArtServices.h"
 #include "assets/AssetTypes.h"
 #include "core/CoreTypes.h"
 #include "device/FlexModeMgr.h"
@@ -22,6 +23,7 @@ void RegisterClientServices() {
   widgets::RegisterWidgetServices();
   island::RegisterIslandServices();
   media::RegisterMediaServices();
+  art::RegisterArtServices();
   scripting::RegisterScriptingTypes();
   sdk::RegisterSdkServices();
   ui::RegisterUiServices();

@@ -17,7 +17,7 @@ void RawImageLoaderMgr::RemoveRef(const engine::Ref<engine::RawImage>& rawImage)
 
 RawImageLoaderMgr::AssetRef RawImageLoaderMgr::GetCurrentAsset(const TargetRef& targetObj,
                                                                const std::string&) {
-  return targetObj->texture();
+  return targetObj->texture().As<engine::Texture2D>();
 }
 
 bool RawImageLoaderMgr::TryApplyAsset(const TargetRef& targetObj, const AssetRef& asset,

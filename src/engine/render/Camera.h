@@ -32,6 +32,8 @@ enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 8, Reflection
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 // Base cameras render on their own; overlay cameras only as part of a base camera's stack.
 enum class CameraRenderType { Base, Overlay };
+// The textures of the scene a camera asks the pipeline to make beside its picture (flags).
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 
 class Camera final : public Component {
  public:
@@ -108,6 +110,8 @@ class Camera final : public Component {
   // The index of the pipeline asset's renderer this camera uses (-1: the default one).
   int rendererIndex() const { return m_RendererIndex; }
   void SetRendererIndex(int index) { m_RendererIndex = index; }
+  DepthTextureMode depthTextureMode() const { return m_DepthTextureMode; }
+  void SetDepthTextureMode(DepthTextureMode mode) { m_DepthTextureMode = mode; }
 
   // Matrices. Custom ones replace the computed ones until reset.
   Matrix4x4 worldToCameraMatrix() const { return Projection().view; }
@@ -187,6 +191,7 @@ class Camera final : public Component {
   bool m_AllowHDR = true;
   bool m_UseOcclusionCulling = true;
   int m_RendererIndex = -1;
+  DepthTextureMode m_DepthTextureMode = DepthTextureMode::None;
   bool m_CustomView = false;
   bool m_CustomProjection = false;
   Matrix4x4 m_View = Matrix4x4::identity;

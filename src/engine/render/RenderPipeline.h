@@ -41,6 +41,9 @@ struct CameraData {
   bool isHdrEnabled = false;
   bool postProcessEnabled = false;
   int rendererIndex = -1;
+  // The camera's requests for a copy of the scene's depth and of its opaque colour.
+  bool requiresDepthTexture = false;
+  bool requiresOpaqueTexture = false;
 };
 
 struct RenderingData {
@@ -105,8 +108,14 @@ class ScriptableRenderer {
   std::vector<ScriptableRenderPass*> m_Passes;
 };
 
+// What renders the frames: the scriptable forward pipeline (a renderer list, one renderer per
+// camera by index) or a pipeline of another kind, which keeps no renderer list.
+enum class RenderPipelineKind { ScriptableForward, Other };
+
 class RenderPipelineAsset : public DataObject {
  public:
+  RenderPipelineKind kind = RenderPipelineKind::ScriptableForward;
+  bool isScriptableForward() const { return kind == RenderPipelineKind::ScriptableForward; }
   // 0.1..2 (clamped).
   float renderScale() const { return m_RenderScale; }
   void SetRenderScale(float scale);
@@ -119,9 +128,20 @@ class RenderPipelineAsset : public DataObject {
   // The global shader level of detail and depth-blur keyword the asset applies.
   int globalShaderLOD = -1;
   bool useDepthBlur = false;
+  // Whether the cameras this asset renders need a copy of the scene's depth and of its opaque
+  // colour.
+  bool supportsCameraDepthTexture = false;
+  bool supportsCameraOpaqueTexture = false;
 
-  // The renderer list; a camera picks one by index (-1 or out of range: the default one).
+  // The renderer list; a camera picks one by index (-1 or out of range: the default one). Each
+  // entry is the renderer data a camera renders with, told apart by identity.
   std::vector<std::shared_ptr<ScriptableRenderer>>& renderers() { return m_Renderers; }
+  const std::vector<std::shared_ptr<ScriptableRenderer>>& renderers() const { return m_Renderers; }
+  // The renderer-data list of a forward pipeline asset; null for an asset of another kind.
+  // Replacing the list through it changes what every camera's renderer index selects.
+  std::vector<std::shared_ptr<ScriptableRenderer>>* rendererDataList() {
+    return isScriptableForward() ? &m_Renderers : nullptr;
+  }
   int defaultRendererIndex = 0;
   ScriptableRenderer* GetRenderer(int index) const;
 

@@ -12,6 +12,8 @@
 namespace vg::engine {
 
 enum class RenderTextureFormat { ARGB32, Default, DefaultHDR, ARGBHalf, RHalf, R8, RGB565, Depth };
+// The stencil view of a target's depth buffer (None: the stencil bits cannot be sampled).
+enum class StencilFormat { None, R8UInt };
 
 struct RenderTextureDescriptor {
   int width = 0;
@@ -24,11 +26,17 @@ struct RenderTextureDescriptor {
   bool autoGenerateMips = true;
   bool sRGB = false;
   bool enableRandomWrite = false;
+  // A depth buffer of 24 bits or more carries stencil bits, given a stencil view unless cleared.
+  StencilFormat stencilFormat = StencilFormat::None;
 
   RenderTextureDescriptor() = default;
   RenderTextureDescriptor(int w, int h, RenderTextureFormat format = RenderTextureFormat::ARGB32,
                           int depth = 0)
-      : width(w), height(h), colorFormat(format), depthBufferBits(depth) {}
+      : width(w),
+        height(h),
+        colorFormat(format),
+        depthBufferBits(depth),
+        stencilFormat(depth >= 24 ? StencilFormat::R8UInt : StencilFormat::None) {}
   bool operator==(const RenderTextureDescriptor&) const = default;
 };
 

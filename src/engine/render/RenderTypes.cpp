@@ -47,7 +47,9 @@ void RegisterRenderTypes() {
       .Field("supportsHDR", &RenderPipelineAsset::supportsHDR)
       .Field("supportsMainLightShadows", &RenderPipelineAsset::supportsMainLightShadows)
       .Field("shadowDistance", &RenderPipelineAsset::shadowDistance)
-      .Field("msaaSampleCount", &RenderPipelineAsset::msaaSampleCount);
+      .Field("msaaSampleCount", &RenderPipelineAsset::msaaSampleCount)
+      .Field("supportsCameraDepthTexture", &RenderPipelineAsset::supportsCameraDepthTexture)
+      .Field("supportsCameraOpaqueTexture", &RenderPipelineAsset::supportsCameraOpaqueTexture);
   types.Register<VolumeProfile, DataObject>("VolumeProfile");
 
   // Cameras and renderers keep their state outside registered fields: copies take it through
@@ -72,9 +74,12 @@ void RegisterRenderTypes() {
         to.SetAllowHDR(from.allowHDR());
         to.SetUseOcclusionCulling(from.useOcclusionCulling());
         to.SetRendererIndex(from.rendererIndex());
+        to.SetDepthTextureMode(from.depthTextureMode());
       });
   types.Register<AdditionalCameraData, Component>("AdditionalCameraData")
-      .Field("m_RenderPostProcessing", &AdditionalCameraData::m_RenderPostProcessing);
+      .Field("m_RenderPostProcessing", &AdditionalCameraData::m_RenderPostProcessing)
+      .Field("m_RequiresDepthTexture", &AdditionalCameraData::m_RequiresDepthTexture)
+      .Field("m_RequiresColorTexture", &AdditionalCameraData::m_RequiresColorTexture);
   types.Register<StreamingController, Behaviour>("StreamingController");
   types.Register<ShaderVariantCollection, DataObject>("ShaderVariantCollection")
       .Field("m_ShaderCount", &ShaderVariantCollection::m_ShaderCount)

@@ -249,6 +249,8 @@ void RenderWorld::RenderCamera(Camera& camera, CameraFrame& frame) {
   data.cameraData.rendererIndex = camera.rendererIndex();
   if (const auto* additional = camera.GetComponent<AdditionalCameraData>()) {
     data.cameraData.postProcessEnabled = additional->renderPostProcessing();
+    data.cameraData.requiresDepthTexture = additional->requiresDepthTexture();
+    data.cameraData.requiresOpaqueTexture = additional->requiresColorTexture();
   }
   if (asset) {
     data.supportsMainLightShadows = asset->supportsMainLightShadows;

@@ -67,7 +67,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   const Ref<Material>& material() const { return m_Material; }
   void SetMaterial(Ref<Material> material);
   // The texture it draws with; none by default.
-  virtual Ref<Texture2D> mainTexture() const { return nullptr; }
+  virtual Ref<Texture> mainTexture() const { return nullptr; }
 
   Canvas* canvas() const { return m_Canvas; }
   // Drawing order within its canvas (higher is on top); -1 before the canvas numbered it.

@@ -7,7 +7,7 @@
 
 namespace vg::engine {
 
-void RawImage::SetTexture(Ref<Texture2D> texture) {
+void RawImage::SetTexture(Ref<Texture> texture) {
   if (texture == m_Texture && texture.GetInstanceID() == m_Texture.GetInstanceID()) return;
   m_Texture = std::move(texture);
   SetVerticesDirty();
@@ -21,7 +21,7 @@ void RawImage::SetUVRect(const Rect& rect) {
 }
 
 void RawImage::SetNativeSize() {
-  const Texture2D* texture = m_Texture.Get();
+  const Texture* texture = m_Texture.Get();
   auto* rect = GetComponent<RectTransform>();
   if (texture == nullptr || rect == nullptr) return;
   const float w = std::round(static_cast<float>(texture->width()) * m_UVRect.width);

@@ -1,5 +1,5 @@
 #pragma once
-// A UI element that shows a texture (a part of it, by uvRect).
+// A UI element that shows a texture (a part of it, by uvRect): an image or a render target.
 
 #include "engine/math/Rect.h"
 #include "engine/object/Object.h"
@@ -10,9 +10,9 @@ namespace vg::engine {
 
 class RawImage final : public Graphic {
  public:
-  const Ref<Texture2D>& texture() const { return m_Texture; }
-  void SetTexture(Ref<Texture2D> texture);
-  Ref<Texture2D> mainTexture() const override { return m_Texture; }
+  const Ref<Texture>& texture() const { return m_Texture; }
+  void SetTexture(Ref<Texture> texture);
+  Ref<Texture> mainTexture() const override { return m_Texture; }
   Rect uvRect() const { return m_UVRect; }
   void SetUVRect(const Rect& rect);
 
@@ -24,7 +24,7 @@ class RawImage final : public Graphic {
 
  private:
   friend void RegisterUiTypes();
-  Ref<Texture2D> m_Texture;
+  Ref<Texture> m_Texture;
   Rect m_UVRect{0, 0, 1, 1};
 };
 
