@@ -1,0 +1,26 @@
+#include "ui/layout/AspectScaleFitter.h"
+
+#include "engine/scene/Scenode.h"
+#include "ui/layout/ScreenAdapter.h"
+
+namespace vg::ui {
+
+float AspectScaleFitter::CoverScale(engine::Vector2 designSize, float ratio) {
+  const float aspect = designSize.x / designSize.y;
+  return aspect < ratio ? ratio / aspect : aspect / ratio;
+}
+
+void AspectScaleFitter::OnEnable() {
+  ScreenAdapter::OnScreenChanged().Add(ScreenAdapter::Handler::Bind(*this, &AspectScaleFitter::OnScreenChanged));
+}
+
+void AspectScaleFitter::OnDisable() {
+  ScreenAdapter::OnScreenChanged().Remove(ScreenAdapter::Handler::Bind(*this, &AspectScaleFitter::OnScreenChanged));
+}
+
+void AspectScaleFitter::OnScreenChanged(float ratio) {
+  const float scale = CoverScale(m_BgSize, ratio);
+  node()->SetLocalScale(engine::Vector3{scale, scale, 1.0f});
+}
+
+}  // namespace vg::ui
