@@ -40,6 +40,7 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindUiLayoutTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();

@@ -10,6 +10,7 @@ void BindScriptingObjects();
 void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
+void BindUiLayoutTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

@@ -61,6 +61,11 @@ std::vector<AspectFullFitter*> AspectFullFitter::AllFitters() {
   return fitters;
 }
 
+void AspectFullFitter::SetStateChangeEvent(const engine::PersistentEvent<bool>& event) {
+  m_StateChangeEvent = event;
+  m_StateChangeEvent.RemoveAllListeners();
+}
+
 bool AspectFullFitter::IsComponentValidOnObject() const {
   const engine::Canvas* canvas = GetComponent<engine::Canvas>();
   return canvas == nullptr || !canvas->isRootCanvas() || canvas->renderMode() == engine::RenderMode::WorldSpace;

@@ -32,7 +32,8 @@ class AspectFullFitter final : public engine::UIBehaviour, public engine::ILayou
   static std::vector<AspectFullFitter*> AllFitters();
 
   engine::PersistentEvent<bool>& StateChangeEvent() { return m_StateChangeEvent; }
-  void SetStateChangeEvent(const engine::PersistentEvent<bool>& event) { m_StateChangeEvent = event; }
+  // Replaces the event: the listeners `event` holds from data, none of the run-time ones.
+  void SetStateChangeEvent(const engine::PersistentEvent<bool>& event);
 
   // False on a root canvas that is not in world space.
   bool IsComponentValidOnObject() const;
