@@ -6,10 +6,11 @@ namespace vg::ui {
 
 namespace {
 
+// Above the maximum becomes the maximum, below the minimum the minimum; the minimum is applied
+// last, so it wins when the limits cross, however often the pass clamps.
 float Limit(float value, float min, float max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
+  if (value > max) value = max;
+  return value < min ? min : value;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A content-size fitter whose result is clamped: after each axis's step both axes of the size
-// delta are kept between the minimum and the maximum (the minimum wins when the two cross).
+// delta are kept between the minimum and the maximum (the minimum wins when the two cross, also
+// after both steps of a pass).
 
 #include "engine/ui/ContentSizeFitter.h"
 

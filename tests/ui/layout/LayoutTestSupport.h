@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/log/GLog.h"
 #include "engine/app/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiTestSupport.h"
@@ -16,6 +17,7 @@ class LayoutTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ui::RegisterUiServices();
+    core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);  // GLog lines reach the captured log
   }
 
   // A root overlay canvas with a canvas scaler of the design size `reference`.
