@@ -5,11 +5,11 @@
 #include "core/runtime/PerRuntime.h"
 #include "engine/app/Screen.h"
 #include "engine/scene/Scenode.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/layout/AspectFullFitterSettings.h"
+#include "ui/layout/LayoutSupport.h"
 #include "ui/layout/ScreenAdapter.h"
 
 namespace vg::ui {
@@ -67,8 +67,7 @@ void AspectFullFitter::SetStateChangeEvent(const engine::PersistentEvent<bool>& 
 }
 
 bool AspectFullFitter::IsComponentValidOnObject() const {
-  const engine::Canvas* canvas = GetComponent<engine::Canvas>();
-  return canvas == nullptr || !canvas->isRootCanvas() || canvas->renderMode() == engine::RenderMode::WorldSpace;
+  return IsValidFitterObject(*this);
 }
 
 void AspectFullFitter::OnEnable() {

@@ -2,10 +2,10 @@
 
 #include "engine/base/Failure.h"
 #include "engine/scene/Scenode.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRuntime.h"
+#include "ui/layout/LayoutSupport.h"
 
 namespace vg::ui::KR::UISystem {
 
@@ -55,8 +55,7 @@ void AspectRatioFitter::SetPinAlignment(PinAlignment pin) {
 void AspectRatioFitter::SetDirty() { UpdateRect(); }
 
 bool AspectRatioFitter::IsComponentValidOnObject() const {
-  const engine::Canvas* canvas = GetComponent<engine::Canvas>();
-  return canvas == nullptr || !canvas->isRootCanvas() || canvas->renderMode() == engine::RenderMode::WorldSpace;
+  return IsValidFitterObject(*this);
 }
 
 bool AspectRatioFitter::NeedsParent(AspectMode mode) {

@@ -1,5 +1,7 @@
 #include "ui/layout/AspectScaleFitter.h"
 
+#include <cmath>
+
 #include "engine/scene/Scenode.h"
 #include "ui/layout/ScreenAdapter.h"
 
@@ -19,6 +21,8 @@ void AspectScaleFitter::OnDisable() {
 }
 
 void AspectScaleFitter::OnScreenChanged(float ratio) {
+  // No measurement yet (0) or a screen without height: nothing to cover.
+  if (!(ratio > 0.0f) || !std::isfinite(ratio) || !(m_BgSize.x > 0.0f) || !(m_BgSize.y > 0.0f)) return;
   const float scale = CoverScale(m_BgSize, ratio);
   node()->SetLocalScale(engine::Vector3{scale, scale, 1.0f});
 }

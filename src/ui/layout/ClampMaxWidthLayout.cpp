@@ -4,7 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/layout/LayoutDirty.h"
+#include "ui/layout/LayoutSupport.h"
 
 namespace vg::ui {
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/layout/LayoutSupport.h"
 
 namespace vg::ui {
 
@@ -52,10 +53,7 @@ void LayoutElementReference::SetPadding(const engine::RectOffset& padding) {
   SetDirty();
 }
 
-void LayoutElementReference::SetDirty() {
-  if (!IsActive()) return;
-  engine::LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
-}
+void LayoutElementReference::SetDirty() { MarkOwnLayoutDirty(*this); }
 
 void LayoutElementReference::OnEnable() {
   GenerateListener();

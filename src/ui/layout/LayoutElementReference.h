@@ -20,7 +20,6 @@ class LayoutElementReference final : public engine::UIBehaviour, public engine::
   void SetTarget(engine::RectTransform* target);
   const engine::RectOffset& padding() const { return m_Padding; }
   void SetPadding(const engine::RectOffset& padding);
-  engine::RectTransform* GetRectTransform() const { return rectTransform(); }
   LayoutElementListener* listener() const;
 
   void CalculateLayoutInputHorizontal() override {}

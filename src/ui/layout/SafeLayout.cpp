@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/layout/LayoutDirty.h"
+#include "ui/layout/LayoutSupport.h"
 
 namespace vg::ui {
 

@@ -51,6 +51,10 @@ TEST_F(ScreenScalersTest, TheBackgroundCoversTheScreenAndStopsListeningWhenDisab
   EXPECT_FLOAT_EQ(fitter->node()->localScale().x, before);
   fitter->SetEnabled(true);  // called at once with the current ratio
   EXPECT_NEAR(fitter->node()->localScale().x, design / (1080.0f / 2340.0f), 1e-4f);
+  // A screen without height gives no ratio to cover: the scale stays.
+  Screen::SetResolution(1080, 0);
+  Step();
+  EXPECT_NEAR(fitter->node()->localScale().x, design / (1080.0f / 2340.0f), 1e-4f);
 }
 
 TEST_F(ScreenScalersTest, OnAWideScreenTheHeightStaysAndAtMidOrHighNothingIsRequested) {
