@@ -41,6 +41,7 @@ void RegisterScriptingTypes() {
   BindProtoTypes();
   BindUiTypes();
   BindUiDisplayTypes();
+  BindUiLayoutTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();

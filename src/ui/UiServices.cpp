@@ -6,6 +6,7 @@
 #include "ui/display/UISceneDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIView.h"
+#include "ui/layout/LayoutTypes.h"
 
 namespace vg::ui {
 
@@ -24,6 +25,7 @@ void RegisterUiServices() {
       .Field("_cullingMask", &UISceneDisplay::_cullingMask)
       .Field("_fov", &UISceneDisplay::_fov)
       .Field("_targetRendererData", &UISceneDisplay::_targetRendererData);
+  RegisterLayoutTypes();
 }
 
 }  // namespace vg::ui

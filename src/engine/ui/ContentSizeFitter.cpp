@@ -21,9 +21,13 @@ void ContentSizeFitter::SetVerticalFit(FitMode mode) {
 void ContentSizeFitter::SetLayoutHorizontal() {
   m_Tracker.Clear();
   Fit(0);
+  OnAxisFitted(0);
 }
 
-void ContentSizeFitter::SetLayoutVertical() { Fit(1); }
+void ContentSizeFitter::SetLayoutVertical() {
+  Fit(1);
+  OnAxisFitted(1);
+}
 
 void ContentSizeFitter::Fit(int axis) {
   const FitMode mode = axis == 0 ? m_HorizontalFit : m_VerticalFit;

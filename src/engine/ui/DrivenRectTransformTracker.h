@@ -16,6 +16,11 @@ enum class DrivenTransformProperties : std::uint32_t {
   None = 0,
   AnchoredPositionX = 1u << 1,
   AnchoredPositionY = 1u << 2,
+  AnchoredPositionZ = 1u << 3,
+  Rotation = 1u << 4,
+  ScaleX = 1u << 5,
+  ScaleY = 1u << 6,
+  ScaleZ = 1u << 7,
   AnchorMinX = 1u << 8,
   AnchorMinY = 1u << 9,
   AnchorMaxX = 1u << 10,
@@ -30,6 +35,9 @@ enum class DrivenTransformProperties : std::uint32_t {
   Anchors = AnchorMin | AnchorMax,
   SizeDelta = SizeDeltaX | SizeDeltaY,
   Pivot = PivotX | PivotY,
+  AnchoredPosition3D = AnchoredPosition | AnchoredPositionZ,
+  Scale = ScaleX | ScaleY | ScaleZ,
+  All = 0xffffffffu,
 };
 template <>
 struct EnableEnumFlags<DrivenTransformProperties> : std::true_type {};

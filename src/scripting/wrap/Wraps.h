@@ -11,6 +11,7 @@ void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
 void BindUiDisplayTypes();
+void BindUiLayoutTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
