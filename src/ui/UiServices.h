@@ -2,7 +2,7 @@
 
 namespace vg::ui {
 
-// Registers the window types (UIView, UIPanel, UIRoot) with the TypeRegistry and the UI
+// Registers the window types (src/ui/windows) with the TypeRegistry and the UI
 // manager's process reset. Idempotent.
 void RegisterUiServices();
 

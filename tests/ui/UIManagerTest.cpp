@@ -1,6 +1,6 @@
 // The window base and the UI manager: opening puts a window on its layer of the UI root, the
 // visibility notices, and the root and open windows kept per runtime.
-#include "ui/UIManager.h"
+#include "ui/windows/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIView.h"
 #include "ui/UiServices.h"
 
 namespace vg::test {

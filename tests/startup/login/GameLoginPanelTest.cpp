@@ -13,8 +13,8 @@
 #include "startup/login/DialoUtil.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/support/LoginScreenFixture.h"
-#include "ui/UIManager.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIView.h"
 
 namespace vg::startup::test {
 namespace {
