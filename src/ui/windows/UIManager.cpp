@@ -7,6 +7,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "ui/layout/AspectFullFitterSettings.h"
 #include "ui/windows/UIPanel.h"
 #include "ui/windows/UIRoot.h"
 #include "ui/windows/UIView.h"
@@ -115,7 +116,10 @@ void UIManager::UpdateDefaultMaterial() {
   if (engine::Ref<engine::Material> material = engine::Canvas::GetDefaultCanvasMaterial()) material->SetShader(shader);
 }
 
-float UIManager::FullScreenRatio() { return 1.0f; }
+float UIManager::FullScreenRatio() {
+  const AspectFullFitterSettings* settings = AspectFullFitterSettings::Instance();
+  return settings != nullptr ? settings->AspectRatio() : 1.0f;
+}
 
 void UIManager::ClearStateWithoutRuntime() { UIManagerState::ClearDetached(); }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Graphic.h"
+#include "ui/layout/ScreenAdapter.h"
 #include "ui/windows/UICanvasLayer.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIPanel.h"
@@ -55,9 +56,12 @@ void UIRoot::OnEnable() {
   engine::Canvas::willRenderCanvases().Add(engine::Delegate<void()>::Bind(*this, &UIRoot::OnWillRenderCanvases));
   engine::SceneManager::Current().activeSceneChanged().Add(
       engine::Delegate<void(engine::Scene, engine::Scene)>::Bind(*this, &UIRoot::OnActiveSceneChanged));
+  // Called at once with the current ratio.
+  ScreenAdapter::OnScreenChanged().Add(engine::Delegate<void(float)>::Bind(*this, &UIRoot::OnScreenChanged));
 }
 
 void UIRoot::OnDisable() {
+  ScreenAdapter::OnScreenChanged().Remove(engine::Delegate<void(float)>::Bind(*this, &UIRoot::OnScreenChanged));
   engine::Canvas::willRenderCanvases().Remove(engine::Delegate<void()>::Bind(*this, &UIRoot::OnWillRenderCanvases));
   engine::SceneManager::Current().activeSceneChanged().Remove(
       engine::Delegate<void(engine::Scene, engine::Scene)>::Bind(*this, &UIRoot::OnActiveSceneChanged));

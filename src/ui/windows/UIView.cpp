@@ -6,6 +6,7 @@
 #include "core/startup/GameManager.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/layout/AspectFullFitter.h"
 #include "ui/windows/PreLoadComponent.h"
 #include "ui/windows/UIManager.h"
 
@@ -92,6 +93,8 @@ void UIView::RawHide() {
 void UIView::OnShow() { core::ScriptMessenger::Dispatch("ON_UI_VIEW_SHOW", this); }
 void UIView::OnHide() { core::ScriptMessenger::Dispatch("ON_UI_VIEW_HIDE", this); }
 
-void UIView::EnableFitter(bool /*enabled*/) {}
+void UIView::EnableFitter(bool enabled) {
+  if (auto* fitter = GetComponent<AspectFullFitter>()) fitter->SetEnabled(enabled);
+}
 
 }  // namespace vg::ui

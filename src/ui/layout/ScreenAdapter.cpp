@@ -1,0 +1,100 @@
+#include "ui/layout/ScreenAdapter.h"
+
+#include "core/runtime/PerRuntime.h"
+#include "engine/app/Screen.h"
+#include "engine/loop/Application.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::ui {
+
+namespace {
+
+class ScreenAdapterState final : public core::PerRuntime<ScreenAdapterState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() {
+    screenRatio = 0.0f;
+    onScreenChanged.Clear();
+    instance = nullptr;
+  }
+
+  float screenRatio = 0.0f;
+  engine::Event<float> onScreenChanged;
+  engine::Ref<ScreenAdapter> instance;
+};
+
+ScreenAdapterState& S() { return ScreenAdapterState::Get(); }
+
+constexpr const char* kEventName = "ScreenAdapter.OnScreenChanged";
+
+}  // namespace
+
+void ScreenAdapter::ScreenChangedEvent::Add(Handler handler) const {
+  if (!handler) return;
+  Init();
+  S().onScreenChanged.Add(handler);
+  try {
+    handler(S().screenRatio);
+  } catch (...) {
+    engine::ReportHandlerFailure(kEventName);
+  }
+}
+
+void ScreenAdapter::ScreenChangedEvent::Remove(const Handler& handler) const { S().onScreenChanged.Remove(handler); }
+
+float ScreenAdapter::ScreenRatio() { return S().screenRatio; }
+
+void ScreenAdapter::SetScreenRatio(float ratio) {
+  ScreenAdapterState& state = S();
+  state.screenRatio = ratio;
+  state.onScreenChanged.InvokeGuarded(kEventName, ratio);
+}
+
+ScreenAdapter* ScreenAdapter::Instance() {
+  ScreenAdapterState* state = ScreenAdapterState::TryGet();
+  return state != nullptr ? state->instance.Get() : nullptr;
+}
+
+void ScreenAdapter::Init() {
+  if (Instance() != nullptr || !engine::Application::isPlaying()) return;
+  engine::Scenode::Create("ScreenAdapter")->AddComponent<ScreenAdapter>();
+}
+
+void ScreenAdapter::ForceUpdate() {
+  if (ScreenAdapter* adapter = Instance()) adapter->SetDirty();
+}
+
+void ScreenAdapter::Awake() {
+  node()->SetHideFlags(engine::HideFlags::HideAndDontSave);
+  ScreenAdapterState& state = S();
+  if (state.instance != nullptr && state.instance.Get() != this) {
+    // A second adapter neither measures nor raises before its object goes at the frame's end.
+    SetEnabled(false);
+    engine::Object::Destroy(node());
+    return;
+  }
+  state.instance = this;
+  node()->DontDestroyOnLoad();
+}
+
+void ScreenAdapter::OnEnable() { SetDirty(); }
+
+void ScreenAdapter::Update() {
+  if (engine::Screen::width() != m_Width || engine::Screen::height() != m_Height) SetDirty();
+}
+
+void ScreenAdapter::OnDestroy() {
+  if (ScreenAdapterState* state = ScreenAdapterState::TryGet(); state != nullptr && state->instance.Get() == this) {
+    state->instance = nullptr;
+  }
+}
+
+void ScreenAdapter::SetDirty() {
+  m_Width = engine::Screen::width();
+  m_Height = engine::Screen::height();
+  SetScreenRatio(static_cast<float>(m_Width) / static_cast<float>(m_Height));
+}
+
+void ScreenAdapter::ClearStateWithoutRuntime() { ScreenAdapterState::ClearDetached(); }
+
+}  // namespace vg::ui
