@@ -10,6 +10,8 @@ void BindScriptingObjects();
 void BindNetTypes();
 void BindProtoTypes();
 void BindUiTypes();
+// The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
+void BindUiWindowTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
