@@ -2,7 +2,8 @@
 -- click (a tap or a mouse click the event system delivers) is counted and logged. Then it opens
 -- windows on the UI root's layers: two panels on Auto and one of Order 3 on Fixed, logs their
 -- sorting orders after the root's first re-sort, and opens an opaque Fixed panel over them,
--- after which it logs the main camera's culling mask (0 on a full-screen-ratio display).
+-- after which it logs the main camera's culling mask (0 on a full-screen-ratio display, on the
+-- console; any other value at debug level).
 local UiDemo = { clicks = 0, phase = "loading" }
 
 local PANEL = "firstpkg/ui/windows/demo_panel"
@@ -21,7 +22,7 @@ function UiDemo.Build(panel)
     title.text = "OK x" .. UiDemo.clicks
     GLog.InfoFormat("[UiDemo] OK clicked ({0})", UiDemo.clicks)
   end)
-  GLog.InfoFormat("[UiDemo] panel {0} ready", panel.name)
+  GLog.Debug("[UiDemo] panel " .. panel.name .. " ready")
 end
 
 local function LoadWindow(address, onLoaded)
@@ -59,8 +60,10 @@ function UiDemo.OnSortingOrderChanged()
       UiDemo.phase = "covered"
     end)
   elseif UiDemo.phase == "covered" then
+    -- Said on the console when the camera stopped drawing (a full-screen-ratio display).
     local camera = Camera.GetMain()
-    GLog.Info("[UiDemo] main camera culling mask " .. (camera and tostring(camera.cullingMask) or "none"))
+    local line = "[UiDemo] main camera culling mask " .. (camera and tostring(camera.cullingMask) or "none")
+    if camera and camera.cullingMask == 0 then GLog.Info(line) else GLog.Debug(line) end
     UiDemo.phase = "done"
   end
 end
