@@ -1,9 +1,12 @@
 #include "ui/UiServices.h"
 
-#include "engine/loop/StartupHooks.h"
+#include "device/info/FlexModeMgr.h"
 #include "engine/log/ProcessReset.h"
+#include "engine/loop/StartupHooks.h"
+#include "engine/ui/CanvasScaler.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/windows/UIManager.h"
+#include "ui/windows/UIRoot.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace vg::ui {
@@ -12,6 +15,11 @@ void RegisterUiServices() {
   engine::RegisterProcessReset("UIManager", &UIManager::ClearStateWithoutRuntime);
   RegisterWindowTypes();
   RegisterLayoutTypes();
+  // The foldable-display manager takes the canvas scaler of the registered root.
+  device::FlexModeMgr::SetUiRootScalerLookup([]() -> engine::CanvasScaler* {
+    UIRoot* root = UIManager::root();
+    return root != nullptr ? root->GetComponent<engine::CanvasScaler>() : nullptr;
+  });
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
 }

@@ -2,8 +2,9 @@
 
 namespace vg::ui {
 
-// Registers the window types (src/ui/windows) with the TypeRegistry and the UI
-// manager's process reset. Idempotent.
+// Registers the window and layout types with the TypeRegistry, the UI manager's process reset,
+// the foldable-display manager's look-up of the root's canvas scaler and the start-up hook that
+// gives the default canvas material the shader "UI/Default". Idempotent.
 void RegisterUiServices();
 
 }  // namespace vg::ui

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "core/startup/GameManager.h"
+#include "device/info/FlexModeMgr.h"
 #include "engine/app/Screen.h"
 #include "engine/base/Failure.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Image.h"
 #include "ui/windows/WindowsTestSupport.h"
 #include "worldrender/CullingMaskManager.h"
 
@@ -283,6 +287,39 @@ TEST_F(UIRootTest, LayerSwitchesLeaveGmWhereTheOperationSaysSo) {
   EXPECT_FALSE(Layer(Type::Fixed)->CanvasGroup()->interactable());
   EXPECT_TRUE(Layer(Type::GM)->CanvasGroup()->interactable());
   EXPECT_EQ(Layer(Type::Fixed)->CanvasGroup()->alpha(), 1.0f) << "alpha untouched";
+}
+
+TEST_F(UIRootTest, TheFoldableDisplayManagerFindsTheRootsCanvasScaler) {
+  device::FlexModeMgr::UiRootScalerLookup lookup = device::FlexModeMgr::SetUiRootScalerLookup({});
+  device::FlexModeMgr::SetUiRootScalerLookup(lookup);
+  ASSERT_TRUE(lookup);
+  EXPECT_EQ(lookup(), nullptr) << "no root yet";
+  ui::UIRoot* root = MakeRoot(false);
+  EXPECT_EQ(lookup(), root->GetComponent<engine::CanvasScaler>());
+  EXPECT_EQ(ui::UIManager::GetDesignResolution(), engine::Vector2(750, 1334));
+}
+
+// A graphic without a material draws with the canvases' default one, whose shader becomes the
+// engine's "UI/Default" at UpdateDefaultMaterial; the shader stays replaceable.
+TEST_F(UIRootTest, UpdateDefaultMaterialGivesTheDefaultCanvasMaterialTheUiShader) {
+  auto* image = MakeCanvas("Hud")->node()->AddComponent<engine::Image>();
+  engine::Ref<engine::Material> drawn = image->materialForRendering();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn, engine::Canvas::GetDefaultCanvasMaterial());
+  EXPECT_EQ(drawn->shader(), nullptr);
+  ui::UIManager::UpdateDefaultMaterial();
+  ASSERT_NE(engine::Shader::Find("UI/Default"), nullptr);
+  EXPECT_EQ(image->materialForRendering()->shader(), engine::Shader::Find("UI/Default"));
+  engine::Ref<engine::Shader> other = engine::Shader::Register("UI/Other", {}, 3000);
+  drawn->SetShader(other);
+  EXPECT_EQ(image->materialForRendering()->shader(), other);
+  engine::Ref<engine::Material> own = engine::Material::Create(nullptr);
+  image->SetMaterial(own);
+  EXPECT_EQ(image->materialForRendering(), own);
+  {
+    engine::Runtime second;
+    EXPECT_NE(engine::Canvas::GetDefaultCanvasMaterial(), drawn) << "each runtime has its own";
+  }
 }
 
 }  // namespace
