@@ -268,11 +268,18 @@ TEST_F(UIRootTest, WithoutARootOrALayerTheCallsFailWithNullReferenceErrors) {
 }
 
 TEST_F(UIRootTest, ASecondLayerOfOneTypeIsDestroyedAndLeavesTheList) {
-  ui::UIRoot* root = MakeRoot(false, {{Type::Auto, 100}, {Type::Auto, 300}, {Type::Fixed, 0}});
-  Step();
+  ui::UIRoot* root = MakeRoot(false, {{Type::Auto, 100}, {Type::Auto, 300}, {Type::Fixed, 0}}, false);
+  ui::UICanvasLayer* registered = root->GetCanvasLayer(Type::Auto);  // collects the layers now
+  ASSERT_NE(registered, nullptr);
+  // Within this frame the duplicate's object is still there, but no longer listed.
   ASSERT_EQ(root->Layers().size(), 2u);
-  EXPECT_EQ(root->Layers()[0]->BaseOrder(), 100);
+  EXPECT_EQ(root->Layers()[0], registered);
   EXPECT_EQ(root->Layers()[1]->CanvasType(), Type::Fixed);
+  engine::Ref<engine::Scenode> duplicate = root->node()->GetChild(1);
+  ASSERT_NE(duplicate, nullptr);
+  Step();
+  EXPECT_EQ(duplicate, nullptr) << "destroyed";
+  EXPECT_EQ(root->Layers().size(), 2u);
 }
 
 TEST_F(UIRootTest, LayerSwitchesLeaveGmWhereTheOperationSaysSo) {

@@ -35,9 +35,11 @@ class WindowsTest : public LayoutTest {
     });
   }
 
-  // The root as the boot scene carries it; it collects its layers on its first frame.
+  // The root as the boot scene carries it; it collects its layers on its first frame, which
+  // runs here unless `firstFrame` is false.
   ui::UIRoot* MakeRoot(bool optimize,
-                       std::vector<LayerSpec> layers = {{Type::Follow, 0}, {Type::Auto, 100}, {Type::Fixed, 50}, {Type::GM, 1000}}) {
+                       std::vector<LayerSpec> layers = {{Type::Follow, 0}, {Type::Auto, 100}, {Type::Fixed, 50}, {Type::GM, 1000}},
+                       bool firstFrame = true) {
     engine::Canvas* canvas = MakeScaledCanvas();
     canvas->node()->AddComponent<engine::CanvasGroup>();
     for (const LayerSpec& spec : layers) {
@@ -50,7 +52,7 @@ class WindowsTest : public LayoutTest {
     }
     auto* root = canvas->node()->AddComponent<ui::UIRoot>();
     root->SetOptimize(optimize);
-    Step();
+    if (firstFrame) Step();
     messages.clear();
     return root;
   }
