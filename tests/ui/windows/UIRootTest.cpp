@@ -9,6 +9,7 @@
 #include "device/info/FlexModeMgr.h"
 #include "engine/app/Screen.h"
 #include "engine/base/Failure.h"
+#include "engine/loop/StartupHooks.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -314,6 +315,9 @@ TEST_F(UIRootTest, UpdateDefaultMaterialGivesTheDefaultCanvasMaterialTheUiShader
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn, engine::Canvas::GetDefaultCanvasMaterial());
   EXPECT_EQ(drawn->shader(), nullptr);
+  EXPECT_TRUE(engine::StartupHooks::IsRegistered(engine::RuntimeInitializeLoadType::AfterSceneLoad,
+                                                 "UIManager.UpdateDefaultMaterial"))
+      << "each runtime runs it after its first scene load";
   ui::UIManager::UpdateDefaultMaterial();
   ASSERT_NE(engine::Shader::Find("UI/Default"), nullptr);
   EXPECT_EQ(image->materialForRendering()->shader(), engine::Shader::Find("UI/Default"));
