@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,7 @@
 #include "core/startup/GameManager.h"
 #include "core/startup/SystemSettings.h"
 #include "engine/app/Interrupt.h"
+#include "engine/app/Screen.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/object/TypeRegistry.h"
@@ -62,7 +64,10 @@ struct Options {
   std::optional<double> dt;
   std::optional<std::vector<std::string>> gameApi;  // replaces the build's game-API hosts
   std::optional<bool> remoteContent;                // replaces the build's remote-content flag
+  std::optional<std::pair<int, int>> screen;         // the screen size the platform reports
 };
+
+constexpr int kMaxScreenSide = 16384;
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
@@ -79,8 +84,29 @@ void PrintUsage(std::FILE* out) {
                "  --remote-content on|off\n"
                "                  whether start-up asks the game API for versions and hot fixes\n"
                "                  (replaces the system settings' m_UseRemoteAsset; the demo's is off)\n"
+               "  --screen WxH    the screen size in pixels the platform reports (each side 1 to %d)\n"
                "  --help          show this text\n",
-               VG_DEFAULT_CONTENT_DIR);
+               VG_DEFAULT_CONTENT_DIR, kMaxScreenSide);
+}
+
+// "1080x2340" -> (1080, 2340); nullopt for anything else or a side out of range.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size() || text.size() > 11) return std::nullopt;
+  auto side = [](const std::string& part) -> std::optional<int> {
+    if (part.empty() || part.size() > 5) return std::nullopt;
+    int value = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kMaxScreenSide) return std::nullopt;
+    return value;
+  };
+  const std::optional<int> width = side(text.substr(0, cross));
+  const std::optional<int> height = side(text.substr(cross + 1));
+  if (!width || !height) return std::nullopt;
+  return std::make_pair(*width, *height);
 }
 
 // "http://a:1,https://b" -> both; nullopt when a part is empty, has no http(s) scheme and host,
@@ -112,7 +138,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       return 0;
     }
     if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt" && arg != "--game-api" &&
-        arg != "--remote-content") {
+        arg != "--remote-content" && arg != "--screen") {
       std::fprintf(stderr, "vgclient: unknown option '%s'\n", argv[i]);
       PrintUsage(stderr);
       return 2;
@@ -137,6 +163,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return 2;
       }
       options.gameApi = std::move(urls);
+    } else if (arg == "--screen") {
+      options.screen = ParseScreenSize(value);
+      if (!options.screen) {
+        std::fprintf(stderr, "vgclient: invalid value '%s' for --screen: WIDTHxHEIGHT, each 1 to %d\n", value.c_str(),
+                     kMaxScreenSide);
+        return 2;
+      }
     } else if (arg == "--remote-content") {
       if (value != "on" && value != "off") {
         std::fprintf(stderr, "vgclient: invalid value '%s' for --remote-content: on or off\n", value.c_str());
@@ -400,6 +433,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::Runtime runtime;
+  if (options.screen) engine::Screen::SetResolution(options.screen->first, options.screen->second);
   engine::SceneFile::Register(runtime.Scenes(), kFirstScene,
                               (fs::path(options.content) / "scenes" / "Boot.json").string());
   runtime.Scenes().LoadScene(kFirstScene);

@@ -11,6 +11,7 @@
 #include "core/startup/SystemStartup.h"
 #include "engine/EngineTypes.h"
 #include "engine/device/SystemInfo.h"
+#include "core/messaging/ScriptMessenger.h"
 #include "engine/log/ProcessReset.h"
 #include "engine/loop/Application.h"
 #include "engine/object/TypeRegistry.h"
@@ -24,6 +25,7 @@ void RegisterCoreTypes() {
   engine::RegisterProcessReset("StoredSettings", &engine::StoredSettings::ResetForTests);
   engine::RegisterProcessReset("SystemInfo", &engine::SystemInfo::ResetOverrides);
   engine::RegisterProcessReset("GLog", &GLog::ResetForTests);
+  engine::RegisterProcessReset("ScriptMessenger", [] { ScriptMessenger::SetDispatcher({}); });
   engine::RegisterProcessReset("Messenger", &Messenger::ResetForTests);
   engine::RegisterProcessReset("BuiltinConfig", &BuiltinConfig::ResetForTests);
   engine::RegisterProcessReset("SystemSettings", [] { SystemSettings::OverrideUseRemoteAsset(std::nullopt); });

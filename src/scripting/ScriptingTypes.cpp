@@ -1,5 +1,6 @@
 #include "scripting/ScriptingTypes.h"
 
+#include "core/messaging/ScriptMessenger.h"
 #include "core/startup/StartupBase.h"
 #include "engine/log/ProcessReset.h"
 #include "engine/memory/MemoryCounters.h"
@@ -65,6 +66,15 @@ void RegisterScriptingTypes() {
       heap.usedBytes = heap.heapBytes = static_cast<std::int64_t>(env->MemoryKB() * 1024.0);
     }
     return heap;
+  });
+
+  // Messages of the libraries below the scripting layer reach Event.dispatch.
+  core::ScriptMessenger::SetDispatcher([](std::string_view message, engine::Object* argument) {
+    if (argument != nullptr) {
+      LuaManager::DispatchMessage(message, argument);
+    } else {
+      LuaManager::DispatchMessage(message);
+    }
   });
 
   // The preload store is the script source from the moment it exists.

@@ -1,21 +1,23 @@
 #include "ui/UiServices.h"
 
+#include "device/info/FlexModeMgr.h"
 #include "engine/log/ProcessReset.h"
+#include "engine/loop/StartupHooks.h"
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/ui/CanvasScaler.h"
 #include "ui/display/UISceneDisplay.h"
-#include "ui/UIManager.h"
-#include "ui/UIView.h"
 #include "ui/layout/LayoutTypes.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIRoot.h"
+#include "ui/windows/WindowTypes.h"
 
 namespace vg::ui {
 
 void RegisterUiServices() {
   engine::RegisterProcessReset("UIManager", &UIManager::ClearStateWithoutRuntime);
+  RegisterWindowTypes();
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-  types.Register<UIView, engine::Behaviour>("UIView");
-  types.Register<UIPanel, UIView>("UIPanel").Field("m_Layer", &UIView::m_Layer);
-  types.Register<UIRoot, engine::Behaviour>("UIRoot");
   types.Register<UISceneDisplay, engine::Behaviour>("UISceneDisplay")
       .Field("_width", &UISceneDisplay::_width)
       .Field("_height", &UISceneDisplay::_height)
@@ -26,6 +28,13 @@ void RegisterUiServices() {
       .Field("_fov", &UISceneDisplay::_fov)
       .Field("_targetRendererData", &UISceneDisplay::_targetRendererData);
   RegisterLayoutTypes();
+  // The foldable-display manager takes the canvas scaler of the registered root.
+  device::FlexModeMgr::SetUiRootScalerLookup([]() -> engine::CanvasScaler* {
+    UIRoot* root = UIManager::root();
+    return root != nullptr ? root->GetComponent<engine::CanvasScaler>() : nullptr;
+  });
+  engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
+                                 &UIManager::UpdateDefaultMaterial);
 }
 
 }  // namespace vg::ui

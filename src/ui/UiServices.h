@@ -2,8 +2,9 @@
 
 namespace vg::ui {
 
-// Registers the window types (UIView, UIPanel, UIRoot) and the model display (UISceneDisplay)
-// with the TypeRegistry, and the UI manager's process reset. Idempotent.
+// Registers the window, layout and model-display types with the TypeRegistry, the UI manager's
+// process reset, the foldable-display manager's look-up of the root's canvas scaler and the
+// start-up hook that gives the default canvas material the shader "UI/Default". Idempotent.
 void RegisterUiServices();
 
 }  // namespace vg::ui

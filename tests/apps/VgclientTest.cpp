@@ -84,6 +84,10 @@ TEST_F(VgclientTest, BadOptionsAreRefusedWithTheirReason) {
        "vgclient: invalid value 'http://a,,http://b' for --game-api: comma-separated http:// or https:// base URLs\n"},
       {{"--game-api", "http:///x"}, "vgclient: invalid value 'http:///x' for --game-api: comma-separated http:// or https:// base URLs\n"},
       {{"--remote-content", "yes"}, "vgclient: invalid value 'yes' for --remote-content: on or off\n"},
+      {{"--screen", "1080"}, "vgclient: invalid value '1080' for --screen: WIDTHxHEIGHT, each 1 to 16384\n"},
+      {{"--screen", "0x2340"}, "vgclient: invalid value '0x2340' for --screen: WIDTHxHEIGHT, each 1 to 16384\n"},
+      {{"--screen", "1080x99999"}, "vgclient: invalid value '1080x99999' for --screen: WIDTHxHEIGHT, each 1 to 16384\n"},
+      {{"--screen", "-1x5"}, "vgclient: invalid value '-1x5' for --screen: WIDTHxHEIGHT, each 1 to 16384\n"},
   };
   for (const Case& c : cases) {
     const Result result = Run(c.args);
@@ -182,6 +186,29 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
   EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
   EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
+}
+
+// The demo's windows on the UI root: the orders of the first re-sort, then an opaque panel that
+// stops the main camera drawing on a tall (full-screen-ratio) screen (said on the console) but
+// not on a wide one (said at debug level, in the log file only).
+TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCameraOnATallScreen) {
+  struct Case {
+    const char* screen;
+    bool stopped;
+  };
+  for (const Case& c : {Case{"1080x2340", true}, Case{"2340x1080", false}}) {
+    SCOPED_TRACE(c.screen);
+    std::filesystem::remove_all(Data());
+    const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333", "--screen", c.screen});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(CountOf(result.out, "[UiDemo] orders 102 104 208"), 1) << result.out;
+    EXPECT_EQ(CountOf(result.out, "[UiDemo] main camera culling mask 0\n"), c.stopped ? 1 : 0) << result.out;
+    const std::string prefix = "[vgclient] log file: ";
+    const std::size_t at = result.out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string log = ReadText(result.out.substr(at + prefix.size(), result.out.find('\n', at) - at - prefix.size()));
+    EXPECT_EQ(CountOf(log, "[UiDemo] main camera culling mask -1"), c.stopped ? 0 : 1) << log;
+  }
 }
 
 // A headless run has nobody to answer a dialog, and a frame count may end it before start-up is

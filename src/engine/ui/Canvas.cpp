@@ -5,6 +5,7 @@
 
 #include "engine/app/Screen.h"
 #include "engine/loop/Application.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -226,6 +227,8 @@ bool Canvas::PlaceInFrontOfCamera() {
 void Canvas::ForceUpdateCanvases() { UIRuntime::Current().ForceUpdateCanvases(); }
 
 Event<>& Canvas::willRenderCanvases() { return UIRuntime::Current().willRenderCanvases; }
+
+Ref<Material> Canvas::GetDefaultCanvasMaterial() { return UIRuntime::Current().defaultCanvasMaterial(); }
 
 void Canvas::OnEnable() {
   if (UIRuntime* ui = UIRuntime::Active()) ui->AddCanvas(this);

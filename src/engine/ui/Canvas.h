@@ -23,6 +23,7 @@
 namespace vg::engine {
 
 class Graphic;
+class Material;
 
 enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -85,6 +86,9 @@ class Canvas final : public Behaviour {
   // The current runtime's canvas update, run now.
   static void ForceUpdateCanvases();
   static Event<>& willRenderCanvases();
+  // The current runtime's material for graphics without one of their own; its shader may be
+  // replaced (SetShader) and every such graphic draws with the new one.
+  static Ref<Material> GetDefaultCanvasMaterial();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scenode.h"
 #include "engine/tween/Tweens.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -48,6 +49,10 @@ void Graphic::SetRaycastPadding(Vector4 padding) {
   if (padding.ExactlyEquals(m_RaycastPadding)) return;
   m_RaycastPadding = padding;
   if (m_Canvas != nullptr) m_Canvas->RaycastShapesChanged();
+}
+
+Ref<Material> Graphic::materialForRendering() const {
+  return m_Material != nullptr ? m_Material : Canvas::GetDefaultCanvasMaterial();
 }
 
 void Graphic::SetMaterial(Ref<Material> material) {

@@ -66,6 +66,8 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   // The material set on the graphic, or null for the default UI material.
   const Ref<Material>& material() const { return m_Material; }
   void SetMaterial(Ref<Material> material);
+  // What the graphic draws with: its own material, else the canvases' default one.
+  Ref<Material> materialForRendering() const;
   // The texture it draws with; none by default.
   virtual Ref<Texture> mainTexture() const { return nullptr; }
 
@@ -156,10 +158,12 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   int m_MaterialRebuilds = 0;
 };
 
-// A graphic that draws nothing but takes raycasts: an invisible touch area.
+// A graphic that draws nothing but takes raycasts: an invisible touch area. Its mesh is always
+// empty and material changes do nothing.
 class EmptyGraphic final : public Graphic {
  protected:
   void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
+  void UpdateMaterial() override {}
 };
 
 // A behaviour that changes the geometry of the graphic on its node.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Guarded.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -24,6 +25,14 @@ UIRuntime::UIRuntime(Runtime& runtime) : m_Runtime(runtime) {
 }
 
 UIRuntime::~UIRuntime() { m_Runtime.Loop().RemovePhase(m_Phase); }
+
+Ref<Material> UIRuntime::defaultCanvasMaterial() {
+  if (m_DefaultCanvasMaterial == nullptr) {
+    m_DefaultCanvasMaterial = Material::Create(nullptr);
+    if (m_DefaultCanvasMaterial != nullptr) m_DefaultCanvasMaterial->SetName("Default UI Material");
+  }
+  return m_DefaultCanvasMaterial;
+}
 
 UIRuntime& UIRuntime::Current() { return Runtime::Current().Extension<UIRuntime>(); }
 

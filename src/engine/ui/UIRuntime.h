@@ -23,6 +23,7 @@ namespace vg::engine {
 class BaseRaycaster;
 class Canvas;
 class EventSystem;
+class Material;
 class PointerEventData;
 class RectTransform;
 class Selectable;
@@ -51,6 +52,9 @@ class UIRuntime final : public RuntimeExtension {
   bool IsRebuildingGraphics() const { return m_RebuildingGraphics; }
   std::size_t queuedLayoutRoots() const { return m_LayoutQueue.size(); }
   std::size_t queuedGraphics() const { return m_GraphicQueue.size(); }
+
+  // The material a graphic without one is drawn with, made on first use (the runtime's).
+  Ref<Material> defaultCanvasMaterial();
 
   // Runs the canvas update now (also what the frame phase runs).
   void ForceUpdateCanvases();
@@ -105,6 +109,7 @@ class UIRuntime final : public RuntimeExtension {
   std::vector<QueuedGraphic> m_GraphicQueue;
   std::vector<QueuedGraphic> m_GraphicWork;
   PhysicsRaycastHook m_PhysicsHook;
+  Ref<Material> m_DefaultCanvasMaterial;
   bool m_RebuildingLayout = false;
   bool m_RebuildingGraphics = false;
   std::int64_t m_LayoutRebuilds = 0;

@@ -4,6 +4,8 @@
 #include "device/performance/PerformanceSuggestion.h"
 #include "device/settings/GameSettingSystem.h"
 #include "device/settings/ShaderPrecompileManager.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIPanel.h"
 
 namespace vg::scripting {
 
@@ -35,5 +37,13 @@ void LuaHelper::PrecompileShaderAddSvcList(const std::vector<std::string>& svcPa
 }
 void LuaHelper::SetPrecompileShaderEnable(bool enable) { device::ShaderPrecompileManager::Instance()->isPreCompiled = enable; }
 void LuaHelper::SetPrecompileShaderStepFrame(bool enable) { device::ShaderPrecompileManager::Instance()->isStepFrame = enable; }
+
+void LuaHelper::SetViewAsynLoadByName(const std::string& viewName, bool isAsynLoad) {
+  if (auto* panel = dynamic_cast<ui::UIPanel*>(ui::UIManager::FindView(viewName))) panel->SetAsynLoad(isAsynLoad);
+}
+
+void LuaHelper::SetWaitRecyleViewAsynLoadByName(const std::string& viewName, bool isAsynLoad) {
+  if (ui::UIPanel* panel = ui::UIManager::FindWaitRecyleView(viewName)) panel->SetAsynLoad(isAsynLoad);
+}
 
 }  // namespace vg::scripting

@@ -1,7 +1,8 @@
 #pragma once
 // The scripts' static helper class. Its device and performance family: overriding the
 // performance level to one of its three values, the current level's name, the frame-level
-// option of the player's settings and the shader warm-up's queue and switches.
+// option of the player's settings and the shader warm-up's queue and switches; its window
+// family sets a panel's AsynLoad by name.
 
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class LuaHelper {
   static void PrecompileShaderAddSvcList(const std::vector<std::string>& svcPaths);
   static void SetPrecompileShaderEnable(bool enable);
   static void SetPrecompileShaderStepFrame(bool enable);
+
+  // The window family: sets AsynLoad of the panel found by UIRoot.FindView (a view whose name
+  // contains viewName), respectively of the one waiting to be recycled under exactly that name
+  // (UIRoot.FindWaitRecyleView); nothing when there is none or it is no panel.
+  static void SetViewAsynLoadByName(const std::string& viewName, bool isAsynLoad);
+  static void SetWaitRecyleViewAsynLoadByName(const std::string& viewName, bool isAsynLoad);
 };
 
 }  // namespace vg::scripting

@@ -16,14 +16,14 @@ void LuaVisibleChangedEventHandler::Awake() {
 
 void LuaVisibleChangedEventHandler::OnEnable() {
   if (ui::UIView* view = View()) {
-    view->OnVisibleChanged.Add(
+    view->OnVisibleChanged().Add(
         engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }
 }
 
 void LuaVisibleChangedEventHandler::OnDisable() {
   if (ui::UIView* view = View()) {
-    view->OnVisibleChanged.Remove(
+    view->OnVisibleChanged().Remove(
         engine::Delegate<void(bool)>::Bind(*this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
   }
 }

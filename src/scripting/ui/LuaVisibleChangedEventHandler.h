@@ -5,7 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "scripting/events/LuaEvent.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIView.h"
 
 namespace vg::scripting {
 

@@ -277,11 +277,11 @@ void BindUiTypes() {
       .Method<&RemoveAllClickListeners>("RemoveAllListeners");
   BindClass<engine::Button, Behaviour>("Button").Property<&ButtonOnClick>("onClick");
   BindClass<engine::InputField, Behaviour>("InputField");
-  BindClass<ui::UIView, Behaviour>("UIView");
   BindClass<PageSwiper, Behaviour>("PageSwiper");
   BindClass<engine::Canvas, engine::Component>("Canvas").Property<&engine::Canvas::isRootCanvas>("isRootCanvas");
   BindClass<engine::RectTransform, engine::Component>("RectTransform");
 
+  BindUiWindowTypes();
   BindTriggerTypes();
   BindClass<LuaVisibleChangedEventHandler, Behaviour>("LuaVisibleChangedEventHandler").Property<&View>("View");
   BindClass<LuaButtonEventHandler, Behaviour>("LuaButtonEventHandler").Property<&Button>("Button");

@@ -12,6 +12,8 @@ void BindProtoTypes();
 void BindUiTypes();
 void BindUiDisplayTypes();
 void BindUiLayoutTypes();
+// The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
+void BindUiWindowTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

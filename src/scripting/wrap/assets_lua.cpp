@@ -33,7 +33,7 @@
 #include "assets/scenes/SceneManager.h"
 #include "engine/packages/PackageAssets.h"
 #include "scripting/binding/Lua.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIView.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {

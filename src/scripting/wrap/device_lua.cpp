@@ -314,7 +314,9 @@ void BindDeviceTypes() {
       .Static<&PrecompileShaderAddSvc>("PrecompileShaderAddSvc")
       .Static<&PrecompileShaderAddSvcList>("PrecompileShaderAddSvcList")
       .Static<&LuaHelper::SetPrecompileShaderEnable>("SetPrecompileShaderEnable")
-      .Static<&LuaHelper::SetPrecompileShaderStepFrame>("SetPrecompileShaderStepFrame");
+      .Static<&LuaHelper::SetPrecompileShaderStepFrame>("SetPrecompileShaderStepFrame")
+      .Static<&LuaHelper::SetViewAsynLoadByName>("SetViewAsynLoadByName")
+      .Static<&LuaHelper::SetWaitRecyleViewAsynLoadByName>("SetWaitRecyleViewAsynLoadByName");
 }
 
 }  // namespace vg::scripting

@@ -23,7 +23,8 @@
 #include "startup/login/SplashView.h"
 #include "startup/login/SysAnnounceCtrl.h"
 #include "startup/version/VersionInfoMgr.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIView.h"
 #include "widgets/text/GlyphoraSettings.h"
 #include "widgets/text/VgLocalizeUtil.h"
 
@@ -65,6 +66,24 @@ void SetActive(engine::Component* component, bool active) {
   if (component != nullptr && component->node() != nullptr) component->node()->SetActive(active);
 }
 
+// The screen goes on its layer of the UI root when one is registered; before the root exists
+// (the start-up's first screens) it shows where it is.
+void OpenOnRoot(ui::UIView& view) {
+  if (ui::UIManager::root() != nullptr) {
+    view.Open();
+  } else {
+    view.Show(true);
+  }
+}
+
+void CloseOnRoot(ui::UIView& view) {
+  if (ui::UIManager::root() != nullptr) {
+    view.Close();
+  } else {
+    view.Hide(true);
+  }
+}
+
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
   if (label != nullptr) label->SetText(std::move(text));
 }
@@ -91,7 +110,7 @@ GameLoginPanel* GameLoginPanel::Instance() {
     if (!S().handle->IsDone()) S().handle->WaitForCompletion();
     engine::Ref<engine::Scenode> node = S().handle->GetScenode();
     if (node == nullptr) throw std::runtime_error(std::string("the template ") + kPrefab + " did not load");
-    if (auto* view = node->GetComponent<ui::UIView>()) view->Open();
+    if (auto* view = node->GetComponent<ui::UIView>()) OpenOnRoot(*view);
     // The screen stays up through the start-up's scene loads until it is closed.
     if (node->parent() == nullptr) node->DontDestroyOnLoad();
     auto* panel = node->GetComponent<GameLoginPanel>();
@@ -220,8 +239,7 @@ void GameLoginPanel::UpdateGameTips(const std::string& tips) {
 }
 
 void GameLoginPanel::Close() {
-  if (auto* view = GetComponent<ui::UIView>()) view->Close();
-  if (auto* panel = GetComponent<ui::UIPanel>()) panel->Destroy();
+  if (auto* view = GetComponent<ui::UIView>()) CloseOnRoot(*view);
   if (S().instance.Get() == this) S().instance = nullptr;
   std::shared_ptr<assets::IAssetHandle> handle = std::move(S().handle);
   S().handle.reset();

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/InputField.h"
 #include "scripting/ui/LuaButtonEventHandler.h"
@@ -112,10 +113,10 @@ TEST_F(UiEventForwardersTest, WindowShownTwiceRaisesVisibleChangedOnce) {
   UIView* view = forwarder->View();
   ASSERT_NE(view, nullptr);
   Listen(*forwarder->VisibleChanged(), raised, "visible");
-  view->Show();
-  view->Show();
-  EXPECT_TRUE(view->BlocksRaycasts());
-  view->Hide();
+  view->Show(true);
+  view->Show(true);
+  EXPECT_TRUE(view->CanvasGroup()->blocksRaycasts());
+  view->Hide(true);
   EXPECT_EQ(raised, (std::vector<std::string>{"visible:1", "visible:0"}));
 }
 

@@ -13,8 +13,8 @@
 #include "startup/login/DialoUtil.h"
 #include "startup/login/DialogViews.h"
 #include "startup/login/support/LoginScreenFixture.h"
-#include "ui/UIManager.h"
-#include "ui/UIView.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIView.h"
 
 namespace vg::startup::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(GameLoginPanelTest, TheScreenOpensFromItsTemplateAndShowsTheVersions) {
   EXPECT_TRUE(logs->Contains("[GameLoginPanel] Instance finished!"));
   auto* view = panel->GetComponent<ui::UIView>();
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(view->IsOpen());
+  EXPECT_TRUE(view->IsVisible()) << "shown where it is: no UI root yet";
   EXPECT_EQ(GameLoginPanel::Instance(), panel) << "one screen";
   EXPECT_EQ(panel->AppVersionText()->text().rfind("app v", 0), 0u);
   EXPECT_EQ(panel->ResVersionText()->text(), "res v1.0.0.0");
@@ -240,7 +240,7 @@ TEST_F(GameLoginPanelTest, ClosingForgetsTheScreenAndTheNextUseMakesANewOne) {
   engine::Ref<engine::Scenode> first(panel->node());
   LoginTool::CloseLoginPanel();
   EXPECT_EQ(GameLoginPanel::Current(), nullptr);
-  EXPECT_TRUE(ui::UIManager::OpenViews().empty());
+  EXPECT_FALSE(first->GetComponent<ui::UIView>()->IsVisible());
   Step(kDt);
   EXPECT_EQ(first, nullptr);
   GameLoginPanel* again = GameLoginPanel::Instance();
