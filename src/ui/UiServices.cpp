@@ -4,6 +4,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "ui/UIManager.h"
 #include "ui/UIView.h"
+#include "ui/follow/FollowTypes.h"
 
 namespace vg::ui {
 
@@ -13,6 +14,7 @@ void RegisterUiServices() {
   types.Register<UIView, engine::Behaviour>("UIView");
   types.Register<UIPanel, UIView>("UIPanel").Field("m_Layer", &UIView::m_Layer);
   types.Register<UIRoot, engine::Behaviour>("UIRoot");
+  RegisterFollowTypes();
 }
 
 }  // namespace vg::ui
