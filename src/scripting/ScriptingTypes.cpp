@@ -40,6 +40,7 @@ void RegisterScriptingTypes() {
   BindNetTypes();
   BindProtoTypes();
   BindUiTypes();
+  BindUiFollowTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
