@@ -13,6 +13,7 @@ void RegisterFollowTypes() {
   engine::RegisterProcessReset("UIFollowTracker", &UIFollowTracker::ClearDetached);
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<UIFollow, engine::UIBehaviour>("UIFollow")
+      .Attribute(engine::DisallowMultipleComponent{})
       .Field("m_Mode", &UIFollow::m_Mode)
       .Field("m_Target", &UIFollow::m_Target)
       .Field("m_Position", &UIFollow::m_Position)
@@ -28,7 +29,9 @@ void RegisterFollowTypes() {
       .Field("m_OverrideSorting", &UIFollow::m_OverrideSorting)
       .Field("m_CanvasSortingOrder", &UIFollow::m_CanvasSortingOrder)
       .Field("ForceZero", &UIFollow::ForceZero);
-  types.Register<UIFollowSorter, engine::UIBehaviour>("UIFollowSorter").Field("m_SortAxis", &UIFollowSorter::m_SortAxis);
+  types.Register<UIFollowSorter, engine::UIBehaviour>("UIFollowSorter")
+      .Attribute(engine::DisallowMultipleComponent{})
+      .Field("m_SortAxis", &UIFollowSorter::m_SortAxis);
 }
 
 }  // namespace vg::ui

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/log/Logger.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "ui/follow/UIFollowSorter.h"
@@ -25,6 +29,18 @@ engine::Camera* RenderCameraOf(const engine::Canvas* canvas) {
 
 bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Scripts and data may hand over anything: a value that is not a number would spread into the
+// element's placement, so it is refused with a log line.
+bool Finite(const UIFollow* follow, const char* what, std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) {
+      engine::Debug::LogError(fmt::format("UIFollow: {} must be a finite number; kept the previous value", what), follow);
+      return false;
+    }
+  }
+  return true;
+}
+
 template <class T>
 bool Store(T& field, const T& value) {
   if (field == value) return false;
@@ -45,6 +61,7 @@ void UIFollow::SetTarget(engine::Scenode* target) {
 }
 
 void UIFollow::SetPosition(Vector3 position) {
+  if (!Finite(this, "Position", {position.x, position.y, position.z})) return;
   if (SameVector(m_Position, position)) return;
   m_Position = position;
   m_Mode = UIFollowMode::Position;
@@ -67,6 +84,7 @@ void UIFollow::SetCamera(engine::Camera* camera) {
 }
 
 void UIFollow::SetInterval(float interval) {
+  if (!Finite(this, "Interval", {interval})) return;
   if (Store(m_Interval, interval)) m_IsDirty = true;
 }
 void UIFollow::SetScaleByDistance(bool value) {
@@ -76,9 +94,11 @@ void UIFollow::SetScaleWithTarget(bool value) {
   if (Store(m_ScaleWithTarget, value)) m_IsDirty = true;
 }
 void UIFollow::SetScale(float scale) {
+  if (!Finite(this, "Scale", {scale})) return;
   if (Store(m_Scale, scale)) m_IsDirty = true;
 }
 void UIFollow::SetOffset(Vector2 offset) {
+  if (!Finite(this, "Offset", {offset.x, offset.y})) return;
   if (m_Offset.x == offset.x && m_Offset.y == offset.y) return;
   m_Offset = offset;
   m_IsDirty = true;

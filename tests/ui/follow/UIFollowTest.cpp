@@ -92,6 +92,21 @@ TEST_F(UIFollowTest, IntervalHalfCoversHalfTheRemainingDistanceEachFrameAndStops
   follow->SetOffset({1, 1});
   Step();
   EXPECT_EQ(At(follow), Vector2(0, 0));
+
+  // Values that are not numbers are refused and logged; the element stays where it was.
+  const float nan = std::nanf("");
+  follow->ForceZero = false;
+  Step();
+  follow->SetInterval(nan);
+  follow->SetScale(INFINITY);
+  follow->SetOffset({nan, 0});
+  follow->SetPositionWithFloat(nan, 0, 0);
+  EXPECT_EQ(follow->Interval(), 1.0f);
+  EXPECT_EQ(follow->Scale(), 1.0f);
+  EXPECT_EQ(follow->Offset(), Vector2(1, 1));
+  EXPECT_EQ(follow->Position(), Vector3(960, 600, 5));
+  EXPECT_EQ(logs->Count("must be a finite number"), 4);
+  EXPECT_EQ(follow->node()->AddComponent<UIFollow>(), nullptr) << "one follower a node";
 }
 
 // Without a rect-transform parent, or without a canvas at or above it, a follower is neither
