@@ -43,6 +43,7 @@ void RegisterScriptingTypes() {
   BindUiTypes();
   BindUiDisplayTypes();
   BindUiLayoutTypes();
+  BindUiFollowTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();

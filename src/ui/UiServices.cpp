@@ -7,6 +7,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui/display/UISceneDisplay.h"
+#include "ui/follow/FollowTypes.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -35,6 +36,7 @@ void RegisterUiServices() {
   });
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
+  RegisterFollowTypes();
 }
 
 }  // namespace vg::ui

@@ -7,6 +7,7 @@
 
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Messages.h"
 #include "engine/scene/Scenode.h"
 
@@ -92,10 +93,50 @@ void Apply(Scenode& target, std::string_view property, float value) {
 }
 }  // namespace
 
+namespace {
+// Tells the behaviours of a node that an animation wrote into it. A callback may add, remove or
+// destroy components, so the list is read again at every step and the node is held by Ref.
+void NotifyAnimated(Scenode& target) {
+  const Ref<Scenode> node(&target);
+  for (std::size_t i = 0; node != nullptr && i < node->components().size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(node->components()[i]);
+    if (behaviour == nullptr || behaviour->IsDestroyed()) continue;
+    GuardedCall(behaviour, [&] { behaviour->OnDidApplyAnimationProperties(); });
+  }
+}
+}  // namespace
+
 void AnimationClip::SampleAnimation(Scenode& root, float time) const {
+  // The nodes written to, each once; a handful in practice, kept on the stack.
+  constexpr std::size_t kInline = 8;
+  Ref<Scenode> inlineTargets[kInline];
+  std::vector<Ref<Scenode>> moreTargets;
+  std::size_t count = 0;
+  auto remember = [&](Scenode* target) {
+    for (std::size_t i = 0; i < std::min(count, kInline); ++i) {
+      if (inlineTargets[i].Get() == target) return;
+    }
+    for (const Ref<Scenode>& seen : moreTargets) {
+      if (seen.Get() == target) return;
+    }
+    if (count < kInline) {
+      inlineTargets[count] = Ref<Scenode>(target);
+    } else {
+      moreTargets.emplace_back(target);
+    }
+    ++count;
+  };
   for (const Binding& b : m_Bindings) {
     Scenode* target = b.path.empty() ? &root : root.FindChild(b.path);
-    if (target != nullptr) Apply(*target, b.property, b.curve.Evaluate(time));
+    if (target == nullptr) continue;
+    Apply(*target, b.property, b.curve.Evaluate(time));
+    remember(target);
+  }
+  for (std::size_t i = 0; i < std::min(count, kInline); ++i) {
+    if (Scenode* target = inlineTargets[i].Get()) NotifyAnimated(*target);
+  }
+  for (const Ref<Scenode>& target : moreTargets) {
+    if (Scenode* live = target.Get()) NotifyAnimated(*live);
   }
 }
 

@@ -69,7 +69,8 @@ class AnimationClip final : public DataObject {
   const std::vector<AnimationEvent>& events() const { return m_Events; }
 
   // Writes every curve's value at `time` into the nodes below `root`; paths that lead nowhere
-  // are skipped.
+  // are skipped. Then the behaviours of each node written to hear OnDidApplyAnimationProperties,
+  // once per node, guarded.
   void SampleAnimation(Scenode& root, float time) const;
 
  private:

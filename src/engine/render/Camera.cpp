@@ -143,73 +143,96 @@ void Camera::Recompute(Projected& p) const {
   p.planes = GeometryUtility::CalculateFrustumPlanes(p.viewProjection);
 }
 
+CameraProjection::Projector::Projector(const Matrix4x4& view, const Matrix4x4& clip, float offsetX, float scaleX,
+                                       float offsetY, float scaleY)
+    : column{{clip.m00, clip.m10, clip.m30, -view.m20},
+             {clip.m01, clip.m11, clip.m31, -view.m21},
+             {clip.m02, clip.m12, clip.m32, -view.m22},
+             {clip.m03, clip.m13, clip.m33, -view.m23}},
+      offsetX(offsetX), scaleX(scaleX), offsetY(offsetY), scaleY(scaleY) {}
+
 namespace {
-// World to viewport and screen with the kept matrices. Four sums per point: clip x, y and w (the
-// rows of the view-projection that are used) and the eye depth (the view's third row, negated),
-// kept column by column so that the four run side by side; one division; the viewport's (or the
-// pixel rect's) scale and offset folded into one multiply-add per axis.
-struct Projector {
-  Projector(const Matrix4x4& view, const Matrix4x4& clip, float offsetX, float scaleX, float offsetY,
-            float scaleY)
-      : column{{clip.m00, clip.m10, clip.m30, -view.m20},
-               {clip.m01, clip.m11, clip.m31, -view.m21},
-               {clip.m02, clip.m12, clip.m32, -view.m22},
-               {clip.m03, clip.m13, clip.m33, -view.m23}},
-        offsetX(offsetX), scaleX(scaleX), offsetY(offsetY), scaleY(scaleY) {}
-  static Projector ToViewport(const Matrix4x4& view, const Matrix4x4& clip) {
-    return Projector(view, clip, 0.5f, 0.5f, 0.5f, 0.5f);
-  }
-  static Projector ToScreen(const Matrix4x4& view, const Matrix4x4& clip, const Rect& pixels) {
-    const float halfWidth = pixels.width * 0.5f, halfHeight = pixels.height * 0.5f;
-    return Projector(view, clip, pixels.x + halfWidth, halfWidth, pixels.y + halfHeight, halfHeight);
-  }
+using Projector = CameraProjection::Projector;
+Projector ToViewport(const Matrix4x4& view, const Matrix4x4& clip) {
+  return Projector(view, clip, 0.5f, 0.5f, 0.5f, 0.5f);
+}
+Projector ToScreen(const Matrix4x4& view, const Matrix4x4& clip, const Rect& pixels) {
+  const float halfWidth = pixels.width * 0.5f, halfHeight = pixels.height * 0.5f;
+  return Projector(view, clip, pixels.x + halfWidth, halfWidth, pixels.y + halfHeight, halfHeight);
+}
 
-  Vector3 operator()(Vector3 p) const {
-    float sum[4];
-    for (int k = 0; k < 4; ++k) {
-      sum[k] = column[0][k] * p.x + column[1][k] * p.y + column[2][k] * p.z + column[3][k];
-    }
-    // A point in the camera's plane lands in the middle.
-    const float inverseW = sum[2] != 0.0f ? 1.0f / sum[2] : 0.0f;
-    return {offsetX + scaleX * (sum[0] * inverseW), offsetY + scaleY * (sum[1] * inverseW), sum[3]};
-  }
+// Viewport to world through the projection's inverse, at `viewport.z` in front of the camera.
+Vector3 ViewportToWorld(const Matrix4x4& projection, const Matrix4x4& inverseProjection,
+                        const Matrix4x4& cameraToWorld, Vector3 viewport) {
+  // The clip-space depth of a point `viewport.z` in front of the camera.
+  const Vector4 depthClip = projection * Vector4(0, 0, -viewport.z, 1);
+  const float ndcZ = depthClip.w != 0.0f ? depthClip.z / depthClip.w : 0.0f;
+  const Vector4 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f, ndcZ, 1.0f);
+  Vector4 eye = inverseProjection * ndc;
+  if (eye.w != 0.0f) eye = eye / eye.w;
+  return cameraToWorld.MultiplyPoint3x4(Vector3(eye.x, eye.y, eye.z));
+}
 
-  float column[4][4];
-  float offsetX, scaleX, offsetY, scaleY;
-};
+Vector3 ScreenToViewport(const Rect& px, Vector3 screen) {
+  return {px.width != 0 ? (screen.x - px.x) / px.width : 0.0f,
+          px.height != 0 ? (screen.y - px.y) / px.height : 0.0f, screen.z};
+}
 }  // namespace
+
+Vector3 CameraProjection::WorldToScreenPoint(Vector3 world) const { return m_ToScreen(world); }
+Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const { return m_ToViewport(world); }
+
+Vector3 CameraProjection::ViewportToWorldPoint(Vector3 viewport) const {
+  return ViewportToWorld(m_Projection, m_InverseProjection, m_CameraToWorld, viewport);
+}
+
+Ray CameraProjection::ViewportPointToRay(Vector3 viewport) const {
+  const Vector3 nearPoint = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, m_Near));
+  const Vector3 farPoint = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, m_Far));
+  return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray CameraProjection::ScreenPointToRay(Vector3 screen) const {
+  return ViewportPointToRay(ScreenToViewport(m_Pixels, screen));
+}
+
+CameraProjection Camera::TakeProjection() const {
+  const Projected& p = Projection();
+  CameraProjection taken;
+  taken.m_ToScreen = ToScreen(p.view, p.viewProjection, p.pixels);
+  taken.m_ToViewport = ToViewport(p.view, p.viewProjection);
+  taken.m_Projection = p.projection;
+  taken.m_InverseProjection = p.inverseProjection;
+  taken.m_CameraToWorld = p.cameraToWorld;
+  taken.m_Pixels = p.pixels;
+  taken.m_Near = m_Near;
+  taken.m_Far = m_Far;
+  return taken;
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   const Projected& p = Projection();
-  return Projector::ToViewport(p.view, p.viewProjection)(world);
+  return ToViewport(p.view, p.viewProjection)(world);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   const Projected& p = Projection();
-  return Projector::ToScreen(p.view, p.viewProjection, p.pixels)(world);
+  return ToScreen(p.view, p.viewProjection, p.pixels)(world);
 }
 
 void Camera::WorldToScreenPoints(const Vector3* world, Vector3* screen, std::size_t count) const {
   const Projected& p = Projection();
-  const Projector project = Projector::ToScreen(p.view, p.viewProjection, p.pixels);
+  const Projector project = ToScreen(p.view, p.viewProjection, p.pixels);
   for (std::size_t i = 0; i < count; ++i) screen[i] = project(world[i]);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   const Projected& p = Projection();
-  // The clip-space depth of a point `viewport.z` in front of the camera.
-  const Vector4 depthClip = p.projection * Vector4(0, 0, -viewport.z, 1);
-  const float ndcZ = depthClip.w != 0.0f ? depthClip.z / depthClip.w : 0.0f;
-  const Vector4 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f, ndcZ, 1.0f);
-  Vector4 eye = p.inverseProjection * ndc;
-  if (eye.w != 0.0f) eye = eye / eye.w;
-  return p.cameraToWorld.MultiplyPoint3x4(Vector3(eye.x, eye.y, eye.z));
+  return ViewportToWorld(p.projection, p.inverseProjection, p.cameraToWorld, viewport);
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-  const Rect px = pixelRect();
-  return {px.width != 0 ? (screen.x - px.x) / px.width : 0.0f,
-          px.height != 0 ? (screen.y - px.y) / px.height : 0.0f, screen.z};
+  return ScreenToViewport(pixelRect(), screen);
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {

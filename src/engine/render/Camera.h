@@ -28,6 +28,54 @@
 
 namespace vg::engine {
 
+class Camera;
+
+// A camera's conversions with its matrices taken once (Camera::TakeProjection): for a pass that
+// converts many points while nothing moves, as the UI's followers do just before the canvases
+// render. The same maths as the camera's own conversions; a copy keeps the camera as it was
+// taken and never looks at it again.
+class CameraProjection {
+ public:
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Ray ScreenPointToRay(Vector3 screen) const;
+  Ray ViewportPointToRay(Vector3 viewport) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  const Rect& pixelRect() const { return m_Pixels; }
+
+  // World to viewport or screen. Four sums per point: clip x, y and w (the rows of the view-projection that are used) and
+  // the eye depth (the view's third row, negated), column by column so that the four run side
+  // by side; one division; the viewport's or the pixel rect's scale and offset folded into one
+  // multiply-add per axis.
+  struct Projector {
+    Projector() = default;
+    Projector(const Matrix4x4& view, const Matrix4x4& clip, float offsetX, float scaleX, float offsetY,
+              float scaleY);
+    Vector3 operator()(Vector3 p) const {
+      float sum[4];
+      for (int k = 0; k < 4; ++k) {
+        sum[k] = column[0][k] * p.x + column[1][k] * p.y + column[2][k] * p.z + column[3][k];
+      }
+      // A point in the camera's plane lands in the middle.
+      const float inverseW = sum[2] != 0.0f ? 1.0f / sum[2] : 0.0f;
+      return {offsetX + scaleX * (sum[0] * inverseW), offsetY + scaleY * (sum[1] * inverseW), sum[3]};
+    }
+    float column[4][4] = {};
+    float offsetX = 0, scaleX = 0, offsetY = 0, scaleY = 0;
+  };
+
+ private:
+  friend class Camera;
+  Projector m_ToScreen;
+  Projector m_ToViewport;
+  Matrix4x4 m_Projection;
+  Matrix4x4 m_InverseProjection;
+  Matrix4x4 m_CameraToWorld;
+  Rect m_Pixels;
+  float m_Near = 0.3f;
+  float m_Far = 1000.0f;
+};
+
 enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 8, Reflection = 16 };
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 // Base cameras render on their own; overlay cameras only as part of a base camera's stack.
@@ -135,6 +183,8 @@ class Camera final : public Component {
 
   // World-to-screen of many points at once (the same maths, one matrix set-up).
   void WorldToScreenPoints(const Vector3* world, Vector3* screen, std::size_t count) const;
+  // The conversions with the matrices as they are now, for a pass of many.
+  CameraProjection TakeProjection() const;
 
   std::array<Plane, 6> frustumPlanes() const { return Projection().planes; }
 

@@ -8,6 +8,8 @@
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit on application events
 //   OnDisable    whenever it stops being enabled-and-active, and before destruction
 //   OnDestroy    once
+// OnDidApplyAnimationProperties follows each time an animation (a legacy animation, an animator,
+// a timeline's animation track) has written the values of its curves into the behaviour's node.
 // Every hook is called guarded: an exception is logged and the other components go on.
 // Routines started on a behaviour stop when it is destroyed or its node becomes inactive.
 
@@ -39,6 +41,9 @@ class Behaviour : public Component, public IRoutineHost {
   virtual void OnApplicationQuit() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // An animation has just written its sampled values into this behaviour's node (enabled or
+  // not, called guarded).
+  virtual void OnDidApplyAnimationProperties() {}
 
   bool HasAwoken() const { return m_Awoken; }
   bool HasStarted() const { return m_Started; }

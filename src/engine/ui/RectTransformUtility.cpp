@@ -59,6 +59,19 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 w
   return Vector2(screen.x, screen.y);
 }
 
+Vector2 RectTransformUtility::WorldToScreenPoint(const CameraProjection& camera, Vector3 worldPoint) {
+  const Vector3 screen = camera.WorldToScreenPoint(worldPoint);
+  return Vector2(screen.x, screen.y);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                              const CameraProjection& camera, Vector2& localPoint) {
+  localPoint = Vector2::zero;
+  if (rect.node() == nullptr) return false;
+  return RayToLocalPointInRectangle(rect, camera.ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0)), true,
+                                    localPoint);
+}
+
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera* camera, Vector3& worldPoint) {
   worldPoint = Vector3(screenPoint.x, screenPoint.y, 0);

@@ -12,6 +12,7 @@
 namespace vg::engine {
 
 class Camera;
+class CameraProjection;
 class RectTransform;
 
 class RectTransformUtility {
@@ -36,6 +37,10 @@ class RectTransformUtility {
   // The camera's screen point of a world point (x, y; the depth dropped); the point itself
   // without a camera.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
+  // The same two with a camera's matrices taken once for a pass (Camera::TakeProjection).
+  static Vector2 WorldToScreenPoint(const CameraProjection& camera, Vector3 worldPoint);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                 const CameraProjection& camera, Vector2& localPoint);
   // The camera's ray through the screen point; without one, the +Z ray from the point.
   static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
   // Where a screen point's ray (ScreenPointToRay) meets the rectangle's plane, in its local

@@ -14,6 +14,7 @@ void BindUiDisplayTypes();
 void BindUiLayoutTypes();
 // The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
 void BindUiWindowTypes();
+void BindUiFollowTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

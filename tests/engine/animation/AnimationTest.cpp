@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 
@@ -183,6 +185,64 @@ TEST_F(AnimationTest, AnimatorTriggersTransitionsOnceAndRecordsPlayedStates) {
   EXPECT_EQ(logs->Count("does not exist"), 1);
   // The engine's hash: CRC-32 of the name.
   EXPECT_EQ(Animator::StringToHash("walkSpeed"), static_cast<int>(0x486ae570u));
+}
+
+// Hears every time an animation wrote into its node; may throw.
+class AnimatedListener final : public Behaviour {
+ public:
+  void OnDidApplyAnimationProperties() override {
+    ++heard;
+    if (throws) throw std::runtime_error("listener failed");
+  }
+  int heard = 0;
+  bool throws = false;
+};
+
+// After each sample the behaviours of every node written to hear it once (three curves on the
+// root are one notice), enabled or not, on the legacy animation and the animator alike; a node
+// the clip does not touch hears nothing, and a throwing listener is logged while the next one
+// still hears.
+TEST_F(AnimationTest, BehavioursHearOncePerSampleThatAnAnimationWroteIntoTheirNode) {
+  Ref<AnimationClip> clip = Object::Create<AnimationClip>();
+  clip->SetName("bob");
+  clip->wrapMode = WrapMode::Loop;
+  clip->SetCurve("", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 10));
+  clip->SetCurve("", "localPosition.y", AnimationCurve::Linear(0, 0, 1, 5));
+  clip->SetCurve("", "localScale.z", AnimationCurve::Linear(0, 1, 1, 2));
+  clip->SetCurve("Arm", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 1));
+  clip->SetCurve("Nowhere", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 1));
+
+  node = Scenode::Create("Unit");
+  auto* failing = node->AddComponent<AnimatedListener>();
+  failing->throws = true;
+  auto* rootListener = node->AddComponent<AnimatedListener>();
+  rootListener->SetEnabled(false);
+  Ref<Scenode> arm = Scenode::Create("Arm", node.Get());
+  auto* armListener = arm->AddComponent<AnimatedListener>();
+  Ref<Scenode> leg = Scenode::Create("Leg", node.Get());
+  auto* legListener = leg->AddComponent<AnimatedListener>();
+  auto* animation = node->AddComponent<Animation>();
+  animation->playAutomatically = false;
+  animation->AddClip(clip, "bob");
+  ASSERT_TRUE(animation->Play("bob"));
+  Frames(3, 0.1);
+  EXPECT_EQ(failing->heard, 3);
+  EXPECT_EQ(rootListener->heard, 3) << "a disabled behaviour hears too";
+  EXPECT_EQ(armListener->heard, 3);
+  EXPECT_EQ(legListener->heard, 0);
+  EXPECT_EQ(logs->Count("listener failed"), 3);
+
+  animation->Stop();
+  Frames(2, 0.1);
+  EXPECT_EQ(armListener->heard, 3) << "nothing sampled, nothing heard";
+
+  Ref<RuntimeAnimatorController> controller = Object::Create<RuntimeAnimatorController>();
+  controller->AddState("Bob", clip, true);
+  Ref<Scenode> other = Scenode::Create("Other");
+  auto* otherListener = other->AddComponent<AnimatedListener>();
+  other->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+  Frames(2, 0.1);
+  EXPECT_EQ(otherListener->heard, 2);
 }
 
 }  // namespace

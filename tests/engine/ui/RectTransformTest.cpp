@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIBehaviour.h"
@@ -237,6 +239,55 @@ TEST_F(RectTransformTest, ScreenPointsThroughTheEventCamera) {
   camera->node()->SetPosition({0, 0, 30});
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, {960, 540}, camera, local));
   EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, {5, 6, 7}), Vector2(5, 6));
+}
+
+// Camera at (0, 0, -10), 60° vertical field of view, 1920 x 1080: a point d in front, h off the
+// axis, lands h / (d tan 30°) x 540 pixels from the centre. A camera canvas 20 in front has one
+// local unit per pixel; a world-space rectangle at the origin scaled by 0.01 is 10 in front.
+// The camera's own conversions and those of its matrices taken for a pass give the same values.
+TEST_F(RectTransformTest, ScreenAndLocalPointsThroughACameraAgainstHandComputedValues) {
+  using engine::RectTransformUtility;
+  engine::Camera* camera = MakeCamera("UICamera", {0, 0, -10});
+  engine::Canvas* canvas = MakeCameraCanvas("Canvas", camera, 20);
+  auto* cameraRect = canvas->GetComponent<RectTransform>();
+  engine::Ref<engine::Scenode> worldNode = engine::Scenode::Create("WorldPanel");
+  auto* worldRect = worldNode->AddComponent<RectTransform>();
+  worldRect->SetSizeDelta({400, 200});
+  worldNode->SetLocalScale({0.01f, 0.01f, 0.01f});
+  const float tan30 = std::tan(30.0f * 3.14159265f / 180.0f);
+  struct Case {
+    const char* what;
+    RectTransform* rect;
+    Vector2 local;
+    Vector2 screen;
+  };
+  const Case cases[] = {
+      {"camera canvas centre", cameraRect, {0, 0}, {960, 540}},
+      {"camera canvas, one unit a pixel", cameraRect, {110, 5}, {1070, 545}},
+      {"world-space rectangle", worldRect, {100, 50}, {960 + 540 / (10 * tan30), 540 + 270 / (10 * tan30)}},
+      {"world-space, left and below", worldRect, {-150, -20}, {960 - 810 / (10 * tan30), 540 - 108 / (10 * tan30)}},
+  };
+  const engine::CameraProjection pass = camera->TakeProjection();
+  for (const Case& c : cases) {
+    const Vector3 world = c.rect->node()->TransformPoint({c.local.x, c.local.y, 0});
+    for (const Vector2 screen : {RectTransformUtility::WorldToScreenPoint(camera, world),
+                                 RectTransformUtility::WorldToScreenPoint(pass, world)}) {
+      EXPECT_NEAR(screen.x, c.screen.x, 1e-2) << c.what;
+      EXPECT_NEAR(screen.y, c.screen.y, 1e-2) << c.what;
+    }
+    Vector2 viaCamera, viaPass;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*c.rect, c.screen, camera, viaCamera)) << c.what;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*c.rect, c.screen, pass, viaPass)) << c.what;
+    for (const Vector2 local : {viaCamera, viaPass}) {
+      EXPECT_NEAR(local.x, c.local.x, 2e-2) << c.what;
+      EXPECT_NEAR(local.y, c.local.y, 2e-2) << c.what;
+    }
+  }
+  // Taken once, the pass keeps the camera as it was; behind the camera nothing is met.
+  camera->node()->SetPosition({0, 0, 30});
+  EXPECT_NEAR(RectTransformUtility::WorldToScreenPoint(pass, {0, 0, 0}).x, 960, 1e-3);
+  Vector2 local;
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*worldRect, {960, 540}, camera->TakeProjection(), local));
 }
 
 TEST_F(RectTransformTest, TrackerMarksAndReleasesDrivenProperties) {
