@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "support/AllocationCounter.h"
 #include "support/RatioMain.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowTracker.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/display/UISceneDisplay.h"
+#include "ui/windows/UISceneDisplay.h"
 
 namespace vg::test {
 namespace {

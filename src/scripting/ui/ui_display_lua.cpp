@@ -11,7 +11,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/wrap/Wraps.h"
-#include "ui/display/UISceneDisplay.h"
+#include "ui/windows/UISceneDisplay.h"
 
 namespace vg::scripting {
 

@@ -11,8 +11,8 @@
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/wrap/Wraps.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowSorter.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowSorter.h"
 
 namespace vg::scripting {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UIBehaviour.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/wrap/Wraps.h"
-#include "ui/layout/AspectFullFitter.h"
+#include "ui/windows/AspectFullFitter.h"
 
 namespace vg::scripting {
 

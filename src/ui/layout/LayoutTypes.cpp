@@ -1,21 +1,15 @@
 #include "ui/layout/LayoutTypes.h"
 
 #include "engine/log/ProcessReset.h"
-#include "engine/loop/StartupHooks.h"
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/layout/AspectFullFitter.h"
-#include "ui/layout/AspectFullFitterSettings.h"
 #include "ui/layout/AspectRatioFitter.h"
-#include "ui/layout/AspectScaleFitter.h"
 #include "ui/layout/ClampMaxWidthLayout.h"
 #include "ui/layout/LayoutElementReference.h"
 #include "ui/layout/LimitedContentSizeFitter.h"
 #include "ui/layout/SafeLayout.h"
-#include "ui/layout/ScreenAdapter.h"
-#include "ui/layout/UICanvasMatchScaler.h"
 #include "ui/layout/UIRectAutoFit.h"
 
 namespace vg::engine {
@@ -26,28 +20,9 @@ void from_json(const nlohmann::json& j, RectOffset& o);
 namespace vg::ui {
 
 void RegisterLayoutTypes() {
-  engine::RegisterProcessReset("ScreenAdapter", &ScreenAdapter::ClearStateWithoutRuntime);
-  engine::RegisterProcessReset("AspectFullFitterSettings", &AspectFullFitterSettings::ClearStateWithoutRuntime);
-  engine::RegisterProcessReset("AspectFullFitter", &AspectFullFitter::ClearStateWithoutRuntime);
-  engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, AspectFullFitter::kStartupHookName,
-                                 &AspectFullFitter::SubscribeToScreenChanges);
-
   using engine::DisallowMultipleComponent;
   using engine::RequireComponent;
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-  types.Register<ScreenAdapter, engine::Behaviour>("ScreenAdapter").Attribute(DisallowMultipleComponent{});
-  types.Register<AspectFullFitterSettings, engine::DataObject>("AspectFullFitterSettings")
-      .Field("m_AspectRatio", &AspectFullFitterSettings::m_AspectRatio);
-  types.Register<AspectFullFitter, engine::UIBehaviour>("AspectFullFitter")
-      .Attribute(RequireComponent::Of<engine::RectTransform>())
-      .Attribute(DisallowMultipleComponent{})
-      .Field("m_BGImageRectTransform", &AspectFullFitter::m_BGImageRectTransform)
-      .Field("m_StateChangeEvent", &AspectFullFitter::m_StateChangeEvent);
-  types.Register<AspectScaleFitter, engine::Behaviour>("AspectScaleFitter").Field("m_BgSize", &AspectScaleFitter::m_BgSize);
-  types.Register<UICanvasMatchScaler, engine::UIBehaviour>("UICanvasMatchScaler")
-      .Attribute(RequireComponent::Of<engine::CanvasScaler>())
-      .Attribute(DisallowMultipleComponent{});
-
   using KR::UISystem::AspectRatioFitter;
   types.Register<AspectRatioFitter, engine::UIBehaviour>("AspectRatioFitter")
       .Attribute(RequireComponent::Of<engine::RectTransform>())

@@ -7,7 +7,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "ui/layout/AspectFullFitterSettings.h"
+#include "ui/windows/AspectFullFitterSettings.h"
 #include "ui/windows/UIPanel.h"
 #include "ui/windows/UIRoot.h"
 #include "ui/windows/UIView.h"

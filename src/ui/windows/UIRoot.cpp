@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Graphic.h"
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 #include "ui/windows/UICanvasLayer.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIPanel.h"

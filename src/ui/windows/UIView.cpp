@@ -6,7 +6,7 @@
 #include "core/startup/GameManager.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/layout/AspectFullFitter.h"
+#include "ui/windows/AspectFullFitter.h"
 #include "ui/windows/PreLoadComponent.h"
 #include "ui/windows/UIManager.h"
 

@@ -6,8 +6,8 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowSorter.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowSorter.h"
 
 namespace vg::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/layout/AspectFullFitter.h"
+#include "ui/windows/AspectFullFitter.h"
 
 namespace vg::test {
 namespace {

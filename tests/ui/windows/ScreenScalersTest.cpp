@@ -6,9 +6,9 @@
 #include "device/FlexModeMgr.h"
 #include "device/performance/PerformanceSuggestion.h"
 #include "engine/scene/Scenode.h"
-#include "ui/layout/AspectScaleFitter.h"
+#include "ui/windows/AspectScaleFitter.h"
 #include "ui/layout/LayoutTestSupport.h"
-#include "ui/layout/UICanvasMatchScaler.h"
+#include "ui/windows/UICanvasMatchScaler.h"
 
 namespace vg::test {
 namespace {

@@ -1,12 +1,12 @@
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollowTracker.h"
 
 #include <algorithm>
 
 #include "core/runtime/PerRuntime.h"
 #include "engine/log/Guarded.h"
 #include "engine/ui/Canvas.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowSorter.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowSorter.h"
 
 namespace vg::ui {
 

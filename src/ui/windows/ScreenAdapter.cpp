@@ -1,4 +1,4 @@
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 
 #include "core/runtime/PerRuntime.h"
 #include "engine/app/Screen.h"

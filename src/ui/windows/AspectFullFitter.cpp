@@ -1,4 +1,4 @@
-#include "ui/layout/AspectFullFitter.h"
+#include "ui/windows/AspectFullFitter.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/layout/AspectFullFitterSettings.h"
+#include "ui/windows/AspectFullFitterSettings.h"
 #include "ui/layout/LayoutSupport.h"
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 
 namespace vg::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/follow/UIFollow.h"
+#include "ui/layout/UIFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/log/Logger.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "ui/follow/UIFollowSorter.h"
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollowSorter.h"
+#include "ui/layout/UIFollowTracker.h"
 
 namespace vg::ui {
 

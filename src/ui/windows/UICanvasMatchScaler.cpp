@@ -1,4 +1,4 @@
-#include "ui/layout/UICanvasMatchScaler.h"
+#include "ui/windows/UICanvasMatchScaler.h"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,11 @@
-#include "ui/follow/FollowTypes.h"
+#include "ui/layout/FollowTypes.h"
 
 #include "engine/log/ProcessReset.h"
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowSorter.h"
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowSorter.h"
+#include "ui/layout/UIFollowTracker.h"
 
 namespace vg::ui {
 

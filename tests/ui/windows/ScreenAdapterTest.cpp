@@ -1,6 +1,6 @@
 // The screen-size watcher, the full-screen threshold settings and the full-screen fitter: the
 // ratio event with its immediate call, the threshold's re-evaluation and the two fittings.
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 #include "ui/layout/LayoutTestSupport.h"
-#include "ui/layout/AspectFullFitter.h"
-#include "ui/layout/AspectFullFitterSettings.h"
+#include "ui/windows/AspectFullFitter.h"
+#include "ui/windows/AspectFullFitterSettings.h"
 
 namespace vg::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "ui/layout/AspectFullFitterSettings.h"
+#include "ui/windows/AspectFullFitterSettings.h"
 
 #include "core/runtime/PerRuntime.h"
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 
 namespace vg::ui {
 

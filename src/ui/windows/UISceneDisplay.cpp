@@ -1,4 +1,4 @@
-#include "ui/display/UISceneDisplay.h"
+#include "ui/windows/UISceneDisplay.h"
 
 #include "art/rendering/CameraRendererSwitcher.h"
 #include "engine/base/Failure.h"

@@ -1,9 +1,9 @@
-#include "ui/layout/AspectScaleFitter.h"
+#include "ui/windows/AspectScaleFitter.h"
 
 #include <cmath>
 
 #include "engine/scene/Scenode.h"
-#include "ui/layout/ScreenAdapter.h"
+#include "ui/windows/ScreenAdapter.h"
 
 namespace vg::ui {
 

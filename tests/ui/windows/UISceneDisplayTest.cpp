@@ -1,7 +1,7 @@
 // The UI model display: its own camera renders into one render texture that the raw image of
 // its node shows; pose changes make a new camera on the same texture, Release and destruction
 // free both.
-#include "ui/display/UISceneDisplay.h"
+#include "ui/windows/UISceneDisplay.h"
 
 #include <gtest/gtest.h>
 

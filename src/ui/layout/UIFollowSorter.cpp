@@ -1,10 +1,10 @@
-#include "ui/follow/UIFollowSorter.h"
+#include "ui/layout/UIFollowSorter.h"
 
 #include <algorithm>
 
 #include "engine/scene/Scenode.h"
-#include "ui/follow/UIFollow.h"
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollow.h"
+#include "ui/layout/UIFollowTracker.h"
 
 namespace vg::ui {
 

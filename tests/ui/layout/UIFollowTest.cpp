@@ -1,7 +1,7 @@
 // HUD followers over the fake clock: smoothing towards the followed point, the projection
 // through the scene camera and the canvas camera, scaling by distance, the tracker's
 // subscription, the sorter's sibling order and the animation notice.
-#include "ui/follow/UIFollow.h"
+#include "ui/layout/UIFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/UiTestSupport.h"
 #include "ui/UiServices.h"
-#include "ui/follow/UIFollowSorter.h"
-#include "ui/follow/UIFollowTracker.h"
+#include "ui/layout/UIFollowSorter.h"
+#include "ui/layout/UIFollowTracker.h"
 
 namespace vg::test {
 namespace {
