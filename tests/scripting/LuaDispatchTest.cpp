@@ -1,4 +1,5 @@
 // Messages into Lua: one cached "Event.dispatch" binding per runtime and argument combination.
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -68,6 +69,24 @@ TEST_F(LuaDispatchTest, EachArgumentCombinationArrivesConverted) {
     c.send();
     EXPECT_EQ(Received(), c.expected) << c.what;
   }
+}
+
+// A C string goes through Lua's cache of C strings, which is keyed by address: a buffer reused
+// for another name, and a view that ends before the text's terminator, must still arrive as
+// their own text.
+TEST_F(LuaDispatchTest, TheNameArrivesAsItsOwnTextWhateverFormItComesIn) {
+  WriteScript("main", kRecordingDispatch);
+  StartSystem();
+  char buffer[16] = "ON_FIRST";
+  LuaManager::DispatchMessage(buffer);
+  std::snprintf(buffer, sizeof buffer, "ON_SECOND");
+  LuaManager::DispatchMessage(buffer, 1);
+  const std::string_view longer = "ON_VIEW_AND_MORE";
+  LuaManager::DispatchMessage(longer.substr(0, 7));
+  LuaManager::DispatchMessage(std::string("ON_STRING"), 2);
+  LuaManager::DispatchMessage("ON_LITERAL");
+  LuaManager::DispatchMessage("ON_LITERAL");
+  EXPECT_EQ(Received(), "ON_FIRST;ON_SECOND,1;ON_VIEW;ON_STRING,2;ON_LITERAL;ON_LITERAL");
 }
 
 TEST_F(LuaDispatchTest, OneBindingPerCombinationIsMadeAtItsFirstMessageAndReused) {

@@ -22,7 +22,7 @@ class ILuaSystem {
 
   // Sends a message to "Event.dispatch", synchronously; never raises (see LuaDispatchAction).
   template <class... Ts>
-  void DispatchMessage(std::string_view message, const Ts&... args) {
+  void DispatchMessage(LuaMessageName message, const Ts&... args) {
     DispatchTo(luaEnvOrNull(), dispatchList(), message, args...);
   }
 
@@ -30,7 +30,7 @@ class ILuaSystem {
   // The dispatch itself, for a system that hands over its runtime and its list of bindings
   // directly (the concrete system does, so the hot path makes no virtual call).
   template <class... Ts>
-  static void DispatchTo(LuaState* env, LuaDispatchList* dispatches, std::string_view message,
+  static void DispatchTo(LuaState* env, LuaDispatchList* dispatches, LuaMessageName message,
                          const Ts&... args) {
     try {
       if (env == nullptr) throw std::runtime_error("DispatchMessage: the Lua runtime does not exist");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,35 @@
 #include "scripting/binding/Lua.h"
 
 namespace vg::scripting {
+
+// The name of a message into Lua. A C string (a literal, nearly always) is pushed through Lua's
+// cache of C strings, which finds the string pushed before from the same address; any other text
+// is interned anew at each message.
+class LuaMessageName {
+ public:
+  LuaMessageName(const char* text) noexcept : m_Text(text), m_CString(true) {}
+  LuaMessageName(std::string_view text) noexcept
+      : m_Text(text.data()), m_Size(text.size()) {}
+  LuaMessageName(const std::string& text) noexcept : LuaMessageName(std::string_view(text)) {}
+
+  void Push(lua_State* L) const noexcept {
+    if (m_CString) {
+      lua_pushstring(L, m_Text);
+    } else {
+      lua_pushlstring(L, m_Text, m_Size);
+    }
+  }
+
+ private:
+  const char* m_Text;
+  std::size_t m_Size = 0;  // of a view
+  bool m_CString = false;
+};
+
+template <>
+struct LuaType<LuaMessageName> {
+  static void Push(lua_State* L, const LuaMessageName& name) noexcept { name.Push(L); }
+};
 
 class ILuaDispatchAction {
  public:
@@ -35,7 +65,7 @@ class LuaDispatchBaseAction : public ILuaDispatchAction {
 template <class... Ts>
 class LuaDispatchAction final : public LuaDispatchBaseAction {
  public:
-  using Action = LuaFunction<void(std::string_view, Ts...)>;
+  using Action = LuaFunction<void(LuaMessageName, Ts...)>;
 
   explicit LuaDispatchAction(LuaState& luaEnv) : LuaDispatchBaseAction(luaEnv) {
     m_Action = luaEnv.Global().GetPath<Action>("Event.dispatch").value_or(Action());
@@ -54,7 +84,7 @@ class LuaDispatchAction final : public LuaDispatchBaseAction {
   }
 
   // Nothing when the binding is empty (the action returns at once then).
-  void Invoke(std::string_view message, const Ts&... args) const {
+  void Invoke(LuaMessageName message, const Ts&... args) const {
     try {
       m_Action(message, args...);
     } catch (const std::exception& error) {

@@ -51,7 +51,7 @@ class LuaManager {
   static LuaTable LoadConfig(const std::string& configName);
 
   template <class... Ts>
-  static void DispatchMessage(std::string_view message, const Ts&... args) {
+  static void DispatchMessage(LuaMessageName message, const Ts&... args) {
     if (LuaSystem* system = CurrentLuaSystem()) system->DispatchMessage(message, args...);
   }
 

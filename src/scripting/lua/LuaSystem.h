@@ -52,7 +52,7 @@ class LuaSystem final : public core::SystemBase, public ILuaSystem {
   void Dispose() override { SystemBase::Dispose(); }
   // ILuaSystem::DispatchMessage without the interface's virtual calls.
   template <class... Ts>
-  void DispatchMessage(std::string_view message, const Ts&... args) {
+  void DispatchMessage(LuaMessageName message, const Ts&... args) {
     DispatchTo(m_LuaEnv.get(), &m_Dispatches, message, args...);
   }
 
