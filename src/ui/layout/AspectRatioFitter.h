@@ -1,9 +1,9 @@
 #pragma once
-// Keeps a rectangle at the aspect ratio of a reference resolution. Besides the modes that resize
-// the rectangle (width controls height, height controls width, fit in or envelope the parent) it
-// has six modes that keep the rectangle at the reference size and scale it, uniformly or along
-// one axis; in every mode the pivot goes to one of nine pin positions. It works in its
-// callbacks and when its properties change, never in the layout pass.
+// Holds a window template's rectangle to the shape of its reference resolution. Four modes
+// resize the rectangle against its own width or height or against the parent; six more leave it
+// at the reference size and scale it to fit in or cover the parent (on both axes or on one).
+// Whatever the mode, the pivot follows the pin alignment. Updates happen in the component's
+// callbacks and property setters; the layout pass itself changes nothing here.
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
@@ -39,7 +39,7 @@ class AspectRatioFitter final : public engine::UIBehaviour, public engine::ILayo
     BottomRight = 8,
   };
 
-  // The pivot a pin alignment sets; (0.5, 0.5) for a value outside the table.
+  // The pivot of a pin alignment: its corner or edge centre, the middle for an unknown value.
   static engine::Vector2 PivotOf(PinAlignment pin);
 
   AspectMode aspectMode() const { return m_AspectMode; }

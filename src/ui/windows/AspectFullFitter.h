@@ -1,11 +1,10 @@
 #pragma once
-// Fits a window to the screen's shape: on a full-screen display (ratio width / height below the
-// settings' AspectRatio) the window fills its parent; on a wider one it becomes a column as
-// wide as the design height, centred horizontally and spanning the parent's height. Fitting
-// runs on screen changes (the class subscribes to ScreenAdapter once per runtime, after the
-// first scene has loaded), on enabling and on parent changes, never in the layout pass; each
-// fitting ends with StateChangeEvent(isFull). The enabled fitters, IsFull and Ratio belong to
-// the running runtime. Main thread.
+// Adapts a window to the screen's proportions. On a tall display (width / height under the
+// settings' AspectRatio) it stretches the window over its parent; otherwise the window is a
+// centred, full-height column whose width is the design height. It refits when the screen ratio
+// changes (one subscription per runtime, made once the first scene is loaded), when it is
+// enabled and when its parent changes, and reports each refit through StateChangeEvent(isFull).
+// The list of enabled fitters, IsFull and Ratio are kept per runtime. Main thread.
 
 #include <vector>
 
