@@ -193,7 +193,7 @@ void PointerInputModule::ProcessMove(PointerEventData& pointerEvent) {
 
 void PointerInputModule::ProcessDrag(PointerEventData& pointerEvent) {
   Scenode* drag = pointerEvent.pointerDrag.Get();
-  if (!pointerEvent.IsPointerMoving() || drag == nullptr) return;
+  if (!pointerEvent.IsPointerMoving() || Input::cursorLocked() || drag == nullptr) return;
   EventSystem* system = eventSystem();
   const float threshold = system ? static_cast<float>(system->pixelDragThreshold) : 10.0f;
   if (!pointerEvent.dragging &&
