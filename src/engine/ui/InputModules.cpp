@@ -167,6 +167,10 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     system->RaycastAll(left, m_RaycastResultCache);
     left.pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
   }
+  return FillMouseButtons(left);
+}
+
+PointerInputModule::MouseState& PointerInputModule::FillMouseButtons(PointerEventData& left) {
   auto copyInto = [&](int id, InputButton button) -> PointerEventData& {
     bool made = false;
     PointerEventData& data = GetPointerData(id, made);

@@ -97,6 +97,9 @@ class PointerInputModule : public BaseInputModule {
   void RemovePointerData(const PointerEventData& data);
   virtual PointerEventData& GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released);
   virtual MouseState& GetMousePointerEventData(int id = 0);
+  // The right and middle buttons' data as copies of the left's, and the three button states of
+  // this frame.
+  MouseState& FillMouseButtons(PointerEventData& left);
   static FramePressState StateForMouseButton(int button);
   virtual void ProcessMove(PointerEventData& pointerEvent);
   virtual void ProcessDrag(PointerEventData& pointerEvent);

@@ -1,7 +1,6 @@
 // Script-facing members of the tappable scroll view (JobComponent: SetOnEndDrag, SetOnClick,
 // OnEndDrag, OnPointerClick, RemoveAllListeners). The touch and pinch records reach the scripts
 // as event data (LuaEventData.h).
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -18,20 +17,8 @@ namespace vg::scripting {
 namespace {
 using ui::JobComponent;
 
-// A Lua function as a callback of the view; a failure is logged, the view goes on.
-JobComponent::Callback ViewCallback(LuaFunction<void()> fn) {
-  if (!fn) return {};
-  return [fn = std::move(fn)] {
-    try {
-      fn();
-    } catch (const std::exception& error) {
-      LogHandlerFailure(error);
-    }
-  };
-}
-
-void SetOnEndDrag(JobComponent* self, LuaFunction<void()> fn) { self->SetOnEndDrag(ViewCallback(std::move(fn))); }
-void SetOnClick(JobComponent* self, LuaFunction<void()> fn) { self->SetOnClick(ViewCallback(std::move(fn))); }
+void SetOnEndDrag(JobComponent* self, LuaFunction<void()> fn) { self->SetOnEndDrag(StoredCallback(std::move(fn))); }
+void SetOnClick(JobComponent* self, LuaFunction<void()> fn) { self->SetOnClick(StoredCallback(std::move(fn))); }
 
 engine::PointerEventData& RequirePointer(engine::BaseEventData* data) {
   if (data == nullptr) throw LuaArgumentError("bad argument #1 (pointer event data expected, got nil)");

@@ -59,6 +59,13 @@ void StandaloneFallbackInputModule::ActivateModule() {
   m_LastMousePosition = m_MousePosition;
 }
 
+void StandaloneFallbackInputModule::DeactivateModule() {
+  engine::StandaloneInputModule::DeactivateModule();
+  m_InputPointerEvent = nullptr;
+  m_PinchEventData = std::make_unique<PinchEventData>(eventSystem());
+  m_Retired.clear();
+}
+
 void StandaloneFallbackInputModule::UpdateModule() {
   if (engine::Application::isFocused()) {
     m_LastMousePosition = m_MousePosition;
@@ -333,24 +340,7 @@ engine::PointerInputModule::MouseState& StandaloneFallbackInputModule::GetMouseP
   } else {
     left.pointerCurrentRaycast.Clear();
   }
-  auto copyInto = [&](int id, engine::InputButton button) -> PointerEventData& {
-    bool made = false;
-    PointerEventData& data = GetPointerData(id, made);
-    data.Reset();
-    data.position = left.position;
-    data.delta = left.delta;
-    data.scrollDelta = left.scrollDelta;
-    data.pointerCurrentRaycast = left.pointerCurrentRaycast;
-    data.pointerEnter = left.pointerEnter;
-    data.button = button;
-    return data;
-  };
-  PointerEventData& right = copyInto(kMouseRightId, engine::InputButton::Right);
-  PointerEventData& middle = copyInto(kMouseMiddleId, engine::InputButton::Middle);
-  m_MouseState.buttons[0] = ButtonState{StateForMouseButton(0), &left};
-  m_MouseState.buttons[1] = ButtonState{StateForMouseButton(1), &right};
-  m_MouseState.buttons[2] = ButtonState{StateForMouseButton(2), &middle};
-  return m_MouseState;
+  return FillMouseButtons(left);
 }
 
 void StandaloneFallbackInputModule::ProcessMouseEvent(int id) {

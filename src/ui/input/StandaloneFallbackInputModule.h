@@ -53,6 +53,9 @@ class StandaloneFallbackInputModule : public engine::StandaloneInputModule {
   void Process() override;
   bool ShouldActivateModule() const override;
   void ActivateModule() override;
+  // Drops every pointer's data (the base's), the pinch record naming them and the last pressed
+  // pointer.
+  void DeactivateModule() override;
   void UpdateModule() override;
 
   // The handler of kind T at or above `node` that takes events now (nearest first); no

@@ -221,6 +221,26 @@ TEST_F(PointerFormsTest, LosingFocusDuringAMouseDragDropsAndEndsIt) {
   EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(PointerFormsTest, DeactivationForgetsThePointersThePinchAndTheLastPress) {
+  Input::SetMousePosition({660, 540});
+  Input::SetMouseButton(0, true);
+  Input::BeginTouch(0, {600, 540});
+  Input::BeginTouch(1, {700, 540});
+  Step();
+  ASSERT_NE(module->pinchEventData()->pinchStart, nullptr);
+  module->DeactivateModule();
+  EXPECT_EQ(module->pinchEventData()->pinchStart, nullptr);
+  EXPECT_EQ(module->GetLastPointerEventData(0), nullptr);
+  trace.clear();
+  engine::Runtime::Current().SetFocus(false);  // no drag of a forgotten press to release
+  Step();
+  engine::Runtime::Current().SetFocus(true);
+  Input::MoveTouch(0, {640, 540});
+  Step();  // the fingers come back as new touches
+  EXPECT_EQ(Count("Left:Down"), 2) << ::testing::PrintToString(trace);
+  ASSERT_NE(module->pinchEventData()->pinchStart, nullptr);
+}
+
 TEST_F(PointerFormsTest, ALockedCursorReadsAsOffScreenAndDragsNothing) {
   world->AddComponent<EventTraceHandler>(&trace);
   Input::SetMousePosition({660, 540});
