@@ -411,11 +411,14 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
     ProcessMousePress(mouse.buttons[b]);
     ProcessDrag(*mouse.buttons[b].data);
   }
-  PointerEventData& leftData = *left.data;
+  ProcessScroll(*left.data);
+  m_RaycastResultCache.clear();
+}
+
+void StandaloneInputModule::ProcessScroll(PointerEventData& leftData) {
   if (!Mathf::Approximately(leftData.scrollDelta.sqrMagnitude(), 0.0f)) {
     ExecutePointerHandler(PointerHandler::Scroll, leftData, leftData.pointerCurrentRaycast.node.Get());
   }
-  m_RaycastResultCache.clear();
 }
 
 void StandaloneInputModule::ProcessMousePress(ButtonState& state) {

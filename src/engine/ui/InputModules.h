@@ -137,6 +137,8 @@ class StandaloneInputModule : public PointerInputModule {
   virtual bool ProcessTouchEvents();
   virtual void ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released);
   virtual void ProcessMouseEvent(int id = 0);
+  // The left button's scroll, in the mouse processing (the mouse's hits still cached).
+  virtual void ProcessScroll(PointerEventData& leftData);
   virtual void ProcessMousePress(ButtonState& state);
   virtual void ReleaseMouse(PointerEventData& pointerEvent, Scenode* currentOverGo);
   virtual bool SendUpdateEventToSelectedObject();

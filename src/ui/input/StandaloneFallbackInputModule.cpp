@@ -343,21 +343,10 @@ engine::PointerInputModule::MouseState& StandaloneFallbackInputModule::GetMouseP
   return FillMouseButtons(left);
 }
 
-void StandaloneFallbackInputModule::ProcessMouseEvent(int id) {
-  MouseState& mouse = GetMousePointerEventData(id);
-  ButtonState& left = mouse.buttons[0];
-  ProcessMousePress(left);
-  ProcessMove(*left.data);
-  ProcessDrag(*left.data);
-  for (int b = 1; b < 3; ++b) {
-    ProcessMousePress(mouse.buttons[b]);
-    ProcessDrag(*mouse.buttons[b].data);
-  }
-  PointerEventData& leftData = *left.data;
+void StandaloneFallbackInputModule::ProcessScroll(PointerEventData& leftData) {
   if (!engine::Mathf::Approximately(leftData.scrollDelta.sqrMagnitude(), 0.0f) && InsideScreen(leftData.position)) {
     ExecuteHierarchyOrFallback<engine::IScrollHandler>(leftData, EE::scrollHandler);
   }
-  m_RaycastResultCache.clear();
 }
 
 void StandaloneFallbackInputModule::ProcessMousePress(ButtonState& state) {

@@ -99,7 +99,7 @@ class StandaloneFallbackInputModule : public engine::StandaloneInputModule {
   using engine::StandaloneInputModule::ProcessDrag;
   void ProcessDrag(TouchEventData& touch);
   MouseState& GetMousePointerEventData(int id = 0) override;
-  void ProcessMouseEvent(int id = 0) override;
+  void ProcessScroll(engine::PointerEventData& leftData) override;
   void ProcessMousePress(ButtonState& state) override;
   void ReleaseMouse(engine::PointerEventData& pointerEvent, engine::Scenode* currentOverGo) override;
   void DeselectIfSelectionChanged(engine::Scenode* currentOverGo, engine::BaseEventData& pointerEvent) override;

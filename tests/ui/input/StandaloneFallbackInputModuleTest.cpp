@@ -221,6 +221,23 @@ TEST_F(PointerFormsTest, LosingFocusDuringAMouseDragDropsAndEndsIt) {
   EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(PointerFormsTest, TheMouseScrollGoesToTheWalksHandlerOnlyInsideTheScreen) {
+  world->AddComponent<EventTraceHandler>(&trace);
+  struct Row {
+    Vector2 at;
+    Trace events;
+  };
+  for (const Row& row : {Row{{660, 540}, {"Left:Scroll"}}, Row{{1800, 100}, {"World:Scroll"}}, Row{{-5, 540}, {}}}) {
+    Input::SetMousePosition(row.at);
+    Step();
+    trace.clear();
+    Input::AddMouseScroll({0, 1});
+    Step();
+    std::erase_if(trace, [](const std::string& e) { return e.find("Scroll") == std::string::npos; });
+    EXPECT_EQ(trace, row.events) << row.at.x;
+  }
+}
+
 TEST_F(PointerFormsTest, DeactivationForgetsThePointersThePinchAndTheLastPress) {
   Input::SetMousePosition({660, 540});
   Input::SetMouseButton(0, true);
