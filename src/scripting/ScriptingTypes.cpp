@@ -45,6 +45,7 @@ void RegisterScriptingTypes() {
   BindUiLayoutTypes();
   BindUiFollowTypes();
   BindEngineUiTypes();
+  BindUiInputTypes();  // after the scroll view it extends
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
   BindEngineCameraRigTypes();

@@ -4,6 +4,7 @@
 #include "engine/log/ProcessReset.h"
 #include "engine/loop/StartupHooks.h"
 #include "engine/ui/CanvasScaler.h"
+#include "ui/input/InputTypes.h"
 #include "ui/layout/FollowTypes.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/windows/UIManager.h"
@@ -16,6 +17,7 @@ void RegisterUiServices() {
   engine::RegisterProcessReset("UIManager", &UIManager::ClearStateWithoutRuntime);
   RegisterWindowTypes();
   RegisterLayoutTypes();
+  RegisterInputTypes();
   // The foldable-display manager takes the canvas scaler of the registered root.
   device::FlexModeMgr::SetUiRootScalerLookup([]() -> engine::CanvasScaler* {
     UIRoot* root = UIManager::root();

@@ -50,6 +50,21 @@ bool Input::GetKeyUp(KeyCode key) {
   return S().keyTaps.count(key) > 0 || (S().keys.count(key) == 0 && S().keysBefore.count(key) > 0);
 }
 
+bool Input::anyKeyDown() {
+  const InputState& s = S();
+  if (!s.keyTaps.empty()) return true;
+  for (KeyCode key : s.keys) {
+    if (s.keysBefore.count(key) == 0) return true;
+  }
+  for (int b = 0; b < 3; ++b) {
+    if (s.buttons[b] && !s.buttonsBefore[b]) return true;
+  }
+  return false;
+}
+
+CursorLockMode Input::cursorLockState() { return S().cursorLockState; }
+void Input::SetCursorLockState(CursorLockMode mode) { S().cursorLockState = mode; }
+
 float Input::GetAxis(std::string_view name) {
   auto it = S().axes.find(name);
   return it == S().axes.end() ? 0.0f : it->second;

@@ -15,6 +15,7 @@ void BindUiLayoutTypes();
 // The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
 void BindUiWindowTypes();
 void BindUiFollowTypes();
+void BindUiInputTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/app/Screen.h"
@@ -87,6 +88,39 @@ TEST_F(InputTest, MouseButtonsAndKeysChangeOnFrameBoundaries) {
   Input::SetKey(engine::KeyCode::Space, false);
   Step();
   EXPECT_TRUE(Input::GetKeyUp(engine::KeyCode::Space));
+}
+
+TEST_F(InputTest, AnyKeyDownOnlyOnTheFrameAKeyOrButtonWentDown) {
+  struct Row {
+    const char* what;
+    std::function<void()> feed;
+    bool anyKeyDown;
+  };
+  const Row rows[] = {
+      {"nothing", [] {}, false},
+      {"key tapped", [] { Input::SimulateKeyDown(engine::KeyCode::Escape); }, true},
+      {"key pressed", [] { Input::SetKey(engine::KeyCode::Space, true); }, true},
+      {"key held", [] {}, false},
+      {"key released", [] { Input::SetKey(engine::KeyCode::Space, false); }, false},
+      {"button pressed", [] { Input::SetMouseButton(0, true); }, true},
+      {"button held", [] {}, false},
+      {"touch", [] { Input::BeginTouch(1, {5, 5}); }, false},
+  };
+  for (const Row& row : rows) {
+    row.feed();
+    Step();
+    EXPECT_EQ(Input::anyKeyDown(), row.anyKeyDown) << row.what;
+  }
+}
+
+TEST_F(InputTest, CursorLockStateIsKeptUntilChanged) {
+  EXPECT_EQ(Input::cursorLockState(), engine::CursorLockMode::None);
+  Input::SetCursorLockState(engine::CursorLockMode::Locked);
+  EXPECT_TRUE(Input::cursorLocked());
+  Step();
+  EXPECT_TRUE(Input::cursorLocked());
+  Input::SetCursorLockState(engine::CursorLockMode::Confined);
+  EXPECT_FALSE(Input::cursorLocked());
 }
 
 TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
