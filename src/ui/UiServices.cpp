@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "ui/layout/FollowTypes.h"
 #include "ui/layout/LayoutTypes.h"
+#include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
 #include "ui/windows/WindowTypes.h"
@@ -24,6 +25,7 @@ void RegisterUiServices() {
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
   RegisterFollowTypes();
+  RegisterScriptTypes();
 }
 
 }  // namespace vg::ui

@@ -58,6 +58,8 @@ class Input {
   // Whether the key went down during this frame.
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // Whether any key or mouse button went down during this frame.
+  static bool anyKeyDown();
   // Named axes as fed (no smoothing): 0 for an unknown axis.
   static float GetAxis(std::string_view name);
   static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
