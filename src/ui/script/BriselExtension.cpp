@@ -377,6 +377,7 @@ engine::Bounds BriselExtension::GetCameraPlaneBounds(const engine::Camera& camer
   constexpr float kMax = std::numeric_limits<float>::max();
   engine::Vector3 min{kMax, kMax, kMax};
   engine::Vector3 max{-kMax, -kMax, -kMax};
+  bool any = false;
   for (const engine::Vector3& corner : kViewportCorners) {
     const engine::Ray ray = camera.ViewportPointToRay(corner);
     float enter = 0;
@@ -384,9 +385,15 @@ engine::Bounds BriselExtension::GetCameraPlaneBounds(const engine::Camera& camer
     const engine::Vector3 point = ray.GetPoint(enter);
     min = engine::Vector3::Min(min, point);
     max = engine::Vector3::Max(max, point);
+    any = true;
   }
   engine::Bounds bounds;
-  bounds.SetMinMax(min, max);
+  if (any) {
+    bounds.SetMinMax(min, max);
+  } else {
+    // The empty box: min - max would overflow, so it is set as centre 0 and extents -max.
+    bounds.extents = {-kMax, -kMax, -kMax};
+  }
   return bounds;
 }
 
