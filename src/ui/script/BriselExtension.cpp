@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/sdk/SdkHelper.h"
+#include "widgets/GradientColor.h"
 
 namespace vg::ui::KR {
 
@@ -325,6 +326,13 @@ void BriselExtension::SetRawImageColor(engine::RawImage* image, float r, float g
 
 void BriselExtension::SetRawImageColorAlpha(engine::RawImage* image, float r, float g, float b, float a) {
   if (image != nullptr) image->SetColor({r, g, b, a});
+}
+
+void BriselExtension::SetGradientColor(widgets::GradientColor& effect, engine::Color bottom, engine::Color top) {
+  auto gradient = std::make_shared<engine::Gradient>();
+  // Colour keys only: the alpha stays the gradient's default (opaque).
+  gradient->SetKeys({{bottom, 0.0f}, {top, 1.0f}}, {});
+  effect.SetColor(std::move(gradient));
 }
 
 void BriselExtension::SetGlyGradientColor(engine::Text& text, std::string_view topLeft, std::string_view topRight,

@@ -41,6 +41,10 @@ class SpriteRenderer;
 class Text;
 }  // namespace vg::engine
 
+namespace vg::widgets {
+class GradientColor;
+}  // namespace vg::widgets
+
 namespace vg::ui::KR {
 
 class BriselExtension {
@@ -108,6 +112,8 @@ class BriselExtension {
   // Alpha 255, as the operation always did (drawn fully opaque).
   static void SetRawImageColor(engine::RawImage* image, float r, float g, float b);
   static void SetRawImageColorAlpha(engine::RawImage* image, float r, float g, float b, float a);
+  // A new two-key gradient: bottom at time 0, top at time 1.
+  static void SetGradientColor(widgets::GradientColor& effect, engine::Color bottom, engine::Color top);
   // Top left, top right, bottom left, bottom right; the gradient's switch stays as it is.
   static void SetGlyGradientColor(engine::Text& text, std::string_view topLeft, std::string_view topRight,
                                   std::string_view bottomLeft, std::string_view bottomRight);
