@@ -15,6 +15,9 @@ void BindUiLayoutTypes();
 // The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
 void BindUiWindowTypes();
 void BindUiFollowTypes();
+// The inactivity listener and the extension operations (scripting/ui/ui_script_lua.cpp), after
+// the engine classes they extend.
+void BindUiScriptTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
