@@ -130,17 +130,24 @@ void PointerUpHandler(PointerEventArg event, int index, Callback callback) {
 }
 void DragHandler(PointerEventArg event, int index) { BriselExtension::ExecuteDragHandler(*event.data, index); }
 
-// PhysicsRaycast(origin, direction, maxDistance) -> hit, node, point, distance (false without).
-int PhysicsRaycast(lua_State* L, engine::Vector3 origin, engine::Vector3 direction, Opt<float> maxDistance) {
-  engine::RaycastHit hit;
-  const bool found = BriselExtension::PhysicsRaycast(engine::Ray(origin, direction), hit,
-                                                     maxDistance.value.value_or(engine::Physics::kInfinity));
-  lua_pushboolean(L, found);
-  if (!found) return 1;
-  PushObject(L, hit.node());
-  LuaType<engine::Vector3>::Push(L, hit.point);
-  lua_pushnumber(L, hit.distance);
-  return 4;
+// PhysicsRaycast(origin, direction[, maxDistance]) -> found, hit: the hit is a table
+// {point, normal, distance, node} (nil without a hit).
+bool PhysicsRaycast(lua_State* L, engine::Vector3 origin, engine::Vector3 direction, Opt<float> maxDistance,
+                    LuaTable& hit) {
+  engine::RaycastHit found;
+  if (!BriselExtension::PhysicsRaycast(engine::Ray(origin, direction), found,
+                                       maxDistance.value.value_or(engine::Physics::kInfinity))) {
+    hit = LuaTable();
+    return false;
+  }
+  lua_createtable(L, 0, 4);
+  hit = LuaTable(LuaRef(L, -1));
+  lua_pop(L, 1);
+  hit.Set("point", found.point);
+  hit.Set("normal", found.normal);
+  hit.Set("distance", found.distance);
+  hit.Set("node", found.node());
+  return true;
 }
 
 // ---- Dropdowns, colours, layout ----
@@ -193,20 +200,18 @@ float PreferredHeight(const engine::Text* label, std::string_view text) {
 void Positions(lua_State* L, engine::LineRenderer* self, LuaTable table) {
   BriselExtension::SetPositions(*self, ReadList<engine::Vector3>(L, table, "SetPositions", &ReadPoint));
 }
-// camera:GetCameraPlaneBounds(normal, distance) -> {center, extents}; an empty box when no
-// corner ray meets the plane.
-int PlaneBounds(lua_State* L, const engine::Camera* self, engine::Vector3 normal, float distance) {
+// camera:GetCameraPlaneBounds(normal, distance) -> {center, extents, min, max}; an empty box
+// (min the largest float, max the most negative) when no corner ray meets the plane.
+LuaTable PlaneBounds(lua_State* L, const engine::Camera* self, engine::Vector3 normal, float distance) {
   const engine::Bounds bounds = BriselExtension::GetCameraPlaneBounds(*self, engine::Plane(normal, distance));
   lua_createtable(L, 0, 4);
-  LuaType<engine::Vector3>::Push(L, bounds.center);
-  lua_setfield(L, -2, "center");
-  LuaType<engine::Vector3>::Push(L, bounds.extents);
-  lua_setfield(L, -2, "extents");
-  LuaType<engine::Vector3>::Push(L, bounds.min());
-  lua_setfield(L, -2, "min");
-  LuaType<engine::Vector3>::Push(L, bounds.max());
-  lua_setfield(L, -2, "max");
-  return 1;
+  LuaTable box(LuaRef(L, -1));
+  lua_pop(L, 1);
+  box.Set("center", bounds.center);
+  box.Set("extents", bounds.extents);
+  box.Set("min", bounds.min());
+  box.Set("max", bounds.max());
+  return box;
 }
 
 // ---- Rendering values, animation, timelines ----
