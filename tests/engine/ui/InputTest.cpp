@@ -89,6 +89,32 @@ TEST_F(InputTest, MouseButtonsAndKeysChangeOnFrameBoundaries) {
   EXPECT_TRUE(Input::GetKeyUp(engine::KeyCode::Space));
 }
 
+TEST_F(InputTest, AnyKeyDownOnlyInTheFrameAKeyOrButtonWentDown) {
+  struct Case {
+    const char* name;
+    void (*press)();
+    void (*release)();
+  };
+  const Case cases[] = {
+      {"held key", [] { Input::SetKey(engine::KeyCode::Escape, true); }, [] { Input::SetKey(engine::KeyCode::Escape, false); }},
+      {"tapped key", [] { Input::SimulateKeyDown(engine::KeyCode::Space); }, [] {}},
+      {"mouse button", [] { Input::SetMouseButton(1, true); }, [] { Input::SetMouseButton(1, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Step();
+    EXPECT_FALSE(Input::anyKeyDown());
+    c.press();
+    Step();
+    EXPECT_TRUE(Input::anyKeyDown());
+    Step();
+    EXPECT_FALSE(Input::anyKeyDown()) << "still held is no new press";
+    c.release();
+    Step();
+    EXPECT_FALSE(Input::anyKeyDown());
+  }
+}
+
 TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
   using engine::Screen;
   EXPECT_EQ(Screen::safeArea(), engine::Rect(0, 0, 1920, 1080));
