@@ -10,6 +10,8 @@
 
 #include "engine/camerarig/LensrigShot.h"
 #include "engine/camerarig/LensrigVirtualCamera.h"
+#include "engine/device/NetworkReachability.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -209,6 +211,35 @@ TEST_F(BriselExtensionTest, LayersReachInactiveDescendants) {
   EXPECT_EQ(root->layer(), 9);
   EXPECT_EQ(hidden->layer(), 9);
   EXPECT_EQ(deep->layer(), 9);
+}
+
+TEST_F(BriselExtensionTest, WifiAndTheStoreReviewQueries) {
+  {
+    engine::ScopedReachability lan(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_TRUE(BriselExtension::IsWifi());
+  }
+  {
+    engine::ScopedReachability carrier(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_FALSE(BriselExtension::IsWifi());
+  }
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool underReview;
+    bool expected;
+  };
+  const Case cases[] = {
+      {engine::RuntimePlatform::IPhonePlayer, true, true},
+      {engine::RuntimePlatform::IPhonePlayer, false, false},
+      {engine::RuntimePlatform::Android, true, false},
+  };
+  for (const Case& c : cases) {
+    engine::SystemInfo::SetPlatform(c.platform);
+    BriselExtension::SetReviewFlagSource([&] { return c.underReview; });
+    EXPECT_EQ(BriselExtension::IsIOSReview(), c.expected);
+  }
+  BriselExtension::SetReviewFlagSource(nullptr);  // without the start-up's flag
+  engine::SystemInfo::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+  EXPECT_FALSE(BriselExtension::IsIOSReview());
 }
 
 class BriselTimelineTest : public BriselExtensionTest {
