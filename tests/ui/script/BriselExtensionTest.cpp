@@ -129,6 +129,39 @@ TEST_F(BriselExtensionTest, ForwardingSkipsTheCurrentRaycastObject) {
   EXPECT_EQ(BriselExtension::GetSecondRaycast(event)->GetName(), "Overlay");
 }
 
+TEST_F(BriselExtensionTest, ForwardingToTheIndexthDistinctOwnerBelow) {
+  // Hits nearest first: AChild and A (both owned by A's button), then B.
+  Names clicked;
+  for (const char* name : {"B", "A"}) {
+    auto* button = MakeImage(canvas->node(), name, {0, 0}, {200, 200})->node()->AddComponent<engine::Button>();
+    button->onClick.AddListener([&clicked, name] { clicked.push_back(name); });
+  }
+  engine::Scenode* a = engine::Scenode::Find("A").Get();
+  MakeImage(a, "AChild", {0, 0}, {100, 100});
+  Step();
+  struct Case {
+    const char* current;
+    int index;
+    const char* forwardedTo;  // null: the hits run out
+    const char* clicked;
+  };
+  const Case cases[] = {
+      {nullptr, 0, "AChild", "A"},
+      {nullptr, 1, "B", "B"},
+      {"AChild", 0, "B", "B"},  // the current raycast's owner does not count
+      {nullptr, 2, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current ? c.current : "-") + " " + std::to_string(c.index));
+    clicked.clear();
+    engine::PointerEventData event = CentreEvent();
+    if (c.current) event.pointerCurrentRaycast.node = engine::Scenode::Find(c.current);
+    engine::Scenode* to = BriselExtension::RaycastTarget<engine::Button>(event, "click", c.index);
+    EXPECT_EQ(to != nullptr ? to->GetName() : "", c.forwardedTo ? c.forwardedTo : "");
+    EXPECT_EQ(clicked, c.clicked ? Names{c.clicked} : Names{});
+  }
+}
+
 TEST_F(BriselExtensionTest, AButtonsCallbackWaitsForItsClickAndRunsOnce) {
   engine::Image* image = MakeImage(canvas->node(), "Button", {0, 0}, {200, 200});
   auto* button = image->node()->AddComponent<engine::Button>();
