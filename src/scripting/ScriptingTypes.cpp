@@ -57,6 +57,7 @@ void RegisterScriptingTypes() {
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();
+  BindUiScriptTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

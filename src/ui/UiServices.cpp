@@ -7,6 +7,7 @@
 #include "ui/input/InputTypes.h"
 #include "ui/layout/FollowTypes.h"
 #include "ui/layout/LayoutTypes.h"
+#include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
 #include "ui/windows/WindowTypes.h"
@@ -26,6 +27,7 @@ void RegisterUiServices() {
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
   RegisterFollowTypes();
+  RegisterScriptTypes();
 }
 
 }  // namespace vg::ui

@@ -46,20 +46,19 @@ bool Input::GetKey(KeyCode key) { return S().keys.count(key) > 0 || S().keyTaps.
 bool Input::GetKeyDown(KeyCode key) {
   return S().keyTaps.count(key) > 0 || (S().keys.count(key) > 0 && S().keysBefore.count(key) == 0);
 }
-bool Input::GetKeyUp(KeyCode key) {
-  return S().keyTaps.count(key) > 0 || (S().keys.count(key) == 0 && S().keysBefore.count(key) > 0);
-}
-
 bool Input::anyKeyDown() {
-  const InputState& s = S();
-  if (!s.keyTaps.empty()) return true;
-  for (KeyCode key : s.keys) {
-    if (s.keysBefore.count(key) == 0) return true;
+  const InputState& state = S();
+  if (!state.keyTaps.empty()) return true;
+  for (KeyCode key : state.keys) {
+    if (state.keysBefore.count(key) == 0) return true;
   }
-  for (int b = 0; b < 3; ++b) {
-    if (s.buttons[b] && !s.buttonsBefore[b]) return true;
+  for (std::size_t i = 0; i < state.buttons.size(); ++i) {
+    if (state.buttons[i] && !state.buttonsBefore[i]) return true;
   }
   return false;
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return S().keyTaps.count(key) > 0 || (S().keys.count(key) == 0 && S().keysBefore.count(key) > 0);
 }
 
 CursorLockMode Input::cursorLockState() { return S().cursorLockState; }

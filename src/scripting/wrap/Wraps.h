@@ -16,6 +16,9 @@ void BindUiLayoutTypes();
 void BindUiWindowTypes();
 void BindUiFollowTypes();
 void BindUiInputTypes();
+// The inactivity listener and the extension operations (scripting/ui/ui_script_lua.cpp), after
+// the engine classes they extend.
+void BindUiScriptTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
