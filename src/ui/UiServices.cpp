@@ -5,6 +5,7 @@
 #include "engine/loop/StartupHooks.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui/layout/FollowTypes.h"
+#include "ui/keyboard/KeyboardHeightManager.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -24,6 +25,10 @@ void RegisterUiServices() {
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
   RegisterFollowTypes();
+  // The engine's soft keyboard measures through the platform's keyboard provider.
+  engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
+                                 "KeyboardHeightManager.InstallSoftKeyboardHeight",
+                                 &KR::KeyboardHeightManager::InstallSoftKeyboardHeight);
 }
 
 }  // namespace vg::ui

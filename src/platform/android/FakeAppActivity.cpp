@@ -10,7 +10,8 @@ namespace vg::platform {
 // What the Java objects of the fake share: the fake while it lives (nullptr after), the count
 // of live objects and the field failure switch.
 struct FakeAppActivity::JavaState {
-  std::mutex mutex;
+  // Recursive: a method creates the objects it answers with under the same lock.
+  std::recursive_mutex mutex;
   FakeAppActivity* owner = nullptr;
   int liveObjects = 0;
   int frameCalls = 0;

@@ -50,6 +50,13 @@ std::shared_ptr<IJavaClass> JavaClasses::Require(const std::string& className) {
   return found;
 }
 
+std::string JavaFailureReport(const std::exception& failure) {
+  const std::string text = failure.what();
+  const std::size_t end = text.find('\n');
+  if (end == std::string::npos) return text + "\n(no stack trace)";
+  return text;
+}
+
 int JavaInt(const JavaValue& value, std::string_view what) {
   if (const int* v = std::get_if<int>(&value)) return *v;
   throw JavaException("java.lang.ClassCastException: " + std::string(what) + " is not an int (" +

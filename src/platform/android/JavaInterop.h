@@ -86,6 +86,10 @@ class JavaClasses {
   static std::shared_ptr<IJavaClass> Require(const std::string& className);
 };
 
+// "<message>\n<stack trace>" of a failure: a Java exception's text carries its trace after the
+// first line; other failures have none ("(no stack trace)").
+std::string JavaFailureReport(const std::exception& failure);
+
 // Typed reads of call results: each throws JavaException naming `what` when the value is of
 // another kind (a null object reads as nullptr).
 int JavaInt(const JavaValue& value, std::string_view what);
