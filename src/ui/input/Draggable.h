@@ -110,6 +110,8 @@ class Draggable : public engine::UIBehaviour,
   void OnDisable() override;
   void OnTransformParentChanged() override;
   void LateUpdate() override;
+  // Unlike most UI elements it works after all updates.
+  bool ReceivesFrameCalls() const override { return true; }
 
  private:
   void ParentChanged();
