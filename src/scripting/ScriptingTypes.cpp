@@ -44,6 +44,7 @@ void RegisterScriptingTypes() {
   BindUiDisplayTypes();
   BindUiLayoutTypes();
   BindUiFollowTypes();
+  BindUiKeyboardTypes();
   BindEngineUiTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();

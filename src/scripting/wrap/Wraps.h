@@ -15,6 +15,8 @@ void BindUiLayoutTypes();
 // The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
 void BindUiWindowTypes();
 void BindUiFollowTypes();
+// The keyboard height, the chat keyboard adaptation and drag and drop (scripting/ui/ui_keyboard_lua.cpp).
+void BindUiKeyboardTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
