@@ -5,7 +5,9 @@
 #include "engine/loop/StartupHooks.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui/layout/FollowTypes.h"
+#include "ui/input/DragTypes.h"
 #include "ui/keyboard/KeyboardHeightManager.h"
+#include "ui/keyboard/KeyboardTypes.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -25,6 +27,8 @@ void RegisterUiServices() {
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, "UIManager.UpdateDefaultMaterial",
                                  &UIManager::UpdateDefaultMaterial);
   RegisterFollowTypes();
+  RegisterDragTypes();
+  RegisterKeyboardTypes();
   // The engine's soft keyboard measures through the platform's keyboard provider.
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
                                  "KeyboardHeightManager.InstallSoftKeyboardHeight",

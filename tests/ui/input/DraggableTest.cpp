@@ -189,6 +189,29 @@ TEST_F(DraggableTest, AfterADropTheItemsEventsAreNewAndEmpty) {
   EXPECT_EQ(ends.size(), 1u);  // nothing reported, to the scripts neither
 }
 
+TEST_F(DraggableTest, ALinkedItemStaysAndItsCopyMovesAndReportsThroughTheItemsEvents) {
+  item->SetDragMode(Draggable::DragMode::Link);
+  item->SetDragThreshold({0, 0});
+  Press(Screen({0, 200}));
+  MoveBy({0, -20}, 2);
+  EXPECT_FALSE(item->isDragging());
+  EXPECT_EQ(item->node()->parent(), content->node());
+  ASSERT_EQ(dragLayer->node()->childCount(), 1);
+  engine::Ref<engine::Scenode> copy(dragLayer->node()->GetChild(0));
+  auto* clone = copy->GetComponent<Draggable>();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->dragMode(), Draggable::DragMode::Copy);
+  EXPECT_TRUE(clone->isDragging());
+  MoveBy({300, 0}, 2);
+  Release();
+  Step();
+  EXPECT_FALSE(copy);  // not dropped: the copy is destroyed, once
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].rfind("false ", 0), 0u);
+  EXPECT_NE(ends[0], "false Item");  // the copy, not the item
+  EXPECT_EQ(item->node()->parent(), content->node());
+}
+
 TEST_F(DraggableTest, TheEdgeDetectionKeepsLargeContentAgainstTheViewportsTopEdge) {
   engine::RectTransform* viewport = MakeRect(canvas->node(), "Viewport", {0, 0}, {400, 400});
   engine::Image* map = MakeImage(viewport->node(), "Map", {0, -100}, {400, 600});  // top at the top edge
