@@ -44,6 +44,7 @@ void RegisterScriptingTypes() {
   BindUiDisplayTypes();
   BindUiLayoutTypes();
   BindUiFollowTypes();
+  BindUiKeyboardTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindEngineTweenTypes();

@@ -6,6 +6,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "ui/input/InputTypes.h"
 #include "ui/layout/FollowTypes.h"
+#include "ui/input/DragTypes.h"
+#include "ui/keyboard/KeyboardHeightManager.h"
+#include "ui/keyboard/KeyboardTypes.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
@@ -28,6 +31,12 @@ void RegisterUiServices() {
                                  &UIManager::UpdateDefaultMaterial);
   RegisterFollowTypes();
   RegisterScriptTypes();
+  RegisterDragTypes();
+  RegisterKeyboardTypes();
+  // The engine's soft keyboard measures through the platform's keyboard provider.
+  engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
+                                 "KeyboardHeightManager.InstallSoftKeyboardHeight",
+                                 &KR::KeyboardHeightManager::InstallSoftKeyboardHeight);
 }
 
 }  // namespace vg::ui

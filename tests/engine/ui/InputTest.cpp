@@ -143,5 +143,32 @@ TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
   EXPECT_TRUE(logs->Contains("no window"));
 }
 
+TEST_F(InputTest, SoftKeyboardReportAndTheDisplaysNativeSize) {
+  using engine::SoftKeyboard;
+  EXPECT_FALSE(SoftKeyboard::isSupported());
+  EXPECT_FALSE(SoftKeyboard::visible());
+  EXPECT_EQ(SoftKeyboard::area(), engine::Rect());
+  EXPECT_TRUE(SoftKeyboard::consumesOutsideTouches());
+  SoftKeyboard::SetSupported(true);
+  SoftKeyboard::SetVisible(true);
+  SoftKeyboard::SetArea({0, 0, 1080, 760});
+  SoftKeyboard::SetConsumesOutsideTouches(false);
+  EXPECT_TRUE(SoftKeyboard::isSupported());
+  EXPECT_TRUE(SoftKeyboard::visible());
+  EXPECT_EQ(SoftKeyboard::area(), engine::Rect(0, 0, 1080, 760));
+  EXPECT_FALSE(SoftKeyboard::consumesOutsideTouches());
+
+  // Without a report the display is the screen; a render resolution below it leaves it alone.
+  using engine::Display;
+  EXPECT_EQ(Display::systemWidth(), engine::Screen::width());
+  EXPECT_EQ(Display::systemHeight(), engine::Screen::height());
+  Display::SetSystemSize(1440, 3120);
+  engine::Screen::SetResolution(720, 1560);
+  EXPECT_EQ(Display::systemWidth(), 1440);
+  EXPECT_EQ(Display::systemHeight(), 3120);
+  Display::SetSystemSize(0, 3120);  // forgotten
+  EXPECT_EQ(Display::systemHeight(), 1560);
+}
+
 }  // namespace
 }  // namespace vg::test
