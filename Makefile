@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 # `make run`: frames in real time at the build's 30 per second (the road takes about 4 s); set DT
 # (e.g. DT=0.0333) for fixed simulated steps without sleeping.
-FRAMES ?= 240
+FRAMES ?= 330
 DT ?=
 # The demo's persistent data, kept between runs of `make run` (a second run finds the patch
 # installed); `make clean` removes it with the rest of build/.
@@ -28,7 +28,7 @@ build: configure
 run: deps
 	cmake --preset run >/dev/null
 	cmake --build --preset run -j $(JOBS)
-	@scripts/run-demo build/run $(DEMO_DATA) --frames $(FRAMES) $(if $(DT),--dt $(DT))
+	@scripts/run-demo build/run $(DEMO_DATA) --frames $(FRAMES) --input content/input/gestures.txt $(if $(DT),--dt $(DT))
 
 test: deps
 	cmake --preset asan >/dev/null

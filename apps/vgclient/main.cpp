@@ -33,6 +33,7 @@
 #include "core/startup/SystemSettings.h"
 #include "engine/app/Interrupt.h"
 #include "engine/app/Screen.h"
+#include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/object/TypeRegistry.h"
@@ -65,6 +66,7 @@ struct Options {
   std::optional<std::vector<std::string>> gameApi;  // replaces the build's game-API hosts
   std::optional<bool> remoteContent;                // replaces the build's remote-content flag
   std::optional<std::pair<int, int>> screen;         // the screen size the platform reports
+  std::string input;                                 // scripted input replayed by frame
 };
 
 constexpr int kMaxScreenSide = 16384;
@@ -85,6 +87,8 @@ void PrintUsage(std::FILE* out) {
                "                  whether start-up asks the game API for versions and hot fixes\n"
                "                  (replaces the system settings' m_UseRemoteAsset; the demo's is off)\n"
                "  --screen WxH    the screen size in pixels the platform reports (each side 1 to %d)\n"
+               "  --input FILE    replays the touches, buttons and keys of FILE by frame (see the\n"
+               "                  README; a bad line is logged with its number and skipped)\n"
                "  --help          show this text\n",
                VG_DEFAULT_CONTENT_DIR, kMaxScreenSide);
 }
@@ -138,7 +142,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       return 0;
     }
     if (arg != "--content" && arg != "--data" && arg != "--frames" && arg != "--dt" && arg != "--game-api" &&
-        arg != "--remote-content" && arg != "--screen") {
+        arg != "--remote-content" && arg != "--screen" && arg != "--input") {
       std::fprintf(stderr, "vgclient: unknown option '%s'\n", argv[i]);
       PrintUsage(stderr);
       return 2;
@@ -154,6 +158,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       options.content = value;
     } else if (arg == "--data") {
       options.data = value;
+    } else if (arg == "--input") {
+      options.input = value;
     } else if (arg == "--game-api") {
       std::optional<std::vector<std::string>> urls = ParseBaseUrls(value);
       if (!urls) {
@@ -415,6 +421,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::optional<engine::InputScript> input;
+  if (!options.input.empty()) {
+    engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(options.input, engine::InputScript::kMaxBytes);
+    if (read.status != engine::ReadFileStatus::Ok) {
+      std::fprintf(stderr, "vgclient: input file '%s' cannot be read: %s\n", options.input.c_str(), read.error.c_str());
+      return 2;
+    }
+    input = engine::InputScript::Parse(read.content);
+  }
+
   // With a fixed step the game's clock moves only by that step, so a run is the same every time;
   // network time-outs still count real seconds.
   engine::FixedStepClock simulated;
@@ -437,6 +453,14 @@ int main(int argc, char** argv) {
   engine::SceneFile::Register(runtime.Scenes(), kFirstScene,
                               (fs::path(options.content) / "scenes" / "Boot.json").string());
   runtime.Scenes().LoadScene(kFirstScene);
+  if (input) {
+    for (const engine::InputScript::Problem& problem : input->problems()) {
+      core::GLog::Warning("[vgclient] " + options.input + " line " + std::to_string(problem.line) + ": " +
+                          problem.reason + "; skipped");
+    }
+    core::GLog::Info("[vgclient] replaying " + std::to_string(input->events().size()) + " input events from " +
+                     options.input);
+  }
 
   const engine::Clock& realClock = engine::CurrentClock();
   long long frame = 0;
@@ -449,6 +473,7 @@ int main(int argc, char** argv) {
     }
     const double frameStart = realClock.MonotonicSeconds();
     if (options.dt) simulated.Advance(*options.dt);
+    if (input) input->Feed(frame);
     runtime.RunFrame();
     ++frame;
     ReportLogFile(logFileReported);

@@ -16,6 +16,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   end
   if LoginDemo then LoginDemo.Update() end
   if LoginScreenDemo then LoginScreenDemo.Update() end
+  if InputDemo then InputDemo.Update() end
 end
 
 return LoopManager

@@ -44,7 +44,9 @@ void RegisterScriptingTypes() {
   BindUiDisplayTypes();
   BindUiLayoutTypes();
   BindUiFollowTypes();
+  BindUiKeyboardTypes();
   BindEngineUiTypes();
+  BindUiInputTypes();  // after the scroll view it extends
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
   BindEngineCameraRigTypes();
@@ -56,6 +58,7 @@ void RegisterScriptingTypes() {
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();
+  BindUiScriptTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

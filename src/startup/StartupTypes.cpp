@@ -19,6 +19,7 @@
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "startup/versioncheck/version_lua.h"
+#include "ui/script/BriselExtension.h"
 
 namespace vg::startup {
 
@@ -33,6 +34,8 @@ void RegisterStartupTypes() {
   // Crash reports carry the installed resource version (after a hot fix, the new one); the
   // stored copy is only the fallback before the versions are known.
   sdk::BuglyManager::SetInstalledResVersionProvider([] { return VersionInfoMgr::ResVersion(); });
+  // The scripts' IsIOSReview reads the version reply's review flag.
+  ui::KR::BriselExtension::SetReviewFlagSource([] { return VersionInfoMgr::IsReview; });
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<QexAssetProcedure, core::ProcedureBase>("QexAssetProcedure")
       .Attribute(core::StartupAttribute{1, false})

@@ -2,9 +2,10 @@
 
 namespace vg::ui {
 
-// Registers the window, layout and model-display types with the TypeRegistry, the UI manager's
+// Registers the window, layout, model-display, drag and keyboard types with the TypeRegistry, the UI manager's
 // process reset, the foldable-display manager's look-up of the root's canvas scaler and the
-// start-up hook that gives the default canvas material the shader "UI/Default". Idempotent.
+// start-up hook that gives the default canvas material the shader "UI/Default" and the one
+// that makes the engine's soft keyboard measure through KeyboardHeightManager. Idempotent.
 void RegisterUiServices();
 
 }  // namespace vg::ui

@@ -1,10 +1,13 @@
 #include "widgets/WidgetServices.h"
 
+#include "widgets/GradientColor.h"
+
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "engine/log/ProcessReset.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
+#include "widgets/GradientColor.h"
 #include "widgets/SpriteAnimationClip.h"
 #include "widgets/SpriteAnimationClipLoaderMgr.h"
 #include "widgets/text/GlyphoraLabel_Runtime_ChangeEffect.h"
@@ -34,6 +37,7 @@ void RegisterWidgetServices() {
       .Field("m_EnableWordWrapping", &GlyphoraSettings::m_EnableWordWrapping);
   engine::TypeRegistry::Instance().Register<GlyphoraLabel_Runtime_ChangeEffect, engine::Behaviour>(
       "GlyphoraLabel_Runtime_ChangeEffect");
+  engine::TypeRegistry::Instance().Register<GradientColor, engine::UIBehaviour>("GradientColor");
   assets::AssetLoaderMgr::SetLoaderHook(assets::AssetLoaderMgr::LoaderSlot::SpriteAnimationClip,
                                         [] { return &SpriteAnimationClipLoaderMgr::Ins(); });
 }

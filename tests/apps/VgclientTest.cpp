@@ -211,6 +211,32 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
   }
 }
 
+// The demo's gestures replayed by frame, with a bad line among them: the line is logged with its
+// number and skipped, the others reach the input demo (a tap through to the world view, a pinch).
+TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
+  std::string gestures = ReadText(std::string(VG_TEST_CONTENT_DIR) + "/input/gestures.txt");
+  const std::size_t lines = LinesOf(gestures).size();
+  gestures += "215 touch 0 wiggle\n";
+  const std::string file = folder.Join("gestures.txt");
+  {
+    std::ofstream out(file);
+    out << gestures;
+  }
+  const Result result = Run({"--data", Data(), "--frames", "240", "--dt", "0.0333", "--input", file});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(CountOf(result.out, "[vgclient] " + file + " line " + std::to_string(lines + 1) + ": "), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "; skipped"), 1);
+  for (const char* line : {"[InputDemo] click fell through to WorldView\n", "[InputDemo] pinch begin\n",
+                           "[InputDemo] pinch end\n"}) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+  }
+
+  const Result missing = Run({"--data", Data(), "--frames", "1", "--input", folder.Join("none.txt")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("vgclient: input file '" + folder.Join("none.txt") + "' cannot be read: ", 0), 0u)
+      << missing.err;
+}
+
 // A headless run has nobody to answer a dialog, and a frame count may end it before start-up is
 // through: the run says so in one line and exits 3, and the log names the dialog it waited on.
 TEST_F(VgclientTest, AFrameLimitThatEndsAnUnfinishedStartUpExitsThreeAndSaysSo) {

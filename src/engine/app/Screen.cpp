@@ -18,6 +18,12 @@ struct ScreenState final : RuntimeExtension {
   Rect safeArea;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   SoftKeyboard::HeightProvider keyboardHeight;
+  bool keyboardSupported = false;
+  bool keyboardVisible = false;
+  Rect keyboardArea;
+  bool keyboardConsumesOutsideTouches = true;
+  int displayWidth = 0;
+  int displayHeight = 0;
   FullScreenMode fullScreenMode = FullScreenMode::FullScreenWindow;
   int resolutionRequests = 0;
 };
@@ -86,5 +92,22 @@ int SoftKeyboard::height() {
 }
 
 void SoftKeyboard::SetHeightProvider(HeightProvider provider) { S().keyboardHeight = std::move(provider); }
+
+bool SoftKeyboard::isSupported() { return S().keyboardSupported; }
+void SoftKeyboard::SetSupported(bool supported) { S().keyboardSupported = supported; }
+bool SoftKeyboard::visible() { return S().keyboardVisible; }
+void SoftKeyboard::SetVisible(bool visible) { S().keyboardVisible = visible; }
+Rect SoftKeyboard::area() { return S().keyboardArea; }
+void SoftKeyboard::SetArea(const Rect& area) { S().keyboardArea = area; }
+bool SoftKeyboard::consumesOutsideTouches() { return S().keyboardConsumesOutsideTouches; }
+void SoftKeyboard::SetConsumesOutsideTouches(bool consumes) { S().keyboardConsumesOutsideTouches = consumes; }
+
+int Display::systemWidth() { return S().displayWidth > 0 ? S().displayWidth : Screen::width(); }
+int Display::systemHeight() { return S().displayHeight > 0 ? S().displayHeight : Screen::height(); }
+void Display::SetSystemSize(int width, int height) {
+  const bool valid = width > 0 && height > 0;
+  S().displayWidth = valid ? width : 0;
+  S().displayHeight = valid ? height : 0;
+}
 
 }  // namespace vg::engine

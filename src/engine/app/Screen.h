@@ -55,13 +55,37 @@ class Screen {
   static void SetOrientation(ScreenOrientation orientation);
 };
 
-// The soft keyboard's height in pixels (0 when hidden), asked of the platform's provider.
+// The soft keyboard as the platform reports it: whether the device has one, whether it is shown,
+// the screen area it covers (pixels, empty when hidden or unknown) and, on Android, whether
+// touches outside it are consumed by the keyboard instead of reaching the app. The platform (or a
+// test) reports through the setters. height() is asked of the installed provider.
 class SoftKeyboard {
  public:
   using HeightProvider = std::function<int()>;
+  // The keyboard's height in pixels (0 when hidden), asked of the platform's provider.
   static int height();
   // None restores the default (always 0). A provider that throws reads as 0.
   static void SetHeightProvider(HeightProvider provider);
+
+  static bool isSupported();
+  static void SetSupported(bool supported);
+  static bool visible();
+  static void SetVisible(bool visible);
+  static Rect area();
+  static void SetArea(const Rect& area);
+  // Android only; true until the app switches it off.
+  static bool consumesOutsideTouches();
+  static void SetConsumesOutsideTouches(bool consumes);
+};
+
+// The main display's native size in pixels, which the render resolution (Screen) may be smaller
+// than. Without a report from the platform it is the screen's size.
+class Display {
+ public:
+  static int systemWidth();
+  static int systemHeight();
+  // Sizes of 0 or less forget the report.
+  static void SetSystemSize(int width, int height);
 };
 
 }  // namespace vg::engine

@@ -46,9 +46,23 @@ bool Input::GetKey(KeyCode key) { return S().keys.count(key) > 0 || S().keyTaps.
 bool Input::GetKeyDown(KeyCode key) {
   return S().keyTaps.count(key) > 0 || (S().keys.count(key) > 0 && S().keysBefore.count(key) == 0);
 }
+bool Input::anyKeyDown() {
+  const InputState& state = S();
+  if (!state.keyTaps.empty()) return true;
+  for (KeyCode key : state.keys) {
+    if (state.keysBefore.count(key) == 0) return true;
+  }
+  for (std::size_t i = 0; i < state.buttons.size(); ++i) {
+    if (state.buttons[i] && !state.buttonsBefore[i]) return true;
+  }
+  return false;
+}
 bool Input::GetKeyUp(KeyCode key) {
   return S().keyTaps.count(key) > 0 || (S().keys.count(key) == 0 && S().keysBefore.count(key) > 0);
 }
+
+CursorLockMode Input::cursorLockState() { return S().cursorLockState; }
+void Input::SetCursorLockState(CursorLockMode mode) { S().cursorLockState = mode; }
 
 float Input::GetAxis(std::string_view name) {
   auto it = S().axes.find(name);

@@ -22,6 +22,10 @@ namespace vg::engine {
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 enum class TouchType : int { Direct = 0, Indirect = 1, Stylus = 2 };
 
+// Whether the cursor is held in place (Locked: pointer input reads no position) or kept inside
+// the window (Confined).
+enum class CursorLockMode : int { None = 0, Locked = 1, Confined = 2 };
+
 struct Touch {
   int fingerId = 0;
   Vector2 position{0, 0};
@@ -55,6 +59,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
 
   static bool GetKey(KeyCode key);
+  // Whether any key or mouse button went down during this frame.
+  static bool anyKeyDown();
   // Whether the key went down during this frame.
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
@@ -62,6 +68,11 @@ class Input {
   static float GetAxis(std::string_view name);
   static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
   static bool GetButtonDown(std::string_view name);
+
+  // The cursor's lock state; takes effect at once (it is the platform's, not fed input).
+  static CursorLockMode cursorLockState();
+  static void SetCursorLockState(CursorLockMode mode);
+  static bool cursorLocked() { return cursorLockState() == CursorLockMode::Locked; }
 
   // Feeding (platform or test). Seen from the next frame.
   static void SimulateKeyDown(KeyCode key);

@@ -46,6 +46,7 @@ class InputState final : public RuntimeExtension {
   bool touchSupported = true;
   bool multiTouchEnabled = true;
   bool mousePresent = false;
+  CursorLockMode cursorLockState = CursorLockMode::None;
 
   // This frame.
   std::vector<Touch> touches;

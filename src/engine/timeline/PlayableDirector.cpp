@@ -275,6 +275,7 @@ void PlayableDirector::Evaluate() {
 
 void PlayableDirector::RebuildGraph() {
   if (m_Stopping) return;
+  ++m_RebuildCount;
   const bool hadGraph = m_Graph != nullptr;
   const double speed = RootSpeed();
   const PlayState state = m_State;

@@ -69,6 +69,8 @@ class PlayableDirector final : public Behaviour, public IExposedPropertyTable {
   void Evaluate();
   // Builds the graph again from the asset (fresh behaviours), keeping time and state.
   void RebuildGraph();
+  // How many times RebuildGraph ran (with or without a graph to rebuild).
+  int rebuildCount() const { return m_RebuildCount; }
 
   PlayState state() const { return m_State; }
   PlayState GetPlayState() const { return m_State; }
@@ -154,6 +156,7 @@ class PlayableDirector final : public Behaviour, public IExposedPropertyTable {
   bool m_Registered = false;
   bool m_LoggedDepth = false;
   int m_EvaluateDepth = 0;
+  int m_RebuildCount = 0;
   unsigned long long m_EvaluateSerial = 0;
   unsigned long long m_TimeSerial = 0;
   unsigned m_BindingSerial = 1;

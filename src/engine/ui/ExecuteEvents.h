@@ -41,7 +41,11 @@ std::vector<T*> GetEventList(Scenode* node) {
 
 template <class T>
 bool CanHandleEvent(Scenode* node) {
-  return !GetEventList<T>(node).empty();
+  if (node == nullptr) return false;
+  for (Component* component : node->components()) {
+    if (dynamic_cast<T*>(component) != nullptr && ShouldSendToComponent(component)) return true;
+  }
+  return false;
 }
 
 // The node itself or the nearest ancestor with a handler of kind T; nullptr when none.

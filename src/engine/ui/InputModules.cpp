@@ -167,6 +167,10 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     system->RaycastAll(left, m_RaycastResultCache);
     left.pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
   }
+  return FillMouseButtons(left);
+}
+
+PointerInputModule::MouseState& PointerInputModule::FillMouseButtons(PointerEventData& left) {
   auto copyInto = [&](int id, InputButton button) -> PointerEventData& {
     bool made = false;
     PointerEventData& data = GetPointerData(id, made);
@@ -193,7 +197,7 @@ void PointerInputModule::ProcessMove(PointerEventData& pointerEvent) {
 
 void PointerInputModule::ProcessDrag(PointerEventData& pointerEvent) {
   Scenode* drag = pointerEvent.pointerDrag.Get();
-  if (!pointerEvent.IsPointerMoving() || drag == nullptr) return;
+  if (!pointerEvent.IsPointerMoving() || Input::cursorLocked() || drag == nullptr) return;
   EventSystem* system = eventSystem();
   const float threshold = system ? static_cast<float>(system->pixelDragThreshold) : 10.0f;
   if (!pointerEvent.dragging &&
@@ -407,11 +411,14 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
     ProcessMousePress(mouse.buttons[b]);
     ProcessDrag(*mouse.buttons[b].data);
   }
-  PointerEventData& leftData = *left.data;
+  ProcessScroll(*left.data);
+  m_RaycastResultCache.clear();
+}
+
+void StandaloneInputModule::ProcessScroll(PointerEventData& leftData) {
   if (!Mathf::Approximately(leftData.scrollDelta.sqrMagnitude(), 0.0f)) {
     ExecutePointerHandler(PointerHandler::Scroll, leftData, leftData.pointerCurrentRaycast.node.Get());
   }
-  m_RaycastResultCache.clear();
 }
 
 void StandaloneInputModule::ProcessMousePress(ButtonState& state) {

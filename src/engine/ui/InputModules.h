@@ -97,6 +97,9 @@ class PointerInputModule : public BaseInputModule {
   void RemovePointerData(const PointerEventData& data);
   virtual PointerEventData& GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released);
   virtual MouseState& GetMousePointerEventData(int id = 0);
+  // The right and middle buttons' data as copies of the left's, and the three button states of
+  // this frame.
+  MouseState& FillMouseButtons(PointerEventData& left);
   static FramePressState StateForMouseButton(int button);
   virtual void ProcessMove(PointerEventData& pointerEvent);
   virtual void ProcessDrag(PointerEventData& pointerEvent);
@@ -134,6 +137,8 @@ class StandaloneInputModule : public PointerInputModule {
   virtual bool ProcessTouchEvents();
   virtual void ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released);
   virtual void ProcessMouseEvent(int id = 0);
+  // The left button's scroll, in the mouse processing (the mouse's hits still cached).
+  virtual void ProcessScroll(PointerEventData& leftData);
   virtual void ProcessMousePress(ButtonState& state);
   virtual void ReleaseMouse(PointerEventData& pointerEvent, Scenode* currentOverGo);
   virtual bool SendUpdateEventToSelectedObject();

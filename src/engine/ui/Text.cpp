@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -126,6 +127,18 @@ void Text::SetEnableWordWrapping(bool value) {
   SetLayoutDirty();
 }
 
+void Text::SetEnableVertexGradient(bool value) {
+  if (value == m_EnableVertexGradient) return;
+  m_EnableVertexGradient = value;
+  SetVerticesDirty();
+}
+
+void Text::SetColorGradient(const VertexGradient& gradient) {
+  if (gradient == m_ColorGradient) return;
+  m_ColorGradient = gradient;
+  SetVerticesDirty();
+}
+
 void Text::SetLineSpacing(float value) {
   if (value == m_LineSpacing) return;
   m_LineSpacing = value;
@@ -179,6 +192,13 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   const float totalHeight = static_cast<float>(lines) * lineHeight;
   float top = r.yMax() - (r.height - totalHeight) * alignY;
   const Color32 c = VertexColor();
+  // Bottom left, top left, top right, bottom right: the order of each glyph's vertices.
+  std::array<Color32, 4> corners{c, c, c, c};
+  if (m_EnableVertexGradient) {
+    const Color own = color();
+    corners = {Color32::FromColor(own * m_ColorGradient.bottomLeft), Color32::FromColor(own * m_ColorGradient.topLeft),
+               Color32::FromColor(own * m_ColorGradient.topRight), Color32::FromColor(own * m_ColorGradient.bottomRight)};
+  }
   LayOut(glyphs, wrapWidth, [&](std::size_t start, std::size_t end, float w) {
     float x = r.xMin() + (r.width - w) * alignX;
     const float y0 = top - lineHeight;
@@ -186,10 +206,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
       const Glyph& g = glyphs[k];
       if (g.cp != U' ' && g.cp != U'\t') {
         const int base = vh.currentVertCount();
-        vh.AddVert(Vector3(x, y0, 0), c, Vector4(0, 0, 0, 0));
-        vh.AddVert(Vector3(x, top, 0), c, Vector4(0, 1, 0, 0));
-        vh.AddVert(Vector3(x + g.advance, top, 0), c, Vector4(1, 1, 0, 0));
-        vh.AddVert(Vector3(x + g.advance, y0, 0), c, Vector4(1, 0, 0, 0));
+        vh.AddVert(Vector3(x, y0, 0), corners[0], Vector4(0, 0, 0, 0));
+        vh.AddVert(Vector3(x, top, 0), corners[1], Vector4(0, 1, 0, 0));
+        vh.AddVert(Vector3(x + g.advance, top, 0), corners[2], Vector4(1, 1, 0, 0));
+        vh.AddVert(Vector3(x + g.advance, y0, 0), corners[3], Vector4(1, 0, 0, 0));
         vh.AddTriangle(base, base + 1, base + 2);
         vh.AddTriangle(base + 2, base + 3, base);
       }

@@ -10,6 +10,9 @@
 // preferredWidth is the widest unwrapped line; preferredHeight the height of the text wrapped
 // to the current width. renderedWidth and renderedHeight measure what the last rebuild drew.
 // After a rebuild that followed a change of text, the runtime's textChanged event is raised.
+//
+// With enableVertexGradient each glyph's four corners take the graphic's colour times the
+// gradient's corner colours; the gradient is kept while the switch is off.
 
 #include <string>
 #include <string_view>
@@ -20,6 +23,15 @@
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace vg::engine {
+
+// Corner colours of each glyph.
+struct VertexGradient {
+  Color topLeft = Color::white;
+  Color topRight = Color::white;
+  Color bottomLeft = Color::white;
+  Color bottomRight = Color::white;
+  friend bool operator==(const VertexGradient&, const VertexGradient&) = default;
+};
 
 class Text final : public Graphic, public PreferredSizeLayoutElement {
  public:
@@ -37,6 +49,10 @@ class Text final : public Graphic, public PreferredSizeLayoutElement {
   void SetEnableWordWrapping(bool value);
   float lineSpacing() const { return m_LineSpacing; }
   void SetLineSpacing(float value);
+  bool enableVertexGradient() const { return m_EnableVertexGradient; }
+  void SetEnableVertexGradient(bool value);
+  const VertexGradient& colorGradient() const { return m_ColorGradient; }
+  void SetColorGradient(const VertexGradient& gradient);
 
   // The size this text would take for the given width (0 or less: unlimited).
   Vector2 GetPreferredValues(std::string_view text, float width) const;
@@ -61,6 +77,8 @@ class Text final : public Graphic, public PreferredSizeLayoutElement {
   TextAnchor m_Alignment = TextAnchor::UpperLeft;
   bool m_WordWrapping = true;
   float m_LineSpacing = 1.0f;
+  bool m_EnableVertexGradient = false;
+  VertexGradient m_ColorGradient;
   bool m_TextChanged = false;
   // Measurements cached until the text or its metrics change (-1: not measured).
   mutable float m_PreferredWidth = -1;

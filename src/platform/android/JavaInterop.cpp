@@ -44,4 +44,54 @@ void JavaClasses::Install(const std::string& className, std::shared_ptr<IJavaCla
   }
 }
 
+std::shared_ptr<IJavaClass> JavaClasses::Require(const std::string& className) {
+  auto found = Find(className);
+  if (!found) throw JavaException("java.lang.ClassNotFoundException: " + className);
+  return found;
+}
+
+std::string JavaFailureReport(const std::exception& failure) {
+  const std::string text = failure.what();
+  const std::size_t end = text.find('\n');
+  if (end == std::string::npos) return text + "\n(no stack trace)";
+  return text;
+}
+
+int JavaInt(const JavaValue& value, std::string_view what) {
+  if (const int* v = std::get_if<int>(&value)) return *v;
+  throw JavaException("java.lang.ClassCastException: " + std::string(what) + " is not an int (" +
+                      JavaValueText(value) + ")");
+}
+
+std::shared_ptr<IJavaObject> JavaObject(const JavaValue& value, std::string_view what) {
+  if (std::holds_alternative<std::monostate>(value)) return nullptr;
+  if (const auto* v = std::get_if<std::shared_ptr<IJavaObject>>(&value)) return *v;
+  throw JavaException("java.lang.ClassCastException: " + std::string(what) + " is not an object (" +
+                      JavaValueText(value) + ")");
+}
+
+JavaFieldObject::JavaFieldObject(std::string className, std::vector<std::pair<std::string, JavaValue>> fields)
+    : m_ClassName(std::move(className)), m_Fields(std::move(fields)) {}
+
+JavaValue JavaFieldObject::CallMethod(const std::string& methodName, const std::vector<JavaValue>&) {
+  throw JavaException("java.lang.NoSuchMethodError: " + m_ClassName + "." + methodName);
+}
+
+JavaValue JavaFieldObject::GetField(const std::string& fieldName) {
+  for (const auto& [name, value] : m_Fields) {
+    if (name == fieldName) return value;
+  }
+  throw JavaException("java.lang.NoSuchFieldError: " + m_ClassName + "." + fieldName);
+}
+
+void JavaFieldObject::SetField(const std::string& fieldName, const JavaValue& value) {
+  for (auto& [name, held] : m_Fields) {
+    if (name == fieldName) {
+      held = value;
+      return;
+    }
+  }
+  throw JavaException("java.lang.NoSuchFieldError: " + m_ClassName + "." + fieldName);
+}
+
 }  // namespace vg::platform

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,6 +52,11 @@ class IJavaObject {
   virtual JavaValue GetField(const std::string& fieldName) {
     throw JavaException("java.lang.NoSuchFieldError: " + fieldName);
   }
+  // Writes a field of the object; throws JavaException when it has none of that name.
+  virtual void SetField(const std::string& fieldName, const JavaValue& value) {
+    (void)value;
+    throw JavaException("java.lang.NoSuchFieldError: " + fieldName);
+  }
   // The object's toString().
   virtual std::string ToString() const { return "java.lang.Object"; }
 };
@@ -59,6 +65,15 @@ class IJavaClass {
  public:
   virtual ~IJavaClass() = default;
   virtual JavaValue CallStatic(const std::string& methodName, const std::vector<JavaValue>& args) = 0;
+  // A static field; throws JavaException when the class has none of that name.
+  virtual JavaValue GetStaticField(const std::string& fieldName) {
+    throw JavaException("java.lang.NoSuchFieldError: " + fieldName);
+  }
+  // A new instance (the constructor taking `args`); throws JavaException when there is none.
+  virtual std::shared_ptr<IJavaObject> NewObject(const std::vector<JavaValue>& args) {
+    (void)args;
+    throw JavaException("java.lang.NoSuchMethodError: <init>");
+  }
 };
 
 class JavaClasses {
@@ -67,6 +82,32 @@ class JavaClasses {
   static std::shared_ptr<IJavaClass> Find(const std::string& className);
   // nullptr removes the class.
   static void Install(const std::string& className, std::shared_ptr<IJavaClass> javaClass);
+  // Find, throwing JavaException ("java.lang.ClassNotFoundException: <name>") when missing.
+  static std::shared_ptr<IJavaClass> Require(const std::string& className);
+};
+
+// "<message>\n<stack trace>" of a failure: a Java exception's text carries its trace after the
+// first line; other failures have none ("(no stack trace)").
+std::string JavaFailureReport(const std::exception& failure);
+
+// Typed reads of call results: each throws JavaException naming `what` when the value is of
+// another kind (a null object reads as nullptr).
+int JavaInt(const JavaValue& value, std::string_view what);
+std::shared_ptr<IJavaObject> JavaObject(const JavaValue& value, std::string_view what);
+
+// A Java object that is only its fields (a value class such as "android.graphics.Rect" as its
+// stand-in class creates it). Fields start as the given values; unknown names throw.
+class JavaFieldObject final : public IJavaObject {
+ public:
+  JavaFieldObject(std::string className, std::vector<std::pair<std::string, JavaValue>> fields);
+  JavaValue CallMethod(const std::string& methodName, const std::vector<JavaValue>& args) override;
+  JavaValue GetField(const std::string& fieldName) override;
+  void SetField(const std::string& fieldName, const JavaValue& value) override;
+  std::string ToString() const override { return m_ClassName; }
+
+ private:
+  const std::string m_ClassName;
+  std::vector<std::pair<std::string, JavaValue>> m_Fields;
 };
 
 }  // namespace vg::platform

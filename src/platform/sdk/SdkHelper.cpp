@@ -5,14 +5,40 @@
 #include <mutex>
 
 #include "engine/device/SystemInfo.h"
+#include "engine/log/Logger.h"
 #include "platform/android/AppActivity.h"
+#include "platform/android/JavaBridge.h"
 #include "platform/sdk/CrashlyticsHelper.h"
 
 namespace vg::platform {
 namespace {
 std::mutex s_DeviceIdMutex;
 std::string s_AndroidId;
+
+std::mutex s_ActivityMutex;
+std::shared_ptr<IJavaObject> s_Activity;
+bool s_ActivityDisposed = false;
 }  // namespace
+
+std::shared_ptr<IJavaObject> SdkHelper::CurrentActivity() {
+  std::lock_guard lock(s_ActivityMutex);
+  if (s_ActivityDisposed) return nullptr;
+  if (s_Activity) return s_Activity;
+  try {
+    s_Activity = JavaObject(JavaClasses::Require(JavaBridge::kPlayerClassName)->GetStaticField(JavaBridge::kCurrentActivityField),
+                            JavaBridge::kCurrentActivityField);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[SdkHelper] Failed to get CurrentActivity: ") + e.what());
+    s_Activity = nullptr;
+  }
+  return s_Activity;
+}
+
+void SdkHelper::DisposeCurrentActivity() {
+  std::lock_guard lock(s_ActivityMutex);
+  s_Activity.reset();
+  s_ActivityDisposed = true;
+}
 
 bool SdkHelper::isAvailable() { return CrashlyticsHelper::IsSdkAvailable(); }
 
@@ -50,8 +76,13 @@ std::string SdkHelper::GetMd5Hash(std::string_view input) {
 
 void SdkHelper::ResetForTests() {
   CrashlyticsHelper::SetSdkAvailable(false);
-  std::lock_guard lock(s_DeviceIdMutex);
-  s_AndroidId.clear();
+  {
+    std::lock_guard lock(s_DeviceIdMutex);
+    s_AndroidId.clear();
+  }
+  std::lock_guard lock(s_ActivityMutex);
+  s_Activity.reset();
+  s_ActivityDisposed = false;
 }
 
 }  // namespace vg::platform

@@ -13,4 +13,15 @@ engine::DelegateKey LuaHandlerKey(lua_State* L, int index, const void* eventTag)
 
 void LogHandlerFailure(const std::exception& error) { engine::Logger::LogException(error); }
 
+std::function<void()> StoredCallback(LuaFunction<void()> fn) {
+  if (!fn) return {};
+  return [fn = std::move(fn)] {
+    try {
+      fn();
+    } catch (const std::exception& error) {
+      LogHandlerFailure(error);
+    }
+  };
+}
+
 }  // namespace vg::scripting

@@ -7,6 +7,7 @@
 // the other handlers carry on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,6 +25,10 @@ namespace vg::scripting {
 engine::DelegateKey LuaHandlerKey(lua_State* L, int index, const void* eventTag);
 
 void LogHandlerFailure(const std::exception& error);
+
+// A Lua function as a stored callback without arguments (empty for nil): a Lua error is logged
+// like a handler's and the caller goes on.
+std::function<void()> StoredCallback(LuaFunction<void()> fn);
 
 template <class T>
 struct OwnedArg {

@@ -7,7 +7,7 @@
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/LuaCall.h"
 #include "scripting/binding/StackGuard.h"
-#include "scripting/ui/support/PinchHandlers.h"
+#include "ui/input/PinchEvents.h"
 
 namespace vg::scripting {
 
@@ -22,7 +22,8 @@ std::shared_ptr<Slot>* ToSlot(lua_State* L, int index) {
 engine::BaseEventData& LiveData(lua_State* L, int index) {
   std::shared_ptr<Slot>* slot = ToSlot(L, index);
   if (slot == nullptr) ThrowArgumentError(L, index, "event data");
-  if (*slot == nullptr || (*slot)->data == nullptr) {
+  // A record reached through another one (a pinch's fingers) lives as long as that one's event.
+  if (*slot == nullptr || (*slot)->data == nullptr || ((*slot)->owner && (*slot)->owner->data == nullptr)) {
     throw LuaArgumentError("event data is no longer valid: its event has been delivered");
   }
   return *(*slot)->data;
@@ -34,6 +35,22 @@ void PushVector(lua_State* L, const engine::Vector2& v) {
   lua_setfield(L, -2, "x");
   lua_pushnumber(L, v.y);
   lua_setfield(L, -2, "y");
+}
+
+void PushMetatable(lua_State* L);
+
+// A handle to `data` that is valid while the handle at index 1 is.
+void PushNested(lua_State* L, engine::BaseEventData* data) {
+  if (data == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  const std::shared_ptr<Slot>& parent = *ToSlot(L, 1);
+  auto slot = std::make_shared<Slot>(Slot{data, parent->owner ? parent->owner : parent});
+  void* memory = lua_newuserdatauv(L, sizeof(std::shared_ptr<Slot>), 0);
+  new (memory) std::shared_ptr<Slot>(std::move(slot));
+  PushMetatable(L);
+  lua_setmetatable(L, -2);
 }
 
 int Use(lua_State* L) {
@@ -53,8 +70,74 @@ bool PushPointerMember(lua_State* L, const engine::PointerEventData& d, std::str
   else if (key == "dragging") PushValue(L, d.dragging);
   else if (key == "pointerPress") PushObject(L, d.pointerPress.Get());
   else if (key == "pointerEnter") PushObject(L, d.pointerEnter.Get());
+  else if (const auto* touch = dynamic_cast<const ui::TouchEventData*>(&d)) {
+    if (key == "pinching") PushValue(L, touch->pinching);
+    else if (key == "pointerPinch") PushObject(L, touch->pointerPinch.Get());
+    else return false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PushPinchMember(lua_State* L, const ui::PinchEventData& pinch, std::string_view key) {
+  if (key == "touches") {
+    lua_createtable(L, static_cast<int>(pinch.touches.size()), 0);
+    for (std::size_t i = 0; i < pinch.touches.size(); ++i) {
+      PushNested(L, pinch.touches[i]);
+      lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+  } else if (key == "pointerPinch") PushObject(L, pinch.pointerPinch.Get());
+  else if (key == "pinchStart") PushNested(L, pinch.pinchStart);
+  else if (key == "pinchEnd") PushNested(L, pinch.pinchEnd);
+  else if (key == "lastPinchDelta") PushVector(L, pinch.lastPinchDelta);
+  else if (key == "pinchDelta") PushVector(L, pinch.pinchDelta);
+  else if (key == "position") PushVector(L, pinch.position());
+  else if (key == "pressPosition") PushVector(L, pinch.pressPosition());
+  else if (key == "pinching") PushValue(L, pinch.pinching());
   else return false;
   return true;
+}
+
+ui::TouchEventData* CheckTouch(lua_State* L, int index) {
+  engine::BaseEventData* data = CheckLuaEventData(L, index);
+  if (data == nullptr) return nullptr;
+  if (auto* touch = dynamic_cast<ui::TouchEventData*>(data)) return touch;
+  throw LuaArgumentError("bad argument #3 (touch event data expected)");
+}
+
+// __newindex: (data, key, value). Only the pinch members are writable.
+int NewIndex(lua_State* L) {
+  engine::BaseEventData& data = LiveData(L, 1);
+  const std::string_view key = lua_type(L, 2) == LUA_TSTRING ? LuaType<std::string_view>::Check(L, 2) : "";
+  if (auto* touch = dynamic_cast<ui::TouchEventData*>(&data)) {
+    if (key == "pinching") {
+      touch->pinching = lua_toboolean(L, 3) != 0;
+      return 0;
+    }
+    if (key == "pointerPinch") {
+      touch->pointerPinch = engine::Ref<engine::Scenode>(LuaType<engine::Scenode*>::Check(L, 3));
+      return 0;
+    }
+  } else if (auto* pinch = dynamic_cast<ui::PinchEventData*>(&data)) {
+    if (key == "pointerPinch") {
+      pinch->pointerPinch = engine::Ref<engine::Scenode>(LuaType<engine::Scenode*>::Check(L, 3));
+      return 0;
+    }
+    if (key == "pinchStart" || key == "pinchEnd") {
+      (key == "pinchStart" ? pinch->pinchStart : pinch->pinchEnd) = CheckTouch(L, 3);
+      return 0;
+    }
+    if (key == "lastPinchDelta" || key == "pinchDelta") {
+      (key == "pinchDelta" ? pinch->pinchDelta : pinch->lastPinchDelta) = LuaType<engine::Vector2>::Check(L, 3);
+      return 0;
+    }
+    if (key == "pinching") {
+      pinch->SetPinching(lua_toboolean(L, 3) != 0);
+      return 0;
+    }
+  }
+  return luaL_error(L, "event data member '%s' is read-only or unknown", lua_tostring(L, 2));
 }
 
 bool PushKindMember(lua_State* L, engine::BaseEventData& data, std::string_view key) {
@@ -67,14 +150,7 @@ bool PushKindMember(lua_State* L, engine::BaseEventData& data, std::string_view 
     else return false;
     return true;
   }
-  if (const auto* pinch = dynamic_cast<const PinchEventData*>(&data)) {
-    if (key == "center") PushVector(L, pinch->center);
-    else if (key == "distance") PushValue(L, pinch->distance);
-    else if (key == "distanceDelta") PushValue(L, pinch->distanceDelta);
-    else if (key == "scale") PushValue(L, pinch->scale);
-    else return false;
-    return true;
-  }
+  if (const auto* pinch = dynamic_cast<const ui::PinchEventData*>(&data)) return PushPinchMember(L, *pinch, key);
   return false;
 }
 
@@ -102,6 +178,8 @@ void PushMetatable(lua_State* L) {
   if (luaL_newmetatable(L, kMetatableName) != 0) {
     PushBoundFunction(L, &Protect<&Index>, "EventData");
     lua_setfield(L, -2, "__index");
+    PushBoundFunction(L, &Protect<&NewIndex>, "EventData");
+    lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, &Collect);
     lua_setfield(L, -2, "__gc");
   }

@@ -4,12 +4,15 @@
 // invalidates it when the delivery ends. Reading a kept handle afterwards is a Lua error
 // ("event data is no longer valid"), never a read of freed memory.
 //
-// Members, by the data's kind (all read-only; positions are tables {x, y}):
+// Members, by the data's kind (positions are tables {x, y}; read-only unless marked w):
 //   every kind: used, Use(), selectedObject
 //   pointer:    pointerId, position, delta, pressPosition, scrollDelta, button, clickCount,
 //               clickTime, dragging, pointerPress, pointerEnter
+//   touch:      the pointer's, pinching (w), pointerPinch (w)
 //   axis:       moveVector, moveDir
-//   pinch:      center, distance, distanceDelta, scale
+//   pinch:      touches (a list of touches), pointerPinch (w), pinchStart (w), pinchEnd (w),
+//               lastPinchDelta (w), pinchDelta (w), position, pressPosition, pinching (w)
+// Records reached through another one (a pinch's touches and fingers) are valid as long as it.
 
 #include <memory>
 
@@ -28,6 +31,7 @@ class ScopedLuaEventData {
 
   struct Slot {
     engine::BaseEventData* data = nullptr;
+    std::shared_ptr<Slot> owner;  // the record this one was reached through, if any
   };
 
  private:

@@ -9,10 +9,18 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/EventHandlers.h"
 #include "scripting/ui/LuaEventTriggerType.h"
-#include "scripting/ui/support/IEventIgnoreHandler.h"
-#include "scripting/ui/support/PinchHandlers.h"
+#include "ui/input/IEventIgnoreHandler.h"
+#include "ui/input/PinchEvents.h"
 
 namespace vg::scripting {
+
+using ui::IBeginPinchHandler;
+using ui::IEndPinchHandler;
+using ui::IEventIgnoreHandler;
+using ui::IInitializePotentialPinchHandler;
+using ui::IPinchHandler;
+using ui::PinchEventData;
+using ui::TouchEventData;
 
 class LuaEventTriggerHandlers : public engine::Behaviour,
                                 public IInitializePotentialPinchHandler,

@@ -10,8 +10,6 @@
 #include "scripting/ui/LuaPageSwiperEventHandler.h"
 #include "scripting/ui/LuaStringEventHandler.h"
 #include "scripting/ui/LuaVisibleChangedEventHandler.h"
-#include "scripting/ui/support/InputModuleFallback.h"
-#include "scripting/ui/support/StandaloneFallbackInputModule.h"
 #include "ui/UiServices.h"
 
 namespace vg::scripting {
@@ -23,8 +21,6 @@ void RegisterScriptingEventTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   using engine::Behaviour;
 
-  types.Register<StandaloneFallbackInputModule, engine::StandaloneInputModule>("StandaloneFallbackInputModule");
-  types.Register<InputModuleFallback, engine::UIBehaviour>("InputModuleFallback");
   types.Register<PageSwiper, Behaviour>("PageSwiper");
 
   types.Register<LuaVisibleChangedEventHandler, Behaviour>("LuaVisibleChangedEventHandler");

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaEventBinding.h"
 #include "scripting/helpers/LuaHelper.h"
 #include "scripting/wrap/Wraps.h"
 #include "ui/windows/UIManager.h"
@@ -29,18 +30,6 @@ using ui::UIRoot;
 using ui::UIView;
 using VisibleEvent = UIView::VisibleChanged;
 using VisibleHandle = std::shared_ptr<VisibleEvent>;
-
-// A Lua function as a stored callback without arguments.
-std::function<void()> StoredCallback(LuaFunction<void()> fn) {
-  if (!fn) return {};
-  return [fn = std::move(fn)] {
-    try {
-      fn();
-    } catch (const std::exception& error) {
-      LogHandlerFailure(error);
-    }
-  };
-}
 
 LuaTable ViewList(lua_State* L, const std::vector<UIView*>& views) {
   lua_createtable(L, static_cast<int>(views.size()), 0);

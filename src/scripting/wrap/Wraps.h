@@ -15,6 +15,12 @@ void BindUiLayoutTypes();
 // The window system (scripting/ui/ui_windows_lua.cpp), called by BindUiTypes.
 void BindUiWindowTypes();
 void BindUiFollowTypes();
+void BindUiInputTypes();
+// The inactivity listener and the extension operations (scripting/ui/ui_script_lua.cpp), after
+// the engine classes they extend.
+void BindUiScriptTypes();
+// The keyboard height, the chat keyboard adaptation and drag and drop (scripting/ui/ui_keyboard_lua.cpp).
+void BindUiKeyboardTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

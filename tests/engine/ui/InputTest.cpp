@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/app/Screen.h"
@@ -89,6 +90,39 @@ TEST_F(InputTest, MouseButtonsAndKeysChangeOnFrameBoundaries) {
   EXPECT_TRUE(Input::GetKeyUp(engine::KeyCode::Space));
 }
 
+TEST_F(InputTest, AnyKeyDownOnlyOnTheFrameAKeyOrButtonWentDown) {
+  struct Row {
+    const char* what;
+    std::function<void()> feed;
+    bool anyKeyDown;
+  };
+  const Row rows[] = {
+      {"nothing", [] {}, false},
+      {"key tapped", [] { Input::SimulateKeyDown(engine::KeyCode::Escape); }, true},
+      {"key pressed", [] { Input::SetKey(engine::KeyCode::Space, true); }, true},
+      {"key held", [] {}, false},
+      {"key released", [] { Input::SetKey(engine::KeyCode::Space, false); }, false},
+      {"button pressed", [] { Input::SetMouseButton(0, true); }, true},
+      {"button held", [] {}, false},
+      {"touch", [] { Input::BeginTouch(1, {5, 5}); }, false},
+  };
+  for (const Row& row : rows) {
+    row.feed();
+    Step();
+    EXPECT_EQ(Input::anyKeyDown(), row.anyKeyDown) << row.what;
+  }
+}
+
+TEST_F(InputTest, CursorLockStateIsKeptUntilChanged) {
+  EXPECT_EQ(Input::cursorLockState(), engine::CursorLockMode::None);
+  Input::SetCursorLockState(engine::CursorLockMode::Locked);
+  EXPECT_TRUE(Input::cursorLocked());
+  Step();
+  EXPECT_TRUE(Input::cursorLocked());
+  Input::SetCursorLockState(engine::CursorLockMode::Confined);
+  EXPECT_FALSE(Input::cursorLocked());
+}
+
 TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
   using engine::Screen;
   EXPECT_EQ(Screen::safeArea(), engine::Rect(0, 0, 1920, 1080));
@@ -107,6 +141,33 @@ TEST_F(InputTest, ScreenSafeAreaOrientationAndKeyboard) {
   engine::SoftKeyboard::SetHeightProvider([]() -> int { throw std::runtime_error("no window"); });
   EXPECT_EQ(engine::SoftKeyboard::height(), 0);  // logged, read as hidden
   EXPECT_TRUE(logs->Contains("no window"));
+}
+
+TEST_F(InputTest, SoftKeyboardReportAndTheDisplaysNativeSize) {
+  using engine::SoftKeyboard;
+  EXPECT_FALSE(SoftKeyboard::isSupported());
+  EXPECT_FALSE(SoftKeyboard::visible());
+  EXPECT_EQ(SoftKeyboard::area(), engine::Rect());
+  EXPECT_TRUE(SoftKeyboard::consumesOutsideTouches());
+  SoftKeyboard::SetSupported(true);
+  SoftKeyboard::SetVisible(true);
+  SoftKeyboard::SetArea({0, 0, 1080, 760});
+  SoftKeyboard::SetConsumesOutsideTouches(false);
+  EXPECT_TRUE(SoftKeyboard::isSupported());
+  EXPECT_TRUE(SoftKeyboard::visible());
+  EXPECT_EQ(SoftKeyboard::area(), engine::Rect(0, 0, 1080, 760));
+  EXPECT_FALSE(SoftKeyboard::consumesOutsideTouches());
+
+  // Without a report the display is the screen; a render resolution below it leaves it alone.
+  using engine::Display;
+  EXPECT_EQ(Display::systemWidth(), engine::Screen::width());
+  EXPECT_EQ(Display::systemHeight(), engine::Screen::height());
+  Display::SetSystemSize(1440, 3120);
+  engine::Screen::SetResolution(720, 1560);
+  EXPECT_EQ(Display::systemWidth(), 1440);
+  EXPECT_EQ(Display::systemHeight(), 3120);
+  Display::SetSystemSize(0, 3120);  // forgotten
+  EXPECT_EQ(Display::systemHeight(), 1560);
 }
 
 }  // namespace

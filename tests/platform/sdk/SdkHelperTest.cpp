@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/SystemInfo.h"
+#include "platform/android/JavaBridge.h"
+#include "support/LogCapture.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/sdk/SdkHelper.h"
 
@@ -28,6 +30,41 @@ TEST(SdkHelperTest, TheDeviceIdIsTheActivitysAndroidIdOnceKnownElseTheEnginesIde
   SdkHelper::ResetForTests();
   EXPECT_EQ(SdkHelper::GetDeviceId(), "engine-id");
   engine::SystemInfo::ResetOverrides();
+}
+
+TEST(SdkHelperTest, TheCurrentActivityIsReadOnceAndKeptUntilDisposed) {
+  SdkHelper::ResetForTests();
+  test::LogCapture logs;
+  std::shared_ptr<IJavaObject> first;
+  {
+    FakeAppActivity activity;
+    first = SdkHelper::CurrentActivity();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, activity.JavaActivity());
+    activity.SetCurrentActivityFieldFails(true);  // not read again
+    EXPECT_EQ(SdkHelper::CurrentActivity(), first);
+  }
+  EXPECT_EQ(SdkHelper::CurrentActivity(), first);  // kept, though the player has gone
+  SdkHelper::DisposeCurrentActivity();
+  FakeAppActivity again;
+  EXPECT_EQ(SdkHelper::CurrentActivity(), nullptr);  // disposed: none, without a read
+  EXPECT_FALSE(logs.Contains("[SdkHelper] Failed to get CurrentActivity"));
+  SdkHelper::ResetForTests();
+}
+
+TEST(SdkHelperTest, AFailedReadOfTheCurrentActivityIsLoggedAndTriedAgain) {
+  SdkHelper::ResetForTests();
+  test::LogCapture logs;
+  EXPECT_EQ(SdkHelper::CurrentActivity(), nullptr);  // no player class in this build
+  EXPECT_TRUE(logs.Contains(std::string("[SdkHelper] Failed to get CurrentActivity: java.lang.ClassNotFoundException: ") +
+                            JavaBridge::kPlayerClassName));
+  FakeAppActivity activity;
+  activity.SetCurrentActivityFieldFails(true);
+  EXPECT_EQ(SdkHelper::CurrentActivity(), nullptr);
+  EXPECT_TRUE(logs.Contains("[SdkHelper] Failed to get CurrentActivity: java.lang.UnsatisfiedLinkError: player not loaded"));
+  activity.SetCurrentActivityFieldFails(false);
+  EXPECT_EQ(SdkHelper::CurrentActivity(), activity.JavaActivity());
+  SdkHelper::ResetForTests();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "scripting/ui/LuaEventTrigger.h"
 #include "scripting/ui/LuaEventTriggerV2.h"
-#include "scripting/ui/support/StandaloneFallbackInputModule.h"
+#include "ui/input/StandaloneFallbackInputModule.h"
 #include "support/EngineTest.h"
 
 namespace vg::test {
@@ -30,8 +30,9 @@ class LuaEventTriggerTest : public EngineTest {
   // A click as the input module delivers it: to the first handler that does not pass it on.
   engine::Scenode* ClickAt(engine::Scenode* hit) {
     engine::PointerEventData data;
-    return StandaloneFallbackInputModule::Deliver<engine::IPointerClickHandler>(
-        hit, data, ee::pointerClickHandler);
+    engine::Scenode* target = ui::StandaloneFallbackInputModule::HandlerForHit<engine::IPointerClickHandler>(hit);
+    if (target != nullptr) ee::Execute<engine::IPointerClickHandler>(target, data, ee::pointerClickHandler);
+    return target;
   }
   std::vector<std::string> calls;
   engine::BaseEventData* lastData = nullptr;

@@ -1,4 +1,4 @@
-#include "scripting/ui/support/StandaloneFallbackInputModule.h"
+#include "ui/input/StandaloneFallbackInputModule.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include "engine/ui/EventTrace.h"
 #include "engine/ui/UiTestSupport.h"
 #include "scripting/ui/LuaEventTriggerV2.h"
-#include "scripting/ui/support/InputModuleFallback.h"
+#include "ui/input/InputModuleFallback.h"
 
 namespace vg::test {
 namespace {
 
 using engine::Input;
-using scripting::InputModuleFallback;
+using ui::InputModuleFallback;
 using scripting::LuaEventTriggerType;
 using scripting::LuaEventTriggerV2;
-using scripting::StandaloneFallbackInputModule;
+using ui::StandaloneFallbackInputModule;
 
 // A world view (fallback target, outside the canvas) and, on the canvas, a panel with a handler
 // under a plain image covering the middle of the screen.
@@ -62,8 +62,11 @@ TEST_F(StandaloneFallbackInputModuleTest, EventsPassPlainHitsToTheNextHandlerBel
 
   trace.clear();
   panel->AddComponent<EventTraceHandler>(&trace);
-  Tap({960, 540});  // the panel lies under the cover: it takes the tap (no enter: it is no ancestor)
-  EXPECT_EQ(trace, (std::vector<std::string>{"Panel:Down", "Panel:InitDrag", "Panel:Up", "Panel:Click1"}));
+  // The panel lies under the cover: it takes the tap. The hit that took the press becomes the
+  // touch's current raycast, so the touch enters the panel and leaves it at the release.
+  Tap({960, 540});
+  EXPECT_EQ(trace, (std::vector<std::string>{"Panel:Down", "Panel:InitDrag", "Panel:Enter", "Panel:Up", "Panel:Click1",
+                                             "Panel:Exit"}));
 
   // A relay on the cover that only wants clicks lets the press and the drag through.
   trace.clear();
@@ -102,8 +105,9 @@ TEST_F(StandaloneFallbackInputModuleTest, AMouseReleaseClicksThePressedHandlerAn
   Input::SetMousePosition({960, 540});
   Input::SetMouseButton(0, true);
   Step();
-  EXPECT_EQ(module->GetLastRaycastResult(), cover);
-  EXPECT_FALSE(module->IsPointerOverScenodeDraggable());  // the cover itself drags nothing
+  // The press's hit (the panel, below the cover) is what the mouse is over from then on.
+  EXPECT_EQ(module->GetLastRaycastResult(), panel);
+  EXPECT_TRUE(module->IsPointerOverScenodeDraggable());
   Input::SetMouseButton(0, false);
   Input::SetMousePosition({10, 10});
   Step();

@@ -1,10 +1,10 @@
 #pragma once
 // Lets a handler tell the input module that it does not want an event kind after all, so the
-// event goes on to the next handler up the hierarchy.
+// event goes on to the next handler up the hierarchy (or the next hit, or the fallback target).
 
 #include <typeinfo>
 
-namespace vg::scripting {
+namespace vg::ui {
 
 class IEventIgnoreHandler {
  public:
@@ -18,4 +18,4 @@ class IEventIgnoreHandler {
   }
 };
 
-}  // namespace vg::scripting
+}  // namespace vg::ui
