@@ -93,6 +93,9 @@ std::vector<std::string> Reversed(std::vector<std::string> list) { return {list.
 std::set<std::string> s_ProbeSet;
 std::set<std::string> ProbeSet() { return s_ProbeSet; }
 void SetProbeSet(std::set<std::string> set) { s_ProbeSet = std::move(set); }
+core::ScriptValue s_ProbeHeld;
+core::ScriptValue ProbeHeld() { return s_ProbeHeld; }
+void SetProbeHeld(core::ScriptValue value) { s_ProbeHeld = std::move(value); }
 
 // An overload set over every kind of argument; each overload answers with its kind.
 class OtherProbe final : public engine::DataObject {};
@@ -148,6 +151,7 @@ void BindProbe() {
       .StaticProperty<&ProbeLevel, &SetProbeLevel>("level")
       .StaticProperty<&ProbeReady>("ready")
       .StaticProperty<&ProbeSet, &SetProbeSet>("set")
+      .StaticProperty<&ProbeHeld, &SetProbeHeld>("held")
       .Static<&Reversed>("Reversed")
       .StaticEvent<&BindingProbe::Changed>("Changed")
       .Method<&BindingProbe::PickFlag, &PickInt, &PickNumber, &PickText, &PickProbePair, &PickProbe,
@@ -408,6 +412,35 @@ TEST_F(BindingSelfTest, StringSetsCrossAsKeyedTables) {
     EXPECT_EQ(s_ProbeSet, (std::set<std::string>{"kept"})) << value;
     EXPECT_EQ(lua_gettop(lua.L()), 0);
   }
+}
+
+// A value kept on the C++ side is the script's own value when it comes back, and lets it go when
+// dropped.
+TEST_F(BindingSelfTest, ScriptValuesKeptBelowTheScriptsComeBackAsTheSameValue) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    entry = {name = "e"}
+    BindingProbe.held = entry
+    same = BindingProbe.held == entry
+    weak = setmetatable({entry}, {__mode = "v"})
+    entry = nil
+  )", "keep");
+  EXPECT_EQ(Eval(lua, "same"), "true");
+  {
+    ASSERT_FALSE(s_ProbeHeld.IsEmpty());
+    const core::ScriptValue copy = s_ProbeHeld;
+    EXPECT_TRUE(copy == s_ProbeHeld);
+    lua.DoString("BindingProbe.held = 7 number = BindingProbe.held", "number");
+    EXPECT_EQ(Eval(lua, "number"), "7");
+    EXPECT_FALSE(copy == s_ProbeHeld);
+    lua.DoString("collectgarbage() collectgarbage()", "gc");
+    EXPECT_EQ(Eval(lua, "weak[1].name"), "e");  // the copy still holds it
+  }
+  lua.DoString("BindingProbe.held = nil nothing = BindingProbe.held", "nil");
+  EXPECT_TRUE(s_ProbeHeld.IsEmpty());
+  EXPECT_EQ(Eval(lua, "tostring(nothing)"), "nil");
+  lua.DoString("collectgarbage() collectgarbage()", "gc");
+  EXPECT_EQ(Eval(lua, "tostring(weak[1])"), "nil");
 }
 
 // Bound closures read their name only when they raise; every kind of bound member still names

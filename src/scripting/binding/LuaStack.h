@@ -5,8 +5,9 @@
 //   Check(L, index)  converts or throws LuaArgumentError (never raises a Lua error)
 // Kinds: bool, integers, floats, enums (as integers), strings, byte arrays (as Lua strings),
 // engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), LuaRef, LuaTable, LuaFunction<>,
-// std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}) and sets of strings
-// (a table {a = true, b = true}).
+// std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}), sets of strings
+// (a table {a = true, b = true}) and script values kept below the scripting layer
+// (core::ScriptValue: any Lua value, nil as the empty value).
 
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
+#include "core/messaging/ScriptValue.h"
 #include "engine/object/TypeRegistry.h"
 #include "scripting/binding/LuaError.h"
 #include "scripting/binding/LuaRef.h"
@@ -238,6 +240,41 @@ struct LuaType<LuaRef> {
   static void Push(lua_State* L, const LuaRef& v) { v.Push(L); }
   static bool Is(lua_State*, int) { return true; }
   static LuaRef Check(lua_State* L, int i) { return LuaRef(L, i); }
+};
+
+// The scripting layer's holder inside a core::ScriptValue.
+class LuaScriptValueHolder final : public core::ScriptValue::Holder {
+ public:
+  explicit LuaScriptValueHolder(LuaRef ref) : m_Ref(std::move(ref)) {}
+  const LuaRef& Ref() const { return m_Ref; }
+
+ private:
+  LuaRef m_Ref;
+};
+
+// The Lua handle inside a script value; null for the empty value or one not made here.
+inline const LuaRef* LuaRefOf(const core::ScriptValue& value) {
+  const auto* holder = dynamic_cast<const LuaScriptValueHolder*>(value.holder());
+  return holder ? &holder->Ref() : nullptr;
+}
+
+// A script value holding the Lua value that `ref` references; empty for an empty or nil ref.
+inline core::ScriptValue ToScriptValue(LuaRef ref) {
+  if (!ref.IsValid() || ref.Type() == LUA_TNIL) return {};
+  return core::ScriptValue(std::make_shared<const LuaScriptValueHolder>(std::move(ref)));
+}
+
+template <>
+struct LuaType<core::ScriptValue> {
+  static void Push(lua_State* L, const core::ScriptValue& v) {
+    if (const LuaRef* ref = LuaRefOf(v)) ref->Push(L);
+    else lua_pushnil(L);
+  }
+  static bool Is(lua_State*, int) { return true; }
+  static core::ScriptValue Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return {};
+    return ToScriptValue(LuaRef(L, i));
+  }
 };
 
 template <>
