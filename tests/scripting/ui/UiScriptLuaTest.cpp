@@ -11,6 +11,7 @@
 #include "engine/camerarig/LensrigShot.h"
 #include "engine/camerarig/LensrigVirtualCamera.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -39,6 +40,18 @@ namespace {
 
 using engine::Scenode;
 using engine::Vector2;
+
+// Count what reaches their nodes.
+class DropProbe final : public engine::Behaviour, public engine::IDropHandler {
+ public:
+  void OnDrop(engine::PointerEventData&) override { ++drops; }
+  int drops = 0;
+};
+class DragProbe final : public engine::Behaviour, public engine::IDragHandler {
+ public:
+  void OnDrag(engine::PointerEventData&) override { ++drags; }
+  int drags = 0;
+};
 
 class UiScriptLuaTest : public LuaStateTest {
  protected:
@@ -85,7 +98,9 @@ TEST_F(UiScriptLuaTest, TheListenerFromAScript) {
 
 TEST_F(UiScriptLuaTest, EveryExtensionOperationFromAScript) {
   // What the script works on.
-  UiNode<engine::Image>("Below");
+  auto* dropTarget = UiNode<engine::Image>("Below")->node()->AddComponent<DropProbe>();
+  auto* canvasDrag = canvasNode->AddComponent<DragProbe>();
+  Scenode::Create("Crate")->AddComponent<engine::BoxCollider>()->node()->SetPosition({0, 2, 0});
   engine::Image* buttonImage = UiNode<engine::Image>("Button");
   buttonImage->node()->AddComponent<engine::Button>()->SetInteractable(false);
   UiNode<engine::RawImage>("Raw", nullptr, {10, 10})->SetRaycastTarget(false);
@@ -145,7 +160,9 @@ TEST_F(UiScriptLuaTest, EveryExtensionOperationFromAScript) {
     B.ExecutePointerDownHandler(ev, 1, function() clicks = clicks + 10 end)
     B.ExecutePointerUpHandler(ev, 1, function() clicks = clicks + 100 end)
     B.ExecuteDragHandler(ev, 1)
-    r.hit = tostring(B.PhysicsRaycast({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, 100))
+    r.hit = tostring(B.PhysicsRaycast({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, 5))
+    local found, hit = B.PhysicsRaycast({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, 100)
+    r.crate = string.format("%s %s %.2f %.2f %.2f", tostring(found), hit.node.name, hit.point.y, hit.normal.y, hit.distance)
     -- colours
     local c = B.GetColorByString("#ff8000")
     r.color = string.format("%.3f %.3f %.3f %.3f", c.r, c.g, c.b, c.a)
@@ -155,6 +172,9 @@ TEST_F(UiScriptLuaTest, EveryExtensionOperationFromAScript) {
     local raw = find("Raw", "RawImage")
     raw:SetRawImageColor(1, 0, 0)
     raw:SetRawImageAlpha(0.5)
+    raw:SetRawImageColorAlpha(0, 1, 0, 0.75)
+    r.rawBoth = string.format("%.2f %.2f %.2f %.2f", raw.color.r, raw.color.g, raw.color.b, raw.color.a)
+    raw:SetRawImageColor(1, 0, 0) raw:SetRawImageAlpha(0.5)
     local label = find("Label", "Text")
     label:SetGlyGradientColor("#ff0000", "#00ff00", "#0000ff", "#ffffff")
     find("Choice", "Dropdown"):SetOptions({{text = "one"}, {text = "two"}})
@@ -198,8 +218,17 @@ TEST_F(UiScriptLuaTest, EveryExtensionOperationFromAScript) {
   EXPECT_EQ(Run("r.receiver"), "Button");
   EXPECT_EQ(Run("r.compare"), "truefalse");
   EXPECT_EQ(Run("clicks"), "110");  // the button's callback waits for its click
-  EXPECT_EQ(Run("r.hit"), "false");
+  EXPECT_EQ(Run("r.hit"), "false");  // the crate lies beyond 5 units
+  EXPECT_EQ(Run("r.crate"), "true Crate 2.50 1.00 7.50");
+  EXPECT_EQ(dropTarget->drops, 1);  // RaycastTarget with the drop kind
+  // ExecuteDragHandler on the second hit (the image below the button): the canvas above it is
+  // the node that takes the drag.
+  EXPECT_EQ(event.pointerCurrentRaycast.node.Get(), Scenode::Find("Below").Get());
+  EXPECT_EQ(event.pointerDrag.Get(), canvasNode.Get());
+  EXPECT_TRUE(event.dragging);
+  EXPECT_EQ(canvasDrag->drags, 0);  // it only chooses the receiver
   EXPECT_EQ(Run("r.color"), "1.000 0.502 0.000 1.000");
+  EXPECT_EQ(Run("r.rawBoth"), "0.00 1.00 0.00 0.75");
   EXPECT_EQ(Scenode::Find("Below")->GetComponent<engine::Image>()->color(), engine::Color(0, 1, 0, 0.25f));
   EXPECT_NEAR(sprite->color().a, 128 / 255.0f, 1e-6f);
   EXPECT_EQ(Scenode::Find("Raw")->GetComponent<engine::RawImage>()->color(), engine::Color(1, 0, 0, 0.5f));
