@@ -74,6 +74,7 @@ TEST_F(UiInputLuaTest, AScriptReadsAndWritesThePinchRecordsAndDrivesTheScrollVie
       add(string.format("init %d %s %s", d.pointerId, tostring(d.pinching), d.pointerPinch.name))
       if d.pointerId == 0 then
         job:OnPointerClick(d)
+        job:OnEndDrag(d)
         d.pinching = false
         d.pointerPinch = d.pointerPinch
       end
@@ -92,6 +93,12 @@ TEST_F(UiInputLuaTest, AScriptReadsAndWritesThePinchRecordsAndDrivesTheScrollVie
       d.lastPinchDelta = { x = 1, y = 2 }
       d.pinchEnd.pointerPinch = nil
       add(string.format("wrote %g %s", d.lastPinchDelta.y, tostring(d.pinchEnd.pointerPinch)))
+      d.pinchDelta = { x = 3, y = 4 }
+      d.pinchStart = d.pinchEnd
+      d.pointerPinch = nil
+      d.pinching = true
+      add(string.format("wrote %g %d %s %s", d.pinchDelta.y, d.pinchStart.pointerId, tostring(d.pointerPinch),
+                        tostring(d.pinching)))
       readOnly = pcall(function() d.position = { x = 0, y = 0 } end)
     end)
   )lua", "test");
@@ -106,8 +113,10 @@ TEST_F(UiInputLuaTest, AScriptReadsAndWritesThePinchRecordsAndDrivesTheScrollVie
   Input::EndTouch(1);
   Step();
   EXPECT_EQ(Run("table.concat(log, '; ')"),
-            "init 0 false Pad; job click; init 1 false Pad; begin 2 0 1 false Pad 0; pinch 340 340 650 650 true; "
-            "end true; wrote 2 nil");
+            "init 0 false Pad; job click; job end drag; init 1 false Pad; begin 2 0 1 false Pad 0; "
+            "pinch 340 340 650 650 true; end true; wrote 2 nil; "
+            // pinching set with both fingers takes the delta again: from the new start, the end, 0
+            "wrote 0 1 nil true");
   EXPECT_EQ(Run("readOnly"), "false");
   EXPECT_EQ(Run("pcall(function() return keptTouch.pointerId end)"), "false");  // its delivery is over
 
