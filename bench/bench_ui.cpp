@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/AllocationCounter.h"
+#include "support/ScreenRects.h"
 #include "support/RatioMain.h"
 
 namespace {
@@ -212,20 +213,11 @@ BENCHMARK(BM_TouchOver2000Images);
 // The same 2 000 images as world rectangles in a plain array: the hits of the point, top-most
 // first.
 void BM_LinearScan2000Rects(benchmark::State& state) {
-  struct Entry {
-    engine::Rect rect;
-    int depth;
-  };
+  using Entry = bench::ScreenRect;
   std::vector<Entry> entries;
   {
     TouchWorld world;
-    world.canvas->AssignDepths();
-    for (engine::Image* image : world.images) {
-      engine::Vector3 corners[4];
-      image->rectTransform()->GetWorldCorners(corners);
-      entries.push_back({engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y),
-                         image->depth()});
-    }
+    entries = bench::ScreenRectsOf(*world.canvas, world.images);
   }
   std::vector<const Entry*> hits;
   hits.reserve(entries.size());

@@ -20,6 +20,7 @@
 #include "engine/ui/Raycasters.h"
 #include "engine/ui/RectTransform.h"
 #include "support/AllocationCounter.h"
+#include "support/ScreenRects.h"
 #include "support/RatioMain.h"
 #include "ui/input/StandaloneFallbackInputModule.h"
 
@@ -101,20 +102,11 @@ BENCHMARK(BM_InputModuleTwoMovingTouches);
 // The same 2 000 rectangles on the screen in a plain array: per touch, every rectangle that holds
 // it, and the topmost of those.
 void BM_LinearScanTwoTouches(benchmark::State& state) {
-  struct Entry {
-    engine::Rect rect;
-    int depth;
-  };
+  using Entry = bench::ScreenRect;
   std::vector<Entry> entries;
   {
     InputWorld world;
-    world.canvas->AssignDepths();
-    for (engine::Image* image : world.images) {
-      engine::Vector3 corners[4];
-      image->rectTransform()->GetWorldCorners(corners);
-      entries.push_back({engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y),
-                         image->depth()});
-    }
+    entries = bench::ScreenRectsOf(*world.canvas, world.images);
   }
   int frame = 0;
   int hits = 0;
