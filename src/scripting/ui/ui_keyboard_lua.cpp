@@ -121,17 +121,7 @@ void AddDragging(Draggable* self, lua_State* L, LuaFunction<void()> fn) {
   AddScriptListener<&Draggable::m_DraggingLuaEvent>(self, L, [&](engine::DelegateKey key) {
     return Draggable::DraggingEvent::Handler::WithKey(
         [function = fn.Ref()](engine::PointerEventData* data) {
-          lua_State* state = function.State();
-          if (state == nullptr) return;  // the state has closed
-          VG_LUA_ASSERT_MAIN_THREAD();
-          const int top = lua_gettop(state);
-          std::string failure;
-          {
-            function.Push(state);
-            ScopedLuaEventData scoped(state, data);
-            if (lua_pcall(state, 1, 0, 0) != LUA_OK) failure = ErrorMessageAt(state, -1);
-            lua_settop(state, top);
-          }
+          const std::string failure = CallWithEventData(function, data);
           if (!failure.empty()) LogHandlerFailure(LuaError(failure));
         },
         key);
