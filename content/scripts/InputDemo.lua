@@ -58,7 +58,7 @@ function InputDemo.BuildDragAndDrop(canvas)
   InputDemo.dragMoves = 0
   item:AddDraggingLuaListener(function(data)
     InputDemo.dragMoves = InputDemo.dragMoves + 1
-    InputDemo.lastDragPosition = data.position
+    InputDemo.lastDragAt = string.format("(%.0f, %.0f)", data.position.x, data.position.y)
   end)
   item:AddEndDragLuaListener(function(attached, it)
     if attached then
@@ -66,7 +66,7 @@ function InputDemo.BuildDragAndDrop(canvas)
     else
       GLog.Info("[InputDemo] " .. it.node.name .. " went back to the list")
     end
-    GLog.DebugFormat("[InputDemo] {0} drag moves", InputDemo.dragMoves)
+    GLog.DebugFormat("[InputDemo] {0} drag moves, the last at {1}", InputDemo.dragMoves, tostring(InputDemo.lastDragAt))
   end)
 end
 
