@@ -1,7 +1,8 @@
 -- The input module's demo: a handler-less cover image on a canvas above a world view that
 -- carries the fallback marker, and a pinch pad. content/input/gestures.txt (replayed by
 -- `make run`) taps the cover, which falls through to the world view's relay, and pinches the
--- pad with two fingers.
+-- pad with two fingers, then pulls an item out of a scrolling list onto the second of two slots;
+-- 3 s after the last press the demo says it is idle.
 --
 -- The world view is made once the UI's event system has picked its input module: the fallback
 -- target goes to the module that is current when the marker is enabled.
@@ -37,12 +38,45 @@ function InputDemo.Build()
       GLog.Info("[InputDemo] pinch end")
       GLog.DebugFormat("[InputDemo] {0} pinch events", InputDemo.pinches)
     end)
-    -- The drag-and-drop slot ("[InputDemo] dropped on Slot2") joins here once the draggable
-    -- items are in.
-    -- The inactivity listener ("[InputDemo] idle" after 3 s without input) joins here too.
+    InputDemo.BuildDragAndDrop(canvas)
+    InputDemo.ListenForIdle()
     InputDemo.phase = "ready"
     GLog.Debug("[InputDemo] ready")
   end)
+end
+
+-- The list's item is taken out of the list by a vertical pull (a horizontal swipe scrolls the
+-- list) and dropped on one of the two slots; the slot's drop entry names the slot the item's
+-- end-drag listener reports.
+function InputDemo.BuildDragAndDrop(canvas)
+  for _, name in ipairs({ "Slot1", "Slot2" }) do
+    canvas:FindChild(name):GetComponent("LuaEventTriggerV2"):AddEntry(LuaEventTriggerType.Drop, function()
+      InputDemo.droppedOn = name
+    end)
+  end
+  local item = canvas:FindChild("List/Content/Item"):GetComponent("Draggable")
+  InputDemo.dragMoves = 0
+  item:AddDraggingLuaListener(function(data)
+    InputDemo.dragMoves = InputDemo.dragMoves + 1
+    InputDemo.lastDragAt = string.format("(%.0f, %.0f)", data.position.x, data.position.y)
+  end)
+  item:AddEndDragLuaListener(function(attached, it)
+    if attached then
+      GLog.Info("[InputDemo] dropped on " .. tostring(InputDemo.droppedOn))
+    else
+      GLog.Info("[InputDemo] " .. it.node.name .. " went back to the list")
+    end
+    GLog.DebugFormat("[InputDemo] {0} drag moves, the last at {1}", InputDemo.dragMoves, tostring(InputDemo.lastDragAt))
+  end)
+end
+
+-- 3 s without a press after the last one: every press renews the idle timer.
+function InputDemo.ListenForIdle()
+  local listener = PlayerInactivityListener.Instance
+  Event.quiet.INPUT_DEMO_INPUT = true
+  listener:AddPlayerInactivityEvent("INPUT_DEMO_INPUT")
+  Event.AddListener("INPUT_DEMO_INPUT", function() listener:AddTimeListenerEvent(3, "INPUT_DEMO_IDLE") end)
+  Event.AddListener("INPUT_DEMO_IDLE", function() GLog.Info("[InputDemo] idle") end)
 end
 
 function InputDemo.Update()

@@ -212,7 +212,8 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
 }
 
 // The demo's gestures replayed by frame, with a bad line among them: the line is logged with its
-// number and skipped, the others reach the input demo (a tap through to the world view, a pinch).
+// number and skipped, the others reach the input demo (a tap through to the world view, a pinch,
+// an item dragged out of a list onto a slot) and the demo is idle 3 s after the last press.
 TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
   std::string gestures = ReadText(std::string(VG_TEST_CONTENT_DIR) + "/input/gestures.txt");
   const std::size_t lines = LinesOf(gestures).size();
@@ -222,14 +223,16 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
     std::ofstream out(file);
     out << gestures;
   }
-  const Result result = Run({"--data", Data(), "--frames", "240", "--dt", "0.0333", "--input", file});
+  const Result result = Run({"--data", Data(), "--frames", "330", "--dt", "0.0333", "--input", file});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(CountOf(result.out, "[vgclient] " + file + " line " + std::to_string(lines + 1) + ": "), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "; skipped"), 1);
   for (const char* line : {"[InputDemo] click fell through to WorldView\n", "[InputDemo] pinch begin\n",
-                           "[InputDemo] pinch end\n"}) {
+                           "[InputDemo] pinch end\n", "[InputDemo] dropped on Slot2\n", "[InputDemo] idle\n"}) {
     EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
   }
+  // The idle timer runs from the last press (the drag's): it ends after every gesture.
+  EXPECT_LT(result.out.find("[InputDemo] dropped on Slot2"), result.out.find("[InputDemo] idle")) << result.out;
 
   const Result missing = Run({"--data", Data(), "--frames", "1", "--input", folder.Join("none.txt")});
   EXPECT_EQ(missing.status, 2);

@@ -1,7 +1,7 @@
 // The keyboard height, the chat keyboard adaptation and drag and drop from Lua: a script sets
 // the manager's two settings and reads both heights, drives the adaptation's operations, sets a
-// draggable's settings and hears its drops, on a slot (true, item) and on empty space (false,
-// item).
+// draggable's settings and hears its moves (with the pointer's data) and its drops, on a slot
+// (true, item) and on empty space (false, item).
 #include <lua.hpp>
 
 #include "ScriptingTest.h"
@@ -134,6 +134,52 @@ TEST_F(KeyboardDragBindingTest, AScriptReachesTheKeyboardSettingsTheAdaptationAn
   EXPECT_EQ(Eval(lua, "reports[2]"), "false Item");
   EXPECT_EQ(Eval(lua, "started"), "2");
   EXPECT_EQ(item->node()->parent(), list);  // back in its container
+}
+
+// The dragging listeners get each move's pointer event as event data: what it says during the
+// call, an error when a kept handle is read after it; one listener's Lua error is logged and the
+// next one still hears the move.
+TEST_F(KeyboardDragBindingTest, AScriptHearsEveryDragMoveWithThePointersData) {
+  Ref<Scenode> root = Scenode::Create("UIRoot");
+  root->AddComponent<engine::RectTransform>()->SetSizeDelta({1000, 1000});
+  root->AddComponent<engine::Canvas>();
+  Scenode* itemNode = MakeRectNode("Item", MakeRectNode("List", root.Get(), {600, 200}), {100, 100});
+  auto* item = itemNode->AddComponent<Draggable>();
+  item->SetDropDestroy(false);
+  int cppHeard = 0;
+  item->onDragging()->Add([&](engine::PointerEventData*) { ++cppHeard; });
+
+  scripting::LuaState lua;
+  scripting::LuaType<Draggable*>::Push(lua.L(), item);
+  lua_setglobal(lua.L(), "item");
+  lua.DoString(R"(
+    moves = {}
+    item:AddDraggingLuaListener(function(data) error("first listener fails") end)
+    item:AddDraggingLuaListener(function(data)
+      moves[#moves + 1] = data.pointerId .. " " .. data.position.x .. "," .. data.position.y .. " " .. tostring(data.dragging)
+      kept = data
+    end)
+    refused = pcall(function() item:AddDraggingLuaListener(nil) end)
+  )", "dragging");
+  EXPECT_EQ(Eval(lua, "refused"), "false");
+
+  engine::PointerEventData data;
+  data.pointerId = 4;
+  data.pressPosition = data.position = {500, 500};
+  item->OnBeginDrag(data);
+  data.dragging = true;
+  for (float x : {520.0f, 560.0f}) {
+    data.position = {x, 500};
+    item->OnDrag(data);
+  }
+  EXPECT_EQ(cppHeard, 2);
+  EXPECT_EQ(Eval(lua, "#moves"), "2");
+  EXPECT_EQ(Eval(lua, "moves[1]"), "4 520.0,500.0 true");
+  EXPECT_EQ(Eval(lua, "moves[2]"), "4 560.0,500.0 true");
+  lua.DoString("late, why = pcall(function() return kept.position end)", "late");
+  EXPECT_EQ(Eval(lua, "late"), "false");
+  EXPECT_NE(Eval(lua, "why").find("no longer valid"), std::string::npos) << Eval(lua, "why");
+  item->OnEndDrag(data);
 }
 
 }  // namespace

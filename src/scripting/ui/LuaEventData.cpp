@@ -212,4 +212,19 @@ engine::BaseEventData* CheckLuaEventData(lua_State* L, int index) {
   return &LiveData(L, index);
 }
 
+std::string CallWithEventData(const LuaRef& function, engine::BaseEventData* data) {
+  lua_State* L = function.State();
+  if (L == nullptr) return {};
+  VG_LUA_ASSERT_MAIN_THREAD();
+  const int top = lua_gettop(L);
+  std::string failure;
+  {
+    function.Push(L);
+    ScopedLuaEventData scoped(L, data);
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) failure = ErrorMessageAt(L, -1);
+    lua_settop(L, top);
+  }
+  return failure;
+}
+
 }  // namespace vg::scripting

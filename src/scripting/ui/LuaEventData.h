@@ -15,8 +15,10 @@
 // Records reached through another one (a pinch's touches and fingers) are valid as long as it.
 
 #include <memory>
+#include <string>
 
 #include "engine/ui/EventData.h"
+#include "scripting/binding/LuaRef.h"
 #include "scripting/binding/LuaStack.h"
 
 namespace vg::scripting {
@@ -41,6 +43,11 @@ class ScopedLuaEventData {
 // The event data at `index`: nullptr for nil; throws LuaArgumentError for other values and for
 // handles whose delivery has ended.
 engine::BaseEventData* CheckLuaEventData(lua_State* L, int index);
+
+// Calls `function` on the main thread with a handle to `data` as its only argument (valid during
+// the call). Gives the Lua error's message, or empty when the call ran or the function's state
+// has closed (nothing left to call).
+std::string CallWithEventData(const LuaRef& function, engine::BaseEventData* data);
 
 template <>
 struct LuaType<engine::BaseEventData*> {

@@ -1,10 +1,10 @@
 // Script-facing members of the soft-keyboard height, the chat keyboard adaptation and drag and
 // drop: KeyboardHeightManager's two settings (EnableKeyboardDebugLog, KeyboardHeightOffset) and
 // its two heights; AdaptMobileKeyboard's operations (what templates bind to controls); the
-// Draggable's settings, its detection state and the listeners of its script events (start, end
-// and detection; Lua functions added as the window templates would), with DragMode; and
-// DragEdgeDetection's viewport. Lua listeners run on the main thread; a Lua error in one is
-// logged, never thrown into the drag.
+// Draggable's settings, its detection state and the listeners of its script events (start,
+// dragging with the pointer event's data, end and detection; Lua functions added as the window
+// templates would), with DragMode; and DragEdgeDetection's viewport. Lua listeners run on the
+// main thread; a Lua error in one is logged, never thrown into the drag.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -15,6 +15,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaEventBinding.h"
+#include "scripting/ui/LuaEventData.h"
 #include "scripting/wrap/Wraps.h"
 #include "ui/input/DragEdgeDetection.h"
 #include "ui/input/Draggable.h"
@@ -78,14 +80,14 @@ void SetDragMode(Draggable* self, int mode) {
   self->SetDragMode(static_cast<Mode>(mode));
 }
 
-// A Lua function added to one script event of the item; removed again when the state closes.
-template <auto Member, class... Args>
-void AddScriptListener(Draggable* self, lua_State* L, LuaFunction<void(Args...)> listener) {
+// A handler made by `make` (from the key of the Lua function at 2) added to one script event of
+// the item; removed again when the state closes.
+template <auto Member, class Make>
+void AddScriptListener(Draggable* self, lua_State* L, Make make) {
   static const char tag = 0;
-  if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
   engine::DelegateKey key = LuaHandlerKey(L, 2, &tag);
   key.words[2] ^= static_cast<std::uintptr_t>(self->GetInstanceID()) * 0x9E3779B97F4A7C15ull;
-  auto handler = MakeLuaHandler<Args...>(std::move(listener), key);
+  auto handler = make(key);
   (self->*Member).Add(handler);
   if (LuaState* state = LuaState::From(L)) {
     state->TrackSubscription(key, [ref = engine::Ref<Draggable>(self), handler] {
@@ -94,14 +96,36 @@ void AddScriptListener(Draggable* self, lua_State* L, LuaFunction<void(Args...)>
   }
 }
 
+template <auto Member, class... Args>
+void AddPlainListener(Draggable* self, lua_State* L, LuaFunction<void(Args...)> listener) {
+  if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
+  AddScriptListener<Member>(self, L, [&](engine::DelegateKey key) {
+    return MakeLuaHandler<Args...>(std::move(listener), key);
+  });
+}
+
 void AddStartDrag(Draggable* self, lua_State* L, LuaFunction<void(Draggable*)> fn) {
-  AddScriptListener<&Draggable::m_StartDragLuaEvent, Draggable*>(self, L, std::move(fn));
+  AddPlainListener<&Draggable::m_StartDragLuaEvent, Draggable*>(self, L, std::move(fn));
 }
 void AddEndDrag(Draggable* self, lua_State* L, LuaFunction<void(bool, Draggable*)> fn) {
-  AddScriptListener<&Draggable::m_EndDragLuaEvent, bool, Draggable*>(self, L, std::move(fn));
+  AddPlainListener<&Draggable::m_EndDragLuaEvent, bool, Draggable*>(self, L, std::move(fn));
 }
 void AddDetection(Draggable* self, lua_State* L, LuaFunction<void(bool)> fn) {
-  AddScriptListener<&Draggable::m_DetectionLuaEvent, bool>(self, L, std::move(fn));
+  AddPlainListener<&Draggable::m_DetectionLuaEvent, bool>(self, L, std::move(fn));
+}
+
+// The dragging listener gets the pointer event as event data (LuaEventData.h), valid during the
+// call only. Drags come from the event system, on the main thread.
+void AddDragging(Draggable* self, lua_State* L, LuaFunction<void()> fn) {
+  if (!fn) throw LuaArgumentError("bad argument #2 (function expected)");
+  AddScriptListener<&Draggable::m_DraggingLuaEvent>(self, L, [&](engine::DelegateKey key) {
+    return Draggable::DraggingEvent::Handler::WithKey(
+        [function = fn.Ref()](engine::PointerEventData* data) {
+          const std::string failure = CallWithEventData(function, data);
+          if (!failure.empty()) LogHandlerFailure(LuaError(failure));
+        },
+        key);
+  });
 }
 
 }  // namespace
@@ -135,6 +159,7 @@ void BindUiKeyboardTypes() {
       .Property<&Draggable::viewRect>("viewRect")
       .Property<&Draggable::canvasGroup>("canvasGroup")
       .Method<&AddStartDrag>("AddStartDragLuaListener")
+      .Method<&AddDragging>("AddDraggingLuaListener")
       .Method<&AddEndDrag>("AddEndDragLuaListener")
       .Method<&AddDetection>("AddDetectionLuaListener");
   BindClass<DragEdgeDetection, engine::Behaviour>("DragEdgeDetection")

@@ -30,17 +30,7 @@ using Type = LuaEventTriggerType;
 // error comes back as LuaError, so it travels on to whoever delivered the event.
 LuaEventTriggerV2::Callback MakeLuaCallback(LuaRef function) {
   return [function](engine::BaseEventData* data) {
-    lua_State* L = function.State();
-    if (L == nullptr) return;  // the state has closed: nothing left to call
-    VG_LUA_ASSERT_MAIN_THREAD();
-    const int top = lua_gettop(L);
-    std::string failure;
-    {
-      function.Push(L);
-      ScopedLuaEventData scoped(L, data);
-      if (lua_pcall(L, 1, 0, 0) != LUA_OK) failure = ErrorMessageAt(L, -1);
-      lua_settop(L, top);
-    }
+    const std::string failure = CallWithEventData(function, data);
     if (!failure.empty()) throw LuaError(failure);
   };
 }

@@ -46,6 +46,8 @@ std::unique_ptr<platform::IKeyboardHeightProvider> ProviderOfPlatform(const plat
 
 }  // namespace
 
+void KeyboardHeightManager::ClearStateWithoutRuntime() { KeyboardHeightState::ClearDetached(); }
+
 platform::IKeyboardHeightProvider& KeyboardHeightManager::Provider() {
   KeyboardHeightState& state = S();
   if (!state.provider) state.provider = ProviderOfPlatform(state.settings);

@@ -45,6 +45,8 @@ class KeyboardHeightManager {
 
   // Makes the engine's SoftKeyboard::height() ask this manager (each runtime, at its start).
   static void InstallSoftKeyboardHeight();
+  // Empties the process-wide copy used without a runtime (the process reset).
+  static void ClearStateWithoutRuntime();
 };
 
 }  // namespace vg::ui::KR

@@ -269,6 +269,24 @@ TEST_F(UiScriptLuaTest, EveryExtensionOperationFromAScript) {
   EXPECT_EQ(Run("clicks"), "111");
 }
 
+// The extension's ray cast gives the hit as a table; a ray that ends before the collider, or
+// passes beside it, finds nothing.
+TEST_F(UiScriptLuaTest, TheExtensionsRayCastReportsItsHit) {
+  engine::Ref<Scenode> ground = Scenode::Create("Ground");
+  ground->AddComponent<engine::BoxCollider>();  // a unit cube at the origin
+  state->DoString(R"(
+    local B = BriselExtension
+    found, hit = B.PhysicsRaycast({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, 100)
+    short = tostring(B.PhysicsRaycast({x = 0, y = 10, z = 0}, {x = 0, y = -1, z = 0}, 5))
+    beside = tostring(B.PhysicsRaycast({x = 3, y = 10, z = 0}, {x = 0, y = -1, z = 0}))
+  )", "raycast");
+  EXPECT_EQ(Run("found"), "true");
+  EXPECT_EQ(Run("hit.node.name .. string.format(' %.3f %.3f %.3f', hit.distance, hit.point.y, hit.normal.y)"),
+            "Ground 9.500 0.500 1.000");
+  EXPECT_EQ(Run("short"), "false");
+  EXPECT_EQ(Run("beside"), "false");
+}
+
 TEST_F(UiScriptLuaTest, TablesAreReadFromOneToTheirLengthAndAWrongEntryNamesItsIndex) {
   Scenode::Create("Line")->AddComponent<engine::LineRenderer>();
   UiNode<engine::Dropdown>("Choice");

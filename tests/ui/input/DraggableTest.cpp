@@ -14,6 +14,7 @@
 #include "engine/ui/InputModules.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/input/DragEdgeDetection.h"
+#include "ui/input/StandaloneFallbackInputModule.h"
 #include "ui/layout/LayoutTestSupport.h"
 
 namespace vg::test {
@@ -23,6 +24,24 @@ using engine::Input;
 using engine::Vector2;
 using ui::KR::UISystem::DragEdgeDetection;
 using ui::KR::UISystem::Draggable;
+
+// The scroll view, recording the drag events it is handed.
+class TracedScrollRect final : public engine::ScrollRect {
+ public:
+  void OnBeginDrag(engine::PointerEventData& d) override {
+    trace.push_back("BeginDrag");
+    engine::ScrollRect::OnBeginDrag(d);
+  }
+  void OnDrag(engine::PointerEventData& d) override {
+    trace.push_back("Drag");
+    engine::ScrollRect::OnDrag(d);
+  }
+  void OnEndDrag(engine::PointerEventData& d) override {
+    trace.push_back("EndDrag");
+    engine::ScrollRect::OnEndDrag(d);
+  }
+  std::vector<std::string> trace;
+};
 
 class DropSlot final : public engine::Behaviour, public engine::IDropHandler {
  public:
@@ -38,10 +57,10 @@ class DraggableTest : public LayoutTest {
     LayoutTest::SetUp();
     engine::Ref<engine::Scenode> es = engine::Scenode::Create("EventSystem");
     es->AddComponent<engine::EventSystem>();
-    es->AddComponent<engine::StandaloneInputModule>();
+    AddInputModule(*es);
     canvas = MakeCanvas("Canvas");
     engine::Image* view = MakeImage(canvas->node(), "View", {0, 200}, {600, 200});
-    scroll = view->node()->AddComponent<engine::ScrollRect>();
+    scroll = view->node()->AddComponent<TracedScrollRect>();
     scroll->vertical = false;
     scroll->inertia = false;
     content = MakeRect(view->node(), "Content", {0, 0}, {2000, 200});
@@ -60,6 +79,7 @@ class DraggableTest : public LayoutTest {
     });
     Step();
   }
+  virtual void AddInputModule(engine::Scenode& es) { es.AddComponent<engine::StandaloneInputModule>(); }
   static Vector2 Screen(Vector2 canvasPosition) { return canvasPosition + Vector2(960, 540); }
   void Press(Vector2 at) {
     finger = at;
@@ -79,7 +99,7 @@ class DraggableTest : public LayoutTest {
   }
 
   engine::Canvas* canvas = nullptr;
-  engine::ScrollRect* scroll = nullptr;
+  TracedScrollRect* scroll = nullptr;
   engine::RectTransform* content = nullptr;
   engine::RectTransform* dragLayer = nullptr;
   DropSlot* dropSlot = nullptr;
@@ -126,6 +146,51 @@ TEST_F(DraggableTest, DroppedOnEmptySpaceTheItemReturnsToItsContainer) {
   EXPECT_EQ(ends, (std::vector<std::string>{"false Item"}));
   EXPECT_EQ(item->node()->parent(), content->node());
   EXPECT_TRUE(item->canvasGroup()->blocksRaycasts());
+}
+
+// The scenes' input module sends a touch's drag events from its first move on, before the drag
+// has begun: the item hands those to its scroll view, whatever its threshold.
+class DraggableUnderTheScenesModuleTest : public DraggableTest {
+ protected:
+  void AddInputModule(engine::Scenode& es) override { module = es.AddComponent<ui::StandaloneFallbackInputModule>(); }
+  ui::StandaloneFallbackInputModule* module = nullptr;
+};
+
+TEST_F(DraggableUnderTheScenesModuleTest, DragsBeforeTheBeginGoToTheScrollViewThenTheThresholdDecides) {
+  struct Case {
+    const char* name;
+    Vector2 threshold;
+    Vector2 pull;  // after two 3-pixel moves (under the event system's 10 pixels)
+    std::vector<std::string> scrollHears;
+  };
+  const Case cases[] = {
+      // Without a threshold the item takes the drag at its begin.
+      {"threshold (0, 0)", {0, 0}, {0, -20}, {"Drag", "Drag"}},
+      // With one, a swipe is the scroll view's until the pull passes 30 pixels vertically.
+      {"threshold (0, 30)", {0, 30}, {20, 0}, {"Drag", "Drag", "BeginDrag", "Drag", "EndDrag"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->trace.clear();
+    ends.clear();
+    item->SetDropDestroy(false);
+    item->SetDragThreshold(c.threshold);
+    Press(Screen({0, 200}));
+    EXPECT_TRUE(module->IsPointerOverScenodeDraggable(0));
+    MoveBy({3, 0}, 2);
+    EXPECT_FALSE(item->isDragging());
+    EXPECT_EQ(scroll->trace, (std::vector<std::string>{"Drag", "Drag"}));
+    MoveBy(c.pull);
+    if (!item->isDragging()) MoveBy({0, -31});
+    EXPECT_TRUE(item->isDragging());
+    EXPECT_FALSE(scroll->isDragging());
+    MoveBy({0, -10}, 2);  // the item's own moves
+    Release();
+    EXPECT_EQ(scroll->trace, c.scrollHears);
+    EXPECT_EQ(ends, (std::vector<std::string>{"false Item"}));
+    EXPECT_EQ(item->node()->parent(), content->node());
+    Step();
+  }
 }
 
 TEST_F(DraggableTest, AfterAllUpdatesAMovedItemEasesBackUnderThePointer) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Screen.h"
+#include "engine/log/ProcessReset.h"
+#include "engine/loop/Runtime.h"
 #include "engine/loop/StartupHooks.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/keyboard/KeyboardTestSupport.h"
+#include "ui/keyboard/KeyboardTypes.h"
 #include "platform/android/AndroidKeyboardHeightProvider.h"
 #include "platform/android/FakeAppActivity.h"
 #include "platform/ios/IOSKeyboardHeightProvider.h"
@@ -107,6 +110,23 @@ TEST_F(KeyboardHeightManagerTest, TheTransformPathRunsFromTheRootDown) {
   EXPECT_EQ(KeyboardHeightManager::GetTransformPath(input->node()), "UIRoot/Chat/Input");
   EXPECT_EQ(KeyboardHeightManager::GetTransformPath(canvas->node()), "UIRoot");
   EXPECT_EQ(KeyboardHeightManager::GetTransformPath(nullptr), "");
+}
+
+// Without a runtime (tools) the settings and the provider live in one process-wide copy, which
+// the process reset returns to its first-use state.
+TEST(KeyboardHeightManagerWithoutRuntimeTest, TheProcessResetForgetsTheSettingsAndTheProvider) {
+  ASSERT_EQ(engine::Runtime::TryCurrent(), nullptr);
+  ui::RegisterKeyboardTypes();
+  KeyboardHeightManager::SetEnableKeyboardDebugLog(true);
+  KeyboardHeightManager::SetKeyboardHeightOffset(12);
+  int height = 801;
+  KeyboardHeightManager::SetProvider(std::make_unique<ScriptedKeyboard>(&height));
+  EXPECT_EQ(KeyboardHeightManager::GetHeight(), 801);
+  engine::ResetProcessState();
+  EXPECT_FALSE(KeyboardHeightManager::EnableKeyboardDebugLog());
+  EXPECT_EQ(KeyboardHeightManager::KeyboardHeightOffset(), 0);
+  EXPECT_EQ(dynamic_cast<ScriptedKeyboard*>(&KeyboardHeightManager::Provider()), nullptr);  // the platform's again
+  engine::ResetProcessState();
 }
 
 }  // namespace
