@@ -71,6 +71,9 @@ TEST_F(AdaptMobileKeyboardTest, TheKeyboardsFirstHeightLiftsThePanelsOnceWithOne
   EXPECT_FALSE(adapt->IsFolded());
   EXPECT_EQ(adapt->lastAppliedHeight(), 500);
   EXPECT_EQ(Finished(), 0);  // while the tween runs
+  EXPECT_EQ(engine::TweenManager::Current().RunningCount(), 1);
+  Step();
+  EXPECT_EQ(engine::TweenManager::Current().RunningCount(), 1);  // the same tween, not a new one a frame
   Frames(10);                // 0.15 s is under five frames
   ExpectLifted(500);
   EXPECT_EQ(Finished(), 1);

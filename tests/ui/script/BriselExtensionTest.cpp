@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "ui/layout/LayoutTestSupport.h"
 #include "ui/script/BriselExtension.h"
+#include "widgets/GradientColor.h"
 
 namespace vg::test {
 namespace {
@@ -98,6 +99,17 @@ TEST_F(BriselExtensionTest, DigestAndRawImageColours) {
   BriselExtension::SetRawImageAlpha(nullptr, 0.5f);  // nothing for a missing image
   BriselExtension::SetRawImageColorAlpha(raw, 0, 1, 0, 0.25f);
   EXPECT_EQ(raw->color(), Color(0, 1, 0, 0.25f));
+}
+
+TEST_F(BriselExtensionTest, AGradientEffectGetsTheTwoColoursBottomToTopAndStaysOpaque) {
+  auto* effect = MakeRect(canvas->node(), "Bar", {0, 0}, {10, 10})->node()->AddComponent<widgets::GradientColor>();
+  BriselExtension::SetGradientColor(*effect, Color(1, 0, 0, 0.2f), Color(0, 0, 1, 0.4f));
+  ASSERT_NE(effect->color(), nullptr);
+  EXPECT_EQ(effect->color()->Evaluate(0), Color(1, 0, 0, 1));
+  EXPECT_EQ(effect->color()->Evaluate(1), Color(0, 0, 1, 1));
+  const Color middle = effect->color()->Evaluate(0.5f);
+  EXPECT_NEAR(middle.r, 0.5f, 1e-5f);
+  EXPECT_NEAR(middle.b, 0.5f, 1e-5f);
 }
 
 TEST_F(BriselExtensionTest, CameraPlaneBoundsLookingAtThePlaneAndAwayFromIt) {
