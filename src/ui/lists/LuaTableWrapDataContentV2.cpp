@@ -6,26 +6,18 @@
 #include <fmt/format.h>
 
 #include "engine/log/Guarded.h"
+#include "ui/lists/SharedCallback.h"
 #include "engine/log/Logger.h"
 
 namespace vg::ui {
 
-namespace {
-
-template <class F>
-std::shared_ptr<const F> Shared(F callback) {
-  return callback ? std::make_shared<const F>(std::move(callback)) : nullptr;
-}
-
-}  // namespace
-
 void LuaTableWrapDataContentV2::AddItemGeneratedListener(ItemGeneratedCallback callback) {
-  m_OnItemGenerated = Shared(std::move(callback));
+  m_OnItemGenerated = SharedCallback(std::move(callback));
 }
 
 void LuaTableWrapDataContentV2::SetItemSizeCb(SizeCallback handleWidth, SizeCallback handleHeight) {
-  m_HandleWidth = Shared(std::move(handleWidth));
-  m_HandleHeight = Shared(std::move(handleHeight));
+  m_HandleWidth = SharedCallback(std::move(handleWidth));
+  m_HandleHeight = SharedCallback(std::move(handleHeight));
 }
 
 void LuaTableWrapDataContentV2::ClearAllCllback() {

@@ -1,21 +1,13 @@
 #include "ui/lists/LuaTableWrapItemV2.h"
 
 #include "engine/log/Guarded.h"
+#include "ui/lists/SharedCallback.h"
 
 namespace vg::ui {
 
-namespace {
+void LuaTableWrapItemV2::AddOnItemUpdateListener(UpdateCallback callback) { m_OnItemUpdate = SharedCallback(std::move(callback)); }
 
-template <class F>
-std::shared_ptr<const F> Shared(F callback) {
-  return callback ? std::make_shared<const F>(std::move(callback)) : nullptr;
-}
-
-}  // namespace
-
-void LuaTableWrapItemV2::AddOnItemUpdateListener(UpdateCallback callback) { m_OnItemUpdate = Shared(std::move(callback)); }
-
-void LuaTableWrapItemV2::AddOnActiveChgListener(ActiveCallback callback) { m_OnActiveChg = Shared(std::move(callback)); }
+void LuaTableWrapItemV2::AddOnActiveChgListener(ActiveCallback callback) { m_OnActiveChg = SharedCallback(std::move(callback)); }
 
 void LuaTableWrapItemV2::SetData(const core::ScriptValue& data, int index) {
   if (const std::shared_ptr<const UpdateCallback> callback = m_OnItemUpdate) (*callback)(data, index + 1);

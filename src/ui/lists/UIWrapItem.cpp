@@ -13,23 +13,24 @@ engine::RectTransform* UIWrapItem::rectTransform() {
   return m_Rect.Get();
 }
 
-engine::CanvasGroup* UIWrapItem::canvasGroup() {
-  if (m_CanvasGroup == nullptr && node() != nullptr) {
-    engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>();
-    if (group == nullptr) group = node()->AddComponent<engine::CanvasGroup>();
-    m_CanvasGroup = engine::Ref<engine::CanvasGroup>(group);
+namespace {
+
+// The component of type T on `node`, added when missing; looked up once and kept in `cache`.
+template <class T>
+T* CachedOrAdded(engine::Ref<T>& cache, engine::Scenode* node) {
+  if (cache == nullptr && node != nullptr) {
+    T* component = node->GetComponent<T>();
+    if (component == nullptr) component = node->AddComponent<T>();
+    cache = engine::Ref<T>(component);
   }
-  return m_CanvasGroup.Get();
+  return cache.Get();
 }
 
-engine::Animation* UIWrapItem::Animation() {
-  if (m_Animation == nullptr && node() != nullptr) {
-    engine::Animation* animation = GetComponent<engine::Animation>();
-    if (animation == nullptr) animation = node()->AddComponent<engine::Animation>();
-    m_Animation = engine::Ref<engine::Animation>(animation);
-  }
-  return m_Animation.Get();
-}
+}  // namespace
+
+engine::CanvasGroup* UIWrapItem::canvasGroup() { return CachedOrAdded(m_CanvasGroup, node()); }
+
+engine::Animation* UIWrapItem::Animation() { return CachedOrAdded(m_Animation, node()); }
 
 void UIWrapItem::Show() {
   if (engine::CanvasGroup* group = canvasGroup()) {

@@ -138,6 +138,19 @@ TEST_F(UiListsDataLuaTest, TheItemsMembersReachTheScript) {
   EXPECT_EQ(Run("sizes"), "0.0,0.0,0.0");
   EXPECT_EQ(Run("answers"), "0.0,0.0,0.0,0.0,0.0,0.0");
   EXPECT_EQ(Run("item.canvasGroup.alpha"), "0.0");
+
+  // A callback may replace itself while it runs.
+  state->DoString(R"(
+    updates = {}
+    item:AddOnItemUpdateListener(function(_, index)
+      updates[#updates + 1] = "first@" .. index
+      item:AddOnItemUpdateListener(function(_, next) updates[#updates + 1] = "second@" .. next end)
+      collectgarbage()
+    end)
+    item:SetData({}, 0)
+    item:SetData({}, 1)
+  )", "replacing");
+  EXPECT_EQ(Run("join(updates)"), "first@1,second@2");
 }
 
 TEST_F(UiListsDataLuaTest, ClearAllCllbackDropsTheCallbacksAndNewDataBuildsEveryItemAfresh) {

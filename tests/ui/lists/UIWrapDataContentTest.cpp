@@ -318,6 +318,18 @@ TEST_F(UIWrapDataContentTest, ClearAllThenNewDataBuildsEveryItemAfresh) {
   for (int i = 0; i <= 2; ++i) EXPECT_EQ(Item(i)->calls, (std::vector<std::pair<int, int>>{{100 + i, i}}));
 }
 
+TEST_F(UIWrapDataContentTest, DestroyingTheSourceDestroysItsItemsButNotTheTemplate) {
+  ShowRange(0, 1);
+  source->Release(1);
+  std::vector<Ref<TestItem>> items{Ref<TestItem>(Item(0)), Ref<TestItem>(source->uiWrapItemMode())};
+  items.emplace_back(content->GetChild(2)->GetComponent<TestItem>());
+  engine::Object::Destroy(source);
+  Step();
+  for (const Ref<TestItem>& item : items) EXPECT_EQ(item, nullptr);
+  EXPECT_EQ(content->childCount(), 1);
+  EXPECT_FALSE(templ->IsDestroyed());
+}
+
 TEST_F(UIWrapDataContentTest, AnItemDestroyedFromOutsideIsTreatedAsAbsent) {
   ShowRange(0, 1);
   engine::Object::DestroyImmediate(Item(0)->node());
