@@ -41,6 +41,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
   void SetUiWrapItem(TItem* item) {
     if (templateItem() == item) return;
     SetTemplateItem(item);
+    DestroyItemMode();  // it copied the previous template
     m_SizesStale = true;
     SetDirty();
   }
@@ -87,8 +88,15 @@ class UIWrapDataContentT : public UIWrapDataContent {
     } else {
       item = TakeItem();
       if (item == nullptr) return nullptr;
-      item->Show();
-      Enter(index, item);
+      if (TItem* shown = FindShown(index)) {
+        // A callback of the new item's creation showed the index already: keep that one.
+        m_InvisibleItems.push_back(engine::Ref<TItem>(item));
+        item->Hide();
+        item = shown;
+      } else {
+        item->Show();
+        Enter(index, item);
+      }
     }
     if (!SuppressRefresh()) {
       try {
@@ -155,8 +163,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
   // Destroys the hidden template copy and every item, and drops the data. The layout is not
   // marked dirty.
   void ClearAll() {
-    if (TItem* mode = m_UIWrapItemMode.Get()) engine::Object::Destroy(mode->node());
-    m_UIWrapItemMode.Reset();
+    DestroyItemMode();
     for (const engine::Ref<TItem>& item : m_InvisibleItems) {
       if (TItem* alive = item.Get()) engine::Object::Destroy(alive->node());
     }
@@ -252,6 +259,10 @@ class UIWrapDataContentT : public UIWrapDataContent {
     const std::size_t slot = SlotOf(index);
     if (slot != kNone) m_VisibleItems[slot].second = engine::Ref<TItem>(item);
     else m_VisibleItems.emplace_back(index, engine::Ref<TItem>(item));
+  }
+  void DestroyItemMode() {
+    if (TItem* mode = m_UIWrapItemMode.Get()) engine::Object::Destroy(mode->node());
+    m_UIWrapItemMode.Reset();
   }
   // The pool's top (skipping items destroyed from outside), else a new item.
   TItem* TakeItem() {

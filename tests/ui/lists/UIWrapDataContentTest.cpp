@@ -282,6 +282,36 @@ TEST_F(UIWrapDataContentTest, AutoSizeMeasuresTheTemplateFilledWithTheEntry) {
   EXPECT_EQ(preferred, 0);
 }
 
+TEST_F(UIWrapDataContentTest, ANewTemplateDropsTheMeasuringCopyOfTheOldOne) {
+  Ref<TestItem> oldMode(source->uiWrapItemMode());
+  ASSERT_NE(oldMode, nullptr);
+  auto* other = MakeRect(content.Get(), "Other", {0, 0}, {10, 10})->node()->AddComponent<TestItem>();
+  source->SetUiWrapItem(other);
+  Step();
+  EXPECT_EQ(oldMode, nullptr);
+  ASSERT_NE(source->uiWrapItemMode(), nullptr);
+  EXPECT_EQ(source->uiWrapItemMode()->node()->GetName(), "Other(Clone)");
+}
+
+TEST_F(UIWrapDataContentTest, AnIndexShownFromTheItemCreatedEventKeepsOneItem) {
+  bool inner = false;
+  source->onItemGenerated().Add([&](ui::UIWrapItem*) {
+    if (inner) return;
+    inner = true;
+    source->Show(5, false);
+  });
+  ASSERT_NE(source->Show(5, false), nullptr);
+  std::vector<int> shown;
+  source->GetVisibleIndexes(shown);
+  EXPECT_EQ(shown, std::vector<int>{5});
+  EXPECT_TRUE(source->HasItemInPool());  // the outer call's item
+  EXPECT_TRUE(Visible(Item(5)));
+  source->Release(5);
+  source->Show(6, false);
+  source->Show(7, false);
+  EXPECT_EQ(generated, 2);  // both items are reused
+}
+
 TEST_F(UIWrapDataContentTest, WithoutATemplateNothingShowsAndEverySizeIsZero) {
   source->SetUiWrapItem(nullptr);
   EXPECT_EQ(source->Show(0, false), nullptr);
