@@ -45,6 +45,7 @@ void RegisterScriptingTypes() {
   BindUiLayoutTypes();
   BindUiFollowTypes();
   BindUiKeyboardTypes();
+  BindUiListDataTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindEngineTweenTypes();

@@ -21,6 +21,8 @@ void BindUiInputTypes();
 void BindUiScriptTypes();
 // The keyboard height, the chat keyboard adaptation and drag and drop (scripting/ui/ui_keyboard_lua.cpp).
 void BindUiKeyboardTypes();
+// The lists' Lua-table data source and its items (scripting/ui/ui_lists_data_lua.cpp).
+void BindUiListDataTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
