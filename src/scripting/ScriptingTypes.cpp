@@ -47,6 +47,7 @@ void RegisterScriptingTypes() {
   BindUiKeyboardTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
+  BindUiListMixTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
   BindEngineCameraRigTypes();

@@ -21,6 +21,8 @@ void BindUiInputTypes();
 void BindUiScriptTypes();
 // The keyboard height, the chat keyboard adaptation and drag and drop (scripting/ui/ui_keyboard_lua.cpp).
 void BindUiKeyboardTypes();
+// The grid list with a detail row and its items (scripting/ui/ui_lists_mix_lua.cpp).
+void BindUiListMixTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

@@ -13,6 +13,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/layout/LayoutTestSupport.h"
+#include "ui/lists/MixLoopScene.h"
 #include "ui/lists/MixLoopItem.h"
 
 namespace vg::test {
@@ -37,48 +38,12 @@ MixLoopDataContent::Entries MakeEntries(int count) {
   return entries;
 }
 
-// A 440 x 200 vertical view over a grid content: cells 100 x 100, spacing 10 x 10, padding top 5
-// and bottom 7, so 4 columns; 3 rows are visible at the top (12 items). The detail panel is
-// 440 x 200 with an arrow. The template item records what it is handed.
-class MixLoopDataContentTest : public LayoutTest {
+// The shared scene (MixLoopScene.h); the template item's copies record what they are handed.
+class MixLoopDataContentTest : public LayoutTest, protected MixLoopScene {
  protected:
-  static constexpr float kViewHeight = 200;
-
   void SetUp() override {
     LayoutTest::SetUp();
-    engine::Canvas* canvas = MakeCanvas("Canvas");
-    engine::RectTransform* view = MakeRect(canvas->node(), "View", {0, 0}, {440, kViewHeight});
-    scroll = view->node()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    content = MakeRect(view->node(), "Content", {0, 0}, {440, 0});
-    content->SetAnchorMin({0.5f, 1});
-    content->SetAnchorMax({0.5f, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetAnchoredPosition({0, 0});
-    scroll->SetContent(content);
-    scroll->SetViewport(view);
-
-    grid = content->node()->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {100, 100};
-    grid->spacing = {10, 10};
-    grid->constraintCount = 1;
-    grid->SetPadding({0, 0, 5, 7});
-    grid->SetEnabled(false);  // the list places its items itself
-
-    engine::RectTransform* itemRect = MakeRect(content->node(), "Item", {0, 0}, {100, 100});
-    itemRect->node()->SetActive(false);
-    item = itemRect->node()->AddComponent<MixLoopItem>();
-
-    engine::RectTransform* panel = MakeRect(content->node(), "Detail", {0, 0}, {440, 200});
-    arrow = MakeRect(panel->node(), "Arrow", {0, 100}, {20, 20});
-    panel->node()->SetActive(false);
-
-    list = content->node()->AddComponent<MixLoopDataContent>();
-    list->SetScrollRect(scroll);
-    list->SetViewport(view);
-    list->SetTemplate(item);
-    list->SetSpecialItem(panel->node(), panel, arrow);
+    static_cast<MixLoopScene&>(*this) = MixLoopScene::Build();
     list->AddItemGeneratedListener([this](MixLoopItem* made) {
       ++generated;
       made->AddOnItemUpdateListener([this](const core::ScriptValue& entry, int index) {
@@ -89,10 +54,10 @@ class MixLoopDataContentTest : public LayoutTest {
     Step();
   }
 
-  float ContentHeight() const { return content->rect().height; }
-  float ScrollY() const { return content->anchoredPosition().y; }
+  float ContentHeight() const { return gridContent->rect().height; }
+  float ScrollY() const { return gridContent->anchoredPosition().y; }
   void ScrollTo(float y) {
-    content->SetAnchoredPosition({0, y});
+    gridContent->SetAnchoredPosition({0, y});
     Step();  // the scroll view reports the move in its late update
   }
   std::vector<int> Shown() const {
@@ -115,12 +80,6 @@ class MixLoopDataContentTest : public LayoutTest {
     bool operator==(const Update&) const = default;
   };
 
-  engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = nullptr;
-  engine::GridLayoutGroup* grid = nullptr;
-  engine::RectTransform* arrow = nullptr;
-  MixLoopItem* item = nullptr;
-  MixLoopDataContent* list = nullptr;
   int generated = 0;
   int failOn = -1;
   std::vector<Update> updates;
@@ -320,7 +279,7 @@ TEST_F(MixLoopDataContentTest, ClearAllCallbackDestroysTheItemsAndKeepsTheData) 
   for (const auto& ref : made) EXPECT_TRUE(ref.IsDestroyed());
   // Every copy of the template is gone (the template itself stays).
   std::vector<MixLoopItem*> left;
-  content->GetComponentsInChildren(true, left);
+  gridContent->GetComponentsInChildren(true, left);
   EXPECT_EQ(left.size(), 1u);
   list->SetDirty();
   EXPECT_EQ(list->visibleCount(), 10);
