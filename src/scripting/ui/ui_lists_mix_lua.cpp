@@ -60,7 +60,21 @@ std::optional<MixLoopDataContent::Entries> EntriesOf(const core::ScriptValue& va
   return entries;
 }
 
-core::ScriptValue GetData(MixLoopDataContent* self) { return self->dataValue(); }
+// The table the scripts handed in; data set from C++ comes back as a new array of its entries.
+core::ScriptValue GetData(MixLoopDataContent* self, lua_State* L) {
+  if (LuaRefOf(self->dataValue()) != nullptr) return self->dataValue();
+  const MixLoopDataContent::Entries* entries = self->data();
+  if (entries == nullptr) return {};
+  if (!lua_checkstack(L, 2)) throw LuaError("Lua stack overflow");
+  lua_createtable(L, static_cast<int>(entries->size()), 0);
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    LuaType<core::ScriptValue>::Push(L, (*entries)[i]);
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+  core::ScriptValue array = ToScriptValue(LuaRef(L, -1));
+  lua_pop(L, 1);
+  return array;
+}
 void SetData(MixLoopDataContent* self, core::ScriptValue data) {
   std::optional<MixLoopDataContent::Entries> entries = EntriesOf(data);
   self->SetData(std::move(entries), std::move(data));

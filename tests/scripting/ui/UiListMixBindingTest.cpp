@@ -132,11 +132,15 @@ TEST_F(UiListMixBindingTest, AScriptDrivesTheGridListAndItsItems) {
     list:SetDataSync({{name = "n1"}, {name = "n2"}})
     fresh = list:GetVisibleItem(0) ~= nil and list:GetVisibleItem(1) ~= nil
     list:ForceAsyncRefresh()
-    list.data = nil
   )", "clear");
   EXPECT_EQ(Run("kept"), "20");
   EXPECT_EQ(Run("made"), "0");
   EXPECT_EQ(Run("fresh"), "true");
+  // Data set from C++ reads back as an array of the same entries.
+  const ui::MixLoopDataContent::Entries copy = *list->data();
+  list->SetDataSync(copy);
+  EXPECT_EQ(Run("#list.data .. list.data[2].name"), "2n2");
+  state->DoString("list.data = nil", "none");
   EXPECT_EQ(list->data(), nullptr);
   EXPECT_EQ(Run("list.data"), "nil");
   EXPECT_EQ(Run("pcall(function() list.data = 5 end)"), "false");

@@ -286,6 +286,20 @@ TEST_F(MixLoopDataContentTest, ClearAllCallbackDestroysTheItemsAndKeepsTheData) 
   EXPECT_EQ(generated, 12);  // the callback was dropped
 }
 
+// Without a template nothing is shown and the list says so once; data comes and goes safely.
+TEST_F(MixLoopDataContentTest, WithoutATemplateNothingIsShownAndTheListSaysSoOnce) {
+  list->SetTemplate(nullptr);
+  list->SetDataSync(MakeEntries(20));
+  ScrollTo(100);
+  EXPECT_EQ(list->visibleCount(), 0);
+  EXPECT_EQ(logs->Count("[MixLoopDataContent] no item template; nothing shown"), 1);
+  list->SetDataSync(std::nullopt);
+  EXPECT_EQ(list->data(), nullptr);
+  EXPECT_FLOAT_EQ(ContentHeight(), 5 + 7);
+  list->SetDirty();
+  EXPECT_EQ(list->visibleCount(), 0);
+}
+
 // The canvas-element operations: only IsDestroyed answers.
 TEST_F(MixLoopDataContentTest, TheCanvasElementRebuildsAreNotImplemented) {
   EXPECT_THROW(list->Rebuild(engine::CanvasUpdate::Layout), engine::NotImplementedFailure);
