@@ -172,7 +172,8 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
-  EXPECT_LE(lines.size(), 40u) << result.out;
+  // The lists' demo says its two results on the console ("[ListDemo] ..."): room for both.
+  EXPECT_LE(lines.size(), 42u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[LoopManager]"), 1) << "a summary every two seconds of game time";
   const std::string prefix = "[vgclient] log file: " + Data() + "/Log/";
   const std::size_t at = result.out.find(prefix);

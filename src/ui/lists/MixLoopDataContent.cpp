@@ -272,8 +272,9 @@ int MixLoopDataContent::FirstCandidateIndex() {
   } else {
     row = std::floor(t / step);
   }
+  // Bounded before the conversions: a scroll far past the data starts at its end.
   row = std::clamp(row, 0.0, static_cast<double>(Length()));
-  return n * static_cast<int>(row);
+  return static_cast<int>(std::min<long long>(Length(), static_cast<long long>(n) * static_cast<long long>(row)));
 }
 
 void MixLoopDataContent::CollectPendingShow(std::vector<int>& pending) {
