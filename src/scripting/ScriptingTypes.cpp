@@ -48,6 +48,7 @@ void RegisterScriptingTypes() {
   BindUiListDataTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
+  BindUiListMixTypes();
   BindEngineTweenTypes();
   BindEngineSkeletonTypes();
   BindEngineCameraRigTypes();

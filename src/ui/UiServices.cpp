@@ -11,6 +11,7 @@
 #include "ui/keyboard/KeyboardTypes.h"
 #include "ui/layout/LayoutTypes.h"
 #include "ui/lists/ListDataTypes.h"
+#include "ui/lists/MixLoopTypes.h"
 #include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -35,6 +36,7 @@ void RegisterUiServices() {
   RegisterDragTypes();
   RegisterKeyboardTypes();
   RegisterListDataTypes();
+  RegisterMixLoopTypes();
   // The engine's soft keyboard measures through the platform's keyboard provider.
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
                                  "KeyboardHeightManager.InstallSoftKeyboardHeight",

@@ -195,6 +195,15 @@ class NullReferenceFailure : public Failure {
   const char* KindName() const override { return "NullReferenceFailure"; }
 };
 
+// An operation a component declares (to fit an interface) but does not carry out.
+class NotImplementedFailure : public Failure {
+ public:
+  explicit NotImplementedFailure(const std::string& message = "The method or operation is not implemented.",
+                                 std::exception_ptr inner = nullptr)
+      : Failure(message, std::move(inner)) {}
+  const char* KindName() const override { return "NotImplementedFailure"; }
+};
+
 // The kind name of any exception: KindName() of our failures, the demangled type name of others
 // ("std::runtime_error").
 std::string FailureKindName(const std::exception& error);

@@ -23,6 +23,8 @@ void BindUiScriptTypes();
 void BindUiKeyboardTypes();
 // The lists' Lua-table data source and its items (scripting/ui/ui_lists_data_lua.cpp).
 void BindUiListDataTypes();
+// The grid list with a detail row and its items (scripting/ui/ui_lists_mix_lua.cpp).
+void BindUiListMixTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
