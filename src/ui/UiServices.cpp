@@ -10,6 +10,7 @@
 #include "ui/keyboard/KeyboardHeightManager.h"
 #include "ui/keyboard/KeyboardTypes.h"
 #include "ui/layout/LayoutTypes.h"
+#include "ui/lists/ListGroupTypes.h"
 #include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -33,6 +34,7 @@ void RegisterUiServices() {
   RegisterScriptTypes();
   RegisterDragTypes();
   RegisterKeyboardTypes();
+  RegisterListGroupTypes();
   // The engine's soft keyboard measures through the platform's keyboard provider.
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
                                  "KeyboardHeightManager.InstallSoftKeyboardHeight",
