@@ -45,6 +45,7 @@ void RegisterScriptingTypes() {
   BindUiLayoutTypes();
   BindUiFollowTypes();
   BindUiKeyboardTypes();
+  BindUiListGroupTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindEngineTweenTypes();

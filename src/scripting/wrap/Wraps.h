@@ -21,6 +21,8 @@ void BindUiInputTypes();
 void BindUiScriptTypes();
 // The keyboard height, the chat keyboard adaptation and drag and drop (scripting/ui/ui_keyboard_lua.cpp).
 void BindUiKeyboardTypes();
+// The virtualised list layout groups (scripting/ui/ui_lists_groups_lua.cpp).
+void BindUiListGroupTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
