@@ -33,6 +33,8 @@ TEST_F(WrapLayoutGroupTest, TheWindowShowsExactlyTheOverlappingRectanglesOrdered
       {"varied sizes", varied, 5},
       {"overlapping but ordered", varied, -10},
       {"negative spacing larger than an item", {100, 300, 100, 300, 100, 300, 100, 300}, -200},
+      // a tall first item, then items climbing back into the view from below it
+      {"items coming back up", {1000, 100, 100, 100, 100, 100, 100}, -200},
       {"zero-sized items", {0, 0, 50, 0, 50}, 0},
   };
   for (const Case& c : cases) {
