@@ -159,7 +159,10 @@ void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size,
 void UIWrapLayoutGroup::SetChildAlongAxis(RectTransform* rect, int axis, float pos, float size,
                                           DrivenTransformProperties properties) {
   if (rect == nullptr) return;
-  m_Tracker.Add(this, rect, properties);
+  // A pooled item placed again is recorded once per layout pass, so steady scrolling records
+  // (and allocates) nothing more.
+  const auto bits = static_cast<std::uint32_t>(properties);
+  if ((rect->drivenProperties() & bits) != bits) m_Tracker.Add(this, rect, properties);
   rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
 }
 

@@ -108,6 +108,9 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   void OnRectTransformDimensionsChange() override;
   void OnDidApplyAnimationProperties() override;
 
+  // The record of the item properties this group drives (for tools and checks).
+  const engine::DrivenRectTransformTracker& tracker() const { return m_Tracker; }
+
   // Whether the refresh after a layout pass may be spread over frames, and its batch size.
   bool useAsyncUpdate = false;
   int itemsPerFrame = 5;

@@ -228,3 +228,26 @@ TEST_F(OneAxisListTest, ShorteningTheDataReleasesTheEntriesBeyondBeforeTheWindow
 
 }  // namespace
 }  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+// Steady scrolling places pooled items again and again: what the group records of them stays
+// bounded by the items, not by the frames.
+TEST_F(OneAxisListTest, ScrollingKeepsTheDrivenRecordBoundedByTheItems) {
+  for (bool optimize : {true, false}) {
+    SCOPED_TRACE(optimize ? "fixed size" : "general");
+    UIWrapVerticalLayoutGroup* group = MakeColumn(500, optimize);
+    Step();
+    for (int row = 1; row <= 200; ++row) {
+      ScrollTo(0, 110.0f * static_cast<float>(row));
+      Step();
+    }
+    EXPECT_EQ(source->Shown(), (Indexes{200, 201, 202, 203, 204}));
+    EXPECT_LE(group->tracker().Count(), 2u * static_cast<std::size_t>(source->created));
+    engine::Object::DestroyImmediate(content->node());
+  }
+}
+
+}  // namespace
+}  // namespace vg::test
