@@ -2,6 +2,7 @@
 // reads the geometry back and calls the base's operations and the layout steps.
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 
 #include "scripting/binding/Lua.h"
@@ -18,28 +19,37 @@ using ui::UIWrapVerticalLayoutGroup;
 
 class ListGroupsBindingTest : public ListTest {
  protected:
+  // The state opens the classes bound by then: made after the fixture has bound them.
+  void SetUp() override {
+    ListTest::SetUp();
+    state = std::make_unique<scripting::LuaState>();
+  }
+  void TearDown() override {
+    state.reset();
+    ListTest::TearDown();
+  }
   template <class T>
   void SetGlobal(const char* name, T* object) {
-    scripting::LuaType<T*>::Push(lua.L(), object);
-    lua_setglobal(lua.L(), name);
+    scripting::LuaType<T*>::Push(state->L(), object);
+    lua_setglobal(state->L(), name);
   }
   std::string Eval(const std::string& expression) {
-    std::vector<scripting::LuaRef> results = lua.DoString("return tostring(" + expression + ")", "eval");
+    std::vector<scripting::LuaRef> results = state->DoString("return tostring(" + expression + ")", "eval");
     if (results.empty()) return "nil";
-    results[0].Push(lua.L());
-    std::string text = lua_tostring(lua.L(), -1) ? lua_tostring(lua.L(), -1) : "nil";
-    lua_pop(lua.L(), 1);
+    results[0].Push(state->L());
+    std::string text = lua_tostring(state->L(), -1) ? lua_tostring(state->L(), -1) : "nil";
+    lua_pop(state->L(), 1);
     return text;
   }
 
-  scripting::LuaState lua;
+  std::unique_ptr<scripting::LuaState> state;
 };
 
 TEST_F(ListGroupsBindingTest, AScriptDrivesAColumnThroughTheBaseAndTheOneAxisMembers) {
   UIWrapVerticalLayoutGroup* group = MakeList<UIWrapVerticalLayoutGroup>(100, 10990);
   SetGlobal("list", group);
   SetGlobal("view", viewport);
-  lua.DoString(R"(
+  state->DoString(R"(
     list.optimize = true
     list.size = 100
     list.spacing = 10
@@ -90,7 +100,7 @@ TEST_F(ListGroupsBindingTest, AScriptDrivesAColumnThroughTheBaseAndTheOneAxisMem
 
   ScrollTo(0, 2200);
   Step();
-  lua.DoString(R"(
+  state->DoString(R"(
     offset = list:CalculateItemOffset(5, {x = 0, y = 0})
     world = list:GetWorldRect(20)
   )", "geometry");
@@ -105,7 +115,7 @@ TEST_F(ListGroupsBindingTest, AScriptReachesTheRowsLayoutStepsAndItsLengthInRang
   });
   source->preferredSize = [](int, int axis) { return axis == 0 ? 50.0f : 0.0f; };
   SetGlobal("row", row);
-  lua.DoString(R"(
+  state->DoString(R"(
     row.spacing = 5
     row:CalculateLayoutInputHorizontal()
     row:SetLayoutHorizontal()
@@ -122,7 +132,7 @@ TEST_F(ListGroupsBindingTest, AScriptSetsAndReadsEveryGridSetting) {
   viewport->SetSizeDelta({500, 500});
   UIWrapGridLayoutGroup* grid = MakeList<UIWrapGridLayoutGroup>(10, 1000);
   SetGlobal("grid", grid);
-  lua.DoString(R"(
+  state->DoString(R"(
     grid.startCorner = UIWrapGridLayoutGroupCorner.LowerRight
     grid.startAxis = UIWrapGridLayoutGroupAxis.Vertical
     grid.cellSize = {x = 90, y = 80}

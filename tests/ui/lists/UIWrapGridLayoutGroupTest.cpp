@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/object/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "ui/lists/ListTestSupport.h"
 #include "ui/lists/UIWrapGridLayoutGroup.h"
+#include "ui/lists/UIWrapHorizontalOrVerticalLayoutGroup.h"
 
 namespace vg::test {
 namespace {
@@ -138,6 +142,36 @@ TEST_F(GridListTest, ScrollingAGridShowsTheRowsInTheView) {
   Indexes expected;
   for (int i = 8; i < 32; ++i) expected.push_back(i);
   EXPECT_EQ(source->Shown(), expected);
+}
+
+}  // namespace
+}  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+// The groups read their settings from scene data under their field names.
+TEST_F(GridListTest, TheGroupsReadTheirSettingsFromSceneData) {
+  Grid* grid = MakeGrid(10, {});
+  engine::TypeRegistry::Instance().Find("UIWrapGridLayoutGroup")->ReadFields(
+      *grid, nlohmann::json{{"m_Constraint", 1}, {"m_ConstraintCount", 3}, {"m_CellSize", {{"x", 50}, {"y", 40}}},
+                            {"m_Spacing", {{"x", 0}, {"y", 10}}}, {"m_Padding", {{"top", 5}}}, {"m_StartCorner", 3}});
+  grid->SetDirty();
+  Step();
+  EXPECT_EQ(grid->preferredHeight(), 5 + 4 * 50 - 10);
+  EXPECT_EQ(grid->startCorner(), Grid::Corner::LowerRight);
+  engine::Object::DestroyImmediate(content->node());
+
+  auto* column = MakeList<ui::UIWrapVerticalLayoutGroup>(10, 1000);
+  engine::TypeRegistry::Instance().Find("UIWrapVerticalLayoutGroup")->ReadFields(
+      *column, nlohmann::json{{"m_Optimize", true}, {"m_Size", 100}, {"m_Spacing", 10}, {"m_UseAsyncUpdateNum", 2},
+                              {"m_ItemPreferredHeightFunc", "heightOf"}, {"m_PreloadPadding", {{"x", 0}, {"y", 30}}}});
+  column->SetDirty();
+  Step();
+  EXPECT_EQ(column->preferredHeight(), 1090);
+  EXPECT_EQ(column->useAsyncUpdateNum(), 2);
+  EXPECT_EQ(column->itemPreferredHeightFunc(), "heightOf");
+  EXPECT_EQ(source->Shown().size(), 5u);  // 0 to 530 below the top: slots 0 to 4
 }
 
 }  // namespace
