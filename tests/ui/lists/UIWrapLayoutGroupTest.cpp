@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasElement.h"
+#include "engine/ui/UIRuntime.h"
 #include "ui/lists/ListTestSupport.h"
 #include "ui/lists/UIWrapHorizontalOrVerticalLayoutGroup.h"
 
@@ -110,6 +112,41 @@ TEST_F(WrapLayoutGroupTest, GeometryQueriesRunAPendingLayoutPassFirst) {
   source->preferredSize = [](int, int axis) { return axis == 1 ? 100.0f : 0.0f; };
   // No frame has run: the query lays the list out itself.
   EXPECT_EQ(group->GetWorldRect(1).height, 100);
+}
+
+// Asks the group for a new layout from inside a canvas layout rebuild.
+class DirtyDuringLayout final : public engine::UIBehaviour, public engine::ICanvasElement {
+ public:
+  explicit DirtyDuringLayout(ui::UIWrapLayoutGroup* group) : m_Group(group) {}
+  void Rebuild(engine::CanvasUpdate stage) override {
+    if (stage == engine::CanvasUpdate::Layout) m_Group->SetDirty();
+  }
+  engine::Object* canvasElementObject() override { return this; }
+
+ private:
+  ui::UIWrapLayoutGroup* m_Group;
+};
+
+TEST_F(WrapLayoutGroupTest, SetDirtyDuringALayoutRebuildWaitsOneFrame) {
+  auto* group = MakeList<UIWrapVerticalLayoutGroup>(20, 2000, [](UIWrapVerticalLayoutGroup& g) {
+    g.SetChildForceExpandHeight(false);
+    g.SetUseAsyncUpdate(false);
+  });
+  source->preferredSize = [](int, int axis) { return axis == 1 ? 100.0f : 0.0f; };
+  auto* asker = MakeRect(canvas->node(), "Asker", {0, 0}, {10, 10})->node()->AddComponent<DirtyDuringLayout>(group);
+  Step();
+  engine::UIRuntime& ui = engine::UIRuntime::Current();
+  ui.RegisterCanvasElementForLayoutRebuild(asker);
+  group->SetDirty();
+  source->refreshes.clear();
+  Step();  // the pass runs; the request made inside it waits
+  const std::int64_t rebuilds = ui.layoutRebuilds();
+  EXPECT_EQ(source->refreshes[0], 1);
+  Step();  // one frame later: laid out again, the visible items refreshed again
+  EXPECT_EQ(ui.layoutRebuilds(), rebuilds + 1);
+  EXPECT_EQ(source->refreshes[0], 2);
+  Step();
+  EXPECT_EQ(ui.layoutRebuilds(), rebuilds + 1);
 }
 
 // 15 visible items, 5 per batch, a batch every end of frame.
