@@ -46,6 +46,7 @@ void RegisterScriptingTypes() {
   BindUiFollowTypes();
   BindUiKeyboardTypes();
   BindUiListDataTypes();
+  BindUiListGroupTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindUiListMixTypes();

@@ -12,6 +12,7 @@
 #include "ui/layout/LayoutTypes.h"
 #include "ui/lists/ListDataTypes.h"
 #include "ui/lists/MixLoopTypes.h"
+#include "ui/lists/ListGroupTypes.h"
 #include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIRoot.h"
@@ -37,6 +38,7 @@ void RegisterUiServices() {
   RegisterKeyboardTypes();
   RegisterListDataTypes();
   RegisterMixLoopTypes();
+  RegisterListGroupTypes();
   // The engine's soft keyboard measures through the platform's keyboard provider.
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
                                  "KeyboardHeightManager.InstallSoftKeyboardHeight",

@@ -49,6 +49,8 @@ class DrivenRectTransformTracker {
   // Releases everything this tracker drives.
   void Clear();
   bool Empty() const { return m_Entries.empty(); }
+  // The records held (a target recorded several times counts each time).
+  std::size_t Count() const { return m_Entries.size(); }
 
  private:
   struct Entry {

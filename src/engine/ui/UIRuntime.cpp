@@ -57,6 +57,25 @@ bool UIRuntime::RegisterForLayoutRebuild(RectTransform* layoutRoot) {
   return true;
 }
 
+bool UIRuntime::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
+  if (element == nullptr || m_RebuildingLayout) return false;
+  for (const QueuedGraphic& queued : m_LayoutElementQueue) {
+    if (queued.element == element) return true;
+  }
+  m_LayoutElementQueue.push_back(QueuedGraphic{element, Ref<Object>(element->canvasElementObject())});
+  return true;
+}
+
+void UIRuntime::UnregisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
+  if (m_RebuildingLayout) {
+    // Leave the work list alone mid-stage; the dead entry is skipped.
+    for (auto& [depth, queued] : m_LayoutElementWork) {
+      if (queued.element == element) queued.owner.Reset();
+    }
+  }
+  std::erase_if(m_LayoutElementQueue, [&](const QueuedGraphic& q) { return q.element == element; });
+}
+
 bool UIRuntime::RegisterForGraphicRebuild(ICanvasElement* element) {
   if (element == nullptr || m_RebuildingGraphics) return false;
   for (const QueuedGraphic& queued : m_GraphicQueue) {
@@ -87,25 +106,41 @@ void UIRuntime::ForceUpdateCanvases() {
 }
 
 void UIRuntime::RunLayoutStages() {
-  if (m_LayoutQueue.empty()) return;
+  if (m_LayoutQueue.empty() && m_LayoutElementQueue.empty()) return;
   m_RebuildingLayout = true;
   m_LayoutWork.clear();
+  m_LayoutElementWork.clear();
   for (Ref<RectTransform>& root : m_LayoutQueue) {
     if (RectTransform* rt = root.Get()) m_LayoutWork.emplace_back(ParentCount(rt->node()), rt);
   }
   m_LayoutQueue.clear();
+  for (QueuedGraphic& queued : m_LayoutElementQueue) {
+    Object* owner = queued.owner.Get();
+    if (owner == nullptr) continue;
+    auto* component = dynamic_cast<Component*>(owner);
+    m_LayoutElementWork.emplace_back(ParentCount(component ? component->node() : nullptr), queued);
+  }
+  m_LayoutElementQueue.clear();
   // Parents before children: a parent's layout sizes the children's.
-  std::stable_sort(m_LayoutWork.begin(), m_LayoutWork.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto byDepth = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(m_LayoutWork.begin(), m_LayoutWork.end(), byDepth);
+  std::stable_sort(m_LayoutElementWork.begin(), m_LayoutElementWork.end(), byDepth);
   for (CanvasUpdate stage : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout}) {
     for (auto& [depth, root] : m_LayoutWork) {
       if (RectTransform* rt = root.Get()) {
         GuardedCall(rt, [&] { LayoutRebuilder::Rebuild(*rt, stage); });
       }
     }
+    for (auto& [depth, queued] : m_LayoutElementWork) {
+      if (Object* owner = queued.owner.Get()) GuardedCall(owner, [&] { queued.element->Rebuild(stage); });
+    }
+  }
+  for (auto& [depth, queued] : m_LayoutElementWork) {
+    if (Object* owner = queued.owner.Get()) GuardedCall(owner, [&] { queued.element->LayoutComplete(); });
   }
   m_LayoutRebuilds += static_cast<std::int64_t>(m_LayoutWork.size());
   m_LayoutWork.clear();
+  m_LayoutElementWork.clear();
   m_RebuildingLayout = false;
 }
 

@@ -46,12 +46,15 @@ class UIRuntime final : public RuntimeExtension {
   // The canvas update queues. Registering twice is ignored; registering during the stage that
   // would run it is refused (false).
   bool RegisterForLayoutRebuild(RectTransform* layoutRoot);
+  bool RegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+  void UnregisterCanvasElementForLayoutRebuild(ICanvasElement* element);
   bool RegisterForGraphicRebuild(ICanvasElement* element);
   void UnregisterForGraphicRebuild(ICanvasElement* element);
   bool IsRebuildingLayout() const { return m_RebuildingLayout; }
   bool IsRebuildingGraphics() const { return m_RebuildingGraphics; }
   std::size_t queuedLayoutRoots() const { return m_LayoutQueue.size(); }
   std::size_t queuedGraphics() const { return m_GraphicQueue.size(); }
+  std::size_t queuedLayoutElements() const { return m_LayoutElementQueue.size(); }
 
   // The material a graphic without one is drawn with, made on first use (the runtime's).
   Ref<Material> defaultCanvasMaterial();
@@ -106,6 +109,8 @@ class UIRuntime final : public RuntimeExtension {
   std::vector<Selectable*> m_Selectables;
   std::vector<Ref<RectTransform>> m_LayoutQueue;
   std::vector<std::pair<int, Ref<RectTransform>>> m_LayoutWork;
+  std::vector<QueuedGraphic> m_LayoutElementQueue;
+  std::vector<std::pair<int, QueuedGraphic>> m_LayoutElementWork;
   std::vector<QueuedGraphic> m_GraphicQueue;
   std::vector<QueuedGraphic> m_GraphicWork;
   PhysicsRaycastHook m_PhysicsHook;

@@ -25,6 +25,8 @@ void BindUiKeyboardTypes();
 void BindUiListDataTypes();
 // The grid list with a detail row and its items (scripting/ui/ui_lists_mix_lua.cpp).
 void BindUiListMixTypes();
+// The virtualised list layout groups (scripting/ui/ui_lists_groups_lua.cpp).
+void BindUiListGroupTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
