@@ -11,10 +11,10 @@
 #include "engine/object/Object.h"
 #include "engine/ui/UIBehaviour.h"
 #include "ui/lists/IUIWrapDataContent.h"
+#include "ui/lists/UIWrapItem.h"
 
 namespace vg::ui {
 
-class UIWrapItem;
 class UIWrapLayoutGroup;
 
 class UIWrapDataContent : public engine::UIBehaviour, public IUIWrapDataContent {
