@@ -96,6 +96,7 @@ class LensrigVirtualCameraBase : public Behaviour {
   bool m_PreviousStateIsValid = false;
   std::uint64_t m_EnableSerial = 0;
   std::int64_t m_LateUpdateFrame = -1;  // the frame of the last late-update round's update
+  mutable bool m_LoggedNoBrain = false;  // FindPotentialTargetBrain said so already
   template <class F>
   void ForEachExtension(F&& call) const;
 
