@@ -344,6 +344,36 @@ TEST_F(LensrigBrainTest, ACameraNoBrainRendersIsLoggedOnceNotOnEveryLookup) {
   EXPECT_EQ(logs->Count("No brain renders the virtual camera V"), 2);
 }
 
+TEST_F(LensrigBrainTest, EachRuntimeKeepsItsOwnCamerasBrainsAndEvent) {
+  LensrigVirtualCamera* here = MakeVcam("Here", 10, {1, 0, 0});
+  int updatesHere = 0;
+  LensrigCore::Current().CameraUpdatedEvent().Add([&](LensrigBrain*) { ++updatesHere; });
+  Step();
+  ExpectNear(cameraNode->position(), {1, 0, 0}, "the first runtime's camera");
+  {
+    engine::Runtime second;
+    LensrigCore& core = LensrigCore::Current();
+    EXPECT_EQ(core.VirtualCameraCount(), 0);
+    EXPECT_EQ(core.BrainCount(), 0);
+    EXPECT_EQ(core.FindPotentialTargetBrain(here), nullptr) << "the other runtime's brain is not this one's";
+    engine::Ref<engine::Scenode> otherCamera = engine::Scenode::Create("Other Camera");
+    otherCamera->AddComponent<engine::Camera>();
+    auto* otherBrain = otherCamera->AddComponent<LensrigBrain>();
+    LensrigVirtualCamera* there = MakeVcam("There", 5, {7, 0, 0});
+    clock.Advance(kFrame);
+    second.RunFrame();
+    EXPECT_EQ(otherBrain->ActiveVirtualCamera(), there);
+    ExpectNear(otherCamera->position(), {7, 0, 0}, "the second runtime's camera");
+    EXPECT_EQ(core.VirtualCameraCount(), 1);
+  }
+  EXPECT_EQ(LensrigCore::Current().VirtualCameraCount(), 1);
+  EXPECT_EQ(LensrigCore::Current().GetVirtualCamera(0), here);
+  Step();
+  EXPECT_EQ(brain->ActiveVirtualCamera(), here);
+  ExpectNear(cameraNode->position(), {1, 0, 0}, "still the first runtime's camera");
+  EXPECT_EQ(updatesHere, 2) << "the second runtime's updates are not raised here";
+}
+
 TEST_F(LensrigBrainTest, AMissingRigIsACheckedAnswerWithOneLogLine) {
   // A brain without a camera: refused, logged once however often it runs.
   engine::Ref<engine::Scenode> bare = engine::Scenode::Create("Bare");
