@@ -65,11 +65,7 @@ void LensrigFreeLook::InternalUpdateCameraState(Vector3 worldUp, float deltaTime
   InvokePostPipelineStageCallback(LensrigStage::Aim, state, deltaTime);
   InvokePostPipelineStageCallback(LensrigStage::Noise, state, deltaTime);
   InvokePostPipelineStageCallback(LensrigStage::Finalize, state, deltaTime);
-  m_State = state;
-  if (node() != nullptr) {
-    if (Follow() != nullptr) node()->SetPosition(m_State.RawPosition);
-    if (LookAt() != nullptr) node()->SetRotation(m_State.RawOrientation);
-  }
+  CommitState(state);
 }
 
 }  // namespace vg::engine

@@ -84,6 +84,9 @@ class LensrigVirtualCameraBase : public Behaviour {
   // A state from the node's pose and the given lens, with this up and the look-at point of the
   // look-at target (a virtual camera target gives its final position).
   CameraState PullStateFromVirtualCamera(Vector3 worldUp, const LensSettings& lens) const;
+  // Keeps `state` as this update's and moves the node with it: to its raw position when the
+  // camera follows a target, to its raw orientation when it looks at one.
+  void CommitState(const CameraState& state);
   // Runs the enabled extensions' callbacks after a stage.
   void InvokePostPipelineStageCallback(LensrigStage stage, CameraState& state, float deltaTime);
 
