@@ -207,6 +207,19 @@ void Recentering::DoRecentering(AxisState& axis, float deltaTime, float recenter
   axis.Value = axis.ApplyRange(static_cast<float>(next));
 }
 
+bool Recentering::UpdateAxis(AxisState& axis, float deltaTime, float recenterTarget) {
+  const float before = axis.Value;
+  axis.Update(0.0f);  // reads this frame's input
+  double coast = deltaTime;
+  if (m_enabled && deltaTime > 0.0f && axis.m_InputAxisValue == 0.0f) {
+    coast = m_Now ? 0.0 : std::clamp(static_cast<double>(m_WaitTime) - m_IdleTime, 0.0, coast);
+  }
+  if (coast > 0.0 || deltaTime <= 0.0f) axis.Update(static_cast<float>(coast));
+  if (coast < deltaTime) axis.Reset();  // the input is 0: only the speed goes
+  DoRecentering(axis, deltaTime, recenterTarget);
+  return axis.Value != before;
+}
+
 void Recentering::RecenterNow() { m_Now = true; }
 
 void Recentering::CancelRecentering() {

@@ -115,6 +115,10 @@ struct Recentering {
   // on the axis (a non-zero m_InputAxisValue) cancels the step and restarts the wait. A disabled
   // record or a deltaTime that is not positive does nothing.
   void DoRecentering(AxisState& axis, float deltaTime, float recenterTarget);
+  // The axis's Update and this recentering in one step, exact for any frame rate: the axis
+  // coasts on its speed until the wait ends inside the frame, then its speed is spent and the
+  // recentering alone moves it for the rest of the frame. True when the value changed.
+  bool UpdateAxis(AxisState& axis, float deltaTime, float recenterTarget);
   // Skips the wait: the next steps recenter until input or CancelRecentering.
   void RecenterNow();
   // Stops: the wait starts over and the approach's velocity is reset.

@@ -102,6 +102,9 @@ bool LensrigBrain::UpdateFrame(float deltaTime, bool manual) {
       // a camera that has gone), frozen.
       LensrigVirtualCameraBase* from = m_Blend.IsValid() ? nullptr : previous;
       m_Blend = LensrigBlend(from, m_Output, live, m_DefaultBlend);
+      // The change happened during this frame's delta time (between the last update and this
+      // one): the blend covers it, so the pose at a moment does not depend on the frame rate.
+      m_Blend.Advance(deltaTime);
     } else {
       m_Blend = LensrigBlend();
     }

@@ -6,8 +6,9 @@
 // live camera changes, writes the pose and lens into the camera and raises the camera-updated
 // events.
 //
-// A blend shows the outgoing pose in the frame that sees the change; each later update adds its
-// delta time. A change during a blend blends from the blended state of that moment. An override
+// A blend starts at the moment of the change: the update that sees it already adds its own delta
+// time (the change happened some time since the last update), and each later update adds its
+// delta time, so a pose at a given moment is the same at any frame rate. A change during a blend blends from the blended state of that moment. An override
 // (the timeline's camera shots) replaces the pick while it lasts: camera A blended to camera B by
 // the weight it sets.
 //

@@ -49,9 +49,16 @@ LensrigBrain* LensrigCore::FindPotentialTargetBrain(const LensrigVirtualCameraBa
     LensrigBrain* brain = ref.Get();
     if (brain == nullptr || !brain->isActiveAndEnabled()) continue;
     const Camera* camera = brain->OutputCamera();
-    if (camera != nullptr && camera->isActiveAndEnabled() && camera->CullsLayer(layer)) return brain;
+    if (camera != nullptr && camera->isActiveAndEnabled() && camera->CullsLayer(layer)) {
+      vcam->m_LoggedNoBrain = false;
+      return brain;
+    }
   }
-  Debug::LogWarning("[Lensrig] No brain renders the virtual camera " + vcam->node()->GetName());
+  // Callers ask every frame: one line per camera until a brain renders it again.
+  if (!vcam->m_LoggedNoBrain) {
+    vcam->m_LoggedNoBrain = true;
+    Debug::LogWarning("[Lensrig] No brain renders the virtual camera " + vcam->node()->GetName());
+  }
   return nullptr;
 }
 

@@ -36,7 +36,8 @@ class LensrigCore final : public RuntimeExtension {
   LensrigVirtualCameraBase* GetVirtualCamera(int index);
 
   // The brain that renders `vcam`: the first enabled brain (in enable order) whose output camera
-  // is active and enabled and draws the camera's layer. Null, with a log line, when none does.
+  // is active and enabled and draws the camera's layer. Null when none does, with a log line the
+  // first time for that camera (again only after a brain has rendered it meanwhile).
   LensrigBrain* FindPotentialTargetBrain(const LensrigVirtualCameraBase* vcam);
   int BrainCount() const { return static_cast<int>(m_Brains.size()); }
   LensrigBrain* GetBrain(int index) const;

@@ -11,6 +11,8 @@ class LensrigHardLookAt : public LensrigComponentBase {
   LensrigStage Stage() const override { return LensrigStage::Aim; }
   bool IsValid() const override { return LensrigComponentBase::IsValid() && LookAtTarget() != nullptr; }
   void MutateCameraState(CameraState& state, float deltaTime) override;
+  // The aim itself, for rigs that aim without a pipeline: a state with a look-at point turns to it.
+  static void Aim(CameraState& state);
 };
 
 }  // namespace vg::engine

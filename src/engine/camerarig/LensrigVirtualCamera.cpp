@@ -129,11 +129,7 @@ void LensrigVirtualCamera::InternalUpdateCameraState(Vector3 worldUp, float delt
   if (bodyAfterAim) RunStage(LensrigStage::Body, state, deltaTime);
   RunStage(LensrigStage::Noise, state, deltaTime);
   RunStage(LensrigStage::Finalize, state, deltaTime);
-  m_State = state;
-  if (node() != nullptr) {
-    if (Follow() != nullptr) node()->SetPosition(m_State.RawPosition);
-    if (LookAt() != nullptr) node()->SetRotation(m_State.RawOrientation);
-  }
+  CommitState(state);
 }
 
 }  // namespace vg::engine

@@ -96,6 +96,13 @@ CameraState LensrigVirtualCameraBase::PullStateFromVirtualCamera(Vector3 worldUp
   return state;
 }
 
+void LensrigVirtualCameraBase::CommitState(const CameraState& state) {
+  m_State = state;
+  if (node() == nullptr) return;
+  if (Follow() != nullptr) node()->SetPosition(m_State.RawPosition);
+  if (LookAt() != nullptr) node()->SetRotation(m_State.RawOrientation);
+}
+
 void LensrigVirtualCameraBase::InvokePostPipelineStageCallback(LensrigStage stage, CameraState& state,
                                                                float deltaTime) {
   ForEachExtension([&](LensrigExtension& e) { e.PostPipelineStageCallback(*this, stage, state, deltaTime); });

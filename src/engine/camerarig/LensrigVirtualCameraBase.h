@@ -84,6 +84,9 @@ class LensrigVirtualCameraBase : public Behaviour {
   // A state from the node's pose and the given lens, with this up and the look-at point of the
   // look-at target (a virtual camera target gives its final position).
   CameraState PullStateFromVirtualCamera(Vector3 worldUp, const LensSettings& lens) const;
+  // Keeps `state` as this update's and moves the node with it: to its raw position when the
+  // camera follows a target, to its raw orientation when it looks at one.
+  void CommitState(const CameraState& state);
   // Runs the enabled extensions' callbacks after a stage.
   void InvokePostPipelineStageCallback(LensrigStage stage, CameraState& state, float deltaTime);
 
@@ -96,6 +99,7 @@ class LensrigVirtualCameraBase : public Behaviour {
   bool m_PreviousStateIsValid = false;
   std::uint64_t m_EnableSerial = 0;
   std::int64_t m_LateUpdateFrame = -1;  // the frame of the last late-update round's update
+  mutable bool m_LoggedNoBrain = false;  // FindPotentialTargetBrain said so already
   template <class F>
   void ForEachExtension(F&& call) const;
 

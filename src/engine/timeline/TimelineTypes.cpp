@@ -24,7 +24,7 @@ void RegisterTimelineTypes() {
       .Field("active", &ControlPlayableAsset::active)
       .Field("updateDirector", &ControlPlayableAsset::updateDirector);
   types.Register<SignalAsset, DataObject>("SignalAsset");
-  types.Register<SignalReceiver, Behaviour>("SignalReceiver");
+  types.Register<SignalReceiver, Behaviour>("SignalReceiver").Field("m_Events", &SignalReceiver::m_Events);
   types.Register<PlayableDirector, Behaviour>("PlayableDirector")
       .Field("m_PlayOnAwake", &PlayableDirector::m_PlayOnAwake)
       .Field("m_InitialTime", &PlayableDirector::m_InitialTime);

@@ -275,5 +275,30 @@ TEST_F(AxisStateTest, CancellingResetsTheApproachVelocity) {
   EXPECT_FLOAT_EQ(axis.Value, fresh.Value);
 }
 
+// An axis still coasting on its deceleration when its recentering's wait ends: stepped together,
+// the coasting stops where the wait ends and the pose is the same at 30 and at 60 frames a second
+// (stepping the two one after the other would pull against each other by frame).
+TEST_F(AxisStateTest, AnAxisAndItsRecenteringSteppedTogetherAreTheSameAtAnyFrameRate) {
+  const auto run = [](int fps) {
+    AxisState axis(-1000, 1000, false, false, 90, 0, 0.6f, "", false);
+    Recentering recentering(true, 0.3f, 0.4f);
+    const float dt = 1.0f / static_cast<float>(fps);
+    std::vector<float> values;
+    for (int frame = 1; frame <= 2 * fps; ++frame) {
+      axis.m_InputAxisValue = frame <= fps / 2 ? 1.0f : 0.0f;  // half a second of input
+      recentering.UpdateAxis(axis, dt, 0.0f);
+      if (frame % (fps / 10) == 0) values.push_back(axis.Value);
+    }
+    return values;
+  };
+  const std::vector<float> at30 = run(30);
+  const std::vector<float> at60 = run(60);
+  ASSERT_EQ(at30.size(), at60.size());
+  for (std::size_t i = 0; i < at30.size(); ++i) EXPECT_NEAR(at30[i], at60[i], 1e-3f) << "at " << (i + 1) * 0.1 << " s";
+  EXPECT_NEAR(at30[4], 45.0f, 1e-3f) << "half a second at 90 a second";
+  EXPECT_GT(at30[5], at30[4]) << "coasting on after the input stopped";
+  EXPECT_LT(at30.back(), 5.0f) << "then recentered";
+}
+
 }  // namespace
 }  // namespace vg::engine

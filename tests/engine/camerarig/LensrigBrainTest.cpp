@@ -19,6 +19,7 @@ using engine::LensrigBlendDefinition;
 using engine::LensrigBrain;
 using engine::LensrigCore;
 using engine::LensrigVirtualCamera;
+using engine::Object;
 using engine::Quaternion;
 using engine::Vector3;
 using Style = LensrigBlendDefinition::Style;
@@ -59,7 +60,7 @@ TEST_F(LensrigBrainTest, TheHigherPriorityCameraGivesTheRealCameraItsPoseAndLens
 
 struct BlendCase {
   Style style;
-  // (seconds since the frame that saw the change, expected weight of the incoming camera)
+  // (seconds since the change, expected weight of the incoming camera)
   std::vector<std::pair<double, float>> points;
 };
 
@@ -78,11 +79,10 @@ TEST_P(LensrigBlendCurveTest, DisablingTheLiveCameraBlendsBackOnTheCurve) {
   ASSERT_EQ(brain->ActiveVirtualCamera(), front);
 
   front->SetEnabled(false);
-  Step(0.25);  // sees the change: still the outgoing pose
+  Step(0.25);  // sees the change, and covers the time since it
   EXPECT_TRUE(brain->IsBlending());
   EXPECT_EQ(brain->ActiveVirtualCamera(), back);
-  ExpectNear(cameraNode->position(), {8, 4, 0}, "the frame of the change");
-  double elapsed = 0;
+  double elapsed = 0.25;
   for (const auto& [at, weight] : c.points) {
     Advance(at - elapsed);
     elapsed = at;
@@ -104,6 +104,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{Style::HardOut, {{0.5, 0.875f}}}),
     [](const auto& info) { return std::to_string(static_cast<int>(info.param.style)); });
 
+// A change made between frames is blended from that moment at any frame rate: the pose at the
+// same later moment of engine time matches at 30 and at 60 frames a second, mid-blend too.
+TEST_F(LensrigBrainTest, ABlendStartedBetweenFramesIsTheSameAt30And60FramesASecond) {
+  struct Pose {
+    Vector3 position;
+    float fieldOfView;
+  };
+  const auto run = [this](int fps) {
+    // A brain of its own for each rate.
+    Object::DestroyImmediate(cameraNode.Get());
+    cameraNode = engine::Scenode::Create("Main Camera");
+    camera = cameraNode->AddComponent<engine::Camera>();
+    brain = cameraNode->AddComponent<LensrigBrain>();
+    LensrigVirtualCamera* from = MakeVcam("From", 20, {0, 0, 0});
+    from->m_Lens.FieldOfView = 40.0f;
+    LensrigVirtualCamera* to = MakeVcam("To", 10, {12, 6, 0});
+    to->m_Lens.FieldOfView = 70.0f;
+    brain->m_DefaultBlend = {Style::EaseInOut, 1.0f};
+    const double dt = 1.0 / fps;
+    Frames(fps / 2, dt);  // half a second in
+    to->SetPriority(30);  // between frames
+    std::vector<Pose> poses;
+    for (int frame = 1; frame <= fps; ++frame) {
+      Step(dt);
+      if (frame % (fps / 10) == 0) poses.push_back({cameraNode->position(), camera->fieldOfView()});
+    }
+    Object::DestroyImmediate(from->node());
+    Object::DestroyImmediate(to->node());
+    return poses;
+  };
+  const std::vector<Pose> at30 = run(30);
+  const std::vector<Pose> at60 = run(60);
+  ASSERT_EQ(at30.size(), 10u);
+  ASSERT_EQ(at60.size(), 10u);
+  for (std::size_t i = 0; i < at30.size(); ++i) {
+    const std::string when = "at " + std::to_string((i + 1) * 0.1) + " s into the blend";
+    ExpectNear(at30[i].position, at60[i].position, when);
+    EXPECT_NEAR(at30[i].fieldOfView, at60[i].fieldOfView, 1e-4f) << when;
+  }
+  // A tenth of a second into the blend the pose is the curve's weight there: 3(0.1)^2 - 2(0.1)^3.
+  ExpectNear(at30[0].position, Vector3{12, 6, 0} * 0.028f, "the curve at 0.1 s");
+  ExpectNear(at30[4].position, {6, 3, 0}, "half way");
+}
+
 TEST_F(LensrigBrainTest, AChangeDuringABlendBlendsOnFromTheBlendedPoseWithoutAJump) {
   LensrigVirtualCamera* a = MakeVcam("A", 10, {0, 0, 0});
   LensrigVirtualCamera* b = MakeVcam("B", 20, {10, 0, 0});
@@ -111,12 +155,12 @@ TEST_F(LensrigBrainTest, AChangeDuringABlendBlendsOnFromTheBlendedPoseWithoutAJu
   Step();
   b->SetEnabled(false);
   Step(0.1);
-  Advance(0.5);  // half way from B to A: x = 5
+  Advance(0.4);  // half way from B to A: x = 5
   ExpectNear(cameraNode->position(), {5, 0, 0}, "half way");
   b->SetEnabled(true);
-  Step(0.1);  // the new blend starts where the old one stood
-  ExpectNear(cameraNode->position(), {5, 0, 0}, "new blend's start");
-  Advance(0.5);
+  Step(0.1);  // the new blend starts where the old one stood: a tenth of the way on from there
+  ExpectNear(cameraNode->position(), {5.5f, 0, 0}, "new blend's start");
+  Advance(0.4);
   ExpectNear(cameraNode->position(), {7.5f, 0, 0}, "half way to B again");
   EXPECT_EQ(brain->ActiveVirtualCamera(), b);
   (void)a;
@@ -277,6 +321,57 @@ TEST_F(LensrigBrainTest, TheRenderingBrainIsTheFirstEnabledOneWhoseCameraDrawsTh
   EXPECT_EQ(core.FindPotentialTargetBrain(vcam), nullptr);
   EXPECT_EQ(logs->Count("No brain renders the virtual camera V"), 1);
   EXPECT_EQ(core.FindPotentialTargetBrain(nullptr), nullptr);
+}
+
+TEST_F(LensrigBrainTest, ACameraNoBrainRendersIsLoggedOnceNotOnEveryLookup) {
+  LensrigVirtualCamera* v = MakeVcam("V", 10, {0, 0, 0});
+  LensrigVirtualCamera* w = MakeVcam("W", 10, {0, 0, 0});
+  LensrigCore& core = LensrigCore::Current();
+  camera->SetCullingMask(0);
+  logs->Clear();
+  for (int call = 0; call < 5; ++call) {
+    EXPECT_EQ(core.FindPotentialTargetBrain(v), nullptr);
+    EXPECT_EQ(core.FindPotentialTargetBrain(w), nullptr);
+  }
+  EXPECT_EQ(logs->Count("No brain renders the virtual camera V"), 1);
+  EXPECT_EQ(logs->Count("No brain renders the virtual camera W"), 1) << "each camera has its own line";
+  // Once a brain renders it again, losing it again is news worth a line.
+  camera->SetCullingMask(-1);
+  EXPECT_EQ(core.FindPotentialTargetBrain(v), brain);
+  camera->SetCullingMask(0);
+  EXPECT_EQ(core.FindPotentialTargetBrain(v), nullptr);
+  EXPECT_EQ(core.FindPotentialTargetBrain(v), nullptr);
+  EXPECT_EQ(logs->Count("No brain renders the virtual camera V"), 2);
+}
+
+TEST_F(LensrigBrainTest, EachRuntimeKeepsItsOwnCamerasBrainsAndEvent) {
+  LensrigVirtualCamera* here = MakeVcam("Here", 10, {1, 0, 0});
+  int updatesHere = 0;
+  LensrigCore::Current().CameraUpdatedEvent().Add([&](LensrigBrain*) { ++updatesHere; });
+  Step();
+  ExpectNear(cameraNode->position(), {1, 0, 0}, "the first runtime's camera");
+  {
+    engine::Runtime second;
+    LensrigCore& core = LensrigCore::Current();
+    EXPECT_EQ(core.VirtualCameraCount(), 0);
+    EXPECT_EQ(core.BrainCount(), 0);
+    EXPECT_EQ(core.FindPotentialTargetBrain(here), nullptr) << "the other runtime's brain is not this one's";
+    engine::Ref<engine::Scenode> otherCamera = engine::Scenode::Create("Other Camera");
+    otherCamera->AddComponent<engine::Camera>();
+    auto* otherBrain = otherCamera->AddComponent<LensrigBrain>();
+    LensrigVirtualCamera* there = MakeVcam("There", 5, {7, 0, 0});
+    clock.Advance(kFrame);
+    second.RunFrame();
+    EXPECT_EQ(otherBrain->ActiveVirtualCamera(), there);
+    ExpectNear(otherCamera->position(), {7, 0, 0}, "the second runtime's camera");
+    EXPECT_EQ(core.VirtualCameraCount(), 1);
+  }
+  EXPECT_EQ(LensrigCore::Current().VirtualCameraCount(), 1);
+  EXPECT_EQ(LensrigCore::Current().GetVirtualCamera(0), here);
+  Step();
+  EXPECT_EQ(brain->ActiveVirtualCamera(), here);
+  ExpectNear(cameraNode->position(), {1, 0, 0}, "still the first runtime's camera");
+  EXPECT_EQ(updatesHere, 2) << "the second runtime's updates are not raised here";
 }
 
 TEST_F(LensrigBrainTest, AMissingRigIsACheckedAnswerWithOneLogLine) {

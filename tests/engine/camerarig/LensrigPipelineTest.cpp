@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/camerarig/LensrigDamper.h"
@@ -25,6 +26,7 @@ using engine::LensrigStage;
 using engine::LensrigTransposer;
 using engine::LensrigVirtualCamera;
 using engine::LensrigVirtualCameraBase;
+using engine::Object;
 using engine::Quaternion;
 using engine::Ref;
 using engine::Scenode;
@@ -155,6 +157,72 @@ TEST_F(LensrigPipelineTest, TheHardLookAtAimsAtTheTargetFromWhereTheBodyPutTheCa
   ExpectNear(cameraNode->forward(), expected, "looks at the point", 1e-4f);
   EXPECT_TRUE(vcam->State().HasLookAt);
   ExpectNear(vcam->State().ReferenceLookAt, {10, 0, 10}, "reference look-at");
+}
+
+// The framing body's damping keeps the damper's promise: 95 % of a jump of the target within its
+// damping time, at any frame rate.
+TEST_F(LensrigPipelineTest, TheFramingBodyReachesNinetyFivePercentWithinItsDampingAtAnyFrameRate) {
+  brain->m_DefaultBlend = {engine::LensrigBlendDefinition::Style::Cut, 0.0f};  // each rate starts at its camera
+  std::vector<Vector3> ends;
+  for (int fps : {30, 60}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    Ref<Scenode> target = Scenode::Create("Target");
+    LensrigVirtualCamera* vcam = MakeVcam("Map", 10, {0, 30, 0}, {0, -1, 0.0001f});
+    vcam->SetFollow(target.Get());
+    auto* body = vcam->AddLensrigComponent<engine::LensrigFramingTransposer>();
+    body->m_CameraDistance = 10.0f;
+    body->m_XDamping = body->m_YDamping = body->m_ZDamping = 0.5f;
+    Step(1.0 / fps);  // snaps above the target
+    ExpectNear(cameraNode->position(), {0, 10, 0}, "snapped", 1e-2f);
+    target->SetPosition({10, 0, 0});
+    Frames(fps * 4 / 10, 1.0 / fps);  // 0.4 s: not there yet
+    EXPECT_LT(cameraNode->position().x, 9.5f - 0.05f);
+    Frames(fps / 10, 1.0 / fps);  // 0.5 s
+    EXPECT_NEAR(cameraNode->position().x, 9.5f, 1e-3f);
+    ends.push_back(cameraNode->position());
+    Object::DestroyImmediate(vcam->node());
+    Object::DestroyImmediate(target.Get());
+  }
+  ExpectNear(ends[1], ends[0], "60 fps against 30 fps", 1e-4f);
+}
+
+// A pipeline component of the noise stage whose pre-pipeline step narrows the lens; the body
+// notes what it sees.
+class NarrowingNoise : public engine::LensrigComponentBase {
+ public:
+  LensrigStage Stage() const override { return LensrigStage::Noise; }
+  void PrePipelineMutateCameraState(CameraState& state, float) override {
+    journal->push_back("pre");
+    state.Lens.FieldOfView = 33.0f;
+  }
+  void MutateCameraState(CameraState&, float) override { journal->push_back("noise"); }
+  std::vector<std::string>* journal = nullptr;
+};
+class NotingBody : public engine::LensrigComponentBase {
+ public:
+  LensrigStage Stage() const override { return LensrigStage::Body; }
+  void MutateCameraState(CameraState& state, float) override {
+    journal->push_back("body sees " + std::to_string(static_cast<int>(state.Lens.FieldOfView)));
+  }
+  std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(LensrigPipelineTest, APrePipelineStepRunsBeforeTheStagesAndItsChangeReachesTheState) {
+  std::vector<std::string> journal;
+  LensrigVirtualCamera* vcam = MakeVcam("V", 10, {0, 0, 0});
+  vcam->m_Lens.FieldOfView = 60.0f;
+  vcam->AddLensrigComponent<NotingBody>()->journal = &journal;
+  vcam->AddLensrigComponent<NarrowingNoise>()->journal = &journal;
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"pre", "body sees 33", "noise"}));
+  EXPECT_FLOAT_EQ(vcam->State().Lens.FieldOfView, 33.0f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), 33.0f);
+  // A disabled component takes no part, its pre-pipeline step neither.
+  vcam->GetLensrigComponent(LensrigStage::Noise)->SetEnabled(false);
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"body sees 60"}));
+  EXPECT_FLOAT_EQ(camera->fieldOfView(), 60.0f);
 }
 
 // Records the stages an extension hears and shakes the camera up by 1 after the noise stage.

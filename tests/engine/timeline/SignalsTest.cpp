@@ -1,13 +1,20 @@
 // Signals: emitters on a signal track reach the receiver on the bound node once per pass, also
 // when a frame jumps over them; a loop wrap is a new pass, a jump back re-arms, retroactive and
-// emit-once emitters; the timeline's own markers reach the director's node.
+// emit-once emitters; the timeline's own markers reach the director's node; reactions configured
+// in a scene document.
 #include "engine/timeline/Signals.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "engine/object/TypeRegistry.h"
+#include "engine/scene/Messages.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/timeline/TimelineTestSupport.h"
 
 namespace vg::test {
@@ -157,6 +164,70 @@ TEST_F(SignalsTest, AReactionThatStopsTheDirectorEndsTheEvaluation) {
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(heard[1.0], 0);
   EXPECT_FALSE(director->playableGraph().IsValid());
+}
+
+// What a scene's signal reactions call: writes its node's name and the call.
+class DoorLight final : public engine::Behaviour {
+ public:
+  void On(int level) { calls->push_back(node()->GetName() + " On " + std::to_string(level)); }
+  std::vector<std::string>* calls = nullptr;
+};
+
+TEST_F(SignalsTest, AReceiverFromASceneDocumentFiresItsConfiguredListenerOncePerPassBeforeRunTimeOnes) {
+  engine::TypeRegistry::Instance()
+      .Register<DoorLight, engine::Behaviour>("SignalsTestDoorLight")
+      .Attribute(engine::MessageMethods().Add("On", &DoorLight::On));
+  const char* scene = R"({"nodes": [
+    {"name": "Gate", "components": [
+      {"type": "SignalReceiver", "m_Events": [
+        {"signal": "DoorOpens", "reaction": [
+          {"target": {"path": "Gate/Lamp", "type": "SignalsTestDoorLight"}, "method": "On", "argument": 2}]},
+        {"signal": "DoorOpens", "reaction": []},
+        {"reaction": []},
+        "DoorCloses",
+        {"signal": "DoorCloses"}
+      ]}],
+     "children": [{"name": "Lamp", "components": [{"type": "SignalsTestDoorLight"}]}]}
+  ]})";
+  ASSERT_TRUE(engine::SceneFile::Build(nlohmann::json::parse(scene), "gate scene"));
+  EXPECT_EQ(logs->Count("a second reaction to the signal 'DoorOpens' is skipped"), 1);
+  EXPECT_EQ(logs->Count("a reaction names no signal"), 2);
+  Ref<engine::Scenode> gate = engine::Scenode::Find("Gate");
+  ASSERT_TRUE(gate);
+  auto* configured = gate->GetComponent<engine::SignalReceiver>();
+  ASSERT_NE(configured, nullptr);
+  EXPECT_EQ(configured->Count(), 2);
+  std::vector<std::string> calls;
+  engine::Scenode::Find("Gate/Lamp")->GetComponent<DoorLight>()->calls = &calls;
+
+  // The timeline (built in code) emits an asset of the name the data gives, at 0.4 s; a script
+  // or system adds a run-time listener to the same reaction.
+  Ref<SignalAsset> opens = engine::Object::Create<SignalAsset>();
+  opens->SetName("DoorOpens");
+  auto* gateTrack = timeline->CreateTrack<engine::SignalTrack>("Gate");
+  gateTrack->CreateMarker<SignalEmitter>(0.4)->asset = opens;
+  director->SetGenericBinding(gateTrack, configured);
+  ASSERT_NE(configured->GetReaction(opens.Get()), nullptr);
+  configured->AddReaction(opens)->AddListener([&] { calls.push_back("run-time"); });
+  EXPECT_EQ(configured->Count(), 2) << "the data's reaction took the run-time listener";
+  // Another asset of another name is not answered.
+  Ref<SignalAsset> other = engine::Object::Create<SignalAsset>();
+  other->SetName("Elsewhere");
+  gateTrack->CreateMarker<SignalEmitter>(0.6)->asset = other;
+
+  director->SetExtrapolationMode(DirectorWrapMode::Loop);
+  director->Play();
+  Frames(55, 0.1);  // 5.5 s: two passes of the 3 s timeline, and frames that jump past 0.4
+  EXPECT_EQ(calls, (std::vector<std::string>{"Lamp On 2", "run-time", "Lamp On 2", "run-time"}));
+
+  // A copy of the gate answers with its own lamp; run-time listeners stay with the original.
+  calls.clear();
+  Ref<engine::Scenode> copy = engine::Object::Instantiate(gate.Get());
+  auto* copied = copy->GetComponent<engine::SignalReceiver>();
+  copy->FindChild("Lamp")->GetComponent<DoorLight>()->calls = &calls;
+  copy->FindChild("Lamp")->SetName("CopiedLamp");
+  copied->GetReaction(opens.Get())->Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"CopiedLamp On 2"}));
 }
 
 }  // namespace
