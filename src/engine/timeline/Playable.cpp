@@ -62,6 +62,7 @@ void Playable::SetInputWeight(int index, float weight) {
   PlayableNode* node = Node();
   if (node == nullptr || index < 0 || index >= static_cast<int>(node->weights.size())) return;
   node->weights[static_cast<std::size_t>(index)] = std::isfinite(weight) ? weight : 0.0f;
+  node->weightsTouched = true;
 }
 
 double Playable::GetTime() const { return Read(Node(), &PlayableNode::time, 0.0); }
@@ -129,6 +130,7 @@ bool PlayableGraph::Connect(Playable source, Playable destination, int inputInde
   if (inputIndex < 0 || inputIndex >= static_cast<int>(to->inputs.size())) return false;
   to->inputs[static_cast<std::size_t>(inputIndex)] = source.Node();
   to->weights[static_cast<std::size_t>(inputIndex)] = weight;
+  to->weightsTouched = true;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/log/Guarded.h"
@@ -402,25 +403,49 @@ void PlayableDirector::EvaluateGraph(double deltaTime, FrameData::EvaluationType
     PlayableNode* mixer = run.mixer;
     const Playable& mixerHandle = run.mixerHandle;
     // Clips the play head left stop first, then the clips it entered start, each in clip order.
-    // The scan works on locals: its byte stores would otherwise make the compiler reload the
+    // The scans work on locals: their byte stores would otherwise make the compiler reload the
     // vectors' bounds on every clip.
     bool changed = false;
-    run.insideClips.clear();
     ClipRun* const clips = run.clips.data();
     float* const weights = mixer->weights.data();
-    const std::size_t clipCount = run.clips.size();
-    for (std::size_t i = 0; i < clipCount; ++i) {
-      ClipRun& clip = clips[i];
-      const bool inside = Inside(clip, time, end);
-      clip.inside = inside;
-      if (inside) {
+    if (time >= run.steadyFrom && time < run.steadyUntil && time < end && !mixer->weightsTouched) {
+      // The same clips as at the last evaluation (every other one weighs 0 already and is not
+      // playing): their weights and times move, and those a pause stopped start again.
+      for (const std::size_t i : run.insideClips) {
+        ClipRun& clip = clips[i];
         weights[i] = TimelineClip::Weight(clip.start, clip.end, clip.easeIn, clip.easeOut, time);
         clip.node->time = time - clip.start + clip.clipIn;
-        run.insideClips.push_back(i);
-      } else {
-        weights[i] = 0.0f;
+        changed = changed || !clip.active;
       }
-      changed = changed || inside != clip.active;
+    } else {
+      mixer->weightsTouched = false;
+      run.insideClips.clear();
+      double steadyFrom = -std::numeric_limits<double>::infinity();
+      double steadyUntil = std::numeric_limits<double>::infinity();
+      const std::size_t clipCount = run.clips.size();
+      for (std::size_t i = 0; i < clipCount; ++i) {
+        ClipRun& clip = clips[i];
+        const bool inside = Inside(clip, time, end);
+        clip.inside = inside;
+        if (inside) {
+          weights[i] = TimelineClip::Weight(clip.start, clip.end, clip.easeIn, clip.easeOut, time);
+          clip.node->time = time - clip.start + clip.clipIn;
+          run.insideClips.push_back(i);
+        } else {
+          weights[i] = 0.0f;
+        }
+        changed = changed || inside != clip.active;
+        // The nearest start or end on either side of the time.
+        for (const double edge : {clip.start, clip.end}) {
+          if (edge <= time) {
+            steadyFrom = std::max(steadyFrom, edge);
+          } else {
+            steadyUntil = std::min(steadyUntil, edge);
+          }
+        }
+      }
+      run.steadyFrom = steadyFrom;
+      run.steadyUntil = steadyUntil;
     }
     for (int entering = 0; changed && entering < 2; ++entering) {
       for (std::size_t i = 0; i < run.clips.size(); ++i) {

@@ -18,6 +18,9 @@ struct PlayableNode {
   FrameCalls calls;  // the per-frame callbacks the behaviour's class overrides
   std::vector<PlayableNode*> inputs;
   std::vector<float> weights;
+  // Set when a weight is written from outside the director's evaluation (SetInputWeight,
+  // Connect): the next evaluation then writes every weight again, not only the playing clips'.
+  bool weightsTouched = true;
   double time = 0.0;
   double duration = 0.0;
   double speed = 1.0;
@@ -35,22 +38,29 @@ struct ClipRun {
   PlayableBehaviour* behaviour = nullptr;  // the node's, kept at hand
   FrameCalls calls;                        // the node's, kept at hand
   bool active = false;
-  bool inside = false;  // scratch of one evaluation
+  bool inside = false;  // at the track's last evaluation
 };
 
+// What the director reads of a track every frame comes first.
 struct TrackRun {
   Ref<TrackAsset> track;
-  PlayableNode* mixer = nullptr;
-  Playable mixerHandle;
-  std::vector<ClipRun> clips;
-  std::vector<Playable> clipHandles;  // beside the clips: the evaluation's loops stay compact
-  // Scratch of one evaluation: the indices of the clips the play head is inside, in clip order
-  // (its capacity is the clip count, so filling it never allocates).
-  std::vector<std::size_t> insideClips;
   Ref<Object> binding;   // what SetGenericBinding bound to the track
   Ref<Object> resolved;  // what the track works on (the track's ResolveBinding of it)
   unsigned bindingSerial = 0;
   bool loggedMissing = false;
+  PlayableNode* mixer = nullptr;
+  // The times around the last full test of the clips over which no clip starts or ends: while
+  // the play head stays in [steadyFrom, steadyUntil) (and before the timeline's end) the clips it
+  // is inside are still `insideClips`, and only their weights and times move.
+  double steadyFrom = 0.0;
+  double steadyUntil = 0.0;
+  std::vector<ClipRun> clips;
+  // The indices of the clips the play head was inside at the track's last evaluation, in clip
+  // order: exactly the clips whose `inside` is set (its capacity is the clip count, so filling it
+  // never allocates).
+  std::vector<std::size_t> insideClips;
+  std::vector<Playable> clipHandles;  // beside the clips: the evaluation's loops stay compact
+  Playable mixerHandle;
 };
 
 struct MarkerRun {

@@ -126,6 +126,51 @@ TEST_F(DirectorPlaybackTest, MixerWeightsFollowTheClipsAndTheirEases) {
   EXPECT_EQ(Mixer()->weights, (std::vector<float>{0.0f, 0.0f, 0.0f}));
 }
 
+// Frame by frame between clip edges the director only moves the playing clips: every frame the
+// weights, the clips' local times and the playing set must still be what the clips say at that
+// time, over ramps, a clip starting and ending inside another, a pause and a weight written by
+// hand (put back at the next frame).
+TEST_F(DirectorPlaybackTest, FrameByFrameTheWeightsLocalTimesAndPlayingClipsFollowTheClips) {
+  auto* second = timeline->CreateTrack<RecordingTrack>("Second");
+  engine::TimelineClip* d = AddClip(*second, "D", 0.2, 1.2);  // [0.2, 1.4), ramps of 0.4
+  d->easeInDuration = d->easeOutDuration = 0.4;
+  d->clipIn = 0.25;
+  AddClip(*second, "E", 0.7, 0.3);  // [0.7, 1.0), inside D
+  const std::vector<engine::TimelineClip*> clips = second->GetClips();
+  director->Play();
+  for (int frame = 0; frame < 34; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 10) director->Pause();
+    if (frame == 12) director->Resume();
+    if (frame == 26) director->playableGraph().GetRootPlayable(0).GetInput(1).SetInputWeight(1, 0.7f);  // E has ended
+    Step(0.05);
+    const double time = director->time();
+    const engine::Playable mixer = director->playableGraph().GetRootPlayable(0).GetInput(1);
+    for (int i = 0; i < 2; ++i) {
+      const engine::TimelineClip& clip = *clips[static_cast<std::size_t>(i)];
+      const bool inside = time >= clip.start && time < clip.end();
+      EXPECT_FLOAT_EQ(mixer.GetInputWeight(i), inside ? clip.EvaluateWeight(time) : 0.0f) << clip.displayName;
+      const bool playing = inside && director->state() == PlayState::Playing;
+      EXPECT_EQ(mixer.GetInput(i).GetPlayState(), playing ? PlayState::Playing : PlayState::Paused)
+          << clip.displayName;
+      if (inside) EXPECT_DOUBLE_EQ(mixer.GetInput(i).GetTime(), clip.ToLocalTime(time)) << clip.displayName;
+    }
+    EXPECT_EQ(Mixer(1)->weights, (std::vector<float>{mixer.GetInputWeight(0), mixer.GetInputWeight(1)}));
+  }
+  Journal ofSecond;
+  for (const std::string& entry : *journal) {
+    if (entry[0] == 'D' || entry[0] == 'E') ofSecond.push_back(entry);
+  }
+  // D plays from 0.2, E from 0.7 to 1.0 (after D, each frame); the pause stops D and the resume
+  // starts it again.
+  const Journal folded = Folded(ofSecond);
+  const Journal head(folded.begin(), folded.begin() + std::min<std::ptrdiff_t>(10, std::ssize(folded)));
+  EXPECT_EQ(head, (Journal{"D:create", "E:create", "D:start", "E:start", "D:play", "D:frame", "D:pause", "D:play",
+                           "D:frame", "E:play"}));
+  const Journal tail(folded.end() - std::min<std::ptrdiff_t>(5, std::ssize(folded)), folded.end());
+  EXPECT_EQ(tail, (Journal{"D:frame", "E:frame", "E:pause", "D:frame", "D:pause"}));
+}
+
 TEST_F(DirectorPlaybackTest, HoldStaysAtTheEndWithTheLastClipPlaying) {
   director->SetExtrapolationMode(DirectorWrapMode::Hold);
   director->Play();
