@@ -3,6 +3,7 @@
 #include "engine/log/ProcessReset.h"
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/layout/AspectRatioFitter.h"
@@ -11,11 +12,6 @@
 #include "ui/layout/LimitedContentSizeFitter.h"
 #include "ui/layout/SafeLayout.h"
 #include "ui/layout/UIRectAutoFit.h"
-
-namespace vg::engine {
-// The padding record's reader, beside the engine's layout groups.
-void from_json(const nlohmann::json& j, RectOffset& o);
-}  // namespace vg::engine
 
 namespace vg::ui {
 

@@ -2,14 +2,10 @@
 
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/lists/UIWrapGridLayoutGroup.h"
 #include "ui/lists/UIWrapHorizontalOrVerticalLayoutGroup.h"
-
-namespace vg::engine {
-// The padding record's reader, beside the engine's layout groups.
-void from_json(const nlohmann::json& j, RectOffset& o);
-}  // namespace vg::engine
 
 namespace vg::ui {
 
