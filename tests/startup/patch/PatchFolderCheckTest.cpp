@@ -194,7 +194,10 @@ TEST_F(PatchFolderCheckTest, ASetAsidePatchLeavesTheWholeVersionAtTheContentStil
                nlohmann::json{{"Version", "1.0.0.5"}, {"PackageNames", {"DefaultPackage"}}, {"PkgVersionMap", map}}.dump());
     VersionInfoMgr::InitVersion(std::nullopt);
     data.Write("persistent/Qex/firstpkg/Pkg/manifest.json", "{ not json");
-    if (c.soundOtherPatch) WriteSoundPatch("patch_ui");
+    if (c.soundOtherPatch) {
+      WriteSoundPatch("patch_ui");
+      data.Write("persistent/Qex/patch_ui/Pkg/later.bundle", "later");
+    }
 
     EXPECT_EQ(PatchFolderCheck::RepairInstalled().setAside, std::vector<std::string>{"firstpkg"});
     EXPECT_EQ(VersionInfoMgr::ResVersion(), c.version);
