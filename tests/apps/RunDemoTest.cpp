@@ -40,5 +40,16 @@ TEST(RunDemoTest, TheFirstRunInstallsTheHotFixAndTheSecondDownloadsNothing) {
   }
 }
 
+// A frame count too short for start-up: the script passes on the client's status 3 with its one
+// line, and still stops the services.
+TEST(RunDemoTest, AStartUpCutShortByTheFrameCountEndsWithStatusThree) {
+  TempDir folder;
+  ChildProcess demo(VG_RUN_DEMO_SCRIPT, folder, {VG_BUILD_DIR, folder.Join("data"), "--frames", "3"}, "short-");
+  ASSERT_EQ(demo.Wait(std::chrono::seconds(60)), 3) << demo.Stdout() << demo.Stderr();
+  EXPECT_TRUE(Has(demo.Stderr(), "run-demo: the client's start-up did not finish within its frames (status 3)\n"))
+      << demo.Stderr();
+  EXPECT_TRUE(Has(demo.Stdout(), "[vgservices] stopped")) << demo.Stdout();
+}
+
 }  // namespace
 }  // namespace vg::test

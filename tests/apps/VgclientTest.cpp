@@ -283,6 +283,23 @@ TEST_F(VgclientTest, AFrameLimitThatEndsAnUnfinishedStartUpExitsThreeAndSaysSo) 
   }
 }
 
+// The milestone line of the version check names the installed resources beside the reply's: a
+// game API that offers 1.0.0.1 with no patch to fetch leaves the shipped 1.0.0.0 installed.
+TEST_F(VgclientTest, TheVersionCheckLineNamesTheInstalledVersionBesideTheOffered) {
+  LoopbackHttpServer api;
+  api.server().Get("/api/update_v2/index", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(R"({"code":1,"msg":"ok","time":1767225600,"data":{"app_ver":")") +
+                             VG_APP_VERSION_TEXT + R"(","res_ver":"1.0.0.1","app_update_type":0,"server_url":"127.0.0.1",)" +
+                             R"("server_port":1,"server_code":1,"zip_url":[")" + api.Url("") + R"("],"zips":{}}})",
+                         "application/json");
+  });
+  api.Start();
+  const Result result =
+      Run({"--data", Data(), "--frames", "150", "--dt", "0.0333", "--game-api", api.Url(""), "--remote-content", "on"});
+  EXPECT_EQ(CountOf(result.out, "[vgclient] ON_VERSION_CHECK_END result true, update type 0, res_ver 1.0.0.1, installed 1.0.0.0\n"), 1)
+      << result.out << result.err;
+}
+
 // The demo scripts count the launches in an option of the player's settings: the first run
 // writes "optionSettings.json" to the data folder and the next run reads it back.
 TEST_F(VgclientTest, TheSettingsFileWrittenByOneRunIsReadByTheNext) {

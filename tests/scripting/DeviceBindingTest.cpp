@@ -198,6 +198,7 @@ TEST_F(DeviceBindingTest, ScriptsReachTheGroupsAndTheQualityOptionThroughTheSyst
   EXPECT_EQ(Run("made.ValueType"), std::to_string(static_cast<int>(device::SettingValueType::PerformanceLevel)));
   EXPECT_ANY_THROW(state->DoString("common:FindOption(1):ApplyChange()", "not quality"));
   EXPECT_ANY_THROW(state->DoString("common:CalcDevicePerformanceLevel()", "not quality"));
+  EXPECT_ANY_THROW(state->DoString("common:DecreaseFrame()", "not quality"));
 
   engine::Ref<device::SettingConfig> config = system->settingConfig();
   engine::Object::DestroyImmediate(system.Get());
@@ -208,6 +209,36 @@ TEST_F(DeviceBindingTest, ScriptsReachTheGroupsAndTheQualityOptionThroughTheSyst
   state->DoString("again:Init(config)", "init");
   EXPECT_EQ(GameSettingSystem::Instance(), again.Get());
   EXPECT_EQ(again->GetIntOption(1, 1), 9);
+}
+
+// The plain group is a class of its own with the members of every group; the quality group's
+// Load is its own (it reads the processor list first, then rebuilds the options).
+TEST_F(DeviceBindingTest, ScriptsReachTheCommonSettingClassAndTheQualityGroupsLoad) {
+  engine::Ref<GameSettingSystem> system = Start();
+  state->DoString(R"(
+    local settings = GameSettingSystem.Instance
+    common = settings:FindGroup(1)
+    quality = settings:FindGroup(2)
+    commonMeta = getmetatable(common).__name
+    qualityMeta = getmetatable(quality).__name
+    commonOption = common:FindOption(1)
+    madeFromCommon = GameSettingSystem.CreatOption(settings, common, 1)
+    LuaHelper.SetFrameRateLevelOption(2, 102, 0)
+  )", "common");
+  EXPECT_EQ(Run("commonMeta .. ' ' .. qualityMeta"), "CommonSetting SettingGroupBase");
+  EXPECT_EQ(Run("common.ClassName .. ' ' .. common.GroupId .. ' ' .. commonOption.OptionId .. ' ' .. madeFromCommon.OptionId"),
+            "CommonSetting 1 1 1");
+
+  device::QualitySetting::SetContentTextReader([](const std::string&) { return std::string("[1, 2]"); });
+  state->DoString("okBad, errBad = pcall(function() quality:Load() end)", "bad list");
+  EXPECT_EQ(Run("okBad"), "false");
+  EXPECT_NE(Run("errBad").find("is not a JSON object"), std::string::npos) << Run("errBad");
+  device::QualitySetting::SetContentTextReader([](const std::string&) { return std::string("{}"); });
+  engine::Application::SetTargetFrameRate(60);
+  state->DoString("quality:Load() frame = quality:FindOption(102)", "load");
+  EXPECT_EQ(Run("frame.OptionId"), "102");
+  EXPECT_EQ(engine::Application::targetFrameRate(), 30) << "the rebuilt frame option applied the stored level";
+  state->DoString("quality:DecreaseFrame()", "the rebuilt frame option");
 }
 
 }  // namespace

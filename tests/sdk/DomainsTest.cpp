@@ -4,6 +4,7 @@
 #include "core/log/GLog.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/loop/Time.h"
+#include "engine/time/Clock.h"
 #include "sdk/domains/DefaultDomain.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "sdk/domains/TQ_Domain.h"
@@ -286,6 +287,30 @@ TEST_F(DomainsTest, AnSdkPullWithoutAnAnswerTimesOutAsAFailure) {
   DeliverSdkAnswers();
   EXPECT_FALSE(hosts.IsSdkPullActive());
   EXPECT_EQ(StoredSettings::GetString("KRDomain.SdkDomains"), "r1.example");
+}
+
+// On fixed game steps (`vgclient --dt`) game time runs far ahead of real time: sixteen steps of
+// a second pass in milliseconds, so the SDK still has its fifteen real seconds to answer.
+TEST_F(DomainsTest, TheSdkPullsTimeOutCountsRealSecondsNotFixedGameSteps) {
+  engine::FixedStepClock steps;
+  engine::ScopedClock stepped(steps);
+  sdk::VantelEventHub::EnsureRegistered();
+  DomainsMgr& hosts = DomainsMgr::Instance();
+  hosts.Regist();
+  hosts.PullSdkDomains();
+  for (int frame = 0; frame < 16; ++frame) {
+    steps.Advance(1.0);
+    PumpFrame(0.0);
+  }
+  EXPECT_FALSE(logs->Contains("[DomainsMgr] PullSdkDomains no answer after"));
+  EXPECT_TRUE(hosts.IsSdkPullActive());
+  EXPECT_EQ(hosts.SdkPullAttempt(), 0);
+  EXPECT_EQ(sdk.CallCount("GetGameDomains"), 1);
+  sdk.Emit(1306, std::string(R"(["late.example"])"));  // the answer still counts
+  DeliverSdkAnswers(0.0);
+  EXPECT_FALSE(hosts.IsSdkPullActive());
+  EXPECT_EQ(StoredSettings::GetString("KRDomain.SdkDomains"), "late.example");
+  hosts.CancelSdkPull();
 }
 
 TEST_F(DomainsTest, AnUnreadableSdkAnswerIsAFailure) {

@@ -173,6 +173,16 @@ struct SettingGroupHandle {
   }
 };
 using GroupPtr = std::shared_ptr<SettingGroupHandle>;
+// A plain group (device::CommonSetting) reaches the scripts as its own class, with the members of
+// every group; the quality group keeps the base handle with its own members besides.
+struct CommonSettingHandle : SettingGroupHandle {};
+using CommonPtr = std::shared_ptr<CommonSettingHandle>;
+
+// Either kind of group handle at `index`.
+GroupPtr GroupAt(lua_State* L, int index) {
+  if (CommonPtr* common = LuaType<CommonPtr>::To(L, index)) return *common;
+  return LuaType<GroupPtr>::Check(L, index);
+}
 
 // An option of a group (found again at each call), or one made by CreatOption (owned here).
 struct SettingOptionHandle {
@@ -189,28 +199,47 @@ struct SettingOptionHandle {
 };
 using OptionPtr = std::shared_ptr<SettingOptionHandle>;
 
-GroupPtr FindGroup(GameSettingSystem* self, int groupId) {
-  if (self->FindGroup(groupId) == nullptr) return nullptr;
-  return std::make_shared<SettingGroupHandle>(SettingGroupHandle{engine::Ref<GameSettingSystem>(self), groupId});
+LuaRef FindGroup(lua_State* L, GameSettingSystem* self, int groupId) {
+  device::SettingGroupBase* group = self->FindGroup(groupId);
+  const SettingGroupHandle handle{engine::Ref<GameSettingSystem>(self), groupId};
+  if (group == nullptr) {
+    lua_pushnil(L);
+  } else if (dynamic_cast<device::CommonSetting*>(group) != nullptr) {
+    LuaType<CommonPtr>::Push(L, std::make_shared<CommonSettingHandle>(CommonSettingHandle{handle}));
+  } else {
+    LuaType<GroupPtr>::Push(L, std::make_shared<SettingGroupHandle>(handle));
+  }
+  LuaRef found(L, -1);
+  lua_pop(L, 1);
+  return found;
 }
-std::string GroupClassName(SettingGroupHandle* self) {
+template <class H>
+std::string GroupClassName(H* self) {
   return dynamic_cast<device::QualitySetting*>(&self->Group()) != nullptr ? "QualitySetting" : "CommonSetting";
 }
-int GroupIdOf(SettingGroupHandle* self) { return self->groupId; }
-void GroupLoad(SettingGroupHandle* self) {
+template <class H>
+int GroupIdOf(H* self) {
+  return self->groupId;
+}
+template <class H>
+void GroupLoad(H* self) {
   const SettingGroupConfig* config = self->System().GetGroupConfig(self->groupId);
   if (config == nullptr) throw LuaError("the settings group " + std::to_string(self->groupId) + " has no configuration");
   self->Group().Load(self->System(), *config);
 }
-void GroupUpdate(SettingGroupHandle* self) { self->Group().Update(); }
+template <class H>
+void GroupUpdate(H* self) {
+  self->Group().Update();
+}
 Level CalcDevicePerformanceLevel(SettingGroupHandle* self) { return self->Quality().CalcDevicePerformanceLevel(); }
 void GroupDecreaseFrame(SettingGroupHandle* self) { self->Quality().DecreaseFrame(); }
 OptionPtr FindOption(const GroupPtr& self, int optionId) {
   if (!self || self->Group().FindOption(optionId) == nullptr) return nullptr;
   return std::make_shared<SettingOptionHandle>(SettingOptionHandle{self, optionId, nullptr});
 }
-OptionPtr GroupFindOption(lua_State* L, SettingGroupHandle*, int optionId) {
-  return FindOption(LuaType<GroupPtr>::Check(L, 1), optionId);
+template <class H>
+OptionPtr GroupFindOption(lua_State* L, H*, int optionId) {
+  return FindOption(GroupAt(L, 1), optionId);
 }
 int OptionIdOf(SettingOptionHandle* self) { return self->optionId; }
 int OptionValueType(SettingOptionHandle* self) { return static_cast<int>(self->Option().ValueType()); }
@@ -222,7 +251,8 @@ void ApplyChange(SettingOptionHandle* self) {
 }
 // A new option from the group's configuration of `optionId`, initialised (it applies its first
 // value); it belongs to the script, not to the group.
-OptionPtr CreatOption(GameSettingSystem* system, const GroupPtr& group, int optionId) {
+OptionPtr CreatOption(lua_State* L, GameSettingSystem* system, LuaRef, int optionId) {
+  const GroupPtr group = GroupAt(L, 2);
   if (system == nullptr || !group) throw LuaError("CreatOption needs the system and a group");
   const SettingOptionConfig* config = system->GetOptionConfig(group->groupId, optionId);
   if (config == nullptr) throw LuaError("the group has no option " + std::to_string(optionId));
@@ -262,6 +292,16 @@ void SetApplyBoolCallback(GameSettingSystem* self, int groupId, int optionId, Lu
 // nil is an empty path or list, refused by the manager with its warnings.
 void PrecompileShaderAddSvc(Opt<std::string> path) { LuaHelper::PrecompileShaderAddSvc(path.get()); }
 void PrecompileShaderAddSvcList(Opt<std::vector<std::string>> paths) { LuaHelper::PrecompileShaderAddSvcList(paths.get()); }
+// The members of every group.
+template <class H>
+ClassBuilder<H> BindGroupMembers(ClassBuilder<H> builder) {
+  builder.template Property<&GroupClassName<H>>("ClassName")
+      .template Property<&GroupIdOf<H>>("GroupId")
+      .template Method<&GroupLoad<H>>("Load")
+      .template Method<&GroupUpdate<H>>("Update")
+      .template Method<&GroupFindOption<H>>("FindOption");
+  return builder;
+}
 }  // namespace
 
 void BindDeviceTypes() {
@@ -293,14 +333,10 @@ void BindDeviceTypes() {
       .Method<&InitFromConfig>("Init")
       .Method<&FindGroup>("FindGroup")
       .Static<&CreatOption>("CreatOption");
-  BindSharedHandle<SettingGroupHandle>("SettingGroupBase")
-      .Property<&GroupClassName>("ClassName")
-      .Property<&GroupIdOf>("GroupId")
-      .Method<&GroupLoad>("Load")
-      .Method<&GroupUpdate>("Update")
+  BindGroupMembers(BindSharedHandle<SettingGroupHandle>("SettingGroupBase"))
       .Method<&CalcDevicePerformanceLevel>("CalcDevicePerformanceLevel")
-      .Method<&GroupDecreaseFrame>("DecreaseFrame")
-      .Method<&GroupFindOption>("FindOption");
+      .Method<&GroupDecreaseFrame>("DecreaseFrame");
+  BindGroupMembers(BindSharedHandle<CommonSettingHandle>("CommonSetting"));
   BindSharedHandle<SettingOptionHandle>("OptionBase")
       .Property<&OptionIdOf>("OptionId")
       .Property<&OptionValueType>("ValueType")

@@ -4,6 +4,7 @@
 
 #include "core/log/GLog.h"
 #include "engine/loop/Time.h"
+#include "engine/time/Clock.h"
 #include "sdk/domains/DefaultDomain.h"
 #include "sdk/domains/TQ_Domain.h"
 #include "sdk/hub/DataTrackMgr.h"
@@ -16,7 +17,10 @@ namespace vg::sdk {
 using core::GLog;
 
 namespace {
+// The retry pauses are waits of the game; the wait for the SDK's answer is a time-out and counts
+// real seconds, also on fixed game steps.
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
+double RealNow() { return engine::CurrentClock().RealMonotonicSeconds(); }
 
 }  // namespace
 
@@ -117,7 +121,7 @@ void DomainsMgr::UnsubscribeDomainEvents() {
 }
 
 void DomainsMgr::CallGetGameDomains() {
-  _sdkPullAskedAt = Now();
+  _sdkPullAskedAt = RealNow();
   VantelEventHub::CallStatic(VantelMethods::GetGameDomains);
 }
 
@@ -220,7 +224,7 @@ void DomainsMgr::Tick() {
     return;
   }
   // Waiting for an answer: an SDK that never answers must not hold the pull for ever.
-  if (_sdkPullAskedAt >= 0.0 && now - _sdkPullAskedAt >= SdkPullAnswerTimeoutSeconds) {
+  if (_sdkPullAskedAt >= 0.0 && RealNow() - _sdkPullAskedAt >= SdkPullAnswerTimeoutSeconds) {
     GLog::WarningFormat("[DomainsMgr] PullSdkDomains no answer after {0}s", SdkPullAnswerTimeoutSeconds);
     DataTrackMgr::TrackTA_TQ(TQTAEventNames::DomainsFail, TQAPICode::kTQGetDoMainFail, "timeout");
     HandlePullFailure("timeout");

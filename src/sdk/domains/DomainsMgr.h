@@ -30,7 +30,7 @@ class DomainsMgr : public core::Singleton<DomainsMgr> {
  public:
   static constexpr int SdkPullMaxRetry = 3;
   static constexpr double SdkPullBackoffBaseSeconds = 1.0;
-  // An SDK pull without an answer after this long counts as a failure.
+  // An SDK pull without an answer after this many real seconds counts as a failure.
   static constexpr double SdkPullAnswerTimeoutSeconds = 15.0;
 
   void Clear() override;
@@ -88,7 +88,7 @@ class DomainsMgr : public core::Singleton<DomainsMgr> {
   bool _sdkPullActive = false;
   bool _sdkPullWaitingRetry = false;
   double _sdkPullRetryAt = -1.0;
-  double _sdkPullAskedAt = -1.0;
+  double _sdkPullAskedAt = -1.0;  // the clock's real seconds
   engine::WeakOwner m_WeakOwner;  // last: expires first
 };
 

@@ -165,7 +165,7 @@ void PatchDownloader::WaitInternal() {
 void PatchDownloader::NextAttempt() {
   const engine::CancellationToken token = _cts ? _cts->Token() : engine::CancellationToken();
   const int remembered = m_RetryCount++;
-  if (!(remembered < _slienceRetyCount) || token.IsCancellationRequested()) {
+  if (!(remembered < _slienceRetyCount) || LoopCancelled()) {
     FinishLoop();
     return;
   }
@@ -392,10 +392,11 @@ void PatchDownloader::OnAttemptEnded(std::shared_ptr<DownloadResult2> result) {
 
 void PatchDownloader::Pause(double deadline) {
   if (!m_LoopRunning) return;
-  const bool cancelled = _cts == nullptr || _cts->IsCancellationRequested();
-  if (cancelled) {
+  if (LoopCancelled()) {
+    // A stop, or the client quitting, while the loop pauses: a cancellation like one during the
+    // transfer, and the loop test below ends the loop without another attempt.
     m_FallbackText = "A task was canceled.";
-    GLog::Error("[PATCH] [PatchDownloader] Download " + _downloadFileName + " exception: " + m_FallbackText);
+    GLog::Debug("[PATCH] [PatchDownloader] Download " + _downloadFileName + " canceled.");
     NextAttempt();
     return;
   }
@@ -405,6 +406,11 @@ void PatchDownloader::Pause(double deadline) {
   }
   auto self = shared_from_this();
   engine::MainThreadDispatcher::Main().Post([self, deadline] { self->Pause(deadline); });
+}
+
+bool PatchDownloader::LoopCancelled() const {
+  // Dispose empties the source, so a disposed downloader has none left to ask.
+  return _cts == nullptr || _cts->IsCancellationRequested() || IsCanceled() || IsDisposed();
 }
 
 void PatchDownloader::FinishLoop() {

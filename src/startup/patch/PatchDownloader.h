@@ -21,7 +21,9 @@
 // TaskPool workers. A chunk the speed limit holds back gives its worker up: the main thread
 // waits out the limit on the monotonic clock and hands the transfer to a worker again. Cancel and
 // Dispose close the attempt's open file and response from the main thread, which ends a pending
-// read at once. Create with std::make_shared.
+// read at once; a cancelled or disposed downloader (a stop, the client quitting) starts no other
+// attempt and logs its end at Debug level, also when it came during the pause between attempts.
+// Create with std::make_shared.
 
 #include <atomic>
 #include <cstdint>
@@ -116,6 +118,8 @@ class PatchDownloader : public WaitableObject<DownloadResult2>,
   void NextAttempt();
   void OnAttemptEnded(std::shared_ptr<DownloadResult2> result);
   void Pause(double deadline);
+  // The running wait was cancelled or the downloader disposed (main thread).
+  bool LoopCancelled() const;
   void FinishLoop();
   void ReportSuccess(const std::string& url, const std::string& filePath);
   void ReportFailure(const std::string& url, const std::string& savePath, int code, const std::string& text);

@@ -1,7 +1,5 @@
 #include "startup/patch/PatchFolderCheck.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -91,7 +89,7 @@ void SetAside(const fs::path& folder, const std::string& patchName, const PatchD
                 (ec ? "removed" : "as " + target.filename().string()) + "): " + defect.Describe() +
                 "; the shipped content is used until it is downloaded again");
   try {
-    VersionInfoMgr::ResetPkgVersion(patchName);
+    VersionInfoMgr::ForgetSetAsidePatch(patchName);
   } catch (const std::exception& error) {
     GLog::Error(std::string(kPrefix) + "Dropping the version of patch " + patchName + " failed: " + error.what());
   }
@@ -110,13 +108,11 @@ std::optional<PatchDefect> PatchFolderCheck::Check(const std::string& patchName,
 PatchFolderCheck::Repairs PatchFolderCheck::RepairInstalled() {
   Repairs repairs;
   const fs::path root = engine::PackageSystem::BundleFolder();
-  const long self = static_cast<long>(::getpid());
   for (const fs::path& folder : SortedFolders(root)) {
     const std::string name = folder.filename().string();
-    long pid = 0;
-    if (PatchFolderNames::IsStagingFolder(name, &pid)) {
-      // A live unpack of this process stages beside its target too.
-      if (pid == self) continue;
+    if (PatchFolderNames::IsStagingFolder(name)) {
+      // No unpack of this run has started yet, so staging that carries this process's id was
+      // left by an earlier process with the same id (containers reuse ids): it is as stale.
       std::error_code ec;
       fs::remove_all(folder, ec);
       if (ec) {

@@ -10,11 +10,12 @@
 //   if (auto defect = PatchFolderCheck::Check("firstpkg", stagedFolder, {targetFolder})) refuse(*defect);
 //   PatchFolderCheck::RepairInstalled();   // start-up, once the version record is loaded
 //
-// Start-up removes stale staging folders of an unpack (engine::PatchFolderNames: another
-// process's ".unzip-" folders and "_temp_" ones; never anything else) and sets a patch folder
+// Start-up removes stale staging folders of an unpack (engine::PatchFolderNames: ".unzip-" and
+// "_temp_" folders, whichever process id they carry; never anything else) and sets a patch folder
 // that fails the check aside as "<patch>.bad" (an older one of that name goes), marks the
 // patch's installed version as none ("0.0.0.0") so that the next online start downloads it
-// again, and logs one Warning naming the file. Main thread (the check itself may run on any thread).
+// again, lets the record's whole version fall back to the content still served
+// (VersionInfoMgr::ForgetSetAsidePatch), and logs one Warning naming the file. Main thread (the check itself may run on any thread).
 
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ class PatchFolderCheck {
     std::vector<std::string> removedStaging;  // folder names
     std::vector<std::string> setAside;        // patch names
   };
+  // Start-up only, before any unpack of this run: every staging folder found is stale.
   static Repairs RepairInstalled();
 };
 

@@ -109,6 +109,28 @@ void VersionInfoMgr::ResetPkgVersion(const std::string& pkgName) {
   GLog::Info("[VERSIONINFOMGR]  ResetPkgVersion, GroupPkgName: " + pkgName);
 }
 
+void VersionInfoMgr::ForgetSetAsidePatch(const std::string& pkgName) {
+  if (!RequireRecord("ForgetSetAsidePatch")) return;
+  startup::ResVersionInfo& record = *s_ResVersionInfo;
+  bool changed = false;
+  if (auto found = record.PkgVersionMap.find(pkgName); found != record.PkgVersionMap.end() && found->second != kEmptyResVersion) {
+    found->second = kEmptyResVersion;
+    changed = true;
+  }
+  std::string served = VersionUtil::ShippedResVersion().value_or(kEmptyResVersion);
+  for (const auto& [name, version] : record.PkgVersionMap) {
+    if (name != pkgName && core::VersionCompare::EqualWhenLengthsDiffer(version, served) > 0) served = version;
+  }
+  if (served != record.Version) {
+    record.Version = served;
+    engine::StoredSettings::SetString(kResVersionCacheKey, served);
+    changed = true;
+  }
+  if (!changed) return;
+  SaveVersionFile();
+  GLog::Info("[VERSIONINFOMGR]  ForgetSetAsidePatch, GroupPkgName: " + pkgName + ", ResVersion: " + served);
+}
+
 void VersionInfoMgr::SaveVersionFile() {
   if (!RequireRecord("SaveVersionFile")) return;
   const std::string path = GROUP_PKG_VERSION_FILE_PATH();

@@ -55,6 +55,10 @@ class VersionInfoMgr {
   // Marks a package as not installed ("0.0.0.0", older than any release, so the next hot fix
   // fetches it again); saves when it changed. A package the record lacks stays out of it.
   static void ResetPkgVersion(const std::string& pkgName);
+  // A patch set aside at start: its entry drops as ResetPkgVersion drops it, and the whole
+  // version follows the content still served, the newest of the shipped content's version and
+  // the patches still installed (logs and the crash reporter read it). Saves when it changed.
+  static void ForgetSetAsidePatch(const std::string& pkgName);
   // Writes the record. Throws an engine::Failure when the record could not be written at all.
   static void SaveVersionFile();
   static void UpdateUseRemoteAsset(bool useRemote);

@@ -105,6 +105,14 @@ std::string VersionUtil::BuiltinVersionFilePath() {
   return engine::DataFolders::StreamingAssetsPath() + "/" + kFileName;
 }
 
+std::optional<std::string> VersionUtil::ShippedResVersion() {
+  const engine::ReadFileResult read = engine::FileUtil::ReadWholeFile(BuiltinVersionFilePath(), kMaxVersionFileBytes);
+  if (read.status != engine::ReadFileStatus::Ok) return std::nullopt;
+  std::optional<ResVersionInfo> record = ResVersionInfo::DeserializeValid(read.content);
+  if (!record) return std::nullopt;
+  return record->Version;
+}
+
 engine::Routine VersionUtil::CopyLocalVersionFile() {
   const std::string target = VersionInfoMgr::GROUP_PKG_VERSION_FILE_PATH();
   std::error_code ec;

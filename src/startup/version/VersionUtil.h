@@ -53,6 +53,9 @@ class VersionUtil {
 
   // The path of the built-in copy.
   static std::string BuiltinVersionFilePath();
+  // The top-level version of the built-in copy (the shipped content's); none when it cannot be
+  // read from this platform's file system or holds no valid record.
+  static std::optional<std::string> ShippedResVersion();
 
   // The pause between attempts of GetPkgVersionMap (tests count the pauses instead of sleeping).
   static void SetRetryPauseForTests(std::function<void(int milliseconds)> pause);

@@ -12,6 +12,7 @@
 
 #include "core/log/GLog.h"
 #include "engine/object/Object.h"
+#include "engine/threading/MainThreadDispatcher.h"
 #include "scripting/lua/LuaManager.h"
 #include "scripting/lua/LuaSystem.h"
 #include "scripting/preload/PreloadConfigs.h"
@@ -73,6 +74,10 @@ class DownloadCentreTest : public test::EngineTest {
     http.ReleaseStall();
     http.Release();
     test::WaitForTransfersToEnd();
+    // What the last transfers posted to the main thread runs in this test's runtime, not in the
+    // next test's.
+    Step();
+    EXPECT_FALSE(engine::MainThreadDispatcher::Main().HasPending()) << "work left for the next test";
     if (system) engine::Object::DestroyImmediate(system.Get());
     MultiPatchManagerAdapter::Reset();
     PatchDownloader::SetGlobalDownloadSpeedLimitEnabled(true);

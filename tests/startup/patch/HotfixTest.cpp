@@ -13,6 +13,7 @@
 #include "core/messaging/Messenger.h"
 #include "engine/loop/Time.h"
 #include "engine/packages/PackageSystem.h"
+#include "engine/threading/MainThreadDispatcher.h"
 #include "scripting/binding/Lua.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/procedures/QexAssetProcedure.h"
@@ -88,6 +89,11 @@ class HotfixTest : public test::EngineTest {
   // Runs the hot fix until it ends (or `maxFrames` frames of `dt`).
   bool RunHotfix(std::function<void()> afterReport = {}, int maxFrames = 2000, double dt = 0.25) {
     bool done = false;
+    StartHotfix(std::move(afterReport), done);
+    return test::RunFramesUntil(clock, [&] { return done; }, maxFrames, dt);
+  }
+  // Starts the hot fix; `done` is set when it ends.
+  void StartHotfix(std::function<void()> afterReport, bool& done) {
     auto run = [](MultiPatchManager& m, std::vector<Report>& reports, std::function<void()> then,
                   bool& flag) -> engine::Routine {
       engine::Routine fix = m.HotfixDownload(
@@ -99,7 +105,6 @@ class HotfixTest : public test::EngineTest {
       flag = true;
     };
     patches->StartRoutine(run(*patches, reports, std::move(afterReport), done));
-    return test::RunFramesUntil(clock, [&] { return done; }, maxFrames, dt);
   }
 
   // The archive from CDN base B only, its body stopping at `byte` until released.
@@ -252,6 +257,40 @@ TEST_F(HotfixTest, QuittingDuringTheDownloadIsACancellationNotAFailure) {
   for (const auto& line : logs->Lines()) {
     EXPECT_NE(line.type, engine::LogType::Error) << line.message;
     EXPECT_EQ(line.message.find("failed | ErrorCode"), std::string::npos) << line.message;
+  }
+}
+
+// Quitting while the downloader pauses between two attempts (the first one refused) ends its
+// loop as a cancellation: neither an Error nor another attempt follows, also once the pause's
+// time has passed and the main thread's queue is drained again.
+TEST_F(HotfixTest, QuittingDuringThePauseBetweenAttemptsStartsNoOtherAttempt) {
+  test::ServeOptions refusedOnce;
+  refusedOnce.statuses = {503};
+  cdn.Serve(patches->BuildPatchUrl("/b", "firstpkg.zip"), archive, refusedOnce);
+  cdn.Start();
+  Catalogue({cdn.BaseB()});
+  bool done = false;
+  StartHotfix({}, done);
+  ASSERT_TRUE(test::RunFramesUntil(clock, [&] { return logs->Contains("failed | ErrorCode"); }, 1000, 0.05));
+  test::WaitForTransfersToEnd();
+  Frames(2, 0.05);  // the attempt's end reaches the main thread: the pause of 2 s begins
+  ASSERT_EQ(cdn.http().Requests().size(), 1u);
+  const std::size_t before = logs->Lines().size();
+
+  ShutDownRuntime();
+  patches = nullptr;  // gone with the runtime
+  for (int i = 0; i < 4; ++i) {
+    clock.Advance(1.0);
+    engine::MainThreadDispatcher::Main().Drain();
+    test::WaitForTransfersToEnd();
+  }
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(cdn.http().Requests().size(), 1u) << "no attempt after the quit";
+  const auto lines = logs->Lines();
+  for (std::size_t i = before; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].type, engine::LogType::Error) << lines[i].message;
+    EXPECT_EQ(lines[i].message.find("Start download"), std::string::npos) << lines[i].message;
   }
 }
 

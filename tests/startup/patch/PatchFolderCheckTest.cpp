@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log/GLog.h"
+#include "engine/storage/StoredSettings.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionUtil.h"
 #include "support/EngineTest.h"
@@ -163,6 +164,50 @@ TEST_F(PatchFolderCheckTest, StartUpSetsADamagedPatchAsideDropsItsVersionAndLogs
   EXPECT_EQ(logs->Messages(engine::LogType::Warning).size(), 1u);
 }
 
+// The record's whole version is what logs and the crash reporter show: once a patch is set
+// aside it names the content still served, not the patch's version.
+TEST_F(PatchFolderCheckTest, ASetAsidePatchLeavesTheWholeVersionAtTheContentStillServed) {
+  struct Case {
+    const char* name;
+    const char* shipped;  // the shipped record's version; nullptr: no shipped record
+    bool soundOtherPatch;  // patch_ui at 1.0.0.3 stays installed
+    const char* version;
+  };
+  const Case cases[] = {
+      {"only the shipped content", "1.0.0.0", false, "1.0.0.0"},
+      {"a newer patch still installed", "1.0.0.0", true, "1.0.0.3"},
+      {"no shipped record", nullptr, false, "0.0.0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data.Join("persistent"));
+    fs::remove_all(content.Join("streaming"));
+    if (c.shipped) {
+      content.Write("streaming/res_version.txt",
+                    nlohmann::json{{"Version", c.shipped}, {"PackageNames", {"DefaultPackage"}},
+                                   {"PkgVersionMap", {{"firstpkg", c.shipped}}}}
+                        .dump());
+    }
+    nlohmann::json map = {{"firstpkg", "1.0.0.5"}};
+    if (c.soundOtherPatch) map["patch_ui"] = "1.0.0.3";
+    data.Write("persistent/res_version.txt",
+               nlohmann::json{{"Version", "1.0.0.5"}, {"PackageNames", {"DefaultPackage"}}, {"PkgVersionMap", map}}.dump());
+    VersionInfoMgr::InitVersion(std::nullopt);
+    data.Write("persistent/Qex/firstpkg/Pkg/manifest.json", "{ not json");
+    if (c.soundOtherPatch) {
+      WriteSoundPatch("patch_ui");
+      data.Write("persistent/Qex/patch_ui/Pkg/later.bundle", "later");
+    }
+
+    EXPECT_EQ(PatchFolderCheck::RepairInstalled().setAside, std::vector<std::string>{"firstpkg"});
+    EXPECT_EQ(VersionInfoMgr::ResVersion(), c.version);
+    const auto stored = nlohmann::json::parse(data.Read("persistent/res_version.txt"));
+    EXPECT_EQ(stored.at("Version"), c.version);
+    EXPECT_EQ(stored.at("PkgVersionMap").at("firstpkg"), "0.0.0.0");
+    EXPECT_EQ(engine::StoredSettings::GetString(VersionInfoMgr::kResVersionCacheKey), c.version);
+  }
+}
+
 TEST_F(PatchFolderCheckTest, StartUpRemovesStaleStagingOfItsOwnNamingOnly) {
   InstallRecord({"firstpkg"});
   const std::string self = std::to_string(::getpid());
@@ -170,9 +215,11 @@ TEST_F(PatchFolderCheckTest, StartUpRemovesStaleStagingOfItsOwnNamingOnly) {
   const std::vector<std::string> stale = {
       "firstpkg.unzip-" + other + "-0-123456",
       "firstpkg_temp_0123456789abcdef0123456789abcdef",
+      // Left by an earlier process that had this one's id (containers reuse ids): no unpack of
+      // this run has started when start-up cleans up.
+      "firstpkg.unzip-" + self + "-3-42",
   };
   const std::vector<std::string> kept = {
-      "firstpkg.unzip-" + self + "-3-42",            // a live unpack of this process
       "firstpkg.unzip-notapid-0-1",                 // not of the client's naming
       "firstpkg_temp_short",                        //
       "firstpkg_temp_0123456789abcdef0123456789abcdeg",  // not hexadecimal
