@@ -1,10 +1,10 @@
 #pragma once
 // The data source over an array of entries of type TData, shown by items of type TItem (a
-// UIWrapItemT<TData>). It keeps a table of the items shown by index and a stack of hidden items
-// for reuse (the item released last is reused first); new items are copies of the template.
-// Items move between the template (never shown), the table (shown) and the pool (hidden by
-// their canvas group, still active under the content); they are destroyed only by ClearAll,
-// which also runs when the source goes. Once warm, neither the table nor the pool allocates.
+// UIWrapItemT<TData>). New items are copies of the template, which itself never shows. A shown
+// item is listed under its index; a released one is hidden by its canvas group, stays active
+// under the content and waits on a stack, the last released reused first. Items are destroyed
+// only by ClearAll, which also runs when the source goes. Once warm, showing and releasing
+// allocate nothing.
 //
 // Entry sizes, in this order: the template's enabled layout elements (the same answer for every
 // entry; looked up once per layout pass), the template copy filled with the entry when
