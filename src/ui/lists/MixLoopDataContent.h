@@ -1,20 +1,22 @@
 #pragma once
-// A virtualised grid list for vertical scroll views, with one detail panel that opens below the
-// row of any entry and pushes the rows after it down (an arrow on the panel points at the entry).
+// A grid list for vertical scroll views that creates items only for the rows in view, with a
+// detail panel that can open under any entry's row; the rows after it move down by the panel's
+// height, and the panel's arrow is lined up with the entry.
 //
-// The component sits on the scroll view's content, beside the engine's GridLayoutGroup, whose
-// cell size (cx, cy), spacing (sx, sy), padding and column count (the minimum) it reads. It
-// computes every cell itself and places pooled MixLoopItem copies of its template by anchored
-// position, relative to the content's centre (templates are anchored at the content's centre
-// with a centred pivot). It sizes the content, keeps one row beyond each edge of the viewport
-// and can show newly needed items a batch per frame (at the ends of frames). The scripts drive
-// it: template, data (script values, counted from 0 here), callbacks and the open detail row.
+// Layout settings come from the GridLayoutGroup on the same node (cell size cx, cy; spacing sx,
+// sy; padding; its column count as the minimum), but the list positions items itself: each
+// shown entry gets a pooled MixLoopItem copy of the template, moved by its anchored position
+// from the content's centre, so templates use centre anchors and a centred pivot. The content's
+// height follows the data; one row past each edge of the viewport counts as visible, and new
+// items may be filled in batches at the ends of frames. Data entries are script values, indexed
+// from 0 on this side.
 //
-// Cell centres are first measured from the content's left edge (x) and downwards from its top
-// (y, negative below the top); the anchored form is (x - W/2, y + H/2) for a content W x H.
+// A cell centre is computed from the content's left edge (x) and down from its top edge (y is
+// negative below the top), then turned into the anchored form (x - W/2, y + H/2) for a content
+// of W by H.
 //
-// The canvas-element operations are there for the interface only: the list never registers
-// itself for canvas rebuilds, and Rebuild, LayoutComplete and GraphicUpdateComplete raise
+// It implements the canvas-element interface without taking part in canvas rebuilds: it never
+// registers, and Rebuild, LayoutComplete and GraphicUpdateComplete raise
 // engine::NotImplementedFailure.
 
 #include <functional>
