@@ -1,10 +1,9 @@
 #pragma once
-// A virtualised list laid out in a grid of equal cells. The cells start at one of the four
-// corners and fill rows first (Axis::Horizontal) or columns first (Axis::Vertical); the column or
-// row count is fixed or follows the content's width and height (Flexible), and the horizontal
-// gap can be worked out so that the cells spread evenly across the width (SelfAdaptionSpacing).
-// After a layout pass the visible cells are refreshed one line of the grid per batch
-// (AsyncCountMode::RowColumn) or a fixed number per batch.
+// A virtualised list in equal cells. Index 0 takes the start corner; Axis::Horizontal fills a
+// row before the next, Axis::Vertical a column. The constraint fixes the number of columns or
+// rows, or (Flexible) takes as many as the content's size holds; with SelfAdaptionSpacing the
+// horizontal gap is derived from the width, equal at both edges and between cells. A refresh
+// after a layout pass goes one grid line per batch (AsyncCountMode::RowColumn) or a set count.
 //
 // When a cell and its gap take no room along a line (cell + spacing <= 0 with Flexible), every
 // item goes into one line.

@@ -1,7 +1,7 @@
 #pragma once
-// An item of a virtualised list. It is shown and hidden through the canvas group of its node
-// (never deactivated, never destroyed while its list lives), so a pooled item costs nothing to
-// bring back. It may carry a show and a hide clip for the legacy animation component.
+// An item of a virtualised list. Showing and hiding only change the canvas group on its node:
+// the node stays active and the item stays alive while its list does, so taking one from the
+// pool costs no activation. It may carry a show and a hide clip for the legacy animation component.
 // UIWrapItemT<T> receives the data entry of its index and may answer the size of an entry.
 
 #include "engine/object/Object.h"
