@@ -4,11 +4,10 @@
 // and the callback runs.
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <algorithm>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/object/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "ui/lists/ListTestSupport.h"
 #include "ui/lists/UIWrapDataContentT.h"
@@ -24,25 +23,6 @@ using ui::UIWrapGridLayoutGroup;
 using ui::UIWrapLayoutGroup;
 using ui::UIWrapVerticalLayoutGroup;
 
-// An entry 100 high; the item remembers the entries it was handed.
-class RowItem final : public ui::UIWrapItemT<int> {
- public:
-  void SetData(const int& data, int) override { entries.push_back(data); }
-  float GetPreferredHeight(const int&) override { return 100.0f; }
-  std::vector<int> entries;
-};
-
-class RowSource final : public ui::UIWrapDataContentT<int, RowItem> {};
-
-// Entries 100, 101, ... without the entries listed in `removed`.
-std::vector<int> Entries(int count, int removed = -1) {
-  std::vector<int> entries;
-  for (int i = 0; i < count; ++i) {
-    if (i != removed) entries.push_back(100 + i);
-  }
-  return entries;
-}
-
 class RemoveTest : public ListTest {
  protected:
   static constexpr float kHide = 0.2f;
@@ -50,9 +30,7 @@ class RemoveTest : public ListTest {
 
   void SetUp() override {
     ListTest::SetUp();
-    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-    types.Register<RowItem, ui::UIWrapItem>("RemoveTestRowItem");
-    types.Register<RowSource, ui::UIWrapDataContent>("RemoveTestRowSource");
+    RegisterRowTypes();
   }
 
   // A list of 20 entries in the 300 x 500 viewport under the group G; its items carry a hide
@@ -76,7 +54,7 @@ class RemoveTest : public ListTest {
     templ->SetHideAnimClip(hide.Get());
     templ->SetShowAnimClip(show.Get());
     rows->SetUiWrapItem(templ);
-    rows->SetData(Entries(20));
+    rows->SetData(RowEntries(20));
     Step();
     return group;
   }
@@ -133,7 +111,7 @@ TEST_F(RemoveTest, WithTheShortenedDataTheFollowingVisibleItemsSlideThenTheListI
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Item(i)->entries.size(), 1u) << i;  // not refreshed yet
   });
   EXPECT_EQ(removed->node()->localPosition().x, -300);  // the hide clip's first frame
-  rows->SetData(Entries(20, 3));
+  rows->SetData(RowEntries(20, 3));
 
   std::vector<float> path;
   while (called == 0 && elapsed < 2.0) {
@@ -185,7 +163,7 @@ TEST_F(RemoveTest, WithoutADataChangeNothingSlidesAndNothingIsLaidOutAgain) {
     EXPECT_EQ(Item(i)->entries.size(), 1u) << i;
   }
   // The suspension is over: a new data array shows at once.
-  rows->SetData(Entries(20, 0));
+  rows->SetData(RowEntries(20, 0));
   Step();
   EXPECT_EQ(Item(0)->entries.back(), 101);
 }
@@ -199,7 +177,7 @@ TEST_F(RemoveTest, KillingTheSequenceFreesTheListWithoutTheCallback) {
     called = 0;
     elapsed = 0;
     group->AnimateRemoveItem(kSlide, 3, Callback());
-    rows->SetData(Entries(20, 3));
+    rows->SetData(RowEntries(20, 3));
     for (; elapsed < killAt; elapsed += 0.05) Step(0.05);
     EXPECT_EQ(Item(3)->entries.size(), 1u);  // still suspended
     EXPECT_GT(engine::Tweens::Kill(group), 0);
@@ -233,7 +211,7 @@ TEST_F(RemoveTest, AGridSlidesTheFollowingVisibleItemsByOneCellHeightWithoutTheS
     ++called;
     for (int i : shown) atCallback.push_back(Y(i));
   });
-  rows->SetData(Entries(20, 4));
+  rows->SetData(RowEntries(20, 4));
   StepUntilCalled();
   ASSERT_EQ(called, 1);
   ASSERT_EQ(atCallback.size(), shown.size());
@@ -248,10 +226,10 @@ TEST_F(RemoveTest, AnIndexWithoutAShownItemOrOutsideTheDataDoesNothing) {
     SCOPED_TRACE(index);
     group->AnimateRemoveItem(kSlide, index, Callback());
     EXPECT_FALSE(engine::Tweens::IsTweening(group));
-    rows->SetData(Entries(20, 0));  // laid out at once: nothing suspended
+    rows->SetData(RowEntries(20, 0));  // laid out at once: nothing suspended
     Step();
     EXPECT_EQ(Item(0)->entries.back(), 101);
-    rows->SetData(Entries(20));
+    rows->SetData(RowEntries(20));
     Step();
   }
   for (int i = 0; i < 20; ++i) Step(0.05);
