@@ -128,8 +128,11 @@ float UIWrapLayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float UIWrapLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  return GetStartOffset(axis, requiredSpaceWithoutPadding, ContentRect());
+}
+
+float UIWrapLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, const Rect& content) const {
   const float paddingTotal = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
-  const Rect content = ContentRect();
   const float available = axis == 0 ? content.width : content.height;
   const float surplus = available - (paddingTotal + requiredSpaceWithoutPadding);
   return surplus * GetAlignmentOnAxis(axis) + static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
@@ -142,9 +145,12 @@ void UIWrapLayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferr
 }
 
 void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size, bool sizeDrive) {
+  SetChildRect(index, axis, pos, size, sizeDrive, ContentRect());
+}
+
+void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size, bool sizeDrive, const Rect& content) {
   if (index < 0 || index >= m_RectCount) return;
   ChildRect& child = m_ChildArray[static_cast<std::size_t>(index)];
-  const Rect content = ContentRect();
   if (axis == 0) {
     child.rect.x = content.xMin() + pos;
     child.rect.width = size;

@@ -136,6 +136,8 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   virtual int RectLineAxis() const { return 1; }
 
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  // The same inside `content` (the content's rectangle, read once by a loop over the entries).
+  float GetStartOffset(int axis, float requiredSpaceWithoutPadding, const engine::Rect& content) const;
   float GetAlignmentOnAxis(int axis) const;
   void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
   float GetTotalMinSize(int axis) const { return axis == 0 ? m_TotalMinSize.x : m_TotalMinSize.y; }
@@ -144,6 +146,7 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   // Changes one axis of the stored rectangle of `index`: `pos` counts from the content's left
   // (x) or top (y) edge.
   void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive);
+  void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive, const engine::Rect& content);
   void SetChildAlongAxis(engine::RectTransform* rect, int axis, float pos, float size,
                          engine::DrivenTransformProperties properties);
   // Places a shown item at its stored rectangle on both axes.
