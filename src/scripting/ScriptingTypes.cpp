@@ -47,6 +47,7 @@ void RegisterScriptingTypes() {
   BindUiKeyboardTypes();
   BindUiListDataTypes();
   BindUiListGroupTypes();
+  BindUiListFollowTypes();
   BindEngineUiTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindUiListMixTypes();

@@ -12,6 +12,7 @@
 #include "ui/layout/LayoutTypes.h"
 #include "ui/lists/ListDataTypes.h"
 #include "ui/lists/MixLoopTypes.h"
+#include "ui/lists/ListFollowTypes.h"
 #include "ui/lists/ListGroupTypes.h"
 #include "ui/script/ScriptTypes.h"
 #include "ui/windows/UIManager.h"
@@ -39,6 +40,7 @@ void RegisterUiServices() {
   RegisterListDataTypes();
   RegisterMixLoopTypes();
   RegisterListGroupTypes();
+  RegisterListFollowTypes();
   // The engine's soft keyboard measures through the platform's keyboard provider.
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::SubsystemRegistration,
                                  "KeyboardHeightManager.InstallSoftKeyboardHeight",

@@ -192,7 +192,7 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
 // The demo's windows on the UI root: the orders of the first re-sort, then an opaque panel that
 // stops the main camera drawing on a tall (full-screen-ratio) screen (said on the console) but
 // not on a wide one (said at debug level, in the log file only). The lists' demo beside them says
-// its grid's heights on either screen.
+// its grid's heights and where its scrolled fixed-size list ended on either screen.
 TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCameraOnATallScreen) {
   struct Case {
     const char* screen;
@@ -204,8 +204,10 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
     const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333", "--screen", c.screen});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(CountOf(result.out, "[UiDemo] orders 102 104 208"), 1) << result.out;
-    // The lists' demo: the grid list's height before and after its detail row opens.
+    // The lists' demo: the grid list's height before and after its detail row opens, and the
+    // fixed-size list after its 60-row scroll (rows 60 to 64 shown, six items ever made).
     EXPECT_EQ(CountOf(result.out, "[ListDemo] grid height 540, with detail 750\n"), 1) << result.out;
+    EXPECT_EQ(CountOf(result.out, "[ListDemo] first 60 last 64 created 6\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[UiDemo] main camera culling mask 0\n"), c.stopped ? 1 : 0) << result.out;
     const std::string prefix = "[vgclient] log file: ";
     const std::size_t at = result.out.find(prefix);

@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaEventBinding.h"
 #include "scripting/wrap/Wraps.h"
 #include "ui/lists/AsyncCountMode.h"
 #include "ui/lists/UIWrapDataContent.h"
@@ -52,6 +53,9 @@ ui::UIWrapDataContent* DataContentOf(UIWrapLayoutGroup* self) {
 
 engine::RectTransform* RectTransformOf(UIWrapLayoutGroup* self) { return self->rectTransform(); }
 engine::RectTransform* ViewRectOf(UIWrapLayoutGroup* self) { return self->viewRect(); }
+void AnimateRemoveItem(UIWrapLayoutGroup* self, float addDuration, int index, LuaFunction<void()> callback) {
+  self->AnimateRemoveItem(addDuration, index, StoredCallback(std::move(callback)));
+}
 
 // The layout protocol's calls, as the engine's layout pass makes them.
 template <class G>
@@ -97,6 +101,7 @@ void BindUiListGroupTypes() {
       .Method<&UIWrapLayoutGroup::GetItemRect>("GetItemRect")
       .Method<&UIWrapLayoutGroup::GetWorldRect>("GetWorldRect")
       .Method<&UIWrapLayoutGroup::CalculateItemOffset>("CalculateItemOffset")
+      .Method<&AnimateRemoveItem>("AnimateRemoveItem")
       .Property<&PaddingOf, &SetPaddingOf>("padding")
       .Property<&UIWrapLayoutGroup::childAlignment, &UIWrapLayoutGroup::SetChildAlignment>("childAlignment")
       .Property<&UIWrapLayoutGroup::viewport, &UIWrapLayoutGroup::SetViewport>("viewport")

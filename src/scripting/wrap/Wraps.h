@@ -27,6 +27,8 @@ void BindUiListDataTypes();
 void BindUiListMixTypes();
 // The virtualised list layout groups (scripting/ui/ui_lists_groups_lua.cpp).
 void BindUiListGroupTypes();
+// The list item follower and the item rectangle functions (scripting/ui/ui_lists_follow_lua.cpp).
+void BindUiListFollowTypes();
 void BindEngineUiTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();

@@ -146,9 +146,9 @@ class UIWrapDataContentT : public UIWrapDataContent {
 
   void GetSizes(int index, int axis, float& min, float& preferred, float& flexible) override {
     axis = axis == 0 ? 0 : 1;
-    TItem* item = uiWrapItem();
+    TItem* item = PassTemplate();
     if (item != nullptr) {
-      const FixedSizes& fixed = TemplateFixedSizes(*item);
+      const FixedSizes& fixed = TemplateFixedSizes(*item, m_TemplatePass);  // the pass just read
       if (fixed.present) {
         min = fixed.min[axis];
         preferred = fixed.preferred[axis];
@@ -187,7 +187,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
   // The template item's own answers for the entry; 0 without a TItem template or outside the
   // data.
   virtual void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) {
-    TItem* item = uiWrapItem();
+    TItem* item = PassTemplate();
     if (item != nullptr && index >= 0 && index < Length()) {
       item->GetSizes((*m_Data)[static_cast<std::size_t>(index)], axis, min, preferred, flexible);
       return;
@@ -281,10 +281,20 @@ class UIWrapDataContentT : public UIWrapDataContent {
     return item;
   }
 
+  // The template as a TItem, cast once per pass (the layout pass asks for every entry).
+  TItem* PassTemplate() {
+    const std::uint64_t pass = SizePass();
+    if (pass != m_TemplatePass) {
+      m_TemplatePass = pass;
+      m_PassTemplate = engine::Ref<TItem>(uiWrapItem());
+    }
+    return m_PassTemplate.Get();
+  }
+
   // The template's enabled layout elements (the highest priority wins, each value at least 0;
   // among equal priorities the largest of each kind), read once per pass.
-  const FixedSizes& TemplateFixedSizes(TItem& item) {
-    const std::uint64_t pass = SizePass();
+  const FixedSizes& TemplateFixedSizes(TItem& item) { return TemplateFixedSizes(item, SizePass()); }
+  const FixedSizes& TemplateFixedSizes(TItem& item, std::uint64_t pass) {
     if (pass == m_FixedSizesPass) return m_FixedSizes;
     m_FixedSizesPass = pass;
     m_FixedSizes = FixedSizes{};
@@ -342,6 +352,8 @@ class UIWrapDataContentT : public UIWrapDataContent {
 
   FixedSizes m_FixedSizes;
   std::uint64_t m_FixedSizesPass = 0;
+  engine::Ref<TItem> m_PassTemplate;
+  std::uint64_t m_TemplatePass = 0;
   std::uint64_t m_SizePass = 0;
   std::int64_t m_SizePassFrame = -1;
   bool m_SizesStale = true;

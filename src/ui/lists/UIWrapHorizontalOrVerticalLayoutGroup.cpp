@@ -97,9 +97,16 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
   float totalMin = paddingTotal;
   float totalPreferred = paddingTotal;
   float totalFlexible = 0;
+  // Kept for the placement step of the same axis, which follows (one question per entry and axis).
+  m_SizesAxis = axis;
+  m_Sizes.resize(static_cast<std::size_t>(length) * 3);
   for (int i = 0; i < length; ++i) {
     float min, preferred, flexible;
     GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
+    float* kept = &m_Sizes[static_cast<std::size_t>(i) * 3];
+    kept[0] = min;
+    kept[1] = preferred;
+    kept[2] = flexible;
     if (alongOtherAxis) {
       totalMin = std::max(totalMin, min + paddingTotal);
       totalPreferred = std::max(totalPreferred, preferred + paddingTotal);
@@ -119,7 +126,8 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
 
 void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
   if (m_Optimize) return;
-  const float size = AxisSize(ContentRect(), axis);
+  const Rect content = ContentRect();
+  const float size = AxisSize(content, axis);
   const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
   const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
   const float alignmentOnAxis = GetAlignmentOnAxis(axis);
@@ -127,18 +135,31 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
   const float paddingTotal = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
   const int count = RectCount();
   IUIWrapDataContent& source = dataContent();
+  // The sizes the input step of this axis asked for, when it ran just before for this length.
+  const bool kept = m_SizesAxis == axis && m_Sizes.size() == static_cast<std::size_t>(count) * 3;
+  m_SizesAxis = -1;
+  auto sizesOf = [&](int i, float& min, float& preferred, float& flexible) {
+    if (kept) {
+      const float* k = &m_Sizes[static_cast<std::size_t>(i) * 3];
+      min = k[0];
+      preferred = k[1];
+      flexible = k[2];
+      return;
+    }
+    GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
+  };
   if (alongOtherAxis) {
     const float innerSize = size - paddingTotal;
     for (int i = 0; i < count; ++i) {
       float min, preferred, flexible;
-      GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
+      sizesOf(i, min, preferred, flexible);
       const float required = std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
-      const float start = GetStartOffset(axis, required);
+      const float start = GetStartOffset(axis, required, content);
       if (controlSize) {
-        SetChildRect(i, axis, start, required, true);
+        SetChildRect(i, axis, start, required, true, content);
       } else {
         const float fixedSize = source.GetSize(i, axis);
-        SetChildRect(i, axis, start + alignmentOnAxis * (required - fixedSize), fixedSize, false);
+        SetChildRect(i, axis, start + alignmentOnAxis * (required - fixedSize), fixedSize, false, content);
       }
     }
     return;
@@ -156,13 +177,13 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
   }
   for (int i = 0; i < count; ++i) {
     float min, preferred, flexible;
-    GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
+    sizesOf(i, min, preferred, flexible);
     const float childSize = min + t * (preferred - min) + flexible * multiplier;
     if (controlSize) {
-      SetChildRect(i, axis, pos, childSize, true);
+      SetChildRect(i, axis, pos, childSize, true, content);
     } else {
       const float fixedSize = source.GetSize(i, axis);
-      SetChildRect(i, axis, pos + alignmentOnAxis * (childSize - fixedSize), fixedSize, false);
+      SetChildRect(i, axis, pos + alignmentOnAxis * (childSize - fixedSize), fixedSize, false, content);
     }
     pos += childSize + m_Spacing;
   }

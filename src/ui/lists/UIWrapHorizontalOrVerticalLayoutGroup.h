@@ -10,6 +10,7 @@
 // and the pitch size + spacing, so a list of any length costs the same.
 
 #include <string>
+#include <vector>
 
 #include "ui/lists/UIWrapLayoutGroup.h"
 
@@ -79,6 +80,10 @@ class UIWrapHorizontalOrVerticalLayoutGroup : public UIWrapLayoutGroup {
   float FixedStart() const;
 
   bool m_IsVertical;
+  // General mode: (min, preferred, flexible) of every entry on axis m_SizesAxis, from the input
+  // step for the placement step that follows it (-1: none kept).
+  std::vector<float> m_Sizes;
+  int m_SizesAxis = -1;
 };
 
 class UIWrapHorizontalLayoutGroup final : public UIWrapHorizontalOrVerticalLayoutGroup {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/pool/ListPool.h"
 #include "core/util/SetPropertyUtility.h"
@@ -10,7 +11,10 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRuntime.h"
+#include "engine/tween/Tweens.h"
 #include "ui/lists/UIWrapDataContent.h"
+#include "ui/lists/UIWrapHorizontalOrVerticalLayoutGroup.h"
+#include "ui/lists/UIWrapItem.h"
 
 namespace vg::ui {
 
@@ -124,8 +128,11 @@ float UIWrapLayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float UIWrapLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  return GetStartOffset(axis, requiredSpaceWithoutPadding, ContentRect());
+}
+
+float UIWrapLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, const Rect& content) const {
   const float paddingTotal = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
-  const Rect content = ContentRect();
   const float available = axis == 0 ? content.width : content.height;
   const float surplus = available - (paddingTotal + requiredSpaceWithoutPadding);
   return surplus * GetAlignmentOnAxis(axis) + static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
@@ -138,9 +145,12 @@ void UIWrapLayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferr
 }
 
 void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size, bool sizeDrive) {
+  SetChildRect(index, axis, pos, size, sizeDrive, ContentRect());
+}
+
+void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size, bool sizeDrive, const Rect& content) {
   if (index < 0 || index >= m_RectCount) return;
   ChildRect& child = m_ChildArray[static_cast<std::size_t>(index)];
-  const Rect content = ContentRect();
   if (axis == 0) {
     child.rect.x = content.xMin() + pos;
     child.rect.width = size;
@@ -500,8 +510,137 @@ engine::Routine UIWrapLayoutGroup::UpdateVisibleItemsRoutine() {
 
 // ---- animated removal ----
 
-void UIWrapLayoutGroup::AnimateRemoveItem(float, int, std::function<void()>) {
-  // Built with the removal animation; the suspension flags above are what it drives.
+namespace {
+constexpr auto kAllDriven = DrivenTransformProperties::Anchors | DrivenTransformProperties::AnchoredPositionX |
+                            DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaX |
+                            DrivenTransformProperties::SizeDeltaY;
+}  // namespace
+
+// What one removal keeps while its sequences run. Every handle is weak: the group, the source or
+// the item may be destroyed meanwhile.
+struct UIWrapLayoutGroup::RemoveState {
+  engine::Ref<UIWrapLayoutGroup> group;
+  engine::Ref<UIWrapDataContent> source;
+  engine::Ref<UIWrapItem> item;
+  std::function<void()> callback;
+  int index = 0;
+  float addDuration = 0;
+  bool vertical = false;
+  bool horizontal = false;
+  float sizeOffset = 0;
+  // Set once the slide started: the hide sequence's end no longer ends the removal.
+  bool sliding = false;
+  bool ended = false;
+};
+
+void UIWrapLayoutGroup::PlaceAtStoredRect(RectTransform* item, int index) {
+  if (index >= 0 && index < m_RectCount) {
+    PlaceItem(item, m_ChildArray[static_cast<std::size_t>(index)]);
+    return;
+  }
+  ChildRect child;
+  if (!GetItemRect(index, child.rect)) return;
+  child.properties = kAllDriven;
+  PlaceItem(item, child);
+}
+
+void UIWrapLayoutGroup::AnimateRemoveItem(float addDuration, int index, std::function<void()> callback) {
+  IUIWrapDataContent& source = dataContent();
+  const int length = source.Length();
+  if (length < 1 || !IsActive() || index < 0 || index >= length) return;
+  StopAsyncUpdate();
+  EnsureLayoutHasRebuilt();
+  if (!source.ContainsItem(index)) return;
+  RectTransform* removed = source.Show(index, false);
+  if (removed == nullptr) return;
+
+  m_IsAnimating = true;
+  source.SetSuppressRefresh(true);
+  auto state = std::make_shared<RemoveState>();
+  state->group = engine::Ref<UIWrapLayoutGroup>(this);
+  state->source = m_DataContent;
+  state->item = engine::Ref<UIWrapItem>(removed->GetComponent<UIWrapItem>());
+  state->callback = std::move(callback);
+  state->index = index;
+  state->addDuration = addDuration;
+
+  PlaceAtStoredRect(removed, index);
+  UIWrapItem* item = state->item.Get();
+  if (item != nullptr) item->PlayHideAnimation();
+
+  auto* oneAxis = dynamic_cast<UIWrapHorizontalOrVerticalLayoutGroup*>(this);
+  state->vertical = dynamic_cast<UIWrapVerticalLayoutGroup*>(this) != nullptr;
+  state->horizontal = dynamic_cast<UIWrapHorizontalLayoutGroup*>(this) != nullptr;
+  const float gap = oneAxis != nullptr ? oneAxis->spacing() : 0.0f;
+  const int axis = state->horizontal ? 0 : 1;
+  float min = 0;
+  float preferred = 0;
+  float flexible = 0;
+  source.GetSizes(index, axis, min, preferred, flexible);
+  if (preferred <= 0) preferred = axis == 0 ? removed->rect().width : removed->rect().height;
+  state->sizeOffset = (state->vertical || state->horizontal ? gap : 0.0f) + preferred;
+
+  engine::Sequence hide = engine::Tweens::Sequence();
+  hide.AppendInterval(item != nullptr ? item->GetHideAnimationLength() : 0.0f);
+  hide.SetTarget(this);
+  hide.OnComplete([state] { AfterRemoveHide(state); });
+  hide.OnKill([state] {
+    if (!state->sliding) EndRemove(*state, false);
+  });
+}
+
+void UIWrapLayoutGroup::AfterRemoveHide(const std::shared_ptr<RemoveState>& state) {
+  UIWrapLayoutGroup* group = state->group.Get();
+  if (state->ended || group == nullptr || !group->m_NeedDirty) {
+    EndRemove(*state, true);
+    return;
+  }
+  state->sliding = true;
+  IUIWrapDataContent& source = group->dataContent();
+  Rect w = group->GetViewRect();
+  if (state->vertical) w = Rect::MinMaxRect(w.xMin(), w.yMin() - state->sizeOffset, w.xMax(), w.yMax() + state->sizeOffset);
+  if (state->horizontal) w = Rect::MinMaxRect(w.xMin() - state->sizeOffset, w.yMin(), w.xMax() + state->sizeOffset, w.yMax());
+
+  engine::Sequence slide = engine::Tweens::Sequence();
+  bool joined = false;
+  const int length = source.Length();
+  for (int j = state->index + 1; j < length; ++j) {
+    Rect s;
+    if (!group->GetItemRect(j, s)) break;
+    if (!s.Overlaps(w)) {
+      if (state->vertical && s.yMax() < w.yMin()) break;
+      if (state->horizontal && s.xMin() > w.xMax()) break;
+      continue;
+    }
+    RectTransform* q = source.Show(j, false);
+    if (q == nullptr) continue;
+    group->PlaceAtStoredRect(q, j);
+    const Vector2 at = q->anchoredPosition();
+    slide.Join(state->horizontal
+                   ? engine::Tweens::AnchorPosX(q, at.x - state->sizeOffset, state->addDuration).SetEase(engine::Ease::OutQuad)
+                   : engine::Tweens::AnchorPosY(q, at.y + state->sizeOffset, state->addDuration).SetEase(engine::Ease::OutQuad));
+    joined = true;
+  }
+  if (!joined) {
+    slide.Kill();
+    EndRemove(*state, true);
+    return;
+  }
+  slide.SetTarget(group);
+  slide.OnComplete([state] { EndRemove(*state, true); });
+  slide.OnKill([state] { EndRemove(*state, false); });
+}
+
+void UIWrapLayoutGroup::EndRemove(RemoveState& state, bool completed) {
+  if (state.ended) return;
+  state.ended = true;
+  if (UIWrapDataContent* source = state.source.Get()) source->SetSuppressRefresh(false);
+  if (UIWrapItem* item = state.item.Get()) item->ResetAnimation();
+  if (UIWrapLayoutGroup* group = state.group.Get()) {
+    group->m_IsAnimating = false;
+    if (group->m_NeedDirty) group->SetDirty();
+  }
+  if (completed && state.callback) state.callback();
 }
 
 }  // namespace vg::ui

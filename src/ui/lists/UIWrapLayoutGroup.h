@@ -22,6 +22,7 @@
 // every asyncFrameInterval ends of frame); a scroll always shows its new items in the same frame.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Rect.h"
@@ -99,8 +100,12 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   engine::Rect GetWorldRect(int index);
   // What to add to the content's position to bring `index` into view with `padding` around it.
   engine::Vector2 CalculateItemOffset(int index, engine::Vector2 padding);
-  // Hides the item of `index`, slides the items after it into its space once the data changed,
-  // then lays the list out again and calls `callback`.
+  // Hides the item of `index` (its hide clip), then, when the layout was invalidated meanwhile (the
+  // shortened data set), slides the following visible items into its space over `addDuration`
+  // seconds and lays the list out again; then calls `callback`. Until then item updates wait and
+  // invalidations are held back. A removal whose tweens are killed (Tweens::Kill on the group, the
+  // group destroyed) still ends the suspension but does not call `callback`. Nothing happens for
+  // an index outside the data or without a shown item.
   void AnimateRemoveItem(float addDuration, int index, std::function<void()> callback);
 
   void OnEnable() override;
@@ -131,6 +136,8 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   virtual int RectLineAxis() const { return 1; }
 
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  // The same inside `content` (the content's rectangle, read once by a loop over the entries).
+  float GetStartOffset(int axis, float requiredSpaceWithoutPadding, const engine::Rect& content) const;
   float GetAlignmentOnAxis(int axis) const;
   void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
   float GetTotalMinSize(int axis) const { return axis == 0 ? m_TotalMinSize.x : m_TotalMinSize.y; }
@@ -139,6 +146,7 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
   // Changes one axis of the stored rectangle of `index`: `pos` counts from the content's left
   // (x) or top (y) edge.
   void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive);
+  void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive, const engine::Rect& content);
   void SetChildAlongAxis(engine::RectTransform* rect, int axis, float pos, float size,
                          engine::DrivenTransformProperties properties);
   // Places a shown item at its stored rectangle on both axes.
@@ -186,6 +194,13 @@ class UIWrapLayoutGroup : public engine::UIBehaviour,
  private:
   friend void RegisterListGroupTypes();
 
+  struct RemoveState;
+  static void AfterRemoveHide(const std::shared_ptr<RemoveState>& state);
+  // Ends the removal's suspension (a waiting invalidation carried out); the callback runs only
+  // when the removal completed.
+  static void EndRemove(RemoveState& state, bool completed);
+  // Places a shown item at the stored (or, in a mode that stores none, computed) rectangle.
+  void PlaceAtStoredRect(engine::RectTransform* item, int index);
   engine::Routine UpdateVisibleItemsRoutine();
   engine::Routine DelayedSetDirty();
   void RegisterForRebuild();

@@ -1,7 +1,8 @@
 #pragma once
 // The list tests' fixture: a small data source that makes items as child nodes of the content,
 // pools them on a stack and counts the data refreshes of every index, and a scroll setup (a
-// 300 x 500 viewport with a content pinned to its top edge).
+// 300 x 500 viewport with a content pinned to its top edge); RowSource is the generic source over
+// int entries 100, 101, ... with items 100 high that remember their entries.
 
 #include <algorithm>
 #include <functional>
@@ -12,7 +13,9 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/layout/LayoutTestSupport.h"
-#include "ui/lists/UIWrapDataContent.h"
+#include "engine/object/TypeRegistry.h"
+#include "ui/lists/UIWrapDataContentT.h"
+#include "ui/lists/UIWrapItem.h"
 
 namespace vg::test {
 
@@ -119,6 +122,31 @@ class TestDataContent final : public ui::UIWrapDataContent {
   std::vector<engine::Ref<engine::Scenode>> m_Pool;
   std::map<const engine::Scenode*, int> m_DataOf;
 };
+
+// An entry 100 high; the item remembers the entries it was handed.
+class RowItem final : public ui::UIWrapItemT<int> {
+ public:
+  void SetData(const int& data, int) override { entries.push_back(data); }
+  float GetPreferredHeight(const int&) override { return 100.0f; }
+  std::vector<int> entries;
+};
+
+class RowSource final : public ui::UIWrapDataContentT<int, RowItem> {};
+
+inline void RegisterRowTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<RowItem, ui::UIWrapItem>("ListTestRowItem");
+  types.Register<RowSource, ui::UIWrapDataContent>("ListTestRowSource");
+}
+
+// Entries 100, 101, ... without the entries listed in `removed`.
+inline std::vector<int> RowEntries(int count, int removed = -1) {
+  std::vector<int> entries;
+  for (int i = 0; i < count; ++i) {
+    if (i != removed) entries.push_back(100 + i);
+  }
+  return entries;
+}
 
 class ListTest : public LayoutTest {
  protected:
