@@ -131,12 +131,14 @@ void UIRuntime::RunLayoutStages() {
         GuardedCall(rt, [&] { LayoutRebuilder::Rebuild(*rt, stage); });
       }
     }
-    for (auto& [depth, queued] : m_LayoutElementWork) {
-      if (Object* owner = queued.owner.Get()) GuardedCall(owner, [&] { queued.element->Rebuild(stage); });
+    for (auto& work : m_LayoutElementWork) {
+      ICanvasElement* element = work.second.element;
+      if (Object* owner = work.second.owner.Get()) GuardedCall(owner, [&] { element->Rebuild(stage); });
     }
   }
-  for (auto& [depth, queued] : m_LayoutElementWork) {
-    if (Object* owner = queued.owner.Get()) GuardedCall(owner, [&] { queued.element->LayoutComplete(); });
+  for (auto& work : m_LayoutElementWork) {
+    ICanvasElement* element = work.second.element;
+    if (Object* owner = work.second.owner.Get()) GuardedCall(owner, [&] { element->LayoutComplete(); });
   }
   m_LayoutRebuilds += static_cast<std::int64_t>(m_LayoutWork.size());
   m_LayoutWork.clear();
