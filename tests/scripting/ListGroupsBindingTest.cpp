@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scripting/binding/Lua.h"
+#include "scripting/ScriptingTest.h"
 #include "ui/lists/ListTestSupport.h"
 #include "ui/lists/UIWrapGridLayoutGroup.h"
 #include "ui/lists/UIWrapHorizontalOrVerticalLayoutGroup.h"
@@ -33,14 +34,7 @@ class ListGroupsBindingTest : public ListTest {
     scripting::LuaType<T*>::Push(state->L(), object);
     lua_setglobal(state->L(), name);
   }
-  std::string Eval(const std::string& expression) {
-    std::vector<scripting::LuaRef> results = state->DoString("return tostring(" + expression + ")", "eval");
-    if (results.empty()) return "nil";
-    results[0].Push(state->L());
-    std::string text = lua_tostring(state->L(), -1) ? lua_tostring(state->L(), -1) : "nil";
-    lua_pop(state->L(), 1);
-    return text;
-  }
+  std::string Eval(const std::string& expression) { return EvalText(*state, expression); }
 
   std::unique_ptr<scripting::LuaState> state;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollRect.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/ScriptingTest.h"
 #include "ui/lists/ListTestSupport.h"
 #include "ui/lists/LuaTableWrapDataContentV2.h"
 #include "ui/lists/LuaTableWrapItemV2.h"
@@ -66,14 +67,7 @@ class ListWholeLuaTest : public ListTest {
     state.reset();
     ListTest::TearDown();
   }
-  std::string Eval(const std::string& expression) {
-    std::vector<scripting::LuaRef> results = state->DoString("return tostring(" + expression + ")", "eval");
-    if (results.empty()) return "nil";
-    results[0].Push(state->L());
-    std::string text = lua_tostring(state->L(), -1) ? lua_tostring(state->L(), -1) : "nil";
-    lua_pop(state->L(), 1);
-    return text;
-  }
+  std::string Eval(const std::string& expression) { return EvalText(*state, expression); }
   std::vector<int> Shown() {
     std::vector<int> list;
     source->GetVisibleIndexes(list);

@@ -33,7 +33,7 @@ scripting::LuaSystem& ScriptingTest::StartSystem() {
   return *system;
 }
 
-std::string ScriptingTest::Eval(scripting::LuaState& lua, const std::string& expression) {
+std::string EvalText(scripting::LuaState& lua, const std::string& expression) {
   std::vector<scripting::LuaRef> results = lua.DoString("return tostring(" + expression + ")", "eval");
   if (results.empty()) return "nil";
   lua_State* L = lua.L();

@@ -11,6 +11,10 @@
 
 namespace vg::test {
 
+// Runs `return <expression>` in the state and gives the result as text ("nil" for none); for
+// fixtures that are not scripting fixtures too.
+std::string EvalText(scripting::LuaState& lua, const std::string& expression);
+
 class ScriptingTest : public EngineTest {
  protected:
   void SetUp() override;
@@ -21,7 +25,7 @@ class ScriptingTest : public EngineTest {
   // Creates a script system and runs its OnStart (which may throw).
   scripting::LuaSystem& StartSystem();
   // Runs `return <expression>` in the state and gives the result as text ("nil" for none).
-  static std::string Eval(scripting::LuaState& lua, const std::string& expression);
+  static std::string Eval(scripting::LuaState& lua, const std::string& expression) { return EvalText(lua, expression); }
 
   engine::Ref<scripting::LuaSystem> system;
 };
