@@ -6,6 +6,7 @@
 #include "core/pool/ListPool.h"
 #include "core/util/SetPropertyUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/lists/UIWrapDataContent.h"
 
 namespace vg::ui {
 
@@ -100,13 +101,25 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
   // Kept for the placement step of the same axis, which follows (one question per entry and axis).
   m_SizesAxis = axis;
   m_Sizes.resize(static_cast<std::size_t>(length) * 3);
+  float* sizes = m_Sizes.data();
+  UIWrapDataContent* bound = m_DataContent.Get();
+  if (controlSize && bound != nullptr) {
+    // The whole axis in one question; the source settles its pass once.
+    bound->GetSizesOfRange(axis, length, sizes);
+    if (forceExpand) {
+      for (int i = 0; i < length; ++i) sizes[i * 3 + 2] = std::max(sizes[i * 3 + 2], 1.0f);
+    }
+  } else {
+    for (int i = 0; i < length; ++i) {
+      float* kept = sizes + static_cast<std::size_t>(i) * 3;
+      GetChildSizes(i, axis, controlSize, forceExpand, kept[0], kept[1], kept[2]);
+    }
+  }
   for (int i = 0; i < length; ++i) {
-    float min, preferred, flexible;
-    GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
-    float* kept = &m_Sizes[static_cast<std::size_t>(i) * 3];
-    kept[0] = min;
-    kept[1] = preferred;
-    kept[2] = flexible;
+    const float* kept = sizes + static_cast<std::size_t>(i) * 3;
+    const float min = kept[0];
+    const float preferred = kept[1];
+    const float flexible = kept[2];
     if (alongOtherAxis) {
       totalMin = std::max(totalMin, min + paddingTotal);
       totalPreferred = std::max(totalPreferred, preferred + paddingTotal);
@@ -148,8 +161,37 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
     }
     GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
   };
+  // What SetChildRect does for a rectangle whose size this group drives, over the stored array.
+  const DrivenTransformProperties drivenSized =
+      DrivenTransformProperties::Anchors |
+      (axis == 0 ? DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::SizeDeltaX
+                 : DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaY);
+  ChildRect* children = m_ChildArray.data();
+  const float* sizes = m_Sizes.data();
+  const float contentX = content.xMin();
+  const float contentTop = content.yMax();
   if (alongOtherAxis) {
     const float innerSize = size - paddingTotal;
+    if (kept && controlSize) {
+      // GetStartOffset(axis, required, content), its constant part taken out of the loop.
+      const float alignment = GetAlignmentOnAxis(axis);
+      const float startBase = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+      for (int i = 0; i < count; ++i) {
+        const float* k = sizes + static_cast<std::size_t>(i) * 3;
+        const float required = std::clamp(innerSize, k[0], std::max(k[0], k[2] > 0 ? size : k[1]));
+        const float start = (size - (paddingTotal + required)) * alignment + startBase;
+        ChildRect& child = children[i];
+        if (axis == 0) {
+          child.rect.x = contentX + start;
+          child.rect.width = required;
+        } else {
+          child.rect.y = contentTop - start - required;
+          child.rect.height = required;
+        }
+        child.properties = child.properties | drivenSized;
+      }
+      return;
+    }
     for (int i = 0; i < count; ++i) {
       float min, preferred, flexible;
       sizesOf(i, min, preferred, flexible);
@@ -174,6 +216,24 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
   if (totalMin != totalPreferred) {
     t = (size - totalMin) / (totalPreferred - totalMin);
     t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
+  }
+  if (kept && controlSize) {
+    const float spacing = m_Spacing;
+    for (int i = 0; i < count; ++i) {
+      const float* k = sizes + static_cast<std::size_t>(i) * 3;
+      const float childSize = k[0] + t * (k[1] - k[0]) + k[2] * multiplier;
+      ChildRect& child = children[i];
+      if (axis == 0) {
+        child.rect.x = contentX + pos;
+        child.rect.width = childSize;
+      } else {
+        child.rect.y = contentTop - pos - childSize;
+        child.rect.height = childSize;
+      }
+      child.properties = child.properties | drivenSized;
+      pos += childSize + spacing;
+    }
+    return;
   }
   for (int i = 0; i < count; ++i) {
     float min, preferred, flexible;
