@@ -312,6 +312,10 @@ class UIWrapDataContentT : public UIWrapDataContent {
     }
     UIWrapItem* made = GenerateItem();
     if (made == nullptr) return nullptr;
+    // Room in the pool for every item there is, so that releasing them all at once (a jump of
+    // the view) allocates nothing.
+    const std::size_t items = m_VisibleItems.size() + 1;
+    if (m_InvisibleItems.capacity() < items) m_InvisibleItems.reserve(std::max(items, 2 * m_InvisibleItems.capacity()));
     auto* item = dynamic_cast<TItem*>(made);
     if (item == nullptr) {
       engine::Debug::LogError("UIWrapDataContent: the template's item is not of the list's item type; no item shown", this);
