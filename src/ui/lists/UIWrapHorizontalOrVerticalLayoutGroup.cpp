@@ -95,9 +95,11 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
   }
   const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
   const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-  float totalMin = paddingTotal;
-  float totalPreferred = paddingTotal;
-  float totalFlexible = 0;
+  // Summed in double: a float total of a million entries drifts by more than a percent, which
+  // would shrink every entry's share of the content.
+  double totalMin = paddingTotal;
+  double totalPreferred = paddingTotal;
+  double totalFlexible = 0;
   // Kept for the placement step of the same axis, which follows (one question per entry and axis).
   m_SizesAxis = axis;
   m_Sizes.resize(static_cast<std::size_t>(length) * 3);
@@ -121,12 +123,12 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
     const float preferred = kept[1];
     const float flexible = kept[2];
     if (alongOtherAxis) {
-      totalMin = std::max(totalMin, min + paddingTotal);
-      totalPreferred = std::max(totalPreferred, preferred + paddingTotal);
-      totalFlexible = std::max(totalFlexible, flexible);
+      totalMin = std::max(totalMin, static_cast<double>(min + paddingTotal));
+      totalPreferred = std::max(totalPreferred, static_cast<double>(preferred + paddingTotal));
+      totalFlexible = std::max(totalFlexible, static_cast<double>(flexible));
     } else {
-      totalMin += min + m_Spacing;
-      totalPreferred += preferred + m_Spacing;
+      totalMin += static_cast<double>(min) + m_Spacing;
+      totalPreferred += static_cast<double>(preferred) + m_Spacing;
       totalFlexible += flexible;
     }
   }
@@ -134,7 +136,8 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
     totalMin -= m_Spacing;
     totalPreferred -= m_Spacing;
   }
-  SetLayoutInputForAxis(totalMin, std::max(totalMin, totalPreferred), totalFlexible, axis);
+  SetLayoutInputForAxis(static_cast<float>(totalMin), static_cast<float>(std::max(totalMin, totalPreferred)),
+                        static_cast<float>(totalFlexible), axis);
 }
 
 void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
@@ -209,7 +212,8 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
   const float totalMin = GetTotalMinSize(axis);
   const float totalPreferred = GetTotalPreferredSize(axis);
   const float totalFlexible = GetTotalFlexibleSize(axis);
-  float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+  // In double for the same reason as the totals.
+  double pos = static_cast<double>(axis == 0 ? m_Padding.left : m_Padding.top);
   if (totalFlexible == 0 && size > totalPreferred) pos = GetStartOffset(axis, totalPreferred - paddingTotal);
   const float multiplier = size > totalPreferred && totalFlexible > 0 ? (size - totalPreferred) / totalFlexible : 0;
   float t = 0;
@@ -224,10 +228,10 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
       const float childSize = k[0] + t * (k[1] - k[0]) + k[2] * multiplier;
       ChildRect& child = children[i];
       if (axis == 0) {
-        child.rect.x = contentX + pos;
+        child.rect.x = static_cast<float>(contentX + pos);
         child.rect.width = childSize;
       } else {
-        child.rect.y = contentTop - pos - childSize;
+        child.rect.y = static_cast<float>(contentTop - pos - childSize);
         child.rect.height = childSize;
       }
       child.properties = child.properties | drivenSized;
@@ -240,10 +244,11 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
     sizesOf(i, min, preferred, flexible);
     const float childSize = min + t * (preferred - min) + flexible * multiplier;
     if (controlSize) {
-      SetChildRect(i, axis, pos, childSize, true, content);
+      SetChildRect(i, axis, static_cast<float>(pos), childSize, true, content);
     } else {
       const float fixedSize = source.GetSize(i, axis);
-      SetChildRect(i, axis, pos + alignmentOnAxis * (childSize - fixedSize), fixedSize, false, content);
+      SetChildRect(i, axis, static_cast<float>(pos + alignmentOnAxis * (childSize - fixedSize)), fixedSize, false,
+                   content);
     }
     pos += childSize + m_Spacing;
   }
