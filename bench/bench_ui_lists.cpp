@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/EngineTypes.h"
@@ -159,8 +160,12 @@ void BM_GeneralWindowPass(benchmark::State& state) { WindowPass(state, false); }
 
 void ScrollOneRow(benchmark::State& state, bool optimize) {
   ListWorld world(static_cast<int>(state.range(0)), optimize);
+  // VG_BENCH_TRACE_ALLOCS=1 prints the call stack of the scroll frames' allocations.
+  const bool trace = std::getenv("VG_BENCH_TRACE_ALLOCS") != nullptr;
   const long long before = bench::Allocations();
+  bench::TraceAllocations(trace);
   for (auto _ : state) world.ScrollRows(1);
+  bench::TraceAllocations(false);
   ReportAllocations(state, before);
 }
 void BM_FixedScrollOneRow(benchmark::State& state) { ScrollOneRow(state, true); }

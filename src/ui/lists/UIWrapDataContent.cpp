@@ -13,6 +13,10 @@ UIWrapLayoutGroup* UIWrapDataContent::uiWrapLayoutGroup() const {
   return m_UIWrapLayoutGroup.Get();
 }
 
+void UIWrapDataContent::GetSizesOfRange(int axis, int count, float* out) {
+  for (int i = 0; i < count; ++i, out += 3) GetSizes(i, axis, out[0], out[1], out[2]);
+}
+
 void UIWrapDataContent::SetDirty() {
   if (UIWrapLayoutGroup* group = uiWrapLayoutGroup()) group->SetDirty();
 }

@@ -32,6 +32,10 @@ class UIWrapDataContent : public engine::UIBehaviour, public IUIWrapDataContent 
   void GetSizes(int, int, float& min, float& preferred, float& flexible) override {
     min = preferred = flexible = 0.0f;
   }
+  // The sizes of entries 0 to count - 1 on `axis`: min, preferred and flexible of each in turn in
+  // `out` (3 * count floats), the answers GetSizes gives one entry at a time. The layout pass asks
+  // once per axis, so a source can settle what it needs for the pass once.
+  virtual void GetSizesOfRange(int axis, int count, float* out);
   // The rectangle of the item shown for `index`, or null.
   virtual engine::RectTransform* GetItemRectTransform(int index) = 0;
 

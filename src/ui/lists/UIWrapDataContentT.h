@@ -160,6 +160,34 @@ class UIWrapDataContentT : public UIWrapDataContent {
     GetWrapSizes(index, axis, min, preferred, flexible);
   }
 
+  // The pass is settled once (the template cast, its layout elements); then every entry takes the
+  // path GetSizes would take for it.
+  void GetSizesOfRange(int axis, int count, float* out) override {
+    axis = axis == 0 ? 0 : 1;
+    TItem* item = PassTemplate();
+    if (item != nullptr) {
+      const FixedSizes& fixed = TemplateFixedSizes(*item, m_TemplatePass);
+      if (fixed.present) {
+        for (int i = 0; i < count; ++i, out += 3) {
+          out[0] = fixed.min[axis];
+          out[1] = fixed.preferred[axis];
+          out[2] = fixed.flexible[axis];
+        }
+        return;
+      }
+      if (m_AutoSize) {
+        for (int i = 0; i < count; ++i, out += 3) GetSizes(i, axis, out[0], out[1], out[2]);
+        return;
+      }
+    }
+    struct RangeScope {
+      bool& flag;
+      explicit RangeScope(bool& f) : flag(f) { flag = true; }
+      ~RangeScope() { flag = false; }
+    } scope(m_InSizeRange);
+    for (int i = 0; i < count; ++i, out += 3) GetWrapSizes(i, axis, out[0], out[1], out[2]);
+  }
+
   // Destroys the hidden template copy and every item, and drops the data. The layout is not
   // marked dirty.
   void ClearAll() {
@@ -187,9 +215,20 @@ class UIWrapDataContentT : public UIWrapDataContent {
   // The template item's own answers for the entry; 0 without a TItem template or outside the
   // data.
   virtual void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) {
-    TItem* item = PassTemplate();
+    // Inside GetSizesOfRange the pass is settled unless the data or the template changed meanwhile.
+    TItem* item = m_InSizeRange && !m_SizesStale ? m_PassTemplate.Get() : PassTemplate();
     if (item != nullptr && index >= 0 && index < Length()) {
-      item->GetSizes((*m_Data)[static_cast<std::size_t>(index)], axis, min, preferred, flexible);
+      // Asked of TItem itself, so a final item type answers without virtual calls.
+      const TData& entry = (*m_Data)[static_cast<std::size_t>(index)];
+      if (axis == 0) {
+        min = item->GetMinWidth(entry);
+        preferred = item->GetPreferredWidth(entry);
+        flexible = item->GetFlexibleWidth(entry);
+      } else {
+        min = item->GetMinHeight(entry);
+        preferred = item->GetPreferredHeight(entry);
+        flexible = item->GetFlexibleHeight(entry);
+      }
       return;
     }
     min = preferred = flexible = 0.0f;
@@ -273,6 +312,10 @@ class UIWrapDataContentT : public UIWrapDataContent {
     }
     UIWrapItem* made = GenerateItem();
     if (made == nullptr) return nullptr;
+    // Room in the pool for every item there is, so that releasing them all at once (a jump of
+    // the view) allocates nothing.
+    const std::size_t items = m_VisibleItems.size() + 1;
+    if (m_InvisibleItems.capacity() < items) m_InvisibleItems.reserve(std::max(items, 2 * m_InvisibleItems.capacity()));
     auto* item = dynamic_cast<TItem*>(made);
     if (item == nullptr) {
       engine::Debug::LogError("UIWrapDataContent: the template's item is not of the list's item type; no item shown", this);
@@ -357,6 +400,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
   std::uint64_t m_SizePass = 0;
   std::int64_t m_SizePassFrame = -1;
   bool m_SizesStale = true;
+  bool m_InSizeRange = false;
 };
 
 }  // namespace vg::ui

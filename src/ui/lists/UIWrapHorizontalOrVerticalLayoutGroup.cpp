@@ -6,6 +6,7 @@
 #include "core/pool/ListPool.h"
 #include "core/util/SetPropertyUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/lists/UIWrapDataContent.h"
 
 namespace vg::ui {
 
@@ -94,26 +95,40 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
   }
   const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
   const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-  float totalMin = paddingTotal;
-  float totalPreferred = paddingTotal;
-  float totalFlexible = 0;
+  // Summed in double: a float total of a million entries drifts by more than a percent, which
+  // would shrink every entry's share of the content.
+  double totalMin = paddingTotal;
+  double totalPreferred = paddingTotal;
+  double totalFlexible = 0;
   // Kept for the placement step of the same axis, which follows (one question per entry and axis).
   m_SizesAxis = axis;
   m_Sizes.resize(static_cast<std::size_t>(length) * 3);
+  float* sizes = m_Sizes.data();
+  UIWrapDataContent* bound = m_DataContent.Get();
+  if (controlSize && bound != nullptr) {
+    // The whole axis in one question; the source settles its pass once.
+    bound->GetSizesOfRange(axis, length, sizes);
+    if (forceExpand) {
+      for (int i = 0; i < length; ++i) sizes[i * 3 + 2] = std::max(sizes[i * 3 + 2], 1.0f);
+    }
+  } else {
+    for (int i = 0; i < length; ++i) {
+      float* kept = sizes + static_cast<std::size_t>(i) * 3;
+      GetChildSizes(i, axis, controlSize, forceExpand, kept[0], kept[1], kept[2]);
+    }
+  }
   for (int i = 0; i < length; ++i) {
-    float min, preferred, flexible;
-    GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
-    float* kept = &m_Sizes[static_cast<std::size_t>(i) * 3];
-    kept[0] = min;
-    kept[1] = preferred;
-    kept[2] = flexible;
+    const float* kept = sizes + static_cast<std::size_t>(i) * 3;
+    const float min = kept[0];
+    const float preferred = kept[1];
+    const float flexible = kept[2];
     if (alongOtherAxis) {
-      totalMin = std::max(totalMin, min + paddingTotal);
-      totalPreferred = std::max(totalPreferred, preferred + paddingTotal);
-      totalFlexible = std::max(totalFlexible, flexible);
+      totalMin = std::max(totalMin, static_cast<double>(min + paddingTotal));
+      totalPreferred = std::max(totalPreferred, static_cast<double>(preferred + paddingTotal));
+      totalFlexible = std::max(totalFlexible, static_cast<double>(flexible));
     } else {
-      totalMin += min + m_Spacing;
-      totalPreferred += preferred + m_Spacing;
+      totalMin += static_cast<double>(min) + m_Spacing;
+      totalPreferred += static_cast<double>(preferred) + m_Spacing;
       totalFlexible += flexible;
     }
   }
@@ -121,7 +136,8 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
     totalMin -= m_Spacing;
     totalPreferred -= m_Spacing;
   }
-  SetLayoutInputForAxis(totalMin, std::max(totalMin, totalPreferred), totalFlexible, axis);
+  SetLayoutInputForAxis(static_cast<float>(totalMin), static_cast<float>(std::max(totalMin, totalPreferred)),
+                        static_cast<float>(totalFlexible), axis);
 }
 
 void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
@@ -148,8 +164,37 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
     }
     GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
   };
+  // What SetChildRect does for a rectangle whose size this group drives, over the stored array.
+  const DrivenTransformProperties drivenSized =
+      DrivenTransformProperties::Anchors |
+      (axis == 0 ? DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::SizeDeltaX
+                 : DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaY);
+  ChildRect* children = m_ChildArray.data();
+  const float* sizes = m_Sizes.data();
+  const float contentX = content.xMin();
+  const float contentTop = content.yMax();
   if (alongOtherAxis) {
     const float innerSize = size - paddingTotal;
+    if (kept && controlSize) {
+      // GetStartOffset(axis, required, content), its constant part taken out of the loop.
+      const float alignment = GetAlignmentOnAxis(axis);
+      const float startBase = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+      for (int i = 0; i < count; ++i) {
+        const float* k = sizes + static_cast<std::size_t>(i) * 3;
+        const float required = std::clamp(innerSize, k[0], std::max(k[0], k[2] > 0 ? size : k[1]));
+        const float start = (size - (paddingTotal + required)) * alignment + startBase;
+        ChildRect& child = children[i];
+        if (axis == 0) {
+          child.rect.x = contentX + start;
+          child.rect.width = required;
+        } else {
+          child.rect.y = contentTop - start - required;
+          child.rect.height = required;
+        }
+        child.properties = child.properties | drivenSized;
+      }
+      return;
+    }
     for (int i = 0; i < count; ++i) {
       float min, preferred, flexible;
       sizesOf(i, min, preferred, flexible);
@@ -167,7 +212,8 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
   const float totalMin = GetTotalMinSize(axis);
   const float totalPreferred = GetTotalPreferredSize(axis);
   const float totalFlexible = GetTotalFlexibleSize(axis);
-  float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+  // In double for the same reason as the totals.
+  double pos = static_cast<double>(axis == 0 ? m_Padding.left : m_Padding.top);
   if (totalFlexible == 0 && size > totalPreferred) pos = GetStartOffset(axis, totalPreferred - paddingTotal);
   const float multiplier = size > totalPreferred && totalFlexible > 0 ? (size - totalPreferred) / totalFlexible : 0;
   float t = 0;
@@ -175,15 +221,34 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
     t = (size - totalMin) / (totalPreferred - totalMin);
     t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
   }
+  if (kept && controlSize) {
+    const float spacing = m_Spacing;
+    for (int i = 0; i < count; ++i) {
+      const float* k = sizes + static_cast<std::size_t>(i) * 3;
+      const float childSize = k[0] + t * (k[1] - k[0]) + k[2] * multiplier;
+      ChildRect& child = children[i];
+      if (axis == 0) {
+        child.rect.x = static_cast<float>(contentX + pos);
+        child.rect.width = childSize;
+      } else {
+        child.rect.y = static_cast<float>(contentTop - pos - childSize);
+        child.rect.height = childSize;
+      }
+      child.properties = child.properties | drivenSized;
+      pos += childSize + spacing;
+    }
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     float min, preferred, flexible;
     sizesOf(i, min, preferred, flexible);
     const float childSize = min + t * (preferred - min) + flexible * multiplier;
     if (controlSize) {
-      SetChildRect(i, axis, pos, childSize, true, content);
+      SetChildRect(i, axis, static_cast<float>(pos), childSize, true, content);
     } else {
       const float fixedSize = source.GetSize(i, axis);
-      SetChildRect(i, axis, pos + alignmentOnAxis * (childSize - fixedSize), fixedSize, false, content);
+      SetChildRect(i, axis, static_cast<float>(pos + alignmentOnAxis * (childSize - fixedSize)), fixedSize, false,
+                   content);
     }
     pos += childSize + m_Spacing;
   }

@@ -282,6 +282,49 @@ TEST_F(UIWrapDataContentTest, AutoSizeMeasuresTheTemplateFilledWithTheEntry) {
   EXPECT_EQ(preferred, 0);
 }
 
+// The layout pass asks a whole axis in one call: every entry must get what it gets alone, on
+// each path (the template's layout element, autoSize, the item's own answers).
+TEST_F(UIWrapDataContentTest, AnAxisAskedInOneCallAnswersAsEachEntryAskedAlone) {
+  templ->node()->AddComponent<EntryHeight>();
+  engine::LayoutElement* element = nullptr;
+  struct Case {
+    bool element;
+    bool autoSize;
+  };
+  for (const Case& c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+    if (c.element && element == nullptr) {
+      element = templ->node()->AddComponent<engine::LayoutElement>();
+      element->SetPreferredHeight(80);
+      element->SetMinWidth(3);
+    }
+    source->SetAutoSize(c.autoSize);
+    Step();
+    for (int axis : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "element " << c.element << " autoSize " << c.autoSize << " axis " << axis);
+      std::vector<float> range(50 * 3, -1.0f);
+      source->GetSizesOfRange(axis, 50, range.data());
+      for (int i = 0; i < 50; ++i) {
+        float min = -1, preferred = -1, flexible = -1;
+        source->GetSizes(i, axis, min, preferred, flexible);
+        EXPECT_EQ(range[i * 3], min) << i;
+        EXPECT_EQ(range[i * 3 + 1], preferred) << i;
+        EXPECT_EQ(range[i * 3 + 2], flexible) << i;
+      }
+      // Spot checks that the paths differ, so the comparison above means something.
+      const float expected = c.element ? 80.0f : c.autoSize ? 1070.0f : 1107.0f;
+      if (axis == 1) EXPECT_EQ(range[7 * 3 + 1], expected);
+    }
+  }
+  // Entries beyond the data answer 0, as alone.
+  std::vector<float> range(52 * 3, -1.0f);
+  element->SetEnabled(false);
+  source->SetAutoSize(false);
+  Step();
+  source->GetSizesOfRange(1, 52, range.data());
+  EXPECT_EQ(range[49 * 3 + 1], 1149.0f);
+  EXPECT_EQ(range[51 * 3 + 1], 0.0f);
+}
+
 TEST_F(UIWrapDataContentTest, ANewTemplateDropsTheMeasuringCopyOfTheOldOne) {
   Ref<TestItem> oldMode(source->uiWrapItemMode());
   ASSERT_NE(oldMode, nullptr);

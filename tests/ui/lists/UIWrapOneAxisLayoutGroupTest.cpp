@@ -57,6 +57,23 @@ TEST_F(OneAxisListTest, FixedSizeColumnOfTenThousandShowsItsFirstFiveAndReusesTh
   EXPECT_EQ(source->created, 5);
 }
 
+// The totals and positions of a million entries stay exact: summed in float they drifted by more
+// than a percent, every entry came out shorter than its size and a sixth item showed in the view.
+TEST_F(OneAxisListTest, GeneralModeColumnOfAMillionKeepsEveryEntryItsSize) {
+  UIWrapVerticalLayoutGroup* group = MakeColumn(1000000, false);
+  Step();
+  EXPECT_EQ(group->preferredHeight(), 109999990.0f);
+  Rect slot;
+  ASSERT_TRUE(group->GetItemRect(37, slot));
+  EXPECT_EQ(slot, Rect(-150, -4170, 300, 100));
+  ASSERT_TRUE(group->GetItemRect(999999, slot));
+  EXPECT_EQ(slot.height, 100.0f);
+  EXPECT_EQ(slot.yMin(), -109999990.0f);
+  ScrollTo(0, 3520);
+  Step();
+  EXPECT_EQ(source->Shown(), (Indexes{32, 33, 34, 35, 36}));
+}
+
 TEST_F(OneAxisListTest, ScrollingReleasesAscendingThenShowsAscendingInBothModes) {
   for (bool optimize : {true, false}) {
     SCOPED_TRACE(optimize ? "fixed size" : "general");
