@@ -2,9 +2,9 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/CullingMaskManager.h"
-#include "worldrender/LineAdvanceRendererLoaderMgr.h"
-#include "worldrender/LowSpriteAdvancedRendererLoaderMgr.h"
-#include "worldrender/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
+#include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
+#include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 
 namespace vg::worldrender {
 

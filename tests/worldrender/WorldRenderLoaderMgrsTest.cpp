@@ -5,9 +5,9 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "assets/loaders/LoaderMgrTestPackage.h"
-#include "worldrender/LineAdvanceRendererLoaderMgr.h"
-#include "worldrender/LowSpriteAdvancedRendererLoaderMgr.h"
-#include "worldrender/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
+#include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
+#include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 #include "worldrender/WorldRenderServices.h"
 
 namespace vg::worldrender {
@@ -93,19 +93,19 @@ TEST_F(WorldRenderLoaderMgrsTest, RenderersMarkDirtyOnlyForADifferentSprite) {
   sprite->m_Width = 5;
   line->SetSprite(sprite);
   EXPECT_TRUE(line->isMaterialDirty());
-  line->Rebuild();
+  line->Rebuild(nullptr);
   line->SetSprite(sprite);
   EXPECT_FALSE(line->isMaterialDirty());
   EXPECT_FALSE(line->isVerticesDirty());
   line->SetNativeSize();
   EXPECT_TRUE(line->isVerticesDirty());
-  line->Rebuild();
+  line->Rebuild(nullptr);
   line->SetNativeSize();
   EXPECT_FALSE(line->isVerticesDirty()) << "the size did not change";
 
   auto low = Make<LowSpriteAdvancedRenderer>("Low");
   low->SetSprite(sprite);
-  low->Rebuild();
+  low->Rebuild(nullptr);
   low->SetSprite(sprite);
   EXPECT_FALSE(low->isVerticesDirty());
   engine::Object::DestroyImmediate(sprite.Get());

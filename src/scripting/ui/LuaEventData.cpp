@@ -7,7 +7,7 @@
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/LuaCall.h"
 #include "scripting/binding/StackGuard.h"
-#include "ui/input/PinchEvents.h"
+#include "engine/ui/PinchEvents.h"
 
 namespace vg::scripting {
 
@@ -70,7 +70,7 @@ bool PushPointerMember(lua_State* L, const engine::PointerEventData& d, std::str
   else if (key == "dragging") PushValue(L, d.dragging);
   else if (key == "pointerPress") PushObject(L, d.pointerPress.Get());
   else if (key == "pointerEnter") PushObject(L, d.pointerEnter.Get());
-  else if (const auto* touch = dynamic_cast<const ui::TouchEventData*>(&d)) {
+  else if (const auto* touch = dynamic_cast<const engine::TouchEventData*>(&d)) {
     if (key == "pinching") PushValue(L, touch->pinching);
     else if (key == "pointerPinch") PushObject(L, touch->pointerPinch.Get());
     else return false;
@@ -80,7 +80,7 @@ bool PushPointerMember(lua_State* L, const engine::PointerEventData& d, std::str
   return true;
 }
 
-bool PushPinchMember(lua_State* L, const ui::PinchEventData& pinch, std::string_view key) {
+bool PushPinchMember(lua_State* L, const engine::PinchEventData& pinch, std::string_view key) {
   if (key == "touches") {
     lua_createtable(L, static_cast<int>(pinch.touches.size()), 0);
     for (std::size_t i = 0; i < pinch.touches.size(); ++i) {
@@ -99,10 +99,10 @@ bool PushPinchMember(lua_State* L, const ui::PinchEventData& pinch, std::string_
   return true;
 }
 
-ui::TouchEventData* CheckTouch(lua_State* L, int index) {
+engine::TouchEventData* CheckTouch(lua_State* L, int index) {
   engine::BaseEventData* data = CheckLuaEventData(L, index);
   if (data == nullptr) return nullptr;
-  if (auto* touch = dynamic_cast<ui::TouchEventData*>(data)) return touch;
+  if (auto* touch = dynamic_cast<engine::TouchEventData*>(data)) return touch;
   throw LuaArgumentError("bad argument #3 (touch event data expected)");
 }
 
@@ -110,7 +110,7 @@ ui::TouchEventData* CheckTouch(lua_State* L, int index) {
 int NewIndex(lua_State* L) {
   engine::BaseEventData& data = LiveData(L, 1);
   const std::string_view key = lua_type(L, 2) == LUA_TSTRING ? LuaType<std::string_view>::Check(L, 2) : "";
-  if (auto* touch = dynamic_cast<ui::TouchEventData*>(&data)) {
+  if (auto* touch = dynamic_cast<engine::TouchEventData*>(&data)) {
     if (key == "pinching") {
       touch->pinching = lua_toboolean(L, 3) != 0;
       return 0;
@@ -119,7 +119,7 @@ int NewIndex(lua_State* L) {
       touch->pointerPinch = engine::Ref<engine::Scenode>(LuaType<engine::Scenode*>::Check(L, 3));
       return 0;
     }
-  } else if (auto* pinch = dynamic_cast<ui::PinchEventData*>(&data)) {
+  } else if (auto* pinch = dynamic_cast<engine::PinchEventData*>(&data)) {
     if (key == "pointerPinch") {
       pinch->pointerPinch = engine::Ref<engine::Scenode>(LuaType<engine::Scenode*>::Check(L, 3));
       return 0;
@@ -150,7 +150,7 @@ bool PushKindMember(lua_State* L, engine::BaseEventData& data, std::string_view 
     else return false;
     return true;
   }
-  if (const auto* pinch = dynamic_cast<const ui::PinchEventData*>(&data)) return PushPinchMember(L, *pinch, key);
+  if (const auto* pinch = dynamic_cast<const engine::PinchEventData*>(&data)) return PushPinchMember(L, *pinch, key);
   return false;
 }
 

@@ -22,10 +22,10 @@ TriggerTypeMappings MakeTriggerTypeMappings() {
       {typeid(engine::IEndDragHandler), T::EndDrag},
       {typeid(engine::ISubmitHandler), T::Submit},
       {typeid(engine::ICancelHandler), T::Cancel},
-      {typeid(IInitializePotentialPinchHandler), T::InitializePotentialPinch},
-      {typeid(IBeginPinchHandler), T::BeginPinch},
-      {typeid(IPinchHandler), T::Pinch},
-      {typeid(IEndPinchHandler), T::EndPinch},
+      {typeid(engine::IInitializePotentialPinchHandler), T::InitializePotentialPinch},
+      {typeid(engine::IBeginPinchHandler), T::BeginPinch},
+      {typeid(engine::IPinchHandler), T::Pinch},
+      {typeid(engine::IEndPinchHandler), T::EndPinch},
   };
 }
 

@@ -10,23 +10,23 @@
 #include "engine/ui/EventHandlers.h"
 #include "scripting/ui/LuaEventTriggerType.h"
 #include "ui/input/IEventIgnoreHandler.h"
-#include "ui/input/PinchEvents.h"
+#include "engine/ui/PinchEvents.h"
 
 namespace vg::scripting {
 
-using ui::IBeginPinchHandler;
-using ui::IEndPinchHandler;
+using engine::IBeginPinchHandler;
+using engine::IEndPinchHandler;
 using ui::IEventIgnoreHandler;
-using ui::IInitializePotentialPinchHandler;
-using ui::IPinchHandler;
-using ui::PinchEventData;
-using ui::TouchEventData;
+using engine::IInitializePotentialPinchHandler;
+using engine::IPinchHandler;
+using engine::PinchEventData;
+using engine::TouchEventData;
 
 class LuaEventTriggerHandlers : public engine::Behaviour,
-                                public IInitializePotentialPinchHandler,
-                                public IBeginPinchHandler,
-                                public IPinchHandler,
-                                public IEndPinchHandler,
+                                public engine::IInitializePotentialPinchHandler,
+                                public engine::IBeginPinchHandler,
+                                public engine::IPinchHandler,
+                                public engine::IEndPinchHandler,
                                 public IEventIgnoreHandler,
                                 public engine::IBeginDragHandler,
                                 public engine::ICancelHandler,
@@ -52,10 +52,10 @@ class LuaEventTriggerHandlers : public engine::Behaviour,
   using IEventIgnoreHandler::CanIgnore;
   bool CanIgnore(const std::type_info& handlerKind) const override;
 
-  void OnInitializePotentialPinch(TouchEventData& d) override { Execute(LuaEventTriggerType::InitializePotentialPinch, &d); }
-  void OnBeginPinch(PinchEventData& d) override { Execute(LuaEventTriggerType::BeginPinch, &d); }
-  void OnPinch(PinchEventData& d) override { Execute(LuaEventTriggerType::Pinch, &d); }
-  void OnEndPinch(PinchEventData& d) override { Execute(LuaEventTriggerType::EndPinch, &d); }
+  void OnInitializePotentialPinch(engine::TouchEventData& d) override { Execute(LuaEventTriggerType::InitializePotentialPinch, &d); }
+  void OnBeginPinch(engine::PinchEventData& d) override { Execute(LuaEventTriggerType::BeginPinch, &d); }
+  void OnPinch(engine::PinchEventData& d) override { Execute(LuaEventTriggerType::Pinch, &d); }
+  void OnEndPinch(engine::PinchEventData& d) override { Execute(LuaEventTriggerType::EndPinch, &d); }
   void OnBeginDrag(engine::PointerEventData& d) override { Execute(LuaEventTriggerType::BeginDrag, &d); }
   void OnCancel(engine::BaseEventData& d) override { Execute(LuaEventTriggerType::Cancel, &d); }
   void OnDeselect(engine::BaseEventData& d) override { Execute(LuaEventTriggerType::Deselect, &d); }

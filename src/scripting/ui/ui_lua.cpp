@@ -176,10 +176,10 @@ Data& Require(engine::BaseEventData* data) {
 
 #define VG_RAISE(Method, Data) \
   void Raise##Method(LuaEventTriggerV2* self, engine::BaseEventData* data) { self->Method(Require<Data>(data)); }
-VG_RAISE(OnInitializePotentialPinch, TouchEventData)
-VG_RAISE(OnBeginPinch, PinchEventData)
-VG_RAISE(OnPinch, PinchEventData)
-VG_RAISE(OnEndPinch, PinchEventData)
+VG_RAISE(OnInitializePotentialPinch, engine::TouchEventData)
+VG_RAISE(OnBeginPinch, engine::PinchEventData)
+VG_RAISE(OnPinch, engine::PinchEventData)
+VG_RAISE(OnEndPinch, engine::PinchEventData)
 VG_RAISE(OnBeginDrag, engine::PointerEventData)
 VG_RAISE(OnCancel, engine::BaseEventData)
 VG_RAISE(OnDeselect, engine::BaseEventData)

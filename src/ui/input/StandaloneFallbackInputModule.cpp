@@ -43,7 +43,7 @@ Scenode* StandaloneFallbackInputModule::GetLastRaycastResult(int pointerId) cons
 void StandaloneFallbackInputModule::OnEnable() {
   engine::StandaloneInputModule::OnEnable();
   // A pinch in progress is forgotten.
-  m_PinchEventData = std::make_unique<PinchEventData>(eventSystem());
+  m_PinchEventData = std::make_unique<engine::PinchEventData>(eventSystem());
 }
 
 bool StandaloneFallbackInputModule::ShouldActivateModule() const {
@@ -62,7 +62,7 @@ void StandaloneFallbackInputModule::ActivateModule() {
 void StandaloneFallbackInputModule::DeactivateModule() {
   engine::StandaloneInputModule::DeactivateModule();
   m_InputPointerEvent = nullptr;
-  m_PinchEventData = std::make_unique<PinchEventData>(eventSystem());
+  m_PinchEventData = std::make_unique<engine::PinchEventData>(eventSystem());
   m_Retired.clear();
 }
 
@@ -122,8 +122,8 @@ void StandaloneFallbackInputModule::FreeRetired() {
 // ---- touches ----
 
 bool StandaloneFallbackInputModule::ProcessTouchEvents() {
-  if (m_PinchEventData == nullptr) m_PinchEventData = std::make_unique<PinchEventData>(eventSystem());
-  PinchEventData& pinch = *m_PinchEventData;
+  if (m_PinchEventData == nullptr) m_PinchEventData = std::make_unique<engine::PinchEventData>(eventSystem());
+  engine::PinchEventData& pinch = *m_PinchEventData;
   pinch.touches.clear();
   const int count = Input::touchCount();
   for (int i = 0; i < count; ++i) {
@@ -131,7 +131,7 @@ bool StandaloneFallbackInputModule::ProcessTouchEvents() {
     if (touch.type == engine::TouchType::Indirect) continue;
     bool pressed = false;
     bool released = false;
-    TouchEventData& event = GetTouchPointerEventData(touch, pressed, released);
+    engine::TouchEventData& event = GetTouchPointerEventData(touch, pressed, released);
     ProcessTouchPress(event, pressed, released);
     if (released) {
       RetirePointerData(event.pointerId);
@@ -142,23 +142,23 @@ bool StandaloneFallbackInputModule::ProcessTouchEvents() {
     m_RaycastResultCache.clear();
   }
   ProcessPinch();
-  for (TouchEventData* touch : pinch.touches) ProcessDrag(*touch);
+  for (engine::TouchEventData* touch : pinch.touches) ProcessDrag(*touch);
   return Input::touchCount() > 0;
 }
 
-TouchEventData& StandaloneFallbackInputModule::GetTouchPointerEventData(const engine::Touch& touch, bool& pressed,
+engine::TouchEventData& StandaloneFallbackInputModule::GetTouchPointerEventData(const engine::Touch& touch, bool& pressed,
                                                                         bool& released) {
   auto it = m_PointerData.find(touch.fingerId);
-  bool created = it == m_PointerData.end() || dynamic_cast<TouchEventData*>(it->second.get()) == nullptr;
+  bool created = it == m_PointerData.end() || dynamic_cast<engine::TouchEventData*>(it->second.get()) == nullptr;
   if (created) {
-    auto data = std::make_unique<TouchEventData>(eventSystem());
+    auto data = std::make_unique<engine::TouchEventData>(eventSystem());
     data->pointerId = touch.fingerId;
     if (it != m_PointerData.end()) {
       RetirePointerData(touch.fingerId);
     }
     it = m_PointerData.insert_or_assign(touch.fingerId, std::move(data)).first;
   }
-  auto& event = static_cast<TouchEventData&>(*it->second);
+  auto& event = static_cast<engine::TouchEventData&>(*it->second);
   event.Reset();
   pressed = created || touch.phase == engine::TouchPhase::Began;
   released = touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
@@ -234,7 +234,7 @@ void StandaloneFallbackInputModule::ReleaseTargets(PointerEventData& event, bool
 }
 
 void StandaloneFallbackInputModule::ProcessTouchPress(PointerEventData& pointerEvent, bool pressed, bool released) {
-  auto& touch = static_cast<TouchEventData&>(pointerEvent);
+  auto& touch = static_cast<engine::TouchEventData&>(pointerEvent);
   if (pressed) {
     StartPress(touch);
     Scenode* over = touch.pointerCurrentRaycast.node.Get();
@@ -243,10 +243,10 @@ void StandaloneFallbackInputModule::ProcessTouchPress(PointerEventData& pointerE
       touch.pointerEnter = engine::Ref<Scenode>(over);
     }
     PressTargets(touch);
-    touch.pointerPinch = engine::Ref<Scenode>(GetEventHandlerOrFallback<IPinchHandler>());
+    touch.pointerPinch = engine::Ref<Scenode>(GetEventHandlerOrFallback<engine::IPinchHandler>());
     if (Scenode* pinchTarget = touch.pointerPinch.Get()) {
-      EE::Execute<IInitializePotentialPinchHandler>(pinchTarget, touch,
-                                                    PinchExecuteEvents::initializePotentialPinchHandler);
+      EE::Execute<engine::IInitializePotentialPinchHandler>(pinchTarget, touch,
+                                                    engine::PinchExecuteEvents::initializePotentialPinchHandler);
     }
   }
   if (released) {
@@ -255,9 +255,9 @@ void StandaloneFallbackInputModule::ProcessTouchPress(PointerEventData& pointerE
     const bool clicks = click != nullptr && touch.eligibleForClick &&
                         click == GetEventHandlerOrFallback<engine::IPointerClickHandler>();
     ReleaseTargets(touch, clicks);
-    PinchEventData& pinch = *m_PinchEventData;
+    engine::PinchEventData& pinch = *m_PinchEventData;
     if (pinch.HasPinch(&touch) && pinch.pointerPinch.Get() != nullptr && pinch.pinching()) {
-      EE::Execute<IEndPinchHandler>(pinch.pointerPinch.Get(), pinch, PinchExecuteEvents::endPinchHandler);
+      EE::Execute<engine::IEndPinchHandler>(pinch.pointerPinch.Get(), pinch, engine::PinchExecuteEvents::endPinchHandler);
       pinch.SetPinching(false);
     }
     if (Scenode* enter = touch.pointerEnter.Get()) EE::Execute<engine::IPointerExitHandler>(enter, touch, EE::pointerExitHandler);
@@ -268,38 +268,38 @@ void StandaloneFallbackInputModule::ProcessTouchPress(PointerEventData& pointerE
 }
 
 void StandaloneFallbackInputModule::ProcessPinch() {
-  PinchEventData& pinch = *m_PinchEventData;
+  engine::PinchEventData& pinch = *m_PinchEventData;
   if (pinch.Prepare()) {
     // The drag threshold counts from here, for a new pair and for the finger left over.
-    for (TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
+    for (engine::TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
       if (finger != nullptr) finger->pressPosition = finger->position;
     }
   }
   if (pinch.pinching() && pinch.pointerPinch.Get() == nullptr) pinch.SetPinching(false);  // target destroyed
   if (!pinch.IsPointerMoving() || Input::cursorLocked() || pinch.pointerPinch.Get() == nullptr) return;
-  for (TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
+  for (engine::TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
     if (finger == nullptr || !finger->dragging) continue;
     if (Scenode* drag = finger->pointerDrag.Get()) EE::Execute<engine::IEndDragHandler>(drag, *finger, EE::endDragHandler);
     finger->dragging = false;
   }
   if (!pinch.pinching() && pinch.ShouldStartPinch(DragThreshold())) {
-    if (Scenode* target = pinch.pointerPinch.Get()) EE::Execute<IBeginPinchHandler>(target, pinch, PinchExecuteEvents::beginPinchHandler);
+    if (Scenode* target = pinch.pointerPinch.Get()) EE::Execute<engine::IBeginPinchHandler>(target, pinch, engine::PinchExecuteEvents::beginPinchHandler);
     pinch.SetPinching(true);
   }
   if (!pinch.pinching()) return;
-  for (TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
+  for (engine::TouchEventData* finger : {pinch.pinchStart, pinch.pinchEnd}) {
     if (finger != nullptr && finger->pointerPress.Get() != pinch.pointerPinch.Get()) CancelPress(*finger);
   }
   pinch.CalculateDelta();
-  if (Scenode* target = pinch.pointerPinch.Get()) EE::Execute<IPinchHandler>(target, pinch, PinchExecuteEvents::pinchHandler);
+  if (Scenode* target = pinch.pointerPinch.Get()) EE::Execute<engine::IPinchHandler>(target, pinch, engine::PinchExecuteEvents::pinchHandler);
 }
 
-void StandaloneFallbackInputModule::ProcessDrag(TouchEventData& touch) {
+void StandaloneFallbackInputModule::ProcessDrag(engine::TouchEventData& touch) {
   Scenode* drag = touch.pointerDrag.Get();
   if (!touch.IsPointerMoving() || Input::cursorLocked() || drag == nullptr || touch.pinching) return;
   if (drag == m_PinchEventData->pointerPinch.Get()) return;
   if (!touch.dragging &&
-      PinchEventData::ShouldStartDrag(touch.pressPosition, touch.position, DragThreshold(), touch.useDragThreshold)) {
+      engine::PinchEventData::ShouldStartDrag(touch.pressPosition, touch.position, DragThreshold(), touch.useDragThreshold)) {
     EE::Execute<engine::IBeginDragHandler>(drag, touch, EE::beginDragHandler);
     touch.dragging = true;
   }

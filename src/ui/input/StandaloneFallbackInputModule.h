@@ -8,12 +8,13 @@
 //    (or its nearest ancestor with such a handler): the node of the most recently enabled
 //    InputModuleFallback. So a tap on a window part without a click handler, or on a relay
 //    without an entry for the event, reaches the UI below it or the world view.
-// 2. Two-finger pinch events (PinchEvents.h): each finger's pointer data is a TouchEventData;
+// 2. Two-finger pinch events (PinchEvents.h): each finger's pointer data is a engine::TouchEventData;
 //    after the frame's touches the pinch step keeps or forms the pair, ends the pair's drags,
 //    begins the pinch once a finger moved the drag threshold and sends a pinch event on every
 //    moving frame after. A touch sends drag events on every moving frame, also before its drag
 //    has begun (no begin-drag below the threshold, no press cancelled).
-// 3. Queries for camera controllers: whether a pointer is over a draggable node.
+// 3. Queries for camera controllers (engine::IPointerTargetQueries): whether a pointer is over a
+//    draggable node, and the node it was last over.
 //
 // A touch is clicked only when released over the click handler it pressed; a mouse button clicks
 // what it pressed wherever it is released. Losing the application's focus during a drag ends it
@@ -27,27 +28,25 @@
 #include "engine/loop/Runtime.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/IPointerTargetQueries.h"
 #include "engine/ui/InputModules.h"
 #include "ui/input/IEventIgnoreHandler.h"
-#include "ui/input/PinchEvents.h"
+#include "engine/ui/PinchEvents.h"
 
 namespace vg::ui {
 
-class StandaloneFallbackInputModule : public engine::StandaloneInputModule {
+class StandaloneFallbackInputModule : public engine::StandaloneInputModule, public engine::IPointerTargetQueries {
  public:
   engine::Scenode* FallbackTarget() const { return m_FallbackTarget.Get(); }
   void SetFallbackTarget(engine::Scenode* target) { m_FallbackTarget = engine::Ref<engine::Scenode>(target); }
 
-  // Whether the last pointer data of that id is over a node that is, or lies below, an active
-  // drag handler.
-  bool IsPointerOverScenodeDraggable() const { return IsPointerOverScenodeDraggable(kMouseLeftId); }
-  bool IsPointerOverScenodeDraggable(int pointerId) const;
-  // The node the last pointer data of that id is over, or null.
-  engine::Scenode* GetLastRaycastResult() const { return GetLastRaycastResult(kMouseLeftId); }
-  engine::Scenode* GetLastRaycastResult(int pointerId) const;
+  using engine::IPointerTargetQueries::GetLastRaycastResult;
+  using engine::IPointerTargetQueries::IsPointerOverScenodeDraggable;
+  bool IsPointerOverScenodeDraggable(int pointerId) const override;
+  engine::Scenode* GetLastRaycastResult(int pointerId) const override;
 
   // The pinch record of this module (a fresh one each time it is enabled).
-  const PinchEventData* pinchEventData() const { return m_PinchEventData.get(); }
+  const engine::PinchEventData* pinchEventData() const { return m_PinchEventData.get(); }
 
   void OnEnable() override;
   void Process() override;
@@ -93,11 +92,11 @@ class StandaloneFallbackInputModule : public engine::StandaloneInputModule {
  protected:
   bool ShouldIgnoreEventsOnNoFocus() const override { return true; }
   bool ProcessTouchEvents() override;
-  TouchEventData& GetTouchPointerEventData(const engine::Touch& touch, bool& pressed, bool& released) override;
+  engine::TouchEventData& GetTouchPointerEventData(const engine::Touch& touch, bool& pressed, bool& released) override;
   void ProcessTouchPress(engine::PointerEventData& pointerEvent, bool pressed, bool released) override;
   void ProcessPinch();
   using engine::StandaloneInputModule::ProcessDrag;
-  void ProcessDrag(TouchEventData& touch);
+  void ProcessDrag(engine::TouchEventData& touch);
   MouseState& GetMousePointerEventData(int id = 0) override;
   void ProcessScroll(engine::PointerEventData& leftData) override;
   void ProcessMousePress(ButtonState& state) override;
@@ -124,7 +123,7 @@ class StandaloneFallbackInputModule : public engine::StandaloneInputModule {
   engine::Vector2 m_MousePosition{0, 0};
   // The pointer most recently pressed or released (its data stays in the map while named here).
   engine::PointerEventData* m_InputPointerEvent = nullptr;
-  std::unique_ptr<PinchEventData> m_PinchEventData;
+  std::unique_ptr<engine::PinchEventData> m_PinchEventData;
   std::vector<std::unique_ptr<engine::PointerEventData>> m_Retired;
 };
 

@@ -46,8 +46,8 @@ TEST_F(LuaEventTriggerTest, EveryHandlerReachesTheEntryOfItsId) {
   engine::PointerEventData pointer;
   engine::AxisEventData axis;
   engine::BaseEventData base;
-  TouchEventData touch;
-  PinchEventData pinch;
+  engine::TouchEventData touch;
+  engine::PinchEventData pinch;
   trigger->OnPointerEnter(pointer);
   trigger->OnPointerExit(pointer);
   trigger->OnPointerDown(pointer);

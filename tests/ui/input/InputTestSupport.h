@@ -28,10 +28,10 @@ class PinchTraceHandler final : public engine::UIBehaviour,
                                 public engine::IDragHandler,
                                 public engine::IEndDragHandler,
                                 public engine::IDropHandler,
-                                public ui::IInitializePotentialPinchHandler,
-                                public ui::IBeginPinchHandler,
-                                public ui::IPinchHandler,
-                                public ui::IEndPinchHandler {
+                                public engine::IInitializePotentialPinchHandler,
+                                public engine::IBeginPinchHandler,
+                                public engine::IPinchHandler,
+                                public engine::IEndPinchHandler {
  public:
   explicit PinchTraceHandler(std::vector<std::string>* trace) : m_Trace(trace) {}
   void OnPointerDown(engine::PointerEventData& d) override { Log("Down", d); }
@@ -42,18 +42,18 @@ class PinchTraceHandler final : public engine::UIBehaviour,
   void OnDrag(engine::PointerEventData& d) override { Log("Drag", d); }
   void OnEndDrag(engine::PointerEventData& d) override { Log("EndDrag", d); }
   void OnDrop(engine::PointerEventData& d) override { Log("Drop", d); }
-  void OnInitializePotentialPinch(ui::TouchEventData& d) override { Log("InitPinch", d); }
-  void OnBeginPinch(ui::PinchEventData& d) override {
+  void OnInitializePotentialPinch(engine::TouchEventData& d) override { Log("InitPinch", d); }
+  void OnBeginPinch(engine::PinchEventData& d) override {
     m_Trace->push_back(node()->GetName() + ":BeginPinch");
     lastPinchDelta = d.lastPinchDelta;
     pinchDelta = d.pinchDelta;
   }
-  void OnPinch(ui::PinchEventData& d) override {
+  void OnPinch(engine::PinchEventData& d) override {
     m_Trace->push_back(node()->GetName() + ":Pinch");
     lastPinchDelta = d.lastPinchDelta;
     pinchDelta = d.pinchDelta;
   }
-  void OnEndPinch(ui::PinchEventData&) override { m_Trace->push_back(node()->GetName() + ":EndPinch"); }
+  void OnEndPinch(engine::PinchEventData&) override { m_Trace->push_back(node()->GetName() + ":EndPinch"); }
 
   engine::Vector2 lastPinchDelta{0, 0};
   engine::Vector2 pinchDelta{0, 0};

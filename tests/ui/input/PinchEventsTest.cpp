@@ -1,4 +1,4 @@
-#include "ui/input/PinchEvents.h"
+#include "engine/ui/PinchEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ class PinchGestureTest : public InputModuleTest {
     target = MakeImage(canvas->node(), "Target", {0, 0}, {1000, 800})->node();
     handler = target->AddComponent<PinchTraceHandler>(&trace);
   }
-  const ui::PinchEventData& pinch() const { return *module->pinchEventData(); }
+  const engine::PinchEventData& pinch() const { return *module->pinchEventData(); }
 
   engine::Scenode* target = nullptr;
   PinchTraceHandler* handler = nullptr;
@@ -129,13 +129,13 @@ TEST_F(PinchGestureTest, ADestroyedPinchTargetClearsTheFlagsWithoutAnEndEvent) {
 }
 
 TEST(PinchEventDataTest, DerivedMembersFollowTheFingersThere) {
-  ui::TouchEventData a;
-  ui::TouchEventData b;
+  engine::TouchEventData a;
+  engine::TouchEventData b;
   a.position = {10, 20};
   a.pressPosition = {0, 0};
   b.position = {30, 40};
   b.pressPosition = {10, 10};
-  ui::PinchEventData pinch;
+  engine::PinchEventData pinch;
   EXPECT_EQ(pinch.position(), Vector2(0, 0));
   pinch.pinchEnd = &b;
   EXPECT_EQ(pinch.position(), Vector2(30, 40));
@@ -159,7 +159,7 @@ TEST(PinchEventDataTest, DerivedMembersFollowTheFingersThere) {
   };
   for (const Row& row : {Row{{0, 0}, {6, 8}, true, true}, Row{{0, 0}, {6, 7.9f}, true, false},
                          Row{{0, 0}, {0, 0}, false, true}}) {
-    EXPECT_EQ(ui::PinchEventData::ShouldStartDrag(row.press, row.at, 10, row.useThreshold), row.starts);
+    EXPECT_EQ(engine::PinchEventData::ShouldStartDrag(row.press, row.at, 10, row.useThreshold), row.starts);
     a.pressPosition = row.press;
     a.position = row.at;
     a.useDragThreshold = row.useThreshold;
@@ -169,15 +169,15 @@ TEST(PinchEventDataTest, DerivedMembersFollowTheFingersThere) {
 }
 
 TEST(PinchEventDataTest, EventFunctionsRefuseRecordsOfAnotherKind) {
-  struct Handler : ui::IPinchHandler {
-    void OnPinch(ui::PinchEventData&) override { ++calls; }
+  struct Handler : engine::IPinchHandler {
+    void OnPinch(engine::PinchEventData&) override { ++calls; }
     int calls = 0;
   } handler;
-  ui::PinchEventData pinch;
-  ui::TouchEventData touch;
-  ui::PinchExecuteEvents::pinchHandler(handler, pinch);
+  engine::PinchEventData pinch;
+  engine::TouchEventData touch;
+  engine::PinchExecuteEvents::pinchHandler(handler, pinch);
   EXPECT_EQ(handler.calls, 1);
-  EXPECT_THROW(ui::PinchExecuteEvents::pinchHandler(handler, touch), std::invalid_argument);
+  EXPECT_THROW(engine::PinchExecuteEvents::pinchHandler(handler, touch), std::invalid_argument);
 }
 
 }  // namespace

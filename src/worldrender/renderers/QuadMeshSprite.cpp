@@ -1,4 +1,4 @@
-#include "worldrender/QuadMeshSprite.h"
+#include "worldrender/renderers/QuadMeshSprite.h"
 
 namespace vg::worldrender {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/loaders/BaseResLoader.h"
-#include "worldrender/LowSpriteAdvancedRenderer.h"
+#include "worldrender/renderers/LowSpriteAdvancedRenderer.h"
 
 namespace vg::worldrender {
 

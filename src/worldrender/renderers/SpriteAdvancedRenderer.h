@@ -3,7 +3,7 @@
 
 #include "engine/object/Object.h"
 #include "engine/packages/PackageAssets.h"
-#include "worldrender/AdvancedRenderer.h"
+#include "worldrender/renderers/AdvancedRenderer.h"
 
 namespace vg::worldrender {
 
@@ -15,8 +15,13 @@ class SpriteAdvancedRenderer : public AdvancedRenderer {
   // With a live sprite, takes the sprite's rectangle as its size.
   void SetNativeSize();
 
+  const engine::Vector2& size() const { return m_Size; }
+  // Marks the vertices dirty when the size changes.
+  void SetSize(const engine::Vector2& size);
+
  private:
   engine::Ref<engine::Sprite> m_Sprite;
+  engine::Vector2 m_Size{0, 0};
 };
 
 }  // namespace vg::worldrender

@@ -1,4 +1,4 @@
-#include "worldrender/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 
 namespace vg::worldrender {
 

@@ -1,4 +1,4 @@
-#include "worldrender/LineAdvancedRenderer.h"
+#include "worldrender/renderers/LineAdvancedRenderer.h"
 
 namespace vg::worldrender {
 
@@ -8,6 +8,12 @@ void LineAdvancedRenderer::SetSprite(engine::Ref<engine::Sprite> sprite) {
   if (!changed) return;
   SetVerticesDirty();
   SetMaterialDirty();
+}
+
+void LineAdvancedRenderer::SetSize(const engine::Vector2& size) {
+  if (size.x == m_Size.x && size.y == m_Size.y) return;
+  m_Size = size;
+  SetVerticesDirty();
 }
 
 void LineAdvancedRenderer::SetNativeSize() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/loaders/BaseResLoader.h"
-#include "worldrender/LineAdvancedRenderer.h"
+#include "worldrender/renderers/LineAdvancedRenderer.h"
 
 namespace vg::worldrender {
 

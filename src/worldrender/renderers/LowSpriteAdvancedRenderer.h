@@ -1,7 +1,7 @@
 #pragma once
 // The sprite renderer of low-quality devices; it draws like SpriteAdvancedRenderer.
 
-#include "worldrender/SpriteAdvancedRenderer.h"
+#include "worldrender/renderers/SpriteAdvancedRenderer.h"
 
 namespace vg::worldrender {
 

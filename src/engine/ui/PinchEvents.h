@@ -16,33 +16,33 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 
-namespace vg::ui {
+namespace vg::engine {
 
-class TouchEventData : public engine::PointerEventData {
+class TouchEventData : public PointerEventData {
  public:
-  using engine::PointerEventData::PointerEventData;
+  using PointerEventData::PointerEventData;
 
   // This finger is part of a pinch that has begun: the module's drag step skips it.
   bool pinching = false;
   // The pinch target found when the finger went down.
-  engine::Ref<engine::Scenode> pointerPinch;
+  Ref<Scenode> pointerPinch;
 };
 
-class PinchEventData : public engine::BaseEventData {
+class PinchEventData : public BaseEventData {
  public:
-  using engine::BaseEventData::BaseEventData;
+  using BaseEventData::BaseEventData;
 
   std::vector<TouchEventData*> touches;
-  engine::Ref<engine::Scenode> pointerPinch;
+  Ref<Scenode> pointerPinch;
   TouchEventData* pinchStart = nullptr;
   TouchEventData* pinchEnd = nullptr;
-  engine::Vector2 lastPinchDelta{0, 0};
-  engine::Vector2 pinchDelta{0, 0};
+  Vector2 lastPinchDelta{0, 0};
+  Vector2 pinchDelta{0, 0};
 
   // The midpoint of the fingers' positions (press positions); one finger's when the other is
   // none; (0, 0) without fingers.
-  engine::Vector2 position() const;
-  engine::Vector2 pressPosition() const;
+  Vector2 position() const;
+  Vector2 pressPosition() const;
   // Both fingers there and both pinching.
   bool pinching() const;
   // Writes each existing finger's flag; true with both fingers also starts pinchDelta.
@@ -52,46 +52,46 @@ class PinchEventData : public engine::BaseEventData {
   // Keeps or forms the pair; true when it changed.
   bool Prepare();
   bool ShouldStartPinch(float threshold) const;
-  static bool ShouldStartDrag(engine::Vector2 pressPos, engine::Vector2 currentPos, float threshold,
+  static bool ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, float threshold,
                               bool useDragThreshold);
   bool HasPinch(const TouchEventData* touch) const { return touch != nullptr && (touch == pinchStart || touch == pinchEnd); }
   void CalculateDelta();
 };
 
-class IInitializePotentialPinchHandler : public virtual engine::IEventSystemHandler {
+class IInitializePotentialPinchHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnInitializePotentialPinch(TouchEventData& eventData) = 0;
 };
-class IBeginPinchHandler : public virtual engine::IEventSystemHandler {
+class IBeginPinchHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnBeginPinch(PinchEventData& eventData) = 0;
 };
-class IPinchHandler : public virtual engine::IEventSystemHandler {
+class IPinchHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnPinch(PinchEventData& eventData) = 0;
 };
-class IEndPinchHandler : public virtual engine::IEventSystemHandler {
+class IEndPinchHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnEndPinch(PinchEventData& eventData) = 0;
 };
 
 // The pinch event functions, used like the event system's own:
-//   engine::ExecuteEvents::Execute<IPinchHandler>(node, pinch, PinchExecuteEvents::pinchHandler);
+//   ExecuteEvents::Execute<IPinchHandler>(node, pinch, PinchExecuteEvents::pinchHandler);
 // Event data of another type is an error (std::invalid_argument).
 struct PinchExecuteEvents {
   static constexpr auto initializePotentialPinchHandler = [](IInitializePotentialPinchHandler& handler,
-                                                             engine::BaseEventData& data) {
-    handler.OnInitializePotentialPinch(engine::ExecuteEvents::ValidateEventData<TouchEventData>(data));
+                                                             BaseEventData& data) {
+    handler.OnInitializePotentialPinch(ExecuteEvents::ValidateEventData<TouchEventData>(data));
   };
-  static constexpr auto beginPinchHandler = [](IBeginPinchHandler& handler, engine::BaseEventData& data) {
-    handler.OnBeginPinch(engine::ExecuteEvents::ValidateEventData<PinchEventData>(data));
+  static constexpr auto beginPinchHandler = [](IBeginPinchHandler& handler, BaseEventData& data) {
+    handler.OnBeginPinch(ExecuteEvents::ValidateEventData<PinchEventData>(data));
   };
-  static constexpr auto pinchHandler = [](IPinchHandler& handler, engine::BaseEventData& data) {
-    handler.OnPinch(engine::ExecuteEvents::ValidateEventData<PinchEventData>(data));
+  static constexpr auto pinchHandler = [](IPinchHandler& handler, BaseEventData& data) {
+    handler.OnPinch(ExecuteEvents::ValidateEventData<PinchEventData>(data));
   };
-  static constexpr auto endPinchHandler = [](IEndPinchHandler& handler, engine::BaseEventData& data) {
-    handler.OnEndPinch(engine::ExecuteEvents::ValidateEventData<PinchEventData>(data));
+  static constexpr auto endPinchHandler = [](IEndPinchHandler& handler, BaseEventData& data) {
+    handler.OnEndPinch(ExecuteEvents::ValidateEventData<PinchEventData>(data));
   };
 };
 
-}  // namespace vg::ui
+}  // namespace vg::engine

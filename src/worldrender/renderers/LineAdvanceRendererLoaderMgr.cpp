@@ -1,4 +1,4 @@
-#include "worldrender/LineAdvanceRendererLoaderMgr.h"
+#include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 
 namespace vg::worldrender {
 

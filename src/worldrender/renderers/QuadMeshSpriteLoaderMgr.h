@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/loaders/BaseResLoader.h"
-#include "worldrender/QuadMeshSprite.h"
+#include "worldrender/renderers/QuadMeshSprite.h"
 
 namespace vg::worldrender {
 

@@ -1,4 +1,4 @@
-#include "worldrender/SpriteAdvancedRenderer.h"
+#include "worldrender/renderers/SpriteAdvancedRenderer.h"
 
 namespace vg::worldrender {
 
@@ -7,6 +7,12 @@ void SpriteAdvancedRenderer::SetSprite(engine::Ref<engine::Sprite> sprite) {
   m_Sprite = std::move(sprite);
   SetVerticesDirty();
   SetMaterialDirty();
+}
+
+void SpriteAdvancedRenderer::SetSize(const engine::Vector2& size) {
+  if (size.x == m_Size.x && size.y == m_Size.y) return;
+  m_Size = size;
+  SetVerticesDirty();
 }
 
 void SpriteAdvancedRenderer::SetNativeSize() {

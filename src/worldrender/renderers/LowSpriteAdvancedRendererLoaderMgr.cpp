@@ -1,4 +1,4 @@
-#include "worldrender/LowSpriteAdvancedRendererLoaderMgr.h"
+#include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 
 namespace vg::worldrender {
 

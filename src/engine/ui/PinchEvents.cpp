@@ -1,15 +1,15 @@
-#include "ui/input/PinchEvents.h"
+#include "engine/ui/PinchEvents.h"
 
 #include <algorithm>
 
-namespace vg::ui {
+namespace vg::engine {
 
 namespace {
-engine::Vector2 Midpoint(const TouchEventData* a, const TouchEventData* b, engine::Vector2 TouchEventData::*field) {
+Vector2 Midpoint(const TouchEventData* a, const TouchEventData* b, Vector2 TouchEventData::*field) {
   if (a != nullptr && b != nullptr) return (a->*field + b->*field) * 0.5f;
   if (a != nullptr) return a->*field;
   if (b != nullptr) return b->*field;
-  return engine::Vector2::zero;
+  return Vector2::zero;
 }
 
 bool MovedFar(const TouchEventData& touch, float threshold) {
@@ -17,9 +17,9 @@ bool MovedFar(const TouchEventData& touch, float threshold) {
 }
 }  // namespace
 
-engine::Vector2 PinchEventData::position() const { return Midpoint(pinchStart, pinchEnd, &TouchEventData::position); }
+Vector2 PinchEventData::position() const { return Midpoint(pinchStart, pinchEnd, &TouchEventData::position); }
 
-engine::Vector2 PinchEventData::pressPosition() const {
+Vector2 PinchEventData::pressPosition() const {
   return Midpoint(pinchStart, pinchEnd, &TouchEventData::pressPosition);
 }
 
@@ -69,7 +69,7 @@ bool PinchEventData::ShouldStartPinch(float threshold) const {
          (pinchEnd != nullptr && MovedFar(*pinchEnd, threshold));
 }
 
-bool PinchEventData::ShouldStartDrag(engine::Vector2 pressPos, engine::Vector2 currentPos, float threshold,
+bool PinchEventData::ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, float threshold,
                                      bool useDragThreshold) {
   return !useDragThreshold || (pressPos - currentPos).sqrMagnitude() >= threshold * threshold;
 }
@@ -79,4 +79,4 @@ void PinchEventData::CalculateDelta() {
   if (pinchStart != nullptr && pinchEnd != nullptr) pinchDelta = pinchEnd->position - pinchStart->position;
 }
 
-}  // namespace vg::ui
+}  // namespace vg::engine

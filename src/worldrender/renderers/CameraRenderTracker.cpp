@@ -1,0 +1,134 @@
+#include "worldrender/renderers/CameraRenderTracker.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/log/Logger.h"
+#include "engine/loop/Runtime.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/scene/Scenode.h"
+#include "worldrender/renderers/AdvancedRenderer.h"
+
+namespace vg::worldrender {
+
+// The tracked renderers of one runtime, in a flat list (each renderer knows its slot, so
+// untracking is a swap with the last). While a walk is under way, untracking only empties the
+// slot and the walk compacts the list when it ends, so a rebuild that disables another renderer
+// neither skips nor repeats anyone.
+class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
+ public:
+  explicit Tracked(engine::Runtime&) {}
+  ~Tracked() override {
+    for (AdvancedRenderer* renderer : list) {
+      if (renderer != nullptr) renderer->m_TrackSlot = -1;
+    }
+    Subscribe(false);
+  }
+
+  void Subscribe(bool on) {
+    if (subscribed == on) return;
+    subscribed = on;
+    auto& notice = engine::RenderPipelineManager::beginCameraRendering();
+    if (on) {
+      notice.Add(&CameraRenderTracker::OnBeginCameraRendering);
+    } else {
+      notice.Remove(&CameraRenderTracker::OnBeginCameraRendering);
+    }
+  }
+
+  std::vector<AdvancedRenderer*> list;
+  std::size_t live = 0;
+  int walking = 0;
+  bool holes = false;
+  bool subscribed = false;
+};
+
+namespace {
+
+template <class T>
+T* FindTracked() {
+  engine::Runtime* runtime = engine::Runtime::TryCurrent();
+  return runtime != nullptr ? runtime->FindExtension<T>() : nullptr;
+}
+
+}  // namespace
+
+void CameraRenderTracker::TrackRender(AdvancedRenderer* renderer) {
+  if (renderer == nullptr || renderer->m_TrackSlot >= 0) return;
+  Tracked& tracked = engine::Runtime::Current().Extension<Tracked>();
+  if (tracked.live == 0) tracked.Subscribe(true);
+  renderer->m_TrackSlot = static_cast<int>(tracked.list.size());
+  tracked.list.push_back(renderer);
+  ++tracked.live;
+}
+
+void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
+  if (renderer == nullptr || renderer->m_TrackSlot < 0) return;
+  Tracked* tracked = FindTracked<Tracked>();
+  const auto slot = static_cast<std::size_t>(renderer->m_TrackSlot);
+  renderer->m_TrackSlot = -1;
+  if (tracked == nullptr || slot >= tracked->list.size() || tracked->list[slot] != renderer) return;
+  if (tracked->walking > 0) {
+    tracked->list[slot] = nullptr;
+    tracked->holes = true;
+  } else {
+    AdvancedRenderer* last = tracked->list.back();
+    tracked->list[slot] = last;
+    last->m_TrackSlot = static_cast<int>(slot);
+    tracked->list.pop_back();
+  }
+  if (--tracked->live == 0) tracked->Subscribe(false);
+}
+
+void CameraRenderTracker::Compact(Tracked& tracked) {
+  std::size_t out = 0;
+  for (AdvancedRenderer* renderer : tracked.list) {
+    if (renderer == nullptr) continue;
+    renderer->m_TrackSlot = static_cast<int>(out);
+    tracked.list[out++] = renderer;
+  }
+  tracked.list.resize(out);
+  tracked.holes = false;
+}
+
+void CameraRenderTracker::RebuildGuarded(AdvancedRenderer& renderer, engine::Camera& camera) {
+  try {
+    renderer.Rebuild(&camera);
+    renderer.m_RebuildFailureLogged = false;
+  } catch (const std::exception& error) {
+    if (!renderer.m_RebuildFailureLogged) {
+      renderer.m_RebuildFailureLogged = true;
+      const engine::Scenode* node = renderer.node();
+      engine::Debug::LogError("[CameraRenderTracker] rebuilding " + (node != nullptr ? node->GetName() : std::string("?")) +
+                                  " failed: " + error.what(),
+                              &renderer);
+    }
+  }
+}
+
+void CameraRenderTracker::OnBeginCameraRendering(engine::ScriptableRenderContext&, engine::Camera& camera) {
+  Tracked* tracked = FindTracked<Tracked>();
+  if (tracked == nullptr) return;
+  ++tracked->walking;
+  // By index: renderers tracked during the walk are appended and still seen.
+  for (std::size_t i = 0; i < tracked->list.size(); ++i) {
+    AdvancedRenderer* renderer = tracked->list[i];
+    if (renderer == nullptr) continue;
+    if (!renderer->isVerticesDirty() && !renderer->isColorDirty() && !renderer->isMaterialDirty()) continue;
+    RebuildGuarded(*renderer, camera);
+  }
+  if (--tracked->walking == 0 && tracked->holes) Compact(*tracked);
+}
+
+std::size_t CameraRenderTracker::trackedCount() {
+  const Tracked* tracked = FindTracked<Tracked>();
+  return tracked != nullptr ? tracked->live : 0;
+}
+
+bool CameraRenderTracker::isSubscribed() {
+  const Tracked* tracked = FindTracked<Tracked>();
+  return tracked != nullptr && tracked->subscribed;
+}
+
+}  // namespace vg::worldrender

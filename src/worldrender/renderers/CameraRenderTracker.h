@@ -1,0 +1,37 @@
+#pragma once
+// Rebuilds the enabled world renderers before each camera renders. A renderer is tracked while
+// it is enabled; the handler listens to the render pipeline's begin-camera-rendering notice
+// while at least one renderer is tracked, and walks them all for every camera (a clean
+// renderer costs a flag test). An exception in one renderer's rebuild is logged once with its
+// node's name (until it rebuilds again), its flags stay up, and the others still rebuild.
+// The tracked list belongs to the running runtime. Main thread only.
+
+#include <cstddef>
+
+namespace vg::engine {
+class Camera;
+class ScriptableRenderContext;
+}  // namespace vg::engine
+
+namespace vg::worldrender {
+
+class AdvancedRenderer;
+
+class CameraRenderTracker {
+ public:
+  static void TrackRender(AdvancedRenderer* renderer);
+  static void UntrackRender(AdvancedRenderer* renderer);
+  // The handler of the begin-camera-rendering notice.
+  static void OnBeginCameraRendering(engine::ScriptableRenderContext& context, engine::Camera& camera);
+
+  // How many renderers the running runtime tracks, and whether the handler listens.
+  static std::size_t trackedCount();
+  static bool isSubscribed();
+
+ private:
+  class Tracked;
+  static void Compact(Tracked& tracked);
+  static void RebuildGuarded(AdvancedRenderer& renderer, engine::Camera& camera);
+};
+
+}  // namespace vg::worldrender
