@@ -94,6 +94,9 @@ class Object {
   // True once the object has been destroyed; it never turns false again. Safe on any thread
   // (worker threads test it before they hand results to an object).
   bool IsDestroyed() const { return m_Destroyed.load(std::memory_order_acquire); }
+  // The same answer on the main thread (where objects are destroyed), without ordering the
+  // reads around it: for hot loops over objects held alive.
+  bool IsDestroyedOnMainThread() const { return m_Destroyed.load(std::memory_order_relaxed); }
   // True between Destroy and the end of the frame that carries it out.
   bool IsDestroyPending() const { return m_DestroyPending; }
 
@@ -205,6 +208,10 @@ class Ref {
   }
   // Named an object once, and that object has been destroyed since.
   bool WasDestroyed() const { return m_Id != 0 && !IsAlive(); }
+  // Keeps the object's memory (not the object: it may still be destroyed) while the result
+  // lives, so a hot loop can hold the raw pointer and ask only Object::IsDestroyed() per step.
+  // Empty when the object's memory is gone already.
+  std::shared_ptr<const Object> Pin() const { return m_Weak.lock(); }
   explicit operator bool() const { return IsAlive(); }
 
   T* operator->() const { return Checked(); }

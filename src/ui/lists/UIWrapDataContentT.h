@@ -180,11 +180,20 @@ class UIWrapDataContentT : public UIWrapDataContent {
         return;
       }
     }
+    // The template's memory is held for the range, so each entry asks only its destroyed flag
+    // (a size answer may destroy it) instead of resolving the reference again.
+    const std::shared_ptr<const engine::Object> pinned = m_PassTemplate.Pin();
     struct RangeScope {
-      bool& flag;
-      explicit RangeScope(bool& f) : flag(f) { flag = true; }
-      ~RangeScope() { flag = false; }
-    } scope(m_InSizeRange);
+      UIWrapDataContentT& self;
+      RangeScope(UIWrapDataContentT& s, TItem* item) : self(s) {
+        self.m_InSizeRange = true;
+        self.m_RangeTemplate = item;
+      }
+      ~RangeScope() {
+        self.m_InSizeRange = false;
+        self.m_RangeTemplate = nullptr;
+      }
+    } scope(*this, pinned != nullptr ? item : nullptr);
     for (int i = 0; i < count; ++i, out += 3) GetWrapSizes(i, axis, out[0], out[1], out[2]);
   }
 
@@ -216,7 +225,12 @@ class UIWrapDataContentT : public UIWrapDataContent {
   // data.
   virtual void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) {
     // Inside GetSizesOfRange the pass is settled unless the data or the template changed meanwhile.
-    TItem* item = m_InSizeRange && !m_SizesStale ? m_PassTemplate.Get() : PassTemplate();
+    TItem* item = nullptr;
+    if (m_InSizeRange && !m_SizesStale) {
+      if (m_RangeTemplate != nullptr && !m_RangeTemplate->IsDestroyedOnMainThread()) item = m_RangeTemplate;
+    } else {
+      item = PassTemplate();
+    }
     if (item != nullptr && index >= 0 && index < Length()) {
       // Asked of TItem itself, so a final item type answers without virtual calls.
       const TData& entry = (*m_Data)[static_cast<std::size_t>(index)];
@@ -401,6 +415,8 @@ class UIWrapDataContentT : public UIWrapDataContent {
   std::int64_t m_SizePassFrame = -1;
   bool m_SizesStale = true;
   bool m_InSizeRange = false;
+  // The pass template while a range is asked (its memory pinned by GetSizesOfRange).
+  TItem* m_RangeTemplate = nullptr;
 };
 
 }  // namespace vg::ui

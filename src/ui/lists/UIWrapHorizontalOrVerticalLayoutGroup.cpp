@@ -117,24 +117,34 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
       GetChildSizes(i, axis, controlSize, forceExpand, kept[0], kept[1], kept[2]);
     }
   }
-  for (int i = 0; i < length; ++i) {
-    const float* kept = sizes + static_cast<std::size_t>(i) * 3;
-    const float min = kept[0];
-    const float preferred = kept[1];
-    const float flexible = kept[2];
-    if (alongOtherAxis) {
-      totalMin = std::max(totalMin, static_cast<double>(min + paddingTotal));
-      totalPreferred = std::max(totalPreferred, static_cast<double>(preferred + paddingTotal));
-      totalFlexible = std::max(totalFlexible, static_cast<double>(flexible));
-    } else {
-      totalMin += static_cast<double>(min) + m_Spacing;
-      totalPreferred += static_cast<double>(preferred) + m_Spacing;
-      totalFlexible += flexible;
+  if (alongOtherAxis) {
+    // The largest entry, found in float (exact: a maximum does not round) and widened once.
+    float largestMin = 0, largestPreferred = 0, largestFlexible = 0;
+    for (int i = 0; i < length; ++i) {
+      const float* kept = sizes + static_cast<std::size_t>(i) * 3;
+      largestMin = std::max(largestMin, kept[0]);
+      largestPreferred = std::max(largestPreferred, kept[1]);
+      largestFlexible = std::max(largestFlexible, kept[2]);
     }
-  }
-  if (!alongOtherAxis && length > 0) {
-    totalMin -= m_Spacing;
-    totalPreferred -= m_Spacing;
+    if (length > 0) {
+      totalMin = std::max(totalMin, static_cast<double>(largestMin + paddingTotal));
+      totalPreferred = std::max(totalPreferred, static_cast<double>(largestPreferred + paddingTotal));
+      totalFlexible = std::max(totalFlexible, static_cast<double>(largestFlexible));
+    }
+  } else {
+    double sumMin = 0, sumPreferred = 0, sumFlexible = 0;
+    for (int i = 0; i < length; ++i) {
+      const float* kept = sizes + static_cast<std::size_t>(i) * 3;
+      sumMin += kept[0];
+      sumPreferred += kept[1];
+      sumFlexible += kept[2];
+    }
+    if (length > 0) {
+      const double spacings = static_cast<double>(m_Spacing) * (length - 1);
+      totalMin += sumMin + spacings;
+      totalPreferred += sumPreferred + spacings;
+      totalFlexible += sumFlexible;
+    }
   }
   SetLayoutInputForAxis(static_cast<float>(totalMin), static_cast<float>(std::max(totalMin, totalPreferred)),
                         static_cast<float>(totalFlexible), axis);

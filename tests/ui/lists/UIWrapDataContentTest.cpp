@@ -47,13 +47,17 @@ class TestItem final : public ui::UIWrapItemT<int> {
     if (auto* element = GetComponent<EntryHeight>()) element->height = static_cast<float>(data) * 10.0f;
   }
   float GetMinHeight(const int&) override { return 1.0f; }
-  float GetPreferredHeight(const int& data) override { return 1000.0f + static_cast<float>(data); }
+  float GetPreferredHeight(const int& data) override {
+    if (data == destroyOn) engine::Object::DestroyImmediate(node());
+    return 1000.0f + static_cast<float>(data);
+  }
   float GetPreferredWidth(const int& data) override { return 2000.0f + static_cast<float>(data); }
   void OnUpdate(const int&) override { ++updates; }
 
   std::vector<std::pair<int, int>> calls;  // (entry, index)
   int updates = 0;
   int failOn = -1;
+  int destroyOn = -1;
 };
 
 class TestSource final : public ui::UIWrapDataContentT<int, TestItem> {};
@@ -323,6 +327,19 @@ TEST_F(UIWrapDataContentTest, AnAxisAskedInOneCallAnswersAsEachEntryAskedAlone) 
   source->GetSizesOfRange(1, 52, range.data());
   EXPECT_EQ(range[49 * 3 + 1], 1149.0f);
   EXPECT_EQ(range[51 * 3 + 1], 0.0f);
+}
+
+// A size answer that destroys the template: the rest of the axis answers 0, and nothing reads
+// the freed template (the sanitizer build would stop).
+TEST_F(UIWrapDataContentTest, ATemplateDestroyedByItsOwnSizeAnswerEndsTheAxisAtZero) {
+  Step();
+  templ->destroyOn = 103;
+  std::vector<float> range(6 * 3, -1.0f);
+  source->GetSizesOfRange(1, 6, range.data());
+  EXPECT_EQ(range[2 * 3 + 1], 1102.0f);
+  EXPECT_EQ(range[3 * 3 + 1], 1103.0f);  // the answer that destroyed it
+  EXPECT_EQ(range[4 * 3 + 1], 0.0f);
+  EXPECT_EQ(range[5 * 3], 0.0f);
 }
 
 TEST_F(UIWrapDataContentTest, ANewTemplateDropsTheMeasuringCopyOfTheOldOne) {
