@@ -19,12 +19,11 @@
 #include <unordered_set>
 
 #include "engine/base/Delegate.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DataObject.h"
 
 namespace vg::engine {
-
-class Material;
-class Texture;
 
 class Font final : public DataObject {
  public:

@@ -204,7 +204,9 @@ void AdvancedRenderer::OnEnable() {
 
 void AdvancedRenderer::OnDisable() {
   CameraRenderTracker::UntrackRender(this);
-  if (engine::MeshFilter* filter = meshFilter()) filter->SetSharedMesh({});
+  // Only the cached holder: while the node is destroyed its holder may be gone already (the
+  // components go newest first), and looking it up would add a new one to the dying node.
+  if (engine::MeshFilter* filter = m_MeshFilter.Get()) filter->SetSharedMesh({});
   if (m_VertexHelper != nullptr) m_VertexHelper->Clear();
 }
 
