@@ -204,8 +204,9 @@ void AdvancedRenderer::OnEnable() {
 
 void AdvancedRenderer::OnDisable() {
   CameraRenderTracker::UntrackRender(this);
-  // Only the cached holder: while the node is destroyed its holder may be gone already (the
-  // components go newest first), and looking it up would add a new one to the dying node.
+  // Only a holder that is there: a node being destroyed may already have lost its own, and one
+  // added now would outlive the node.
+  if (!m_MeshFilter && node() != nullptr) m_MeshFilter = engine::Ref<engine::MeshFilter>(node()->GetComponent<engine::MeshFilter>());
   if (engine::MeshFilter* filter = m_MeshFilter.Get()) filter->SetSharedMesh({});
   if (m_VertexHelper != nullptr) m_VertexHelper->Clear();
 }

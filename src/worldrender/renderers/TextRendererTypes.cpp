@@ -11,7 +11,8 @@ namespace vg::worldrender {
 
 void RegisterTextRendererTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-  // The renderer's own settings are listed with it: the base is registered by no one here.
+  // Registered on Behaviour with the base's settings listed here: a type whose base is not
+  // registered yet would not count as a component.
   types.Register<TextMeshRenderer, engine::Behaviour>("TextMeshRenderer")
       .Attribute(engine::RequireComponent::Of<engine::RectTransform>())
       .Field("m_Color", &TextMeshRenderer::m_Color)
