@@ -15,7 +15,9 @@
 //                        the text fits the box (the minimum when none does); dynamic fonts only
 //   scaleFactor          the layout is made at size and extents times it, the vertices divided
 //                        by it
-// Rich text, the font style and geometry alignment do not change the fixed metric.
+// Rich text, the font style and geometry alignment do not change the fixed metric; the bounds
+// switches (updateBounds, generateOutOfBounds) change nothing either. An anchor outside 0..8
+// reads as UpperLeft.
 // Problems (no font, a size or style asked of a bitmap font) are logged against the context
 // object given to Populate. A dynamic font gets the characters requested first, which may
 // rebuild its texture (Font::textureRebuilt) in the middle of the layout.
