@@ -237,16 +237,20 @@ TEST_F(WorldTextTest, TheTextEffectOwnsTheMaterialAndFollowsColourChangesItself)
 TEST_F(WorldTextTest, AFontTextureRebuildReMarksTrackedTextsExceptTheOnePopulating) {
   dynamicFont->SetTextureCapacity(3);
   TextMeshRenderer* first = MakeText("First", dynamicFont, "ab");
-  Step();
+  TextMeshRenderer* second = MakeText("Second", dynamicFont, "a");
+  Step();  // the texture holds "a" and "b"
   EXPECT_TRUE(FontUpdateTracker::isSubscribed());
-  TextMeshRenderer* second = MakeText("Second", dynamicFont, "cd");
   EXPECT_EQ(FontUpdateTracker::trackedCount(dynamicFont.Get()), 2u);
-  EXPECT_FALSE(first->isVerticesDirty());
+  // A re-mark of the second would push its material again over this one.
+  Ref<engine::Material> other = engine::Material::Create(nullptr);
+  second->meshRenderer()->SetSharedMaterial(other);
 
+  second->SetText("cd");
   second->Rebuild(nullptr);  // its layout overflows the font texture, which is rebuilt
   EXPECT_TRUE(first->isVerticesDirty());
   EXPECT_TRUE(first->isMaterialDirty());
-  EXPECT_FALSE(second->isVerticesDirty()) << "the text being laid out is not re-marked";
+  EXPECT_EQ(second->meshRenderer()->sharedMaterial(), other) << "the text being laid out is not re-marked";
+  EXPECT_FALSE(second->isMaterialDirty());
   EXPECT_EQ(Stream(*second).size(), 8u);
 
   Step();
