@@ -59,6 +59,7 @@ void RegisterScriptingTypes() {
   BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindWorldTextTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

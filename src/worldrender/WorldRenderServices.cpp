@@ -5,12 +5,14 @@
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/TextRendererTypes.h"
 
 namespace vg::worldrender {
 
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterTextRendererTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/math/Vector2.h"
+#include "engine/ui/GlyphLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -35,7 +36,7 @@ struct VertexGradient {
 
 class Text final : public Graphic, public PreferredSizeLayoutElement {
  public:
-  static constexpr float kLineHeight = 1.2f;
+  static constexpr float kLineHeight = glyphs::kLineHeight;
   // Longer texts are cut here (bytes) rather than measured and drawn.
   static constexpr std::size_t kMaxLength = 1u << 20;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -112,6 +113,7 @@ void RegisterUiTypes() {
       .Field("m_UseSpriteMesh", &Image::m_UseSpriteMesh)
       .Field("m_PixelsPerUnitMultiplier", &Image::m_PixelsPerUnitMultiplier);
   types.Register<RawImage, Graphic>("RawImage").Field("m_UVRect", &RawImage::m_UVRect);
+  types.Register<Font, DataObject>("Font").Field("m_FontSize", &Font::m_FontSize).Field("m_Dynamic", &Font::m_Dynamic);
   types.Register<Text, Graphic>("Text")
       .Field("m_Text", &Text::m_Text)
       .Field("m_FontSize", &Text::m_FontSize)

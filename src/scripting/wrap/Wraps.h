@@ -38,6 +38,8 @@ void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+// The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
+void BindWorldTextTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
