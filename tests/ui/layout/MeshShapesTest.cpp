@@ -330,5 +330,40 @@ TEST_F(MeshShapesTest, ThePackedSpriteKeepsItsOutlineAndNeedsItsImage) {
   EXPECT_EQ(logs->Count("TPSpriteModify required component <Image>, but got null"), 1);
 }
 
+// The scale rate is the larger axis ratio; an axis without extent counts 0.
+TEST_F(MeshShapesTest, TheMeshScaleRateTakesTheLargerAxisAndSkipsFlatOnes) {
+  struct Case {
+    std::vector<Vector2> vertices;
+    Vector2 origin;
+    float rate;
+  };
+  const Case cases[] = {
+      {{{-0.32f, -0.16f}, {0.32f, 0.16f}}, {64, 32}, 100},
+      {{{0, 0}, {2, 0}, {1, 4}}, {10, 10}, 5},
+      {{{0, 1}, {4, 1}}, {8, 8}, 2},  // flat in y
+      {{{1, 1}, {1, 1}}, {8, 8}, 0},
+      {{}, {8, 8}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(KR::TPSpriteModify::GetMeshScaleRate(c.vertices, c.origin), c.rate) << c.rate;
+  }
+}
+
+// The sliced fill marks its image for a rebuild when switched; the packed refit does not on
+// enabling (its image rebuilds when it next changes).
+TEST_F(MeshShapesTest, SwitchingTheEffectsMarksTheImageOrNot) {
+  Image* image = MakeFilledBar({200, 40}, Image::FillMethod::Horizontal, 0, 0.5f);
+  Step();
+  ASSERT_FALSE(image->verticesDirty());
+  auto* refit = image->node()->AddComponent<KR::TPSpriteModify>();
+  EXPECT_FALSE(image->verticesDirty());
+  refit->SetEnabled(false);
+  Step();
+  image->GetComponent<ImageFilledWithSliced>()->SetEnabled(false);
+  EXPECT_TRUE(image->verticesDirty());
+  Step();
+  EXPECT_EQ(image->geometry().currentVertCount(), 4) << "the plain horizontal fill";
+}
+
 }  // namespace
 }  // namespace vg::ui
