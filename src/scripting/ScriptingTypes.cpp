@@ -49,6 +49,7 @@ void RegisterScriptingTypes() {
   BindUiListGroupTypes();
   BindUiListFollowTypes();
   BindEngineUiTypes();
+  BindUiMeshTypes();
   BindUiInputTypes();  // after the scroll view it extends
   BindUiListMixTypes();
   BindEngineTweenTypes();

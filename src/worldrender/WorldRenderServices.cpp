@@ -3,6 +3,7 @@
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/CullingMaskManager.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
+#include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 #include "worldrender/renderers/TextRendererTypes.h"
@@ -12,6 +13,7 @@ namespace vg::worldrender {
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterLineRendererTypes();
   RegisterTextRendererTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });

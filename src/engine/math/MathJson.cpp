@@ -24,4 +24,28 @@ void from_json(const nlohmann::json& j, Color& c) {
   c = Color(f[0], f[1], f[2], f[3]);
 }
 
+void from_json(const nlohmann::json& j, Gradient& g) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a gradient must be an object", &j);
+  std::vector<GradientColorKey> colors;
+  std::vector<GradientAlphaKey> alphas;
+  if (const auto it = j.find("colorKeys"); it != j.end()) {
+    for (const nlohmann::json& key : *it) {
+      GradientColorKey read;
+      key.at("color").get_to(read.color);
+      read.time = key.value("time", 0.0f);
+      colors.push_back(read);
+    }
+  }
+  if (const auto it = j.find("alphaKeys"); it != j.end()) {
+    for (const nlohmann::json& key : *it) {
+      GradientAlphaKey read;
+      read.alpha = key.value("alpha", 1.0f);
+      read.time = key.value("time", 0.0f);
+      alphas.push_back(read);
+    }
+  }
+  g.SetKeys(std::move(colors), std::move(alphas));
+  g.mode = j.value("mode", std::string("Blend")) == "Fixed" ? GradientMode::Fixed : GradientMode::Blend;
+}
+
 }  // namespace vg::engine

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/math/Gradient.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -62,6 +63,10 @@ inline void to_json(nlohmann::json& j, const Vector4& v) { j = {v.x, v.y, v.z, v
 
 void from_json(const nlohmann::json& j, Color& c);
 inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+
+// Gradient {"colorKeys": [{"color": <Color>, "time": t}, ..], "alphaKeys": [{"alpha": a,
+// "time": t}, ..], "mode": "Blend" | "Fixed"}; a missing list keeps the default key.
+void from_json(const nlohmann::json& j, Gradient& g);
 
 inline void from_json(const nlohmann::json& j, Rect& r) {
   static const char* const names[] = {"x", "y", "width", "height"};

@@ -30,6 +30,8 @@ void BindUiListGroupTypes();
 // The list item follower and the item rectangle functions (scripting/ui/ui_lists_follow_lua.cpp).
 void BindUiListFollowTypes();
 void BindEngineUiTypes();
+// The UI mesh shapes and the object group (scripting/ui/ui_meshes_lua.cpp), after the graphics.
+void BindUiMeshTypes();
 void BindEngineTweenTypes();
 void BindEngineSkeletonTypes();
 void BindEngineCameraRigTypes();

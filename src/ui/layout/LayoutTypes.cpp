@@ -11,6 +11,7 @@
 #include "ui/layout/LayoutElementReference.h"
 #include "ui/layout/LimitedContentSizeFitter.h"
 #include "ui/layout/SafeLayout.h"
+#include "ui/layout/UIPolygonMesh.h"
 #include "ui/layout/UIRectAutoFit.h"
 
 namespace vg::ui {
@@ -56,6 +57,7 @@ void RegisterLayoutTypes() {
       .Field("m_Padding", &LayoutElementReference::m_Padding);
   types.Register<LayoutElementListener, engine::UIBehaviour>("LayoutElementListener")
       .Field("m_LayoutElementReference", &LayoutElementListener::m_LayoutElementReference);
+  RegisterMeshShapeTypes();
 }
 
 }  // namespace vg::ui
