@@ -2,6 +2,7 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
@@ -11,6 +12,7 @@ namespace vg::worldrender {
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterLensrigRTSTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,
