@@ -59,6 +59,7 @@ void RegisterScriptingTypes() {
   BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindWorldCameraTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -2,6 +2,7 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CameraController2.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
@@ -13,6 +14,7 @@ void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
   RegisterLensrigRTSTypes();
+  RegisterCameraControllerTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

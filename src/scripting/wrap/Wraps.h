@@ -38,6 +38,8 @@ void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+// The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
+void BindWorldCameraTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
