@@ -48,7 +48,6 @@ class CameraControllerState final : public core::PerRuntime<CameraControllerStat
   bool forceMovable = false;
 };
 
-constexpr float kRollGain = 10.0f;
 // Squared: a camera that moved less than 1e-4 did not move.
 constexpr float kMovedSqr = 0.0001f * 0.0001f;
 
@@ -289,88 +288,86 @@ void CameraController2::CloseFollowToTargetTrans() {
 
 // ---- zoom and tuning ----
 
+template <class F>
+void CameraController2::ChangeTransposer(const char* caller, F&& change) {
+  if (LensrigRTSTransposer* transposer = RequireTransposer(caller)) change(*transposer);
+}
+
+template <class F>
+float CameraController2::ReadTransposer(const char* caller, F&& read) {
+  LensrigRTSTransposer* transposer = RequireTransposer(caller);
+  return transposer != nullptr ? read(*transposer) : 0.0f;
+}
+
 float CameraController2::GetZoom() {
-  LensrigRTSTransposer* transposer = RequireTransposer("GetZoom");
-  return transposer != nullptr ? transposer->m_ZoomAxis.Value : 0.0f;
+  return ReadTransposer("GetZoom", [](LensrigRTSTransposer& t) { return t.m_ZoomAxis.Value; });
 }
 
 void CameraController2::SetZoomParams(int curValue, int minValue, int maxValue) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetZoomParams")) {
-    transposer->m_ZoomAxis.m_MinValue = static_cast<float>(minValue);
-    transposer->m_ZoomAxis.m_MaxValue = static_cast<float>(maxValue);
-    transposer->m_ZoomAxis.Value = static_cast<float>(curValue);
-  }
+  ChangeTransposer("SetZoomParams", [&](LensrigRTSTransposer& t) {
+    t.m_ZoomAxis.m_MinValue = static_cast<float>(minValue);
+    t.m_ZoomAxis.m_MaxValue = static_cast<float>(maxValue);
+    t.m_ZoomAxis.Value = static_cast<float>(curValue);
+  });
 }
 
 void CameraController2::SetZoomRange(int minValue, int maxValue) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetZoomRange")) {
-    transposer->m_ZoomAxis.m_MinValue = static_cast<float>(minValue);
-    transposer->m_ZoomAxis.m_MaxValue = static_cast<float>(maxValue);
-  }
+  ChangeTransposer("SetZoomRange", [&](LensrigRTSTransposer& t) {
+    t.m_ZoomAxis.m_MinValue = static_cast<float>(minValue);
+    t.m_ZoomAxis.m_MaxValue = static_cast<float>(maxValue);
+  });
 }
 
 void CameraController2::SetZoomMinValue(int value) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetZoomMinValue")) {
-    transposer->m_ZoomAxis.m_MinValue = static_cast<float>(value);
-  }
+  ChangeTransposer("SetZoomMinValue", [&](LensrigRTSTransposer& t) { t.m_ZoomAxis.m_MinValue = static_cast<float>(value); });
 }
 
 void CameraController2::SetZoomMaxValue(int value) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetZoomMaxValue")) {
-    transposer->m_ZoomAxis.m_MaxValue = static_cast<float>(value);
-  }
+  ChangeTransposer("SetZoomMaxValue", [&](LensrigRTSTransposer& t) { t.m_ZoomAxis.m_MaxValue = static_cast<float>(value); });
 }
 
 float CameraController2::GetZoomMinValue() {
-  LensrigRTSTransposer* transposer = RequireTransposer("GetZoomMinValue");
-  return transposer != nullptr ? transposer->m_ZoomAxis.m_MinValue : 0.0f;
+  return ReadTransposer("GetZoomMinValue", [](LensrigRTSTransposer& t) { return t.m_ZoomAxis.m_MinValue; });
 }
 
 float CameraController2::GetZoomMaxValue() {
-  LensrigRTSTransposer* transposer = RequireTransposer("GetZoomMaxValue");
-  return transposer != nullptr ? transposer->m_ZoomAxis.m_MaxValue : 0.0f;
+  return ReadTransposer("GetZoomMaxValue", [](LensrigRTSTransposer& t) { return t.m_ZoomAxis.m_MaxValue; });
 }
 
 void CameraController2::EnableRotation(bool enable) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("EnableRotation")) {
-    transposer->m_RollXAxis.m_MaxSpeed = enable ? kRollGain : 0.0f;
-    transposer->m_RollYAxis.m_MaxSpeed = enable ? kRollGain : 0.0f;
-  }
+  ChangeTransposer("EnableRotation", [enable](LensrigRTSTransposer& t) {
+    if (enable) {
+      t.setRollXAndYAxisSpeedInitValue();
+    } else {
+      t.setRollXAndYAxisSpeedToZero();
+    }
+  });
 }
 
 void CameraController2::SetTransposerSpeedToZero() {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerSpeedToZero")) {
-    transposer->setRollXAndYAxisSpeedToZero();
-  }
+  ChangeTransposer("SetTransposerSpeedToZero", [](LensrigRTSTransposer& t) { t.setRollXAndYAxisSpeedToZero(); });
 }
 
 void CameraController2::SetTransposerSpeedToInitValue() {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerSpeedToInitValue")) {
-    transposer->setRollXAndYAxisSpeedInitValue();
-  }
+  ChangeTransposer("SetTransposerSpeedToInitValue", [](LensrigRTSTransposer& t) { t.setRollXAndYAxisSpeedInitValue(); });
 }
 
 void CameraController2::SetTransposerZoomAxisSpeed(float value) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerZoomAxisSpeed")) {
-    transposer->SetZoomAxisSpeed(value);
-  }
+  ChangeTransposer("SetTransposerZoomAxisSpeed", [value](LensrigRTSTransposer& t) { t.SetZoomAxisSpeed(value); });
 }
 
 void CameraController2::SetTransposerBackZoomAxisSpeed() {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerBackZoomAxisSpeed")) {
-    transposer->BackZoomAxisSpeed();
-  }
+  ChangeTransposer("SetTransposerBackZoomAxisSpeed", [](LensrigRTSTransposer& t) { t.BackZoomAxisSpeed(); });
 }
 
 void CameraController2::SetTransposerZoomRecenteringTime(float value) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerZoomRecenteringTime")) {
-    transposer->SetZoomRecenteringTime(value);
-  }
+  ChangeTransposer("SetTransposerZoomRecenteringTime",
+                   [value](LensrigRTSTransposer& t) { t.SetZoomRecenteringTime(value); });
 }
 
 float CameraController2::GetTransposerZoomRecenteringTime() {
-  LensrigRTSTransposer* transposer = RequireTransposer("GetTransposerZoomRecenteringTime");
-  return transposer != nullptr ? transposer->GetZoomRecenteringTime() : 0.0f;
+  return ReadTransposer("GetTransposerZoomRecenteringTime",
+                        [](LensrigRTSTransposer& t) { return t.GetZoomRecenteringTime(); });
 }
 
 void CameraController2::SetAxisRecenteringTime(float value) {
@@ -381,16 +378,15 @@ void CameraController2::SetAxisRecenteringTime(float value) {
 void CameraController2::GetAxisRecenteringTime(float& x, float& y, float& z) {
   x = y = z = 0.0f;
   if (LensrigRTSFreeLook* rig = vcam()) {
-    x = rig->m_XAxisRecentering.m_RecenteringTime;
-    y = rig->m_YAxisRecentering.m_RecenteringTime;
-    z = rig->m_ZAxisRecentering.m_RecenteringTime;
+    const Vector3 times = rig->GetAxisRecenteringTime();
+    x = times.x;
+    y = times.y;
+    z = times.z;
   }
 }
 
 void CameraController2::SetTransposerZoomDecalTime(float value) {
-  if (LensrigRTSTransposer* transposer = RequireTransposer("SetTransposerZoomDecalTime")) {
-    transposer->SetZoomDecalTime(value);
-  }
+  ChangeTransposer("SetTransposerZoomDecalTime", [value](LensrigRTSTransposer& t) { t.SetZoomDecalTime(value); });
 }
 
 void CameraController2::SetTransposerMoveSpeed(float value) {

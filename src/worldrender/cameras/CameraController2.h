@@ -132,6 +132,11 @@ class CameraController2 final : public engine::Behaviour {
   Callback& SlotOf(Slot slot);
   // The transposer; null with one warning per controller naming the caller when there is none.
   LensrigRTSTransposer* RequireTransposer(const char* caller);
+  // Applies `change` to the transposer, or reads it (0 without one); both warn as above.
+  template <class F>
+  void ChangeTransposer(const char* caller, F&& change);
+  template <class F>
+  float ReadTransposer(const char* caller, F&& read);
   void RecenterTransposer(float rollX, float rollY, float zoom);
   void UpdateBrainNow();
 
