@@ -69,6 +69,8 @@ class LensrigRTSFreeLook : public engine::LensrigVirtualCameraBase {
   void SetFollow(engine::Scenode* target) override;
   engine::Scenode* LookAt() const override;
   void SetLookAt(engine::Scenode* target) override;
+  // The explicit target alone (none when the rig looks at its dummy).
+  engine::Scenode* ExplicitTarget() const { return m_Target.Get(); }
   const engine::CameraState& State() const override { return m_State; }
   float GetMaxDampTime() const override;
   void OnTargetObjectWarped(engine::Scenode* target, engine::Vector3 delta) override;

@@ -27,7 +27,27 @@ void RegisterLensrigRTSTypes() {
       .Field("m_AutoSlideBack", &LensrigRTSFreeLook::m_AutoSlideBack)
       .Field("m_SlideBackDuration", &LensrigRTSFreeLook::m_SlideBackDuration)
       .Field("m_OuterBoundaryOffset", &LensrigRTSFreeLook::m_OuterBoundaryOffset)
-      .Field("m_InnerBoundaryOffset", &LensrigRTSFreeLook::m_InnerBoundaryOffset);
+      .Field("m_InnerBoundaryOffset", &LensrigRTSFreeLook::m_InnerBoundaryOffset)
+      .CopyWith([](LensrigRTSFreeLook& to, const LensrigRTSFreeLook& from, const engine::ObjectRemap& remap) {
+        // The base copy took the resolved target, which is the original's dummy without an
+        // explicit one; the copy keeps only an explicit target (mapped into the copied tree).
+        to.SetFollow(dynamic_cast<engine::Scenode*>(engine::detail::MapReference(remap, from.ExplicitTarget())));
+        to.SetIsWeakFollow(from.IsWeakFollow());
+        // The move input's settings and bounds travel with the rig.
+        LensrigRTSMoveInputProvider& input = to.InputProvider();
+        const LensrigRTSMoveInputProvider& original = from.InputProvider();
+        input.m_Position = original.m_Position;
+        input.m_Normal = original.m_Normal;
+        input.m_UseLerp = original.m_UseLerp;
+        input.m_LerpPercentage = original.m_LerpPercentage;
+        input.m_DragCheckValue = original.m_DragCheckValue;
+        input.m_CameraMinFollowValue = original.m_CameraMinFollowValue;
+        input.m_ScrollOffset = original.m_ScrollOffset;
+        input.m_InitScrollMultiplier = original.m_InitScrollMultiplier;
+        input.m_ScrollMultiplier = original.m_ScrollMultiplier;
+        input.UpdatePlane();
+        input.SetBoundsPoints(original.boundsPoints());
+      });
   types.Register<LensrigRTSTransposer, engine::LensrigComponentBase>("LensrigRTSTransposer")
       .Field("m_ZoomAxis", &LensrigRTSTransposer::m_ZoomAxis)
       .Field("m_RollXAxis", &LensrigRTSTransposer::m_RollXAxis)

@@ -12,6 +12,7 @@
 
 #include "engine/camerarig/LensrigHardLookAt.h"
 #include "engine/math/AnimationCurve.h"
+#include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/cameras/RTSRigTest.h"
 
 namespace vg::test {
@@ -184,6 +185,31 @@ TEST_F(FreeLookRigTest, ADragDropsAWeakFollowTargetButKeepsAStrongOne) {
     Input::EndTouch(0);
     Step();
     rig->SetFollow(nullptr);
+  }
+}
+
+TEST_F(FreeLookRigTest, ACopyLooksAtItsOwnDummyAndKeepsTheBoundsAndAnExplicitTarget) {
+  worldrender::RegisterLensrigRTSTypes();
+  SetSquareBounds();
+  rig->InputProvider().m_UseLerp = true;
+  for (const bool explicitTarget : {false, true}) {
+    Ref<Scenode> target = Scenode::Create("Target", rigNode.Get());
+    rig->SetFollow(explicitTarget ? target.Get() : nullptr);
+    Ref<Scenode> copyNode = engine::Object::Instantiate(rigNode.Get());
+    auto* copy = copyNode->GetComponent<worldrender::LensrigRTSFreeLook>();
+    ASSERT_NE(copy, nullptr);
+    if (explicitTarget) {
+      ASSERT_NE(copy->Follow(), nullptr);
+      EXPECT_EQ(copy->Follow()->parent(), copyNode.Get()) << "the copied tree's target";
+    } else {
+      EXPECT_EQ(copy->Follow(), copy->GetDummy());
+      EXPECT_NE(copy->GetDummy(), rig->GetDummy());
+    }
+    EXPECT_EQ(copy->InputProvider().boundsPoints(), rig->InputProvider().boundsPoints());
+    EXPECT_TRUE(copy->InputProvider().m_UseLerp);
+    RigTest::ExpectNear(copy->InputProvider().Clamp({30, 0, 0}), {10, 0, 0}, "the copy clamps");
+    engine::Object::DestroyImmediate(copyNode.Get());
+    engine::Object::DestroyImmediate(target.Get());
   }
 }
 
