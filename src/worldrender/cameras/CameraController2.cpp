@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/log/GLog.h"
@@ -151,17 +152,22 @@ void CameraController2::UpdateBrainNow() {
   if (engine::LensrigBrain* known = m_Brain.Get()) known->ManualUpdate();
 }
 
+void CameraController2::Jump(LensrigRTSFreeLook& rig, Vector3 position, std::optional<float> zoom, const char* caller) {
+  rig.CancelRecentering();
+  rig.SetLookPoint(position);
+  if (LensrigRTSTransposer* transposer = RequireTransposer(caller)) {
+    transposer->m_RollXAxis.Value = m_InitRollX;
+    transposer->m_RollYAxis.Value = m_InitRollY;
+    if (zoom) transposer->m_ZoomAxis.Value = *zoom;
+  }
+  UpdateBrainNow();
+}
+
 void CameraController2::MoveTo(Vector3 position, bool isAnim, Callback callback) {
   LensrigRTSFreeLook* rig = vcam();
   if (rig == nullptr) return;
   if (!isAnim) {
-    rig->CancelRecentering();
-    rig->SetLookPoint(position);
-    if (LensrigRTSTransposer* transposer = RequireTransposer("MoveTo")) {
-      transposer->m_RollXAxis.Value = m_InitRollX;
-      transposer->m_RollYAxis.Value = m_InitRollY;
-    }
-    UpdateBrainNow();
+    Jump(*rig, position, std::nullopt, "MoveTo");
     Invoke(Slot::Move, callback);
     Fire(Slot::MoveAndZoom);
     return;
@@ -195,20 +201,13 @@ void CameraController2::MoveTo(Vector3 position, float rollX, float rollY, float
 void CameraController2::MoveAndZoomTo(Vector3 position, float zoom, float blendTime, Callback callback) {
   LensrigRTSFreeLook* rig = vcam();
   if (rig == nullptr) return;
-  LensrigRTSTransposer* transposer = RequireTransposer("MoveAndZoomTo");
   if (!(blendTime > 0.0f)) {
-    rig->CancelRecentering();
-    rig->SetLookPoint(position);
-    if (transposer != nullptr) {
-      transposer->m_RollXAxis.Value = m_InitRollX;
-      transposer->m_RollYAxis.Value = m_InitRollY;
-      transposer->m_ZoomAxis.Value = zoom;
-    }
-    UpdateBrainNow();
+    Jump(*rig, position, zoom, "MoveAndZoomTo");
     Invoke(Slot::MoveAndZoom, callback);
     Fire(Slot::Move);
     return;
   }
+  LensrigRTSTransposer* transposer = RequireTransposer("MoveAndZoomTo");
   rig->SetAxisRecenteringTime(blendTime);
   if (transposer != nullptr) {
     transposer->SetZoomRecenteringTime(blendTime);

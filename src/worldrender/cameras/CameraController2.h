@@ -17,6 +17,7 @@
 // switch belong to the running runtime. Main thread only.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Delegate.h"
@@ -139,6 +140,9 @@ class CameraController2 final : public engine::Behaviour {
   float ReadTransposer(const char* caller, F&& read);
   void RecenterTransposer(float rollX, float rollY, float zoom);
   void UpdateBrainNow();
+  // A move without animation: the glide is cancelled, the look point set, the rolls (and the
+  // zoom, when given) back to the home pose, and the brain updated at once.
+  void Jump(LensrigRTSFreeLook& rig, engine::Vector3 position, std::optional<float> zoom, const char* caller);
 
   engine::Ref<LensrigRTSFreeLook> m_FreeLook;
   engine::Ref<LensrigRTSTransposer> m_Transposer;
