@@ -213,5 +213,39 @@ TEST_F(FreeLookRigTest, ACopyLooksAtItsOwnDummyAndKeepsTheBoundsAndAnExplicitTar
   }
 }
 
+TEST_F(FreeLookRigTest, AForcedPoseLooksAtTheGroundPointItSeesAndStaysThere) {
+  struct Case {
+    Vector3 position;
+    Vector3 lookedAt;
+    float heading, elevation;
+  };
+  const std::vector<Case> cases = {
+      {{0, 30, 40}, {0, 0, 0}, 0, 36.8699f},
+      {{13, 20, -2}, {3, 0, -2}, 90, 63.4349f},
+      {{-5, 10, -15}, {5, 0, -5}, -135, 35.2644f},
+  };
+  for (const Case& c : cases) {
+    const engine::Quaternion rotation = engine::Quaternion::LookRotation(c.lookedAt - c.position);
+    rig->ForceCameraPosition(c.position, rotation);
+    RigTest::ExpectNear(LookPoint(), c.lookedAt, "look point", 1e-3f);
+    EXPECT_NEAR(transposer->m_ZoomAxis.Value, (c.position - c.lookedAt).magnitude(), 1e-3f);
+    EXPECT_NEAR(transposer->m_RollXAxis.Value, c.heading, 1e-2f);
+    EXPECT_NEAR(transposer->m_RollYAxis.Value, c.elevation, 1e-2f);
+    Step();
+    RigTest::ExpectNear(cameraNode->position(), c.position, "the camera stays at the forced pose", 1e-3f);
+  }
+}
+
+TEST_F(FreeLookRigTest, ADragInProgressIsDroppedWhenTheRigStopsBeingLive) {
+  Input::BeginTouch(0, Centre());
+  Step();
+  ASSERT_EQ(rig->InputProvider().CurrentInput(), worldrender::LensrigInputType::Legacy);
+  brain->SetEnabled(false);
+  Step();
+  EXPECT_EQ(rig->InputProvider().CurrentInput(), worldrender::LensrigInputType::None);
+  Input::EndTouch(0);
+  Step();
+}
+
 }  // namespace
 }  // namespace vg::test
