@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/camerarig/LensrigHardLookAt.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/scene/NodeBuilder.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/cameras/RTSRigTest.h"
 
@@ -245,6 +247,34 @@ TEST_F(FreeLookRigTest, ADragInProgressIsDroppedWhenTheRigStopsBeingLive) {
   EXPECT_EQ(rig->InputProvider().CurrentInput(), worldrender::LensrigInputType::None);
   Input::EndTouch(0);
   Step();
+}
+
+TEST_F(FreeLookRigTest, ScenesCarryTheRigsBoundsAndSettings) {
+  worldrender::RegisterLensrigRTSTypes();
+  const auto data = nlohmann::json::parse(R"({
+    "name": "SceneRig",
+    "components": [
+      {"type": "LensrigRTSFreeLook", "m_AutoSlideBack": true, "m_OuterBoundaryOffset": 3,
+       "m_XAxisRecentering": {"m_RecenteringTime": 0.5},
+       "m_BoundsPoints": [[-50, -50], [50, -50], [50, 50], [-50, 50]]}
+    ]})");
+  Ref<Scenode> node = engine::NodeBuilder::Build(data, nullptr, "strategy rig");
+  ASSERT_TRUE(node);
+  auto* loaded = node->GetComponent<worldrender::LensrigRTSFreeLook>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->m_AutoSlideBack);
+  EXPECT_EQ(loaded->m_OuterBoundaryOffset, 3.0f);
+  EXPECT_EQ(loaded->m_XAxisRecentering.m_RecenteringTime, 0.5f);
+  EXPECT_TRUE(loaded->m_XAxisRecentering.m_enabled) << "absent: the default";
+  EXPECT_EQ(loaded->InputProvider().boundsPoints().size(), 4u);
+  EXPECT_EQ(logs->Count("wound with its inside on the left"), 1) << "the scene's square was counter-clockwise";
+  RigTest::ExpectNear(loaded->InputProvider().Clamp({80, 0, 10}), {50, 0, 10}, "the scene's bounds clamp");
+
+  // Bounds set later are not overwritten when the rig is enabled again.
+  loaded->InputProvider().SetBoundsPoints({{-5, -5}, {-5, 5}, {5, 5}, {5, -5}});
+  loaded->SetEnabled(false);
+  loaded->SetEnabled(true);
+  RigTest::ExpectNear(loaded->InputProvider().Clamp({80, 0, 1}), {5, 0, 1}, "the later bounds stay");
 }
 
 }  // namespace
