@@ -66,6 +66,10 @@ struct HomeRig {
 void BM_RigDragFrame(benchmark::State& state) {
   HomeRig home;
   engine::InputState& input = engine::InputState::Current();
+  if (home.rig->InputProvider().CurrentInput() != worldrender::LensrigInputType::Legacy) {
+    state.SkipWithError("no drag in progress");
+  }
+  const Vector3 start = home.rig->LookPoint();
   int frame = 0;
   const long long before = bench::Allocations();
   for (auto _ : state) {
@@ -76,6 +80,8 @@ void BM_RigDragFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_iter"] = benchmark::Counter(
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+  // The finger swings back and forth round its press point: the look point ends near its start.
+  if ((home.rig->LookPoint() - start).magnitude() > 1.0f) state.SkipWithError("the drag did not follow the finger");
 }
 BENCHMARK(BM_RigDragFrame);
 

@@ -388,6 +388,10 @@ void LensrigRTSFreeLook::OnEnable() {
   m_State = PullStateFromVirtualCamera(Vector3::up, m_Lens);
   InvalidateComponentPipeline();
   AddDefaultPipeline();
+  if (!m_SceneBoundsGiven) {
+    m_SceneBoundsGiven = true;
+    if (!m_BoundsPoints.empty()) m_InputProvider->SetBoundsPoints(m_BoundsPoints);
+  }
   UpdateInputAxisProvider();
 }
 

@@ -63,6 +63,9 @@ class LensrigRTSFreeLook : public engine::LensrigVirtualCameraBase {
   // How far outside the polygon the look point may go while auto slide-back is on.
   float m_OuterBoundaryOffset = 2.0f;
   float m_InnerBoundaryOffset = 0.5f;
+  // The bounds polygon from scene data: given to the move input the first time the rig is
+  // enabled (later bounds are set on the move input itself).
+  std::vector<engine::Vector2> m_BoundsPoints;
 
   // The explicit target, or the dummy when none is set; setting either stores the one target.
   engine::Scenode* Follow() const override;
@@ -170,6 +173,7 @@ class LensrigRTSFreeLook : public engine::LensrigVirtualCameraBase {
   float m_SlideBackProgress = 0.0f;
   bool m_IsSlidingBack = false;
   bool m_IsWeakFollow = false;
+  bool m_SceneBoundsGiven = false;
   engine::Ref<engine::Scenode> mCachedLookAtTarget;
   engine::Ref<engine::LensrigVirtualCameraBase> mCachedLookAtTargetVcam;
 };

@@ -28,6 +28,7 @@ void RegisterLensrigRTSTypes() {
       .Field("m_SlideBackDuration", &LensrigRTSFreeLook::m_SlideBackDuration)
       .Field("m_OuterBoundaryOffset", &LensrigRTSFreeLook::m_OuterBoundaryOffset)
       .Field("m_InnerBoundaryOffset", &LensrigRTSFreeLook::m_InnerBoundaryOffset)
+      .Field("m_BoundsPoints", &LensrigRTSFreeLook::m_BoundsPoints)
       .CopyWith([](LensrigRTSFreeLook& to, const LensrigRTSFreeLook& from, const engine::ObjectRemap& remap) {
         // The base copy took the resolved target, which is the original's dummy without an
         // explicit one; the copy keeps only an explicit target (mapped into the copied tree).
@@ -47,6 +48,7 @@ void RegisterLensrigRTSTypes() {
         input.m_ScrollMultiplier = original.m_ScrollMultiplier;
         input.UpdatePlane();
         input.SetBoundsPoints(original.boundsPoints());
+        to.m_BoundsPoints = original.boundsPoints();  // what the copy's first enabling gives again
       });
   types.Register<LensrigRTSTransposer, engine::LensrigComponentBase>("LensrigRTSTransposer")
       .Field("m_ZoomAxis", &LensrigRTSTransposer::m_ZoomAxis)

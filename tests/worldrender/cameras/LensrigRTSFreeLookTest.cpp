@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/camerarig/LensrigHardLookAt.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/scene/NodeBuilder.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/cameras/RTSRigTest.h"
 
@@ -211,6 +213,68 @@ TEST_F(FreeLookRigTest, ACopyLooksAtItsOwnDummyAndKeepsTheBoundsAndAnExplicitTar
     engine::Object::DestroyImmediate(copyNode.Get());
     engine::Object::DestroyImmediate(target.Get());
   }
+}
+
+TEST_F(FreeLookRigTest, AForcedPoseLooksAtTheGroundPointItSeesAndStaysThere) {
+  struct Case {
+    Vector3 position;
+    Vector3 lookedAt;
+    float heading, elevation;
+  };
+  const std::vector<Case> cases = {
+      {{0, 30, 40}, {0, 0, 0}, 0, 36.8699f},
+      {{13, 20, -2}, {3, 0, -2}, 90, 63.4349f},
+      {{-5, 10, -15}, {5, 0, -5}, -135, 35.2644f},
+  };
+  for (const Case& c : cases) {
+    const engine::Quaternion rotation = engine::Quaternion::LookRotation(c.lookedAt - c.position);
+    rig->ForceCameraPosition(c.position, rotation);
+    RigTest::ExpectNear(LookPoint(), c.lookedAt, "look point", 1e-3f);
+    EXPECT_NEAR(transposer->m_ZoomAxis.Value, (c.position - c.lookedAt).magnitude(), 1e-3f);
+    EXPECT_NEAR(transposer->m_RollXAxis.Value, c.heading, 1e-2f);
+    EXPECT_NEAR(transposer->m_RollYAxis.Value, c.elevation, 1e-2f);
+    Step();
+    RigTest::ExpectNear(cameraNode->position(), c.position, "the camera stays at the forced pose", 1e-3f);
+  }
+}
+
+TEST_F(FreeLookRigTest, ADragInProgressIsDroppedWhenTheRigStopsBeingLive) {
+  Input::BeginTouch(0, Centre());
+  Step();
+  ASSERT_EQ(rig->InputProvider().CurrentInput(), worldrender::LensrigInputType::Legacy);
+  brain->SetEnabled(false);
+  Step();
+  EXPECT_EQ(rig->InputProvider().CurrentInput(), worldrender::LensrigInputType::None);
+  Input::EndTouch(0);
+  Step();
+}
+
+TEST_F(FreeLookRigTest, ScenesCarryTheRigsBoundsAndSettings) {
+  worldrender::RegisterLensrigRTSTypes();
+  const auto data = nlohmann::json::parse(R"({
+    "name": "SceneRig",
+    "components": [
+      {"type": "LensrigRTSFreeLook", "m_AutoSlideBack": true, "m_OuterBoundaryOffset": 3,
+       "m_XAxisRecentering": {"m_RecenteringTime": 0.5},
+       "m_BoundsPoints": [[-50, -50], [50, -50], [50, 50], [-50, 50]]}
+    ]})");
+  Ref<Scenode> node = engine::NodeBuilder::Build(data, nullptr, "strategy rig");
+  ASSERT_TRUE(node);
+  auto* loaded = node->GetComponent<worldrender::LensrigRTSFreeLook>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->m_AutoSlideBack);
+  EXPECT_EQ(loaded->m_OuterBoundaryOffset, 3.0f);
+  EXPECT_EQ(loaded->m_XAxisRecentering.m_RecenteringTime, 0.5f);
+  EXPECT_TRUE(loaded->m_XAxisRecentering.m_enabled) << "absent: the default";
+  EXPECT_EQ(loaded->InputProvider().boundsPoints().size(), 4u);
+  EXPECT_EQ(logs->Count("wound with its inside on the left"), 1) << "the scene's square was counter-clockwise";
+  RigTest::ExpectNear(loaded->InputProvider().Clamp({80, 0, 10}), {50, 0, 10}, "the scene's bounds clamp");
+
+  // Bounds set later are not overwritten when the rig is enabled again.
+  loaded->InputProvider().SetBoundsPoints({{-5, -5}, {-5, 5}, {5, 5}, {5, -5}});
+  loaded->SetEnabled(false);
+  loaded->SetEnabled(true);
+  RigTest::ExpectNear(loaded->InputProvider().Clamp({80, 0, 1}), {5, 0, 1}, "the later bounds stay");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,24 @@ class MoveInputTest : public RTSRigTest {
     }
   }
   LensrigRTSMoveInputProvider& input() { return rig->InputProvider(); }
+
+  // Drags finger 0 from mid-screen in three steps, then lifts it; true when the look point moved.
+  // `afterPress` runs once the press frame has passed.
+  bool DragMoves(Vector2 step, const std::function<void()>& afterPress = [] {}) {
+    const Vector3 before = LookPoint();
+    Vector2 at = Centre();
+    Input::BeginTouch(0, at);
+    Step();
+    afterPress();
+    for (int i = 0; i < 3; ++i) {
+      at = at + step;
+      Input::MoveTouch(0, at);
+      Step();
+    }
+    Input::EndTouch(0);
+    Step();
+    return (LookPoint() - before).magnitude() > 1e-3f;
+  }
 };
 
 TEST_F(MoveInputTest, ADragKeepsTheGrabbedGroundPointUnderThePointerEveryFrame) {
@@ -255,21 +274,9 @@ class ForceMovableTest : public MoveInputTest {
     LensrigRTSForceMovableProvider::SetPointerOverDraggableQuery(nullptr);
     MoveInputTest::TearDown();
   }
-  // Drags finger 0 across the screen; true when the look point moved.
+  // A drag across the screen; the pointer leaves the element once pressed.
   bool DragMoves() {
-    const Vector3 before = LookPoint();
-    Vector2 at = Centre();
-    Input::BeginTouch(0, at);
-    Step();
-    s_OverDraggable = false;  // the pointer left the element
-    for (int i = 0; i < 3; ++i) {
-      at = at + Vector2(40, 20);
-      Input::MoveTouch(0, at);
-      Step();
-    }
-    Input::EndTouch(0);
-    Step();
-    return (LookPoint() - before).magnitude() > 1e-3f;
+    return MoveInputTest::DragMoves({40, 20}, [] { s_OverDraggable = false; });
   }
 
   static inline bool s_OverDraggable = false;
@@ -309,21 +316,8 @@ class PickableTest : public MoveInputTest {
     Input::EndTouch(0);
     Step();
   }
-  // Drags from the box; true when the look point moved.
-  bool DragFromBoxMoves() {
-    const Vector3 before = LookPoint();
-    Vector2 at = Centre();
-    Input::BeginTouch(0, at);
-    Step();
-    for (int i = 0; i < 3; ++i) {
-      at = at + Vector2(30, 0);
-      Input::MoveTouch(0, at);
-      Step();
-    }
-    Input::EndTouch(0);
-    Step();
-    return (LookPoint() - before).magnitude() > 1e-3f;
-  }
+  // A drag starting on the box.
+  bool DragFromBoxMoves() { return DragMoves({30, 0}); }
 
   LensrigRTSPickableProvider* picker = nullptr;
   Ref<Scenode> box;
