@@ -24,8 +24,6 @@ function HomeCameraDemo.Start()
     GLog.Warning("[HomeCameraDemo] no camera controller is enabled")
     return
   end
-  -- The look point stays inside the 100 x 100 square of the home base.
-  home:SetCameraBounds({ { x = 0, y = 0 }, { x = 0, y = 100 }, { x = 100, y = 100 }, { x = 100, y = 0 } })
   local target = HomeCameraDemo.TARGET
   home:MoveTo(target, true, function()
     local distance = DistanceTo(home:GetCameraPostion(), target)
