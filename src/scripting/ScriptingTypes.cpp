@@ -61,6 +61,7 @@ void RegisterScriptingTypes() {
   BindAssetTypes();
   BindWorldTypes();
   BindWorldTextTypes();
+  BindWorldCameraTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -2,6 +2,8 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CameraController2.h"
+#include "worldrender/cameras/LensrigRTSTypes.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
@@ -15,6 +17,8 @@ void RegisterWorldRenderServices() {
   RegisterCullingMaskTypes();
   RegisterLineRendererTypes();
   RegisterTextRendererTypes();
+  RegisterLensrigRTSTypes();
+  RegisterCameraControllerTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

@@ -172,8 +172,13 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
-  // The lists' demo says its two results on the console ("[ListDemo] ..."): room for both.
-  EXPECT_LE(lines.size(), 42u) << result.out;
+  // The lists' demo and the home camera's demo say their two results each on the console
+  // ("[ListDemo] ...", "[HomeCameraDemo] ..."): room for all four.
+  EXPECT_LE(lines.size(), 44u) << result.out;
+  // The home camera glides to its target, then jumps its zoom.
+  EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;
+  EXPECT_LT(result.out.find("[HomeCameraDemo] arrived"), result.out.find("[HomeCameraDemo] zoom 50")) << result.out;
   EXPECT_EQ(CountOf(result.out, "[LoopManager]"), 1) << "a summary every two seconds of game time";
   const std::string prefix = "[vgclient] log file: " + Data() + "/Log/";
   const std::size_t at = result.out.find(prefix);

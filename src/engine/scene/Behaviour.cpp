@@ -51,6 +51,11 @@ void Behaviour::NodeActivityChanged(bool active) {
   if (!active) StopAllRoutines();
 }
 
+void Behaviour::NodeChildrenChanged() {
+  if (IsDestroyed()) return;
+  GuardedCall(this, [&] { OnTransformChildrenChanged(); });
+}
+
 bool Behaviour::RoutinesMayRun() const { return node()->activeInHierarchy(); }
 
 void Behaviour::DestroyNow() {

@@ -6,6 +6,8 @@
 //   Start        once, before its first Update (or FixedUpdate)
 //   FixedUpdate  zero or more times per frame, Update, LateUpdate, OnGUI once per frame
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit on application events
+//   OnTransformChildrenChanged  after a child was added to or removed from its node (a child
+//                made, destroyed or moved to another parent), enabled or not
 //   OnDisable    whenever it stops being enabled-and-active, and before destruction
 //   OnDestroy    once
 // OnDidApplyAnimationProperties follows each time an animation (a legacy animation, an animator,
@@ -44,6 +46,8 @@ class Behaviour : public Component, public IRoutineHost {
   // An animation has just written its sampled values into this behaviour's node (enabled or
   // not, called guarded).
   virtual void OnDidApplyAnimationProperties() {}
+  // A child was added to or removed from this behaviour's node (called guarded).
+  virtual void OnTransformChildrenChanged() {}
 
   bool HasAwoken() const { return m_Awoken; }
   bool HasStarted() const { return m_Started; }
@@ -62,6 +66,7 @@ class Behaviour : public Component, public IRoutineHost {
   bool RoutinesMayRun() const override;
   void AttachedToNode() override;
   void NodeActivityChanged(bool active) override;
+  void NodeChildrenChanged() override;
   void UpdateEnabledState();
   void EnsureAwake();
 

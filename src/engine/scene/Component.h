@@ -47,6 +47,8 @@ class Component : public Object {
   virtual void NodeActivityChanged(bool active) {}
   // Called after the node, or one of its ancestors, moved to another parent.
   virtual void NodeParentChanged() {}
+  // Called after a child was added to or removed from the node.
+  virtual void NodeChildrenChanged() {}
 
   Scenode* m_Node = nullptr;
 };

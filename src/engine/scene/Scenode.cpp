@@ -211,8 +211,10 @@ void Scenode::Detach() {
   // Every change of a node's parent, and every destruction, passes here.
   g_HierarchyGeneration.fetch_add(1, std::memory_order_relaxed);
   if (m_Parent) {
-    std::erase(m_Parent->m_Children, this);
+    Scenode* parent = m_Parent;
+    std::erase(parent->m_Children, this);
     m_Parent = nullptr;
+    parent->NotifyChildrenChanged();
   } else {
     SceneManager::Current().RemoveRoot(m_Scene, this);
   }
@@ -222,6 +224,7 @@ void Scenode::AttachTo(Scenode* parent) {
   if (parent) {
     m_Parent = parent;
     parent->m_Children.push_back(this);
+    parent->NotifyChildrenChanged();
   } else {
     SceneManager& scenes = SceneManager::Current();
     SceneHandle target = m_Scene != 0 && scenes.Data(m_Scene) ? m_Scene : scenes.m_Active;
@@ -284,6 +287,15 @@ void Scenode::NotifyParentChanged() {
   for (std::size_t i = 0; i < children.size(); ++i) {
     Scenode* child = children[i];
     if (!child->IsDestroyed() && child->m_Parent == this) child->NotifyParentChanged();
+  }
+}
+
+void Scenode::NotifyChildrenChanged() {
+  if (IsDestroyed() || m_Components.empty()) return;
+  ScratchSpan<Component*> components(m_Components);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (!c->IsDestroyed() && c->m_Node == this) c->NodeChildrenChanged();
   }
 }
 

@@ -226,6 +226,8 @@ class Scenode final : public Object {
   void RefreshWorldCache() const;
   void MarkChildrenChanged();
   void NotifyParentChanged();
+  // Tells this node's components that a child came or went.
+  void NotifyChildrenChanged();
   void Detach();
   void AttachTo(Scenode* parent);
   std::vector<Scenode*>* SiblingList() const;

@@ -42,6 +42,8 @@ void BindAssetTypes();
 void BindWorldTypes();
 // The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
 void BindWorldTextTypes();
+// The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
+void BindWorldCameraTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();

@@ -180,5 +180,58 @@ TEST_F(BehaviourLifecycleTest, DataObjectHooksRunOnCreationAndDestruction) {
   EXPECT_EQ(logs->Count("data teardown failed"), 1);
 }
 
+// Counts the children-changed calls it hears; optionally throws on the first.
+class ChildWatcher final : public Behaviour {
+ public:
+  void OnTransformChildrenChanged() override {
+    ++calls;
+    if (throwOnce) {
+      throwOnce = false;
+      throw std::runtime_error("watcher failed");
+    }
+  }
+  int calls = 0;
+  bool throwOnce = false;
+};
+
+TEST_F(BehaviourLifecycleTest, ChildrenChangedIsHeardWhenAChildComesOrGoesAndNotForGrandchildren) {
+  Ref<Scenode> parent = Scenode::Create("Parent");
+  Ref<Scenode> other = Scenode::Create("Other");
+  auto* watcher = parent->AddComponent<ChildWatcher>();
+  auto* otherWatcher = other->AddComponent<ChildWatcher>();
+  Ref<Scenode> child;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int parentCalls, otherCalls;
+  };
+  const std::vector<Case> cases = {
+      {"a child made under the node", [&] { child = Scenode::Create("Child", parent.Get()); }, 1, 0},
+      {"a grandchild is not the node's child", [&] { Scenode::Create("Grandchild", child.Get()); }, 0, 0},
+      {"moving the child away tells both parents", [&] { child->SetParent(other.Get()); }, 1, 1},
+      {"moving it back", [&] { child->SetParent(parent.Get()); }, 1, 1},
+      {"a move to the same parent changes nothing", [&] { child->SetParent(parent.Get()); }, 0, 0},
+      {"destroying the child", [&] { Object::DestroyImmediate(child.Get()); }, 1, 0},
+  };
+  for (const Case& c : cases) {
+    watcher->calls = otherWatcher->calls = 0;
+    c.act();
+    EXPECT_EQ(watcher->calls, c.parentCalls) << c.what;
+    EXPECT_EQ(otherWatcher->calls, c.otherCalls) << c.what;
+  }
+}
+
+TEST_F(BehaviourLifecycleTest, ChildrenChangedReachesDisabledBehavioursAndIsGuarded) {
+  Ref<Scenode> parent = Scenode::Create("Parent");
+  auto* throwing = parent->AddComponent<ChildWatcher>();
+  auto* disabled = parent->AddComponent<ChildWatcher>();
+  throwing->throwOnce = true;
+  disabled->SetEnabled(false);
+  Scenode::Create("Child", parent.Get());
+  EXPECT_EQ(throwing->calls, 1);
+  EXPECT_EQ(disabled->calls, 1) << "the hook after a throwing one still runs";
+  EXPECT_TRUE(logs->Contains("watcher failed"));
+}
+
 }  // namespace
 }  // namespace vg::engine
