@@ -1,5 +1,6 @@
 #include "worldrender/cameras/LensrigRTSTransposer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/math/Mathf.h"
@@ -29,7 +30,14 @@ LensrigRTSTransposer::LensrigRTSTransposer()
     : m_ZoomAxis(GestureAxis(10.0f, 100.0f, false, true)),
       m_RollXAxis(GestureAxis(-180.0f, 180.0f, true, false)),
       m_RollYAxis(GestureAxis(10.0f, 80.0f, false, true)),
-      m_InputProvider(std::make_shared<LensrigRTSRollInputProvider>()) {}
+      m_InputProvider(std::make_shared<LensrigRTSRollInputProvider>()) {
+  // The values start inside their ranges (an axis clamps only when it updates): a facade that
+  // records the home pose before the first frame would otherwise recenter towards a zoom of 0,
+  // which the clamped axis never reaches, and its callback would never run.
+  for (engine::AxisState* axis : {&m_ZoomAxis, &m_RollXAxis, &m_RollYAxis}) {
+    axis->Value = std::clamp(axis->Value, axis->m_MinValue, axis->m_MaxValue);
+  }
+}
 
 bool LensrigRTSTransposer::IsValid() const { return isActiveAndEnabled() && FollowTarget() != nullptr; }
 

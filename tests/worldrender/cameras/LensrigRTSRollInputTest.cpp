@@ -112,6 +112,15 @@ TEST_F(RollInputTest, OneWheelStepZoomsTwentyUnitsInsideTheSafeAreaOnly) {
   }
 }
 
+// Before its first update a transposer already holds values inside its ranges, so a pose
+// recorded then is one its axes can reach.
+TEST(LensrigRTSTransposerTest, ANewTransposerStartsInsideItsRanges) {
+  const worldrender::LensrigRTSTransposer fresh;
+  EXPECT_FLOAT_EQ(fresh.m_ZoomAxis.Value, 10.0f);
+  EXPECT_FLOAT_EQ(fresh.m_RollXAxis.Value, 0.0f);
+  EXPECT_FLOAT_EQ(fresh.m_RollYAxis.Value, 10.0f);
+}
+
 TEST_F(RollInputTest, ElevationAndZoomKeepTheirRanges) {
   // Spreading the fingers far zooms in, the wheel out; a middle-button drag raises and lowers.
   PutFingersDown(0);
