@@ -5,12 +5,14 @@
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/RendererTypes.h"
 
 namespace vg::worldrender {
 
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterRendererTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

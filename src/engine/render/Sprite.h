@@ -36,6 +36,9 @@ class Sprite final : public DataObject {
 
   Ref<Texture2D> texture() const { return m_TextureRef; }
   void SetTexture(Ref<Texture2D> texture) { m_TextureRef = std::move(texture); }
+  // The separate alpha texture of a sprite whose colour texture carries no alpha; none by default.
+  Ref<Texture2D> associatedAlphaSplitTexture() const { return m_AlphaTextureRef; }
+  void SetAssociatedAlphaSplitTexture(Ref<Texture2D> texture) { m_AlphaTextureRef = std::move(texture); }
   Rect rect() const {
     return {static_cast<float>(m_X), static_cast<float>(m_Y), static_cast<float>(m_Width),
             static_cast<float>(m_Height)};
@@ -82,6 +85,7 @@ class Sprite final : public DataObject {
   void EnsureMesh() const;
 
   Ref<Texture2D> m_TextureRef;
+  Ref<Texture2D> m_AlphaTextureRef;
   mutable bool m_MeshBuilt = false;
   mutable std::vector<Vector2> m_Vertices;
   mutable std::vector<Vector2> m_UV;

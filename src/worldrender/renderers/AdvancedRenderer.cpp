@@ -204,7 +204,10 @@ void AdvancedRenderer::OnEnable() {
 
 void AdvancedRenderer::OnDisable() {
   CameraRenderTracker::UntrackRender(this);
-  if (engine::MeshFilter* filter = meshFilter()) filter->SetSharedMesh({});
+  // Only a holder that is there: a node being destroyed may already have lost its own, and one
+  // added now would outlive the node.
+  if (!m_MeshFilter && node() != nullptr) m_MeshFilter = engine::Ref<engine::MeshFilter>(node()->GetComponent<engine::MeshFilter>());
+  if (engine::MeshFilter* filter = m_MeshFilter.Get()) filter->SetSharedMesh({});
   if (m_VertexHelper != nullptr) m_VertexHelper->Clear();
 }
 

@@ -108,6 +108,7 @@ class AdvancedRenderer : public engine::Behaviour {
 
  private:
   friend class CameraRenderTracker;
+  friend void RegisterRendererTypes();
   engine::Ref<engine::MeshFilter> m_MeshFilter;
   engine::Ref<engine::MeshRenderer> m_MeshRenderer;
   engine::Ref<engine::Mesh> m_Mesh;

@@ -73,10 +73,13 @@ void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
     tracked->list[slot] = nullptr;
     tracked->holes = true;
   } else {
+    // The last one takes the slot (unless it is the one leaving, which stays untracked).
     AdvancedRenderer* last = tracked->list.back();
-    tracked->list[slot] = last;
-    last->m_TrackSlot = static_cast<int>(slot);
     tracked->list.pop_back();
+    if (last != renderer) {
+      tracked->list[slot] = last;
+      last->m_TrackSlot = static_cast<int>(slot);
+    }
   }
   if (--tracked->live == 0) tracked->Subscribe(false);
 }
