@@ -59,6 +59,7 @@ void RegisterScriptingTypes() {
   BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindWorldRendererTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -38,6 +38,8 @@ void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+// The world renderers and their sorting helpers (scripting/wrap/world_renderers_lua.cpp).
+void BindWorldRendererTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
