@@ -251,6 +251,22 @@ TEST_F(SpriteAdvancedRendererTest, AlphaTextureAndColourGoToThePropertyBlock) {
   EXPECT_EQ(block.GetFloat(SpriteAdvancedRenderer::kExternalAlphaId()), 1.0f) << "others' values kept";
 }
 
+// The texture comes from the sprite; a packed sprite without its atlas pixels draws in white.
+TEST_F(SpriteAdvancedRendererTest, MainTextureComesFromTheSprite) {
+  Ref<engine::Sprite> own = MakeSprite(0, 0, 8, 8);
+  auto& renderer = MakeRenderer(own, Mode::Simple, {8, 8});
+  EXPECT_EQ(renderer.mainTexture().Get(), own->texture().Get());
+  Ref<engine::Sprite> packed = engine::Object::Create<engine::Sprite>();
+  packed->m_Texture = "ui/atlas/common.png";
+  packed->m_Width = packed->m_Height = 8;
+  renderer.SetSprite(packed);
+  EXPECT_EQ(renderer.mainTexture().Get(), engine::Texture2D::whiteTexture().Get());
+  EXPECT_EQ(Built(renderer).currentVertCount(), 4);
+  renderer.SetSprite(nullptr);
+  EXPECT_FALSE(renderer.mainTexture());
+  EXPECT_EQ(Built(renderer).currentVertCount(), 0) << "no sprite: an empty stream";
+}
+
 TEST_F(SpriteAdvancedRendererTest, LowRendererDrawerCastsNoShadows) {
   auto& renderer = MakeRenderer<LowSpriteAdvancedRenderer>(MakeSprite(0, 0, 8, 8), Mode::Simple, {8, 8});
   engine::MeshRenderer* drawer = renderer.meshRenderer();

@@ -79,7 +79,9 @@ TEST_F(WorldRenderLoaderMgrsTest, LowSpriteRendererSetsItsSpriteByAddress) {
     renderer->SetSprite(std::string(c.address), true);
     Step();
     EXPECT_EQ(SpriteName(renderer), c.sprite) << c.address;
-    if (c.logged != nullptr) EXPECT_EQ(logs->Count(c.logged), 1) << c.address;
+    if (c.logged != nullptr) {
+      EXPECT_EQ(logs->Count(c.logged), 1) << c.address;
+    }
   }
   EXPECT_EQ(Uses("ui/atlas/mainsprite"), 0) << "every unbinding gave the sprite back";
   renderer->SetSprite(std::string("ui/atlas/main:silver"), true);

@@ -44,6 +44,9 @@ class Behaviour : public Component, public IRoutineHost {
   // An animation has just written its sampled values into this behaviour's node (enabled or
   // not, called guarded).
   virtual void OnDidApplyAnimationProperties() {}
+  // The node's RectTransform changed size or shape (every behaviour of the node hears it,
+  // called guarded).
+  virtual void OnRectTransformDimensionsChange() {}
 
   bool HasAwoken() const { return m_Awoken; }
   bool HasStarted() const { return m_Started; }

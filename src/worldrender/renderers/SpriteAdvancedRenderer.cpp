@@ -126,7 +126,12 @@ void SpriteAdvancedRenderer::SetFillDirection(FillDirection value) {
 
 engine::Ref<engine::Texture> SpriteAdvancedRenderer::mainTexture() const {
   const engine::Sprite* sprite = m_Sprite.Get();
-  return sprite != nullptr ? engine::Ref<engine::Texture>(sprite->texture().Get()) : engine::Ref<engine::Texture>();
+  if (sprite == nullptr) return {};
+  if (engine::Texture2D* texture = sprite->texture().Get()) return engine::Ref<engine::Texture>(texture);
+  // A packed sprite names its atlas texture without this runtime holding its pixels: it draws
+  // with the plain white texture rather than not at all.
+  if (sprite->packed()) return engine::Ref<engine::Texture>(engine::Texture2D::whiteTexture().Get());
+  return {};
 }
 
 engine::Ref<engine::Texture2D> SpriteAdvancedRenderer::associatedAlphaSplitTexture() const {
@@ -147,14 +152,21 @@ void SpriteAdvancedRenderer::SetNativeSize() {
   SetSize(Vector2(static_cast<float>(sprite->m_Width), static_cast<float>(sprite->m_Height)));
 }
 
+engine::Vector2 SpriteAdvancedRenderer::DrawingScale(bool preserveAspect) const {
+  const engine::Sprite* sprite = m_Sprite.Get();
+  if (sprite == nullptr) return {};
+  const engine::Rect rect = sprite->rect();
+  Vector2 scale(rect.width > 0 ? m_Size.x / rect.width : 0.0f, rect.height > 0 ? m_Size.y / rect.height : 0.0f);
+  if (preserveAspect) scale.x = scale.y = std::min(scale.x, scale.y);
+  return scale;
+}
+
 std::vector<engine::Vector2> SpriteAdvancedRenderer::GetDrawingVertices(bool preserveAspect) const {
   std::vector<Vector2> points;
   const engine::Sprite* sprite = m_Sprite.Get();
   if (sprite == nullptr) return points;
   points = sprite->vertices();
-  const engine::Rect rect = sprite->rect();
-  Vector2 scale(rect.width > 0 ? m_Size.x / rect.width : 0.0f, rect.height > 0 ? m_Size.y / rect.height : 0.0f);
-  if (preserveAspect) scale.x = scale.y = std::min(scale.x, scale.y);
+  const Vector2 scale = DrawingScale(preserveAspect);
   for (Vector2& point : points) {
     point.x *= scale.x;
     point.y *= scale.y;
@@ -209,7 +221,9 @@ void SpriteAdvancedRenderer::GenerateSimple(engine::VertexHelper& vh, bool prese
   vh.Clear();
   const engine::Sprite* sprite = m_Sprite.Get();
   if (sprite == nullptr) return;
-  const std::vector<Vector2> points = GetDrawingVertices(preserveAspect);
+  // The outline as GetDrawingVertices scales it, without a copy.
+  const std::vector<Vector2>& points = sprite->vertices();
+  const Vector2 scale = DrawingScale(preserveAspect);
   const std::vector<Vector2>& uv = sprite->uv();
   const std::vector<std::uint16_t>& triangles = sprite->triangles();
   const engine::Color32 color = engine::Color32::FromColor(m_Color);
@@ -222,7 +236,7 @@ void SpriteAdvancedRenderer::GenerateSimple(engine::VertexHelper& vh, bool prese
     std::size_t k = i;
     if (remap != nullptr && i < 4) k = static_cast<std::size_t>(remap[i]);
     const Vector2 coordinate = k < uv.size() ? uv[k] : Vector2();
-    vh.AddVert(Vector3(points[i].x, 0, points[i].y), color, Uv(coordinate));
+    vh.AddVert(Vector3(points[i].x * scale.x, 0, points[i].y * scale.y), color, Uv(coordinate));
   }
   const int count = static_cast<int>(points.size());
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {

@@ -49,6 +49,8 @@ class SpriteAdvancedRenderer : public AdvancedRenderer {
   FillDirection fillDirection() const { return m_FillDirection; }
   void SetFillDirection(FillDirection value);
 
+  // The sprite's texture (the white texture for a packed sprite whose atlas pixels are not
+  // loaded); none without a sprite.
   engine::Ref<engine::Texture> mainTexture() const override;
   engine::Ref<engine::Texture2D> associatedAlphaSplitTexture() const;
   bool hasBorder() const;
@@ -67,6 +69,8 @@ class SpriteAdvancedRenderer : public AdvancedRenderer {
   void UpdateMaterialPropertyBlock(engine::MaterialPropertyBlock& block) override;
 
  private:
+  // size / pixel rectangle per axis (the smaller on both with preserveAspect); zero without a sprite.
+  engine::Vector2 DrawingScale(bool preserveAspect) const;
   void GenerateSimple(engine::VertexHelper& vh, bool preserveAspect) const;
   void GenerateSliced(engine::VertexHelper& vh) const;
   void GenerateFilled(engine::VertexHelper& vh) const;
