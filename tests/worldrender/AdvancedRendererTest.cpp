@@ -46,12 +46,15 @@ class ProbeRenderer final : public AdvancedRenderer {
   engine::Ref<engine::Texture> mainTexture() const override { return texture; }
   std::vector<std::string> geometryAt, colourAt;
   bool throws = false;
+  // Runs inside the geometry rebuild (once), to change other renderers mid-walk.
+  std::function<void()> during;
   engine::Ref<engine::Texture> texture;
 
  protected:
   void OnPopulateMesh(engine::VertexHelper& vh) override {
     if (throws) throw std::runtime_error("populate failed");
     geometryAt.push_back(g_Camera);
+    if (during) std::exchange(during, nullptr)();
     vh.Clear();
     const engine::Color32 c = engine::Color32::FromColor(color());
     vh.AddVert({0, 0, 0}, c, {0, 0, 0, 0});
@@ -214,6 +217,35 @@ TEST_F(AdvancedRendererTest, TheHandlerListensExactlyWhileARendererIsEnabled) {
   engine::Object::Destroy(b.node());
   Step();
   EXPECT_FALSE(CameraRenderTracker::isSubscribed()) << "a destroyed renderer is untracked too";
+}
+
+// Renderers changed, disabled or rebuilt by hand while or before a camera walks: each dirty one
+// is rebuilt once, in the same pass when it was marked during it, and a disabled one not at all.
+TEST_F(AdvancedRendererTest, ChangesDuringTheWalkAreSeenInTheSamePass) {
+  MakeCamera("first", 0);
+  MakeCamera("second", 1);
+  ProbeRenderer& a = MakeRenderer("A");
+  ProbeRenderer& b = MakeRenderer("B");
+  ProbeRenderer& c = MakeRenderer("C");
+  Step();
+  a.during = [&] {
+    b.SetFlipX(true);        // queued behind a: rebuilt at this camera too
+    c.SetColor(Color(0, 0, 0, 1));
+    c.SetEnabled(false);     // dropped from the queue and the set
+  };
+  a.SetVerticesDirty();
+  Step();
+  EXPECT_EQ(b.geometryAt, (std::vector<std::string>{"first", "first"}));
+  EXPECT_TRUE(c.colourAt.empty());
+  EXPECT_EQ(CameraRenderTracker::trackedCount(), 2u);
+
+  b.SetFlipY(true);
+  b.Rebuild(nullptr);  // brought up to date by hand: the cameras find it clean
+  Step();
+  EXPECT_EQ(b.geometryAt.size(), 3u);
+  c.SetEnabled(true);
+  Step();
+  EXPECT_EQ(c.geometryAt, (std::vector<std::string>{"first", "first"}));
 }
 
 // A renderer whose rebuild throws is logged once (until it rebuilds again) and keeps its flag;
