@@ -210,7 +210,7 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
     EXPECT_EQ(CountOf(result.out, "[ListDemo] grid height 540, with detail 750\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[ListDemo] first 60 last 64 created 6\n"), 1) << result.out;
     // The world renderers' demo: its ring at half fill (a centre and 21 rim points, 20 steps) and
-    // its ribbon of 250 units cut at 100 per vertex (four cross sections, three pieces).
+    // its ribbon of 250 units cut at 100 per vertex (four cross sections, three segments).
     EXPECT_EQ(CountOf(result.out, "[WorldRenderDemo] ring 22 vertices 20 triangles\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[WorldRenderDemo] ribbon 8 vertices 6 triangles\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[UiDemo] main camera culling mask 0\n"), c.stopped ? 1 : 0) << result.out;
