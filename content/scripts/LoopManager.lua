@@ -17,6 +17,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if LoginDemo then LoginDemo.Update() end
   if LoginScreenDemo then LoginScreenDemo.Update() end
   if InputDemo then InputDemo.Update() end
+  if WorldRenderDemo then WorldRenderDemo.Update() end
 end
 
 return LoopManager

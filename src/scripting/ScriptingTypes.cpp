@@ -60,6 +60,7 @@ void RegisterScriptingTypes() {
   BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindWorldRendererTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
   BindDeviceTypes();

@@ -8,6 +8,7 @@
 #include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/renderers/RendererTypes.h"
 #include "worldrender/renderers/TextRendererTypes.h"
 
 namespace vg::worldrender {
@@ -15,6 +16,7 @@ namespace vg::worldrender {
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterRendererTypes();
   RegisterLineRendererTypes();
   RegisterTextRendererTypes();
   RegisterLensrigRTSTypes();

@@ -172,9 +172,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
-  // The lists' demo and the home camera's demo say their two results each on the console
-  // ("[ListDemo] ...", "[HomeCameraDemo] ..."): room for all four.
-  EXPECT_LE(lines.size(), 44u) << result.out;
+  // The lists' demo, the home camera's demo and the world renderers' demo say their two
+  // results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
+  // "[WorldRenderDemo] ..."): room for all six.
+  EXPECT_LE(lines.size(), 46u) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;
@@ -213,6 +214,10 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
     // fixed-size list after its 60-row scroll (rows 60 to 64 shown, six items ever made).
     EXPECT_EQ(CountOf(result.out, "[ListDemo] grid height 540, with detail 750\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[ListDemo] first 60 last 64 created 6\n"), 1) << result.out;
+    // The world renderers' demo: its ring at half fill (a centre and 21 rim points, 20 steps) and
+    // its ribbon of 250 units cut at 100 per vertex (four cross sections, three segments).
+    EXPECT_EQ(CountOf(result.out, "[WorldRenderDemo] ring 22 vertices 20 triangles\n"), 1) << result.out;
+    EXPECT_EQ(CountOf(result.out, "[WorldRenderDemo] ribbon 8 vertices 6 triangles\n"), 1) << result.out;
     EXPECT_EQ(CountOf(result.out, "[UiDemo] main camera culling mask 0\n"), c.stopped ? 1 : 0) << result.out;
     const std::string prefix = "[vgclient] log file: ";
     const std::size_t at = result.out.find(prefix);

@@ -55,7 +55,7 @@ TEST_F(DemoContentTest, EveryDemoLocationLoads) {
   }
   auto sprites = package->LoadSubAssetsAsync("firstpkg/ui/atlas/common");
   sprites->WaitForAsyncComplete();
-  EXPECT_EQ(sprites->SubAssets().size(), 3u);
+  EXPECT_EQ(sprites->SubAssets().size(), 4u) << "coin, gem, frame and the bordered plate";
   EXPECT_TRUE(logs->Messages(LogType::Error).empty());
 }
 

@@ -59,6 +59,36 @@ TEST_F(WorldRenderLoaderMgrsTest, LowSpriteRendererTakesAnAtlasSpriteAtItsNative
   EXPECT_EQ(Uses("ui/atlas/mainsprite"), 0);
 }
 
+// The renderer's own address setter: "atlas:sprite" loads through the loader, an empty address
+// unbinds and clears, and a malformed one is logged and treated as empty.
+TEST_F(WorldRenderLoaderMgrsTest, LowSpriteRendererSetsItsSpriteByAddress) {
+  auto renderer = Make<LowSpriteAdvancedRenderer>("Low");
+  struct Case {
+    const char* address;
+    const char* sprite;
+    const char* logged;
+  } cases[] = {
+      {"ui/atlas/main:silver", "silver", nullptr},
+      {"", "<none>", nullptr},
+      {"ui/atlas/main:gold", "gold", nullptr},
+      {"a:b:c", "<none>", "a:b:c"},
+      {"ui/atlas/main:silver", "silver", nullptr},
+      {"a:", "<none>", " 输入寻址路径或子图名字输入为空 a:"},
+  };
+  for (const Case& c : cases) {
+    renderer->SetSprite(std::string(c.address), true);
+    Step();
+    EXPECT_EQ(SpriteName(renderer), c.sprite) << c.address;
+    if (c.logged != nullptr) {
+      EXPECT_EQ(logs->Count(c.logged), 1) << c.address;
+    }
+  }
+  EXPECT_EQ(Uses("ui/atlas/mainsprite"), 0) << "every unbinding gave the sprite back";
+  renderer->SetSprite(std::string("ui/atlas/main:silver"), true);
+  Step();
+  EXPECT_EQ(renderer->size().x, 30.0f) << "the native size";
+}
+
 TEST_F(WorldRenderLoaderMgrsTest, LineRendererAsksForTheBracketedAddress) {
   auto renderer = Make<LineAdvancedRenderer>("Line");
   LineAdvanceRendererLoaderMgr::Ins().SetSprite(renderer, "line/atlas", "dash", true);

@@ -48,6 +48,9 @@ class Behaviour : public Component, public IRoutineHost {
   virtual void OnDidApplyAnimationProperties() {}
   // A child was added to or removed from this behaviour's node (called guarded).
   virtual void OnTransformChildrenChanged() {}
+  // The node's RectTransform changed size or shape (every behaviour of the node hears it,
+  // called guarded).
+  virtual void OnRectTransformDimensionsChange() {}
 
   bool HasAwoken() const { return m_Awoken; }
   bool HasStarted() const { return m_Started; }

@@ -240,7 +240,7 @@ void RectTransform::NodeParentChanged() {
     m_AnchoredPosition = Vector2(local.x, local.y) - AnchorReference();
   }
   PlaceNode();
-  NotifyUIBehaviours(node(), &UIBehaviour::OnRectTransformDimensionsChange);
+  NotifyBehaviours(node(), &Behaviour::OnRectTransformDimensionsChange);
   NotifyChildren();
 }
 
@@ -248,7 +248,7 @@ void RectTransform::Changed(bool dimensions) {
   PlaceNode();
   rectChanged.Invoke(this);
   if (!dimensions) return;
-  NotifyUIBehaviours(node(), &UIBehaviour::OnRectTransformDimensionsChange);
+  NotifyBehaviours(node(), &Behaviour::OnRectTransformDimensionsChange);
   NotifyChildren();
 }
 
@@ -260,7 +260,7 @@ void RectTransform::ParentRectChanged() {
   const Rect after = rect();
   rectChanged.Invoke(this);
   if (before == after) return;
-  NotifyUIBehaviours(node(), &UIBehaviour::OnRectTransformDimensionsChange);
+  NotifyBehaviours(node(), &Behaviour::OnRectTransformDimensionsChange);
   NotifyChildren();
 }
 

@@ -11,8 +11,8 @@
 //
 // The node's local position follows: x and y are the anchor reference point plus the anchored
 // position, in the parent rectangle's space (its pivot at the origin). Moving the node directly
-// moves the anchored position with it. A change of size or shape notifies the node's UI
-// behaviours (OnRectTransformDimensionsChange) and re-places the children; the children whose
+// moves the anchored position with it. A change of size or shape notifies every behaviour of
+// the node (OnRectTransformDimensionsChange, UI or not) and re-places the children; the children whose
 // size follows the parent (stretched anchors) are notified in turn.
 
 #include <cstdint>

@@ -31,6 +31,17 @@ void NotifyUIBehaviours(Scenode* node, void (UIBehaviour::*hook)()) {
   }
 }
 
+void NotifyBehaviours(Scenode* node, void (Behaviour::*hook)()) {
+  if (node == nullptr) return;
+  const auto& components = node->components();
+  // By index: a hook may add components.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(components[i]);
+    if (behaviour == nullptr || behaviour->IsDestroyed()) continue;
+    GuardedCall(behaviour, [&] { (behaviour->*hook)(); });
+  }
+}
+
 void NotifyUIBehavioursInChildren(Scenode* node, void (UIBehaviour::*hook)()) {
   if (node == nullptr) return;
   NotifyUIBehaviours(node, hook);

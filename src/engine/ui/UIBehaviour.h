@@ -15,8 +15,8 @@ class UIBehaviour : public Behaviour {
   // Active and enabled: the UI's own test for taking part in layout, drawing and events.
   virtual bool IsActive() const { return isActiveAndEnabled(); }
 
-  // The node's rectangle changed size or shape.
-  virtual void OnRectTransformDimensionsChange() {}
+  // The node's rectangle changed size or shape (declared by Behaviour: non-UI behaviours hear it too).
+  void OnRectTransformDimensionsChange() override {}
   // A canvas group on the node or above it changed.
   virtual void OnCanvasGroupChanged() {}
   // The node (or an ancestor) moved to another parent.
@@ -40,6 +40,8 @@ class UIBehaviour : public Behaviour {
 
 // Calls `hook` on every UI behaviour of the node, guarded.
 void NotifyUIBehaviours(Scenode* node, void (UIBehaviour::*hook)());
+// The same for every behaviour of the node, UI or not.
+void NotifyBehaviours(Scenode* node, void (Behaviour::*hook)());
 // The same for the node and every node below it.
 void NotifyUIBehavioursInChildren(Scenode* node, void (UIBehaviour::*hook)());
 

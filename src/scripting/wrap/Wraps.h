@@ -40,6 +40,8 @@ void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+// The world renderers and their sorting helpers (scripting/wrap/world_renderers_lua.cpp).
+void BindWorldRendererTypes();
 // The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).

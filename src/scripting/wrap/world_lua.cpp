@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
@@ -86,6 +88,16 @@ float LineWidthMultiplier(const LineRenderer* self) { return self->widthMultipli
 void SetLineWidthMultiplier(LineRenderer* self, float value) { self->widthMultiplier = value; }
 void SetLineWidths(LineRenderer* self, float start, float end) { self->SetWidths(start, end); }
 
+Mesh* MeshFilterSharedMesh(const MeshFilter* self) { return self->sharedMesh().Get(); }
+void SetMeshFilterSharedMesh(MeshFilter* self, Mesh* mesh) { self->SetSharedMesh(Ref<Mesh>(mesh)); }
+int MeshVertexCount(const Mesh* self) { return self->vertexCount(); }
+// mesh:GetIndexCount([subMesh = 0]) -> 0 for a sub-mesh the mesh does not have.
+int MeshIndexCount(const Mesh* self, Opt<int> subMesh) {
+  const int index = subMesh.value ? *subMesh.value : 0;
+  if (index < 0 || index >= self->subMeshCount()) return 0;
+  return static_cast<int>(self->GetIndicesView(index).size());
+}
+
 bool AnimationPlay(Animation* self, Opt<std::string> name) {
   return name.value ? self->Play(*name.value) : self->Play();
 }
@@ -153,6 +165,13 @@ void BindWorldTypes() {
       .Property<&SortingLayerName, &SetSortingLayerName>("sortingLayerName")
       .Property<&RendererSharedMaterial, &SetRendererSharedMaterial>("sharedMaterial")
       .Property<&RendererMaterial>("material");
+  BindClass<MeshRenderer, Renderer>("MeshRenderer");
+  BindClass<MeshFilter, Component>("MeshFilter")
+      .Property<&MeshFilterSharedMesh, &SetMeshFilterSharedMesh>("sharedMesh");
+  BindClass<Mesh, Object>("Mesh")
+      .Property<&MeshVertexCount>("vertexCount")
+      .Property<&Mesh::subMeshCount>("subMeshCount")
+      .Method<&MeshIndexCount>("GetIndexCount");
   BindClass<SpriteRenderer, Renderer>("SpriteRenderer")
       .Property<&SpriteRenderer::flipX, &SpriteRenderer::SetFlipX>("flipX")
       .Property<&SpriteRenderer::flipY, &SpriteRenderer::SetFlipY>("flipY");

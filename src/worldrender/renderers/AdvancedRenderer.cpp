@@ -175,16 +175,26 @@ bool AdvancedRenderer::ColorNeedsGeometry() const {
   return false;
 }
 
+void AdvancedRenderer::QueueDirty() {
+  if (!m_DirtyQueued && m_TrackSlot >= 0) CameraRenderTracker::QueueDirty(this);
+}
+
 void AdvancedRenderer::SetVerticesDirty() {
-  if (isActiveAndEnabled()) m_VertsDirty = true;
+  if (!isActiveAndEnabled()) return;
+  m_VertsDirty = true;
+  QueueDirty();
 }
 
 void AdvancedRenderer::SetMaterialDirty() {
-  if (isActiveAndEnabled()) m_MaterialDirty = true;
+  if (!isActiveAndEnabled()) return;
+  m_MaterialDirty = true;
+  QueueDirty();
 }
 
 void AdvancedRenderer::SetColorDirty() {
-  if (isActiveAndEnabled()) m_ColorDirty = true;
+  if (!isActiveAndEnabled()) return;
+  m_ColorDirty = true;
+  QueueDirty();
 }
 
 void AdvancedRenderer::SetAllDirty() {

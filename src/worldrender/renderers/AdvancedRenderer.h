@@ -108,6 +108,7 @@ class AdvancedRenderer : public engine::Behaviour {
 
  private:
   friend class CameraRenderTracker;
+  friend void RegisterRendererTypes();
   engine::Ref<engine::MeshFilter> m_MeshFilter;
   engine::Ref<engine::MeshRenderer> m_MeshRenderer;
   engine::Ref<engine::Mesh> m_Mesh;
@@ -120,6 +121,10 @@ class AdvancedRenderer : public engine::Behaviour {
   // of the last rebuild was logged (once until a rebuild succeeds).
   int m_TrackSlot = -1;
   bool m_RebuildFailureLogged = false;
+  // Whether the renderer is on the tracker's list of renderers with a flag up.
+  bool m_DirtyQueued = false;
+  // Puts a tracked renderer whose flag just went up on the tracker's dirty list.
+  void QueueDirty();
 };
 
 }  // namespace vg::worldrender

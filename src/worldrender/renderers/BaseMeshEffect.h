@@ -49,6 +49,7 @@ class PixelsPerUnitModifier final : public engine::Behaviour, public IPixelsPerU
   void OnDidApplyAnimationProperties() override;
 
  private:
+  friend void RegisterRendererTypes();
   float m_PixelsPerUnit = 1;
   engine::Ref<AdvancedRenderer> m_Renderer;
 };

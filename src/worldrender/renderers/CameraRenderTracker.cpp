@@ -23,6 +23,9 @@ class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
     for (AdvancedRenderer* renderer : list) {
       if (renderer != nullptr) renderer->m_TrackSlot = -1;
     }
+    for (AdvancedRenderer* renderer : dirty) {
+      if (renderer != nullptr) renderer->m_DirtyQueued = false;
+    }
     Subscribe(false);
   }
 
@@ -38,6 +41,8 @@ class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
   }
 
   std::vector<AdvancedRenderer*> list;
+  // The tracked renderers with a flag up (each once), in the order their flags went up.
+  std::vector<AdvancedRenderer*> dirty;
   std::size_t live = 0;
   int walking = 0;
   bool holes = false;
@@ -69,16 +74,40 @@ void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
   const auto slot = static_cast<std::size_t>(renderer->m_TrackSlot);
   renderer->m_TrackSlot = -1;
   if (tracked == nullptr || slot >= tracked->list.size() || tracked->list[slot] != renderer) return;
+  Unqueue(*tracked, renderer);
   if (tracked->walking > 0) {
     tracked->list[slot] = nullptr;
     tracked->holes = true;
   } else {
+    // The last one takes the slot (unless it is the one leaving, which stays untracked).
     AdvancedRenderer* last = tracked->list.back();
-    tracked->list[slot] = last;
-    last->m_TrackSlot = static_cast<int>(slot);
     tracked->list.pop_back();
+    if (last != renderer) {
+      tracked->list[slot] = last;
+      last->m_TrackSlot = static_cast<int>(slot);
+    }
   }
   if (--tracked->live == 0) tracked->Subscribe(false);
+}
+
+void CameraRenderTracker::QueueDirty(AdvancedRenderer* renderer) {
+  if (renderer == nullptr || renderer->m_DirtyQueued || renderer->m_TrackSlot < 0) return;
+  Tracked* tracked = FindTracked<Tracked>();
+  if (tracked == nullptr) return;
+  renderer->m_DirtyQueued = true;
+  tracked->dirty.push_back(renderer);
+}
+
+void CameraRenderTracker::Unqueue(Tracked& tracked, AdvancedRenderer* renderer) {
+  if (!renderer->m_DirtyQueued) return;
+  renderer->m_DirtyQueued = false;
+  for (AdvancedRenderer*& queued : tracked.dirty) {
+    if (queued == renderer) {
+      // Emptied in place: a walk under way compacts the queue as it goes.
+      queued = nullptr;
+      break;
+    }
+  }
 }
 
 void CameraRenderTracker::Compact(Tracked& tracked) {
@@ -109,15 +138,28 @@ void CameraRenderTracker::RebuildGuarded(AdvancedRenderer& renderer, engine::Cam
 
 void CameraRenderTracker::OnBeginCameraRendering(engine::ScriptableRenderContext&, engine::Camera& camera) {
   Tracked* tracked = FindTracked<Tracked>();
-  if (tracked == nullptr) return;
+  // A camera rendered from inside a rebuild finds the walk under way: that walk rebuilds them.
+  if (tracked == nullptr || tracked->walking > 0) return;
   ++tracked->walking;
-  // By index: renderers tracked during the walk are appended and still seen.
-  for (std::size_t i = 0; i < tracked->list.size(); ++i) {
-    AdvancedRenderer* renderer = tracked->list[i];
+  // By index, compacting as it goes: renderers queued during the walk are appended and still
+  // seen; those still dirty after their rebuild (a failure) stay queued for the next camera.
+  std::vector<AdvancedRenderer*>& dirty = tracked->dirty;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < dirty.size(); ++i) {
+    AdvancedRenderer* renderer = dirty[i];
     if (renderer == nullptr) continue;
-    if (!renderer->isVerticesDirty() && !renderer->isColorDirty() && !renderer->isMaterialDirty()) continue;
-    RebuildGuarded(*renderer, camera);
+    if (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty()) {
+      RebuildGuarded(*renderer, camera);
+      // The rebuild may have untracked it (emptying its slot) or queued others.
+      if (dirty[i] == nullptr) continue;
+    }
+    if (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty()) {
+      dirty[kept++] = renderer;
+    } else {
+      renderer->m_DirtyQueued = false;
+    }
   }
+  dirty.resize(kept);
   if (--tracked->walking == 0 && tracked->holes) Compact(*tracked);
 }
 

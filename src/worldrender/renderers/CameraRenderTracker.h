@@ -1,9 +1,11 @@
 #pragma once
 // Rebuilds the enabled world renderers before each camera renders. A renderer is tracked while
 // it is enabled; the handler listens to the render pipeline's begin-camera-rendering notice
-// while at least one renderer is tracked, and walks them all for every camera (a clean
-// renderer costs a flag test). An exception in one renderer's rebuild is logged once with its
-// node's name (until it rebuilds again), its flags stay up, and the others still rebuild.
+// while at least one renderer is tracked and, for every camera, rebuilds every tracked renderer
+// with a flag up. Clean renderers cost nothing: a tracked renderer whose flag goes up queues
+// itself, and the handler walks that queue (keeping whoever is still dirty after its rebuild).
+// An exception in one renderer's rebuild is logged once with its node's name (until it
+// rebuilds again), its flags stay up, and the others still rebuild.
 // The tracked list belongs to the running runtime. Main thread only.
 
 #include <cstddef>
@@ -21,6 +23,8 @@ class CameraRenderTracker {
  public:
   static void TrackRender(AdvancedRenderer* renderer);
   static void UntrackRender(AdvancedRenderer* renderer);
+  // Called by a tracked renderer whose first flag went up.
+  static void QueueDirty(AdvancedRenderer* renderer);
   // The handler of the begin-camera-rendering notice.
   static void OnBeginCameraRendering(engine::ScriptableRenderContext& context, engine::Camera& camera);
 
@@ -31,6 +35,7 @@ class CameraRenderTracker {
  private:
   class Tracked;
   static void Compact(Tracked& tracked);
+  static void Unqueue(Tracked& tracked, AdvancedRenderer* renderer);
   static void RebuildGuarded(AdvancedRenderer& renderer, engine::Camera& camera);
 };
 

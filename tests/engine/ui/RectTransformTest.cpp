@@ -16,6 +16,15 @@ using engine::RectTransform;
 using engine::Vector2;
 using engine::Vector3;
 
+// Counts size changes; a UI behaviour and a plain one hear the same notices.
+template <class Base>
+class DimensionCounterOf final : public Base {
+ public:
+  void OnRectTransformDimensionsChange() override { ++changes; }
+  int changes = 0;
+};
+using PlainDimensionCounter = DimensionCounterOf<engine::Behaviour>;
+
 class DimensionCounter final : public engine::UIBehaviour {
  public:
   void OnRectTransformDimensionsChange() override { ++changes; }
@@ -132,8 +141,10 @@ TEST_F(RectTransformTest, OffsetsMoveTheCornersAndKeepTheOtherCorner) {
 TEST_F(RectTransformTest, SizeChangesNotifyTheNodeAndStretchedChildrenOnly) {
   RectTransform* parent = MakeParent();
   auto* parentCounter = parent->node()->AddComponent<DimensionCounter>();
+  auto* parentPlain = parent->node()->AddComponent<PlainDimensionCounter>();
   RectTransform* stretched = MakeStretched(parent->node(), "Stretched");
   auto* stretchedCounter = stretched->node()->AddComponent<DimensionCounter>();
+  auto* stretchedPlain = stretched->node()->AddComponent<PlainDimensionCounter>();
   RectTransform* fixed = MakeRect(parent->node(), "Fixed", {0, 0}, {10, 10});
   auto* fixedCounter = fixed->node()->AddComponent<DimensionCounter>();
   int rectEvents = 0;
@@ -147,6 +158,8 @@ TEST_F(RectTransformTest, SizeChangesNotifyTheNodeAndStretchedChildrenOnly) {
   parent->SetAnchoredPosition({5, 5});  // moving is no change of dimensions
   EXPECT_EQ(parentCounter->changes, 1);
   EXPECT_EQ(stretchedCounter->changes, 1);
+  EXPECT_EQ(parentPlain->changes, 1) << "behaviours that are not UI ones hear it too";
+  EXPECT_EQ(stretchedPlain->changes, 1);
 }
 
 TEST_F(RectTransformTest, MovingTheNodeDirectlyMovesTheAnchoredPosition) {
