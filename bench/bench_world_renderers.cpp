@@ -5,8 +5,8 @@
 //   beside BM_RebuildLoop50: a loop over a vector of the same 50 renderers rebuilding each.
 //   allocs_per_iter must stay 0 for both once warm.
 //
-//   BM_Burst1000: 500 nine-slice plates and 500 half-filled rings, all changed, rebuilt by one
-//   camera's walk (36 and 22 vertices each into their worker meshes);
+//   BM_Burst1000: 500 nine-slice plates, 500 half-filled rings and 200 ribbons of 20 points, all
+//   changed, rebuilt by one camera's walk (36, 22 and 40 vertices each into their worker meshes);
 //   beside BM_HandWritten1000: a hand-written loop writing the same vertex arrays (positions,
 //   colours, texture coordinates and triangles) into reused buffers.
 
@@ -30,6 +30,7 @@
 #include "support/AllocationCounter.h"
 #include "support/RatioMain.h"
 #include "worldrender/renderers/CameraRenderTracker.h"
+#include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/SpriteAdvancedRenderer.h"
 
 namespace {
@@ -127,25 +128,46 @@ BENCHMARK(BM_RebuildLoop50);
 
 constexpr int kPlates = 500;
 constexpr int kRings = 500;
-// Reserved for the line renderer: 200 ribbons of 20 points each join this burst once it is
-// built (and the hand-written loop writes their strips as well).
-// constexpr int kRibbons = 200;
+constexpr int kRibbons = 200;
+constexpr int kRibbonPoints = 20;
+
+// A zig-zag of 50-unit steps, one piece per segment (no subdivision).
+std::vector<worldrender::LineAdvancedRenderer*> MakeRibbons(const engine::Ref<engine::Sprite>& sprite) {
+  std::vector<worldrender::LineAdvancedRenderer*> ribbons;
+  std::vector<Vector3> points;
+  for (int r = 0; r < kRibbons; ++r) {
+    auto* line = engine::Scenode::Create("Ribbon")->AddComponent<worldrender::LineAdvancedRenderer>();
+    line->SetSprite(sprite);
+    line->SetSize({20, 100});
+    line->SetMaxLengthPerVert(1000);
+    points.clear();
+    for (int i = 0; i < kRibbonPoints; ++i) {
+      points.emplace_back(50.0f * static_cast<float>(i), 0.0f, static_cast<float>((i % 2) * 30 + r));
+    }
+    line->SetPositions(points);
+    ribbons.push_back(line);
+  }
+  return ribbons;
+}
 
 void BM_Burst1000(benchmark::State& state) {
   RendererWorld world;
   for (int i = 0; i < kPlates; ++i) world.Add(Mode::Sliced, world.plate, {3, 1});
   for (int i = 0; i < kRings; ++i) world.Add(Mode::Circle, world.icon, {2, 2})->SetFillAmount(0.5f);
+  const std::vector<worldrender::LineAdvancedRenderer*> ribbons = MakeRibbons(world.icon);
   world.Walk(1);
   const long long before = bench::Allocations();
   for (auto _ : state) {
     for (SpriteAdvancedRenderer* renderer : world.renderers) renderer->SetVerticesDirty();
+    for (worldrender::LineAdvancedRenderer* ribbon : ribbons) ribbon->SetVerticesDirty();
     world.Walk(1);
   }
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_Burst1000)->Unit(benchmark::kMicrosecond);
 
-// The same arrays by hand: per plate nine quads over fixed slice edges, per ring a 20-step fan.
+// The same arrays by hand: per plate nine quads over fixed slice edges, per ring a 20-step fan,
+// per ribbon a strip of two vertices a point with a mitred side offset.
 struct Arrays {
   std::vector<Vector3> positions;
   std::vector<engine::Color32> colours;
@@ -165,7 +187,7 @@ struct Arrays {
 };
 
 void BM_HandWritten1000(benchmark::State& state) {
-  std::vector<Arrays> meshes(kPlates + kRings);
+  std::vector<Arrays> meshes(kPlates + kRings + kRibbons);
   const float xs[4] = {-1.5f, -1.34f, 1.34f, 1.5f};
   const float ys[4] = {-0.5f, -0.34f, 0.34f, 0.5f};
   const float us[4] = {0.25f, 0.3125f, 0.4375f, 0.5f};
@@ -195,6 +217,26 @@ void BM_HandWritten1000(benchmark::State& state) {
         a.Vert({c, 0, s}, {(c + 1) / 8, (s + 1) / 8, 0, 0});
       }
       for (int i = 1; i <= 20; ++i) a.indices.insert(a.indices.end(), {0, i, i + 1});
+    }
+    for (int m = 0; m < kRibbons; ++m) {
+      Arrays& a = meshes[static_cast<std::size_t>(kPlates + kRings + m)];
+      a.Clear();
+      float u = 0;
+      for (int i = 0; i < kRibbonPoints; ++i) {
+        const Vector3 p(50.0f * static_cast<float>(i), 0.0f, static_cast<float>((i % 2) * 30 + m));
+        // The side of the mean direction of the neighbouring segments, stretched by the mitre.
+        const Vector3 prev = i > 0 ? p - Vector3(50.0f * static_cast<float>(i - 1), 0.0f, static_cast<float>(((i - 1) % 2) * 30 + m)) : Vector3(0, 0, 0);
+        const Vector3 next = i + 1 < kRibbonPoints ? Vector3(50.0f * static_cast<float>(i + 1), 0.0f, static_cast<float>(((i + 1) % 2) * 30 + m)) - p : Vector3(0, 0, 0);
+        const Vector3 dir = (prev.normalized() + next.normalized()).normalized();
+        const Vector3 side(-dir.z * 10.0f, 0.0f, dir.x * 10.0f);
+        a.Vert(p - side, {u, 0, 0, 0});
+        a.Vert(p + side, {u, 1, 0, 0});
+        u += next.magnitude() / 100.0f;
+        if (i + 1 < kRibbonPoints) {
+          const int s0 = 2 * i;
+          a.indices.insert(a.indices.end(), {s0, s0 + 1, s0 + 2, s0 + 2, s0 + 1, s0 + 3});
+        }
+      }
     }
     benchmark::DoNotOptimize(meshes.data());
     benchmark::ClobberMemory();

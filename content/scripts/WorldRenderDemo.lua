@@ -42,8 +42,10 @@ function WorldRenderDemo.Start()
   plate:SetSprite(ATLAS .. ":plate", false)
   plate.color = { r = 1, g = 0.9, b = 0.7, a = 1 }
   ring:SetSprite(ATLAS .. ":gem", false)
+  -- The ribbon takes the atlas's own sprite by its plain address (the line loader names an
+  -- atlas's sprite "atlas[name]", a form the demo package does not list).
   if WorldRenderDemo.ribbon ~= nil then
-    WorldRenderDemo.ribbonBound = pcall(function() WorldRenderDemo.ribbon:SetSprite(ATLAS .. ":gem", false) end)
+    WorldRenderDemo.ribbonBound = pcall(function() WorldRenderDemo.ribbon:SetSprite(ATLAS, false) end)
   end
   -- The whole demo moves up in its sorting layer; each renderer keeps its own offset.
   local group = content:GetComponent("RendererOrderGroup")

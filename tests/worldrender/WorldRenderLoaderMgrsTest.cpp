@@ -108,6 +108,26 @@ TEST_F(WorldRenderLoaderMgrsTest, LineRendererAsksForTheBracketedAddress) {
   EXPECT_EQ(SpriteUses("ui/icons/ruby"), 0);
 }
 
+// By address the line goes through the same loader: "atlas:sprite" as the bracketed address,
+// an empty or malformed address unbinds.
+TEST_F(WorldRenderLoaderMgrsTest, LineRendererSetsItsSpriteByAddress) {
+  auto renderer = Make<LineAdvancedRenderer>("Line");
+  renderer->SetSprite(std::string("line/atlas:dash"), true);
+  Step();
+  EXPECT_EQ(SpriteName(renderer), "atlas[dash]");
+  EXPECT_EQ(renderer->size().x, 40.0f);
+  renderer->SetSprite(std::string("a:b:c"), false);
+  Step();
+  EXPECT_FALSE(renderer->sprite());
+  EXPECT_EQ(SpriteUses("line/atlas[dash]"), 0);
+  renderer->SetSprite(std::string("ui/icons/ruby"), false);
+  Step();
+  EXPECT_EQ(SpriteName(renderer), "ruby");
+  renderer->SetSprite(std::string(), false);
+  EXPECT_FALSE(renderer->sprite());
+  EXPECT_EQ(SpriteUses("ui/icons/ruby"), 0);
+}
+
 TEST_F(WorldRenderLoaderMgrsTest, RegistFillsTheWorldRenderSlots) {
   AssetLoaderMgr::Ins().Regist();
   EXPECT_EQ(AssetLoaderMgr::Ins().m_quadMeshSpriteLoaderMgr, &QuadMeshSpriteLoaderMgr::Ins());

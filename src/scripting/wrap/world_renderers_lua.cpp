@@ -1,5 +1,6 @@
 // Script-facing members of the world renderers: the base (flags, rebuild, colour, flips,
-// material and sorting), the sprite renderers and their enums, and the sorting order helpers.
+// material and sorting), the sprite renderers and their enums, the ribbon's sprite, and the
+// sorting order helpers.
 #include "scripting/wrap/Wraps.h"
 
 #include "engine/render/Camera.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "scripting/binding/Lua.h"
 #include "worldrender/renderers/AdvancedRenderer.h"
+#include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/LowSpriteAdvancedRenderer.h"
 #include "worldrender/renderers/RendererOrder.h"
 #include "worldrender/renderers/SpriteAdvancedRenderer.h"
@@ -17,6 +19,7 @@ namespace vg::scripting {
 namespace {
 using engine::Ref;
 using worldrender::AdvancedRenderer;
+using worldrender::LineAdvancedRenderer;
 using worldrender::LowSpriteAdvancedRenderer;
 using worldrender::RendererOrder;
 using worldrender::RendererOrderGroup;
@@ -35,6 +38,10 @@ std::string SortingLayerName(AdvancedRenderer* self) { return self->sortingLayer
 void SetSortingLayerName(AdvancedRenderer* self, const std::string& name) { self->SetSortingLayerName(name); }
 
 engine::Sprite* GetSprite(const SpriteAdvancedRenderer* self) { return self->sprite().Get(); }
+engine::Sprite* GetLineSprite(const LineAdvancedRenderer* self) { return self->sprite().Get(); }
+void SetLineSpriteByAddress(LineAdvancedRenderer* self, const std::string& address, Opt<bool> isNativeSize) {
+  self->SetSprite(address, isNativeSize.get());
+}
 void SetSprite(SpriteAdvancedRenderer* self, engine::Sprite* sprite) { self->SetSprite(Ref<engine::Sprite>(sprite)); }
 engine::Texture2D* AlphaSplitTexture(const SpriteAdvancedRenderer* self) {
   return self->associatedAlphaSplitTexture().Get();
@@ -104,6 +111,11 @@ void BindWorldRendererTypes() {
   BindClass<LowSpriteAdvancedRenderer, SpriteAdvancedRenderer>("LowSpriteAdvancedRenderer")
       .Method<&SetSpriteByAddress>("SetSprite")
       .Property<&LowMeshRenderer>("meshRenderer");
+  // The ribbon: its sprite by address (scripts set the rest in the scene).
+  BindClass<LineAdvancedRenderer, AdvancedRenderer>("LineAdvancedRenderer")
+      .Method<&SetLineSpriteByAddress>("SetSprite")
+      .Property<&GetLineSprite>("sprite")
+      .Property<&LineAdvancedRenderer::positionCount>("positionCount");
   BindClass<RendererOrder, engine::Behaviour>("RendererOrder")
       .Property<&OrderRenderer>("Renderer")
       .Property<&RendererOrder::SortingLayerID, &RendererOrder::SetSortingLayerID>("SortingLayerID")

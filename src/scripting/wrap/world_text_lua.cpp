@@ -19,7 +19,7 @@ void SetText(TextMeshRenderer* self, Opt<std::string> text) { self->SetText(text
 }  // namespace
 
 void BindWorldTextTypes() {
-  BindClass<TextMeshRenderer, engine::Behaviour>("TextMeshRenderer").Property<&Text, &SetText>("text");
+  BindClass<TextMeshRenderer, worldrender::AdvancedRenderer>("TextMeshRenderer").Property<&Text, &SetText>("text");
   BindClass<Shadow, engine::Behaviour>("Shadow")
       .Property<&Shadow::effectDistance, &Shadow::SetEffectDistance>("effectDistance");
   BindClass<worldrender::Outline, Shadow>("Outline");

@@ -10,6 +10,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scenode.h"
 #include "engine/threading/MainThread.h"
 #include "engine/ui/VertexHelper.h"
@@ -105,6 +107,13 @@ void AdvancedRenderer::SetMaterial(engine::Ref<engine::Material> value) {
 }
 
 engine::Ref<engine::Texture> AdvancedRenderer::mainTexture() const { return {}; }
+
+engine::Ref<engine::Texture> AdvancedRenderer::SpriteTexture(const engine::Sprite* sprite) {
+  if (sprite == nullptr) return {};
+  if (engine::Texture2D* texture = sprite->texture().Get()) return engine::Ref<engine::Texture>(texture);
+  if (sprite->packed()) return engine::Ref<engine::Texture>(engine::Texture2D::whiteTexture().Get());
+  return {};
+}
 
 std::string AdvancedRenderer::sortingLayerName() {
   engine::MeshRenderer* renderer = meshRenderer();

@@ -11,6 +11,7 @@
 // order) post-process the stream. The shared scratch property block and vertex lists are main
 // thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -24,6 +25,7 @@ class MaterialPropertyBlock;
 class Mesh;
 class MeshFilter;
 class MeshRenderer;
+class Sprite;
 class Texture;
 class VertexHelper;
 }  // namespace vg::engine
@@ -94,6 +96,10 @@ class AdvancedRenderer : public engine::Behaviour {
   virtual void UpdateMaterial();
   virtual void UpdateMaterialPropertyBlock(engine::MaterialPropertyBlock& block);
 
+  // What a sprite draws with: its texture; a packed sprite names its atlas texture without this
+  // runtime holding the pixels, so it draws with the plain white texture rather than not at all.
+  static engine::Ref<engine::Texture> SpriteTexture(const engine::Sprite* sprite);
+
   // Fills the worker mesh from the builder and shows it on the mesh holder.
   void ApplyWorkerMesh();
   // Whether a modifier on the node needs a geometry rebuild for a colour change.
@@ -123,6 +129,10 @@ class AdvancedRenderer : public engine::Behaviour {
   bool m_RebuildFailureLogged = false;
   // Whether the renderer is on the tracker's list of renderers with a flag up.
   bool m_DirtyQueued = false;
+  // The tracker's pass that last rebuilt this renderer: a renderer re-marked by another's
+  // rebuild within the same pass waits for the next camera, so two renderers that keep marking
+  // each other cannot hold one camera's pass forever.
+  std::uint64_t m_RebuiltInPass = 0;
   // Puts a tracked renderer whose flag just went up on the tracker's dirty list.
   void QueueDirty();
 };

@@ -1,5 +1,6 @@
 #include "worldrender/renderers/CameraRenderTracker.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
   std::vector<AdvancedRenderer*> dirty;
   std::size_t live = 0;
   int walking = 0;
+  std::uint64_t pass = 0;
   bool holes = false;
   bool subscribed = false;
 };
@@ -141,14 +143,18 @@ void CameraRenderTracker::OnBeginCameraRendering(engine::ScriptableRenderContext
   // A camera rendered from inside a rebuild finds the walk under way: that walk rebuilds them.
   if (tracked == nullptr || tracked->walking > 0) return;
   ++tracked->walking;
+  const std::uint64_t pass = ++tracked->pass;
   // By index, compacting as it goes: renderers queued during the walk are appended and still
-  // seen; those still dirty after their rebuild (a failure) stay queued for the next camera.
+  // seen (once per pass each); those still dirty after their rebuild (a failure, or marked again
+  // by a later rebuild) stay queued for the next camera.
   std::vector<AdvancedRenderer*>& dirty = tracked->dirty;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < dirty.size(); ++i) {
     AdvancedRenderer* renderer = dirty[i];
     if (renderer == nullptr) continue;
-    if (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty()) {
+    if (renderer->m_RebuiltInPass != pass &&
+        (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty())) {
+      renderer->m_RebuiltInPass = pass;
       RebuildGuarded(*renderer, camera);
       // The rebuild may have untracked it (emptying its slot) or queued others.
       if (dirty[i] == nullptr) continue;

@@ -6,10 +6,12 @@
 #include <limits>
 
 #include "core/util/SetPropertyUtility.h"
+#include "widgets/AtalsExtUtil.h"
 #include "engine/log/Logger.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Scenode.h"
 #include "engine/threading/MainThread.h"
@@ -58,6 +60,20 @@ void LineAdvancedRenderer::SetSprite(engine::Ref<engine::Sprite> sprite) {
   if (m_Sprite == sprite) return;
   m_Sprite = std::move(sprite);
   SetAllDirty();
+}
+
+void LineAdvancedRenderer::SetSprite(const std::string& address, bool isNativeSize) {
+  std::string atlas;
+  std::string spriteName;
+  widgets::AtalsExtUtil::GetAddress(address, atlas, spriteName);
+  const engine::Ref<LineAdvancedRenderer> self(this);
+  if (atlas.empty() && spriteName.empty()) {
+    LineAdvanceRendererLoaderMgr::Ins().RemoveRef(self);
+  } else if (spriteName.empty()) {
+    LineAdvanceRendererLoaderMgr::Ins().SetSprite(self, atlas, isNativeSize);
+  } else {
+    LineAdvanceRendererLoaderMgr::Ins().SetSprite(self, atlas, spriteName, isNativeSize);
+  }
 }
 
 void LineAdvancedRenderer::SetNativeSize() {
@@ -165,10 +181,7 @@ int LineAdvancedRenderer::GetPositions(std::span<engine::Vector3> points) const 
   return static_cast<int>(count);
 }
 
-engine::Ref<engine::Texture> LineAdvancedRenderer::mainTexture() const {
-  const engine::Sprite* sprite = m_Sprite.Get();
-  return sprite != nullptr ? engine::Ref<engine::Texture>(sprite->texture()) : engine::Ref<engine::Texture>();
-}
+engine::Ref<engine::Texture> LineAdvancedRenderer::mainTexture() const { return SpriteTexture(m_Sprite.Get()); }
 
 engine::Ref<engine::Texture> LineAdvancedRenderer::associatedAlphaSplitTexture() const {
   const engine::Sprite* sprite = m_Sprite.Get();

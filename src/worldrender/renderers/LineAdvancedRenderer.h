@@ -35,6 +35,9 @@ class LineAdvancedRenderer final : public AdvancedRenderer {
   const engine::Ref<engine::Sprite>& sprite() const { return m_Sprite; }
   // Stores a different sprite (engine identity) and marks everything dirty.
   void SetSprite(engine::Ref<engine::Sprite> sprite);
+  // By address: "atlas:sprite" or a plain address, loaded through the line sprite loader (which
+  // sizes the line natively when asked); an empty or malformed address unbinds.
+  void SetSprite(const std::string& address, bool isNativeSize);
   // With a live sprite, takes the sprite's pixel rectangle as its size.
   void SetNativeSize();
 

@@ -5,17 +5,10 @@
 
 namespace vg::worldrender {
 
-// Scene files name the line's fields as its members; the base's shared fields are registered
-// with the base (a second registration of the base keeps the first).
+// Scene files name the line's fields as its members; the base's shared fields come with the
+// base's registration (RegisterRendererTypes, which runs first).
 void RegisterLineRendererTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-  types.Register<AdvancedRenderer, engine::Behaviour>("AdvancedRenderer")
-      .Field("m_Color", &LineAdvancedRenderer::m_Color)
-      .Field("m_FlipX", &LineAdvancedRenderer::m_FlipX)
-      .Field("m_FlipY", &LineAdvancedRenderer::m_FlipY)
-      .Field("m_Material", &LineAdvancedRenderer::m_Material)
-      .Field("m_SortingLayerID", &LineAdvancedRenderer::m_SortingLayerID)
-      .Field("m_SortingOrder", &LineAdvancedRenderer::m_SortingOrder);
   types.Register<LineAdvancedRenderer, AdvancedRenderer>("LineAdvancedRenderer")
       .Field("m_Sprite", &LineAdvancedRenderer::m_Sprite)
       .Field("m_Size", &LineAdvancedRenderer::m_Size)

@@ -27,7 +27,9 @@ void RegisterRendererTypes() {
       .Field("m_FillAmount", &SpriteAdvancedRenderer::m_FillAmount)
       .Field("m_FillDirection", &SpriteAdvancedRenderer::m_FillDirection);
   types.Register<LowSpriteAdvancedRenderer, SpriteAdvancedRenderer>("LowSpriteAdvancedRenderer");
-  types.Register<BaseMeshEffect, engine::Behaviour>("BaseMeshEffect");
+  // Named apart from the UI's mesh effect base, which the UI library registers as "BaseMeshEffect"
+  // (the registry knows each name once).
+  types.Register<BaseMeshEffect, engine::Behaviour>("WorldBaseMeshEffect");
   types.Register<PixelsPerUnitModifier, engine::Behaviour>("PixelsPerUnitModifier")
       .Field("m_PixelsPerUnit", &PixelsPerUnitModifier::m_PixelsPerUnit);
   types.Register<RendererOrder, engine::Behaviour>("RendererOrder")

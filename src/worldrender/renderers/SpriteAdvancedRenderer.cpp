@@ -124,15 +124,7 @@ void SpriteAdvancedRenderer::SetFillDirection(FillDirection value) {
   if (core::SetPropertyUtility::SetStruct(m_FillDirection, value)) SetVerticesDirty();
 }
 
-engine::Ref<engine::Texture> SpriteAdvancedRenderer::mainTexture() const {
-  const engine::Sprite* sprite = m_Sprite.Get();
-  if (sprite == nullptr) return {};
-  if (engine::Texture2D* texture = sprite->texture().Get()) return engine::Ref<engine::Texture>(texture);
-  // A packed sprite names its atlas texture without this runtime holding its pixels: it draws
-  // with the plain white texture rather than not at all.
-  if (sprite->packed()) return engine::Ref<engine::Texture>(engine::Texture2D::whiteTexture().Get());
-  return {};
-}
+engine::Ref<engine::Texture> SpriteAdvancedRenderer::mainTexture() const { return SpriteTexture(m_Sprite.Get()); }
 
 engine::Ref<engine::Texture2D> SpriteAdvancedRenderer::associatedAlphaSplitTexture() const {
   const engine::Sprite* sprite = m_Sprite.Get();

@@ -85,7 +85,7 @@ class TextMeshRenderer : public AdvancedRenderer {
   static engine::Vector2 GetTextAnchorPivot(engine::TextAnchor anchor);
 
   // The node's rectangle changed size.
-  void OnRectTransformDimensionsChange();
+  void OnRectTransformDimensionsChange() override;
 
  protected:
   void OnEnable() override;
