@@ -1,16 +1,22 @@
 #include "worldrender/WorldRenderServices.h"
 
 #include "assets/loaders/AssetLoaderMgr.h"
-#include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CameraAttachments.h"
+#include "worldrender/cameras/CullingMaskManager.h"
+#include "worldrender/lines/InstancingLineManager.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
+#include "worldrender/sprites/VisibilityLODRuntime.h"
 
 namespace vg::worldrender {
 
 void RegisterWorldRenderServices() {
   using assets::AssetLoaderMgr;
   RegisterCullingMaskTypes();
+  RegisterCameraStackTypes();
+  RegisterInstancingLineTypes();
+  RegisterVisibilityLODTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,
