@@ -59,6 +59,7 @@ void RegisterScriptingTypes() {
   BindEngineMathTypes();
   BindAssetTypes();
   BindWorldTypes();
+  BindWorldLineTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -38,6 +38,8 @@ void BindEngineAudioTypes();
 void BindEngineMathTypes();
 void BindAssetTypes();
 void BindWorldTypes();
+// The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
+void BindWorldLineTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
