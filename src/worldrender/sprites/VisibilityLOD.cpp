@@ -39,6 +39,18 @@ void SaveOnce(std::unordered_map<engine::InstanceId, std::pair<engine::Ref<T>, V
   saved.try_emplace(object.GetInstanceID(), engine::Ref<T>(&object), value);
 }
 
+// Visits the live entries from last to first, dropping destroyed ones on the way.
+template <class T, class F>
+void ForEachLiveBackwards(std::vector<engine::Ref<T>>& list, const F& visit) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (T* object = list[i].Get()) {
+      visit(*object);
+    } else {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
 }  // namespace
 
 int VisibilityLOD::ClampedCheckInterval() const {
@@ -111,6 +123,12 @@ engine::Camera* VisibilityLOD::ResolveCamera() {
 const engine::Bounds& VisibilityLOD::WorldBounds() {
   Scenode* own = node();
   if (own == nullptr) return m_WorldBounds;
+  // The pose count did not move: no input of the box changed but maybe the local box.
+  if (m_BoundsValid && own->poseVersion() == m_BoundsPoseVersion && !VectorChanged(boundsCenter, m_BoundsLocalCenter) &&
+      !VectorChanged(boundsSize, m_BoundsLocalSize)) {
+    return m_WorldBounds;
+  }
+  m_BoundsPoseVersion = own->poseVersion();
   const Vector3 position = own->position();
   const engine::Quaternion rotation = own->rotation();
   const Vector3 scale = own->lossyScale();
@@ -190,15 +208,10 @@ void VisibilityLOD::ApplyHiddenState() {
     for (const engine::Ref<Scenode>& child : controlledChildren) {
       if (Scenode* c = child.Get()) ForSelfAndDescendants(*c, [layer](Scenode& n) { n.SetLayer(layer); });
     }
-    for (std::size_t i = collectedSkeletonAnimations.size(); i-- > 0;) {
-      SkeletonAnimation* animation = collectedSkeletonAnimations[i].Get();
-      if (animation == nullptr) {
-        collectedSkeletonAnimations.erase(collectedSkeletonAnimations.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-      SaveOnce(m_SavedAnimations, *animation, animation->enabled());
-      animation->SetEnabled(false);
-    }
+    ForEachLiveBackwards(collectedSkeletonAnimations, [this](SkeletonAnimation& animation) {
+      SaveOnce(m_SavedAnimations, animation, animation.enabled());
+      animation.SetEnabled(false);
+    });
   }
   m_Applied = requested;
 }
@@ -214,15 +227,10 @@ void VisibilityLOD::RestoreHiddenState() {
       if (Scenode* n = saved.first.Get()) n->SetLayer(saved.second);
     }
     m_SavedLayers.clear();
-    for (std::size_t i = collectedSkeletonAnimations.size(); i-- > 0;) {
-      SkeletonAnimation* animation = collectedSkeletonAnimations[i].Get();
-      if (animation == nullptr) {
-        collectedSkeletonAnimations.erase(collectedSkeletonAnimations.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-      auto saved = m_SavedAnimations.find(animation->GetInstanceID());
-      if (saved != m_SavedAnimations.end()) animation->SetEnabled(saved->second.second);
-    }
+    ForEachLiveBackwards(collectedSkeletonAnimations, [this](SkeletonAnimation& animation) {
+      auto saved = m_SavedAnimations.find(animation.GetInstanceID());
+      if (saved != m_SavedAnimations.end()) animation.SetEnabled(saved->second.second);
+    });
     m_SavedAnimations.clear();
   }
   m_Applied = AppliedHiddenState::None;

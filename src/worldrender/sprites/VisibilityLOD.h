@@ -105,6 +105,7 @@ class VisibilityLOD final : public engine::Behaviour {
   engine::Vector3 m_BoundsScale;
   engine::Vector3 m_BoundsLocalCenter;
   engine::Vector3 m_BoundsLocalSize;
+  std::uint64_t m_BoundsPoseVersion = 0;
 
   template <class T, class V>
   using SavedStates = std::unordered_map<engine::InstanceId, std::pair<engine::Ref<T>, V>>;

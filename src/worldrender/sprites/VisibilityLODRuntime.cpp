@@ -19,6 +19,7 @@ namespace vg::worldrender {
 namespace {
 
 constexpr int kIntervals = VisibilityLOD::MaxCheckInterval;
+constexpr std::size_t kMaxCachedCameras = 16;
 
 struct PlaneCache {
   std::int64_t frame = -1;
@@ -117,7 +118,10 @@ void VisibilityLODRuntime::Schedule(VisibilityLOD* lod) {
 void VisibilityLODRuntime::ProcessFrame() {
   SchedulerState& state = SchedulerState::Get();
   const std::int64_t frame = engine::Time::frameCount();
-  state.planes.clear();
+  // Entries carry their frame, so a stale one is recomputed at its first request; emptying the
+  // cache every frame would cost an allocation per camera and frame. Cameras come and go
+  // rarely: the cache is emptied only when it holds more than a handful.
+  if (state.planes.size() > kMaxCachedCameras) state.planes.clear();
   for (int k = 1; k <= kIntervals; ++k) {
     const auto bucket = static_cast<std::size_t>(frame % k);
     ProcessBucket(state.buckets[static_cast<std::size_t>(k - 1)][bucket]);
