@@ -1,15 +1,18 @@
 #include "worldrender/WorldRenderServices.h"
 
 #include "assets/loaders/AssetLoaderMgr.h"
-#include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CameraAttachments.h"
 #include "worldrender/cameras/CameraController2.h"
+#include "worldrender/cameras/CullingMaskManager.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
+#include "worldrender/lines/InstancingLineManager.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LineAdvancedRenderer.h"
 #include "worldrender/renderers/LowSpriteAdvancedRendererLoaderMgr.h"
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 #include "worldrender/renderers/RendererTypes.h"
 #include "worldrender/renderers/TextRendererTypes.h"
+#include "worldrender/sprites/VisibilityLODRuntime.h"
 
 namespace vg::worldrender {
 
@@ -21,6 +24,9 @@ void RegisterWorldRenderServices() {
   RegisterTextRendererTypes();
   RegisterLensrigRTSTypes();
   RegisterCameraControllerTypes();
+  RegisterCameraStackTypes();
+  RegisterInstancingLineTypes();
+  RegisterVisibilityLODTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

@@ -20,7 +20,7 @@
 #include "engine/scene/Scenode.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/EngineTest.h"
-#include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CullingMaskManager.h"
 
 namespace vg::device::test {
 namespace {

@@ -36,7 +36,7 @@ std::optional<KeyCode> KeyNamed(std::string_view name) {
       {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},           {"Return", KeyCode::Return},
       {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},       {"UpArrow", KeyCode::UpArrow},
       {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow}, {"LeftArrow", KeyCode::LeftArrow},
-      {"F1", KeyCode::F1}};
+      {"Z", KeyCode::Z},                 {"F1", KeyCode::F1}};
   for (const auto& [keyName, key] : kKeys) {
     if (keyName == name) return key;
   }

@@ -14,6 +14,7 @@ enum class KeyCode : int {
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
+  Z = 122,
   F1 = 282,
 };
 

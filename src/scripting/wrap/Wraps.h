@@ -46,6 +46,8 @@ void BindWorldRendererTypes();
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
+// The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
+void BindWorldLineTypes();
 void BindDeviceTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();

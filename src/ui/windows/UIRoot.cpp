@@ -18,7 +18,7 @@
 #include "ui/windows/UIManager.h"
 #include "ui/windows/UIPanel.h"
 #include "ui/windows/UIView.h"
-#include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CullingMaskManager.h"
 
 namespace vg::ui {
 

@@ -15,7 +15,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "ui/windows/WindowsTestSupport.h"
-#include "worldrender/CullingMaskManager.h"
+#include "worldrender/cameras/CullingMaskManager.h"
 
 namespace vg::test {
 namespace {

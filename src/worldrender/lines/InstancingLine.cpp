@@ -1,0 +1,206 @@
+#include "worldrender/lines/InstancingLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log/Logger.h"
+#include "engine/math/ColorUtility.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scenode.h"
+#include "worldrender/lines/InstancingLineManager.h"
+
+namespace vg::worldrender {
+
+using engine::Vector2;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace {
+
+engine::Ref<engine::Mesh> MakeUnitQuad() {
+  engine::Ref<engine::Mesh> mesh = engine::Object::Create<engine::Mesh>();
+  mesh->SetName("InstancingLineQuad");
+  const Vector3 vertices[] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}};
+  const Vector2 uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const int triangles[] = {0, 2, 1, 2, 3, 1};
+  mesh->SetVertices(vertices);
+  mesh->SetUVs(0, std::span<const Vector2>(uvs));
+  mesh->SetTriangles(std::span<const int>(triangles), 0);
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+}  // namespace
+
+InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
+  Positions.reserve(4);
+  Matrices.reserve(4);
+  UVParams.reserve(4);
+  Colors.reserve(4);
+}
+
+InstancingLine::~InstancingLine() {
+  if (m_Mesh) engine::Object::Destroy(m_Mesh.Get());
+}
+
+void InstancingLine::Register(int priority) {
+  InstancingLineManager::Instance()->Register(shared_from_this(), priority);
+}
+
+void InstancingLine::Unregister() {
+  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) {
+    manager->Unregister(shared_from_this());
+  }
+  Positions.clear();
+  Matrices.clear();
+  UVParams.clear();
+  Colors.clear();
+}
+
+void InstancingLine::SetPositions(std::span<const Vector3> positions) {
+  Positions.assign(positions.begin(), positions.end());
+  RebuildGeometry();
+}
+
+void InstancingLine::AddPosition(const Vector3& point) {
+  Positions.push_back(point);
+  RebuildGeometry();
+}
+
+void InstancingLine::AddSegment(const Vector3& start, const Vector3& end) {
+  Positions.push_back(start);
+  Positions.push_back(end);
+  RebuildGeometry();
+}
+
+void InstancingLine::ClearAndAddSegment(const Vector3& start, const Vector3& end) {
+  Positions.clear();
+  Positions.push_back(start);
+  Positions.push_back(end);
+  RebuildGeometry();
+}
+
+void InstancingLine::ClearAndAddSegmentByTransformFrom(const engine::Scenode* from, const Vector3& to) {
+  if (from == nullptr) return;
+  ClearAndAddSegment(from->position(), to);
+}
+
+void InstancingLine::ClearPositions() {
+  Positions.clear();
+  RebuildGeometry();
+}
+
+void InstancingLine::RebuildGeometry() {
+  Matrices.clear();
+  UVParams.clear();
+  Colors.clear();
+  if (Positions.size() < 2) {
+    MarkAllDirty();
+    return;
+  }
+  if (m_Sprite) SpriteUVFromSprite();
+  const float width = std::max(m_LineWidth, kMinWidth);
+  const Vector4 color = static_cast<Vector4>(m_LineColor);
+  for (std::size_t i = 0; i + 1 < Positions.size(); ++i) {
+    const Vector3 a = Positions[i];
+    const Vector3 b = Positions[i + 1];
+    const Vector3 delta = b - a;
+    const float length = delta.magnitude();
+    if (length < kMinSegmentLength) continue;
+    const engine::Quaternion rotation = engine::Quaternion::LookRotation(delta / length, Vector3::up);
+    Matrices.push_back(engine::Matrix4x4::TRS((a + b) * 0.5f, rotation, Vector3(width, 1, length)));
+    UVParams.push_back(UVParamFor(length));
+    Colors.push_back(color);
+  }
+  MarkAllDirty();
+}
+
+void InstancingLine::MarkAllDirty() {
+  InstancingLineManager* manager = InstancingLineManager::TryInstance();
+  if (manager == nullptr) return;
+  manager->SetMatricesDirty(*this);
+  manager->SetColorsDirty(*this);
+  manager->SetUVParamsDirty(*this);
+}
+
+void InstancingLine::SetColorByString(std::string_view text) {
+  engine::Color color(1, 1, 1, 1);
+  if (!engine::ColorUtility::TryParseHtmlString(text, color)) color = engine::Color(1, 1, 1, 1);
+  SetLineColor(color);
+}
+
+Vector3 InstancingLine::GetFirstPosition() const {
+  if (Positions.empty()) throw std::out_of_range("InstancingLine.GetFirstPosition: the line has no points");
+  return Positions.front();
+}
+
+Vector3 InstancingLine::GetLastPosition() const {
+  if (Positions.empty()) throw std::out_of_range("InstancingLine.GetLastPosition: the line has no points");
+  return Positions.back();
+}
+
+void InstancingLine::SetLineWidth(float width) {
+  m_LineWidth = width;
+  RebuildGeometry();
+}
+
+void InstancingLine::SetLineColor(const engine::Color& color) {
+  m_LineColor = color;
+  std::fill(Colors.begin(), Colors.end(), static_cast<Vector4>(color));
+  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetColorsDirty(*this);
+}
+
+void InstancingLine::SetUVOffset(Vector2 offset) {
+  m_UVOffset = offset;
+  RecomputeUVParams();
+}
+
+void InstancingLine::SetUVScale(Vector2 scale) {
+  m_UVScale = scale;
+  RecomputeUVParams();
+}
+
+void InstancingLine::SetSpriteUV(Vector4 spriteUV) {
+  m_SpriteUV = spriteUV;
+  RecomputeUVParams();
+}
+
+void InstancingLine::SetSprite(engine::Ref<engine::Sprite> sprite) {
+  m_Sprite = std::move(sprite);
+  if (m_Sprite) SpriteUVFromSprite();
+}
+
+void InstancingLine::SpriteUVFromSprite() {
+  engine::Sprite* sprite = m_Sprite.Get();
+  if (sprite == nullptr) return;
+  engine::Ref<engine::Texture2D> texture = sprite->texture();
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
+  const engine::Rect rect = sprite->textureRect();
+  const float w = static_cast<float>(texture->width());
+  const float h = static_cast<float>(texture->height());
+  m_SpriteUV = Vector4(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
+}
+
+Vector4 InstancingLine::UVParamFor(float length) {
+  if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f) {
+    engine::Debug::LogWarning("InstancingLine spriteUV错误！");
+    m_SpriteUV = Vector4(0, 0, 1, 1);
+  }
+  return Vector4(m_SpriteUV.x + m_UVOffset.x * m_SpriteUV.z, m_SpriteUV.y + m_UVOffset.y * m_SpriteUV.w,
+                 m_SpriteUV.z * m_UVScale.x, m_SpriteUV.w * m_UVScale.y * length);
+}
+
+void InstancingLine::RecomputeUVParams() {
+  for (std::size_t i = 0; i < UVParams.size() && i < Matrices.size(); ++i) {
+    const engine::Matrix4x4& m = Matrices[i];
+    const float length = Vector3(m.m02, m.m12, m.m22).magnitude();
+    UVParams[i] = UVParamFor(length);
+  }
+  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetUVParamsDirty(*this);
+}
+
+}  // namespace vg::worldrender

@@ -1,0 +1,82 @@
+#pragma once
+// The lines of one material: the concatenation of its members' segment lists, cached in three
+// caches (matrices, UV parameters, colours) that rebuild separately when their flag is up, and
+// drawn in instanced batches of at most BatchSize. Buffers and the property block are the
+// group's own and reused every frame. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector4.h"
+#include "engine/object/Object.h"
+#include "engine/render/MaterialPropertyBlock.h"
+
+namespace vg::engine {
+class Material;
+class Mesh;
+}  // namespace vg::engine
+
+namespace vg::worldrender {
+
+class InstancingLine;
+
+class InstancingLineMatGroup {
+ public:
+  static constexpr int BatchSize = 1023;
+
+  InstancingLineMatGroup(engine::Ref<engine::Material> material, int priority);
+
+  const engine::Ref<engine::Material>& material() const { return m_Material; }
+  int priority() const { return m_Priority; }
+
+  // True when the line was not a member yet (all three caches are then dirty).
+  bool AddLine(InstancingLine* line);
+  // The lines left; the caches are dirty when the line was a member and others remain.
+  int RemoveLine(InstancingLine* line);
+  bool Contains(const InstancingLine* line) const;
+  int LineCount() const { return static_cast<int>(m_Lines.size()); }
+  const std::vector<InstancingLine*>& lines() const { return m_Lines; }
+
+  void MarkMatricesDirty() { m_MatricesDirty = true; }
+  void MarkUVParamsDirty() { m_UVParamsDirty = true; }
+  void MarkColorsDirty() { m_ColorsDirty = true; }
+  void MarkAllDirty() { m_MatricesDirty = m_UVParamsDirty = m_ColorsDirty = true; }
+
+  void RebuildIfDirty();
+  // Rebuilds what is dirty, then one instanced draw per BatchSize cached segments.
+  void Draw();
+  // Every member's segments one by one with the fallback material (the lines' own lists).
+  void FallbackDraw(const engine::Ref<engine::Material>& fallback);
+
+  // Cache rebuilds of each kind since the group was made.
+  struct RebuildCounts {
+    std::int64_t matrices = 0;
+    std::int64_t uvParams = 0;
+    std::int64_t colors = 0;
+  };
+  const RebuildCounts& rebuildCounts() const { return m_Rebuilds; }
+  const std::vector<engine::Matrix4x4>& cachedMatrices() const { return m_Matrices; }
+  const std::vector<engine::Vector4>& cachedUVParams() const { return m_UVParams; }
+  const std::vector<engine::Vector4>& cachedColors() const { return m_Colors; }
+
+ private:
+  engine::Ref<engine::Material> m_Material;
+  int m_Priority = 0;
+  std::vector<InstancingLine*> m_Lines;
+  bool m_MatricesDirty = true;
+  bool m_UVParamsDirty = true;
+  bool m_ColorsDirty = true;
+  std::vector<engine::Matrix4x4> m_Matrices;
+  std::vector<engine::Vector4> m_UVParams;
+  std::vector<engine::Vector4> m_Colors;
+  engine::Ref<engine::Mesh> m_SharedMesh;
+  engine::MaterialPropertyBlock m_Block;
+  std::array<engine::Matrix4x4, BatchSize> m_MatrixBuffer{};
+  std::array<engine::Vector4, BatchSize> m_UVBuffer{};
+  std::array<engine::Vector4, BatchSize> m_ColorBuffer{};
+  RebuildCounts m_Rebuilds;
+};
+
+}  // namespace vg::worldrender

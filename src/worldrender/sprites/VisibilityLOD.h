@@ -1,0 +1,123 @@
+#pragma once
+// Tests a box around its node against a camera's frustum every checkInterval frames (1..30,
+// scheduled by VisibilityLODRuntime) and, while the box is outside, hides the controlled
+// children: on a hidden render layer with their skeletal animations paused (Layer), or
+// deactivated (ScenodeActive). Showing puts back exactly what hiding found: layers, own active
+// flags and the animations' enabled flags. Without any camera the node counts as visible and
+// fully visible.
+//
+// The box is the world box around the local box (boundsCenter, boundsSize) carried by the
+// node's transform, rotation included; it is recomputed only when its inputs change.
+// Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/Object.h"
+#include "engine/scene/Behaviour.h"
+
+namespace vg::engine {
+class Camera;
+class Scenode;
+class SkeletonAnimation;
+}  // namespace vg::engine
+
+namespace vg::worldrender {
+
+class VisibilityLODRuntime;
+
+enum class ChildVisibilityMode { Layer = 0, ScenodeActive = 1 };
+enum class AppliedHiddenState { None = 0, Layer = 1, ScenodeActive = 2 };
+
+class VisibilityLOD final : public engine::Behaviour {
+ public:
+  static constexpr int MinCheckInterval = 1;
+  static constexpr int MaxCheckInterval = 30;
+  static constexpr int DefaultHiddenLayer = 31;
+  static constexpr int kDefaultCheckInterval = 5;
+
+  int checkInterval = kDefaultCheckInterval;
+  engine::Ref<engine::Camera> referenceCamera;
+  engine::Vector3 boundsCenter{0, 0, 0};
+  engine::Vector3 boundsSize{2, 2, 2};
+  ChildVisibilityMode visibilityMode = ChildVisibilityMode::Layer;
+  int hiddenLayer = DefaultHiddenLayer;
+  std::vector<engine::Ref<engine::Scenode>> controlledChildren;
+  std::vector<engine::Ref<engine::SkeletonAnimation>> collectedSkeletonAnimations;
+
+  bool IsVisible() const { return m_IsVisible; }
+  bool IsFullyVisible() const { return m_IsFullyVisible; }
+  int ChildCount() const { return static_cast<int>(controlledChildren.size()); }
+  // checkInterval clamped to 1..30, hiddenLayer to 0..31.
+  int ClampedCheckInterval() const;
+  int ClampedHiddenLayer() const;
+
+  // Drops the box cache and tests now.
+  void ForceRefresh();
+  void InvalidateBoundsCache() { m_BoundsValid = false; }
+  // Disables the component (which shows everything); when disabled already, shows everything.
+  void DisableLOD();
+  // Every direct child becomes a controlled child (in child order, active or not); the
+  // skeletal animations below them are collected depth first, each once.
+  void CollectChildren();
+  // The scheduler of the running runtime back to its start-up state.
+  static void ResetRuntime();
+
+  // The test the scheduler runs.
+  void EvaluateVisibility();
+  // The world box the last test used (computed now when the cache is stale).
+  const engine::Bounds& WorldBounds();
+  AppliedHiddenState appliedHiddenState() const { return m_Applied; }
+  int scheduledInterval() const { return m_ScheduledInterval; }
+  int scheduledBucket() const { return m_ScheduledBucket; }
+  // Tests run so far and the frame of the last one.
+  std::int64_t testCount() const { return m_TestCount; }
+  std::int64_t lastTestFrame() const { return m_LastTestFrame; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  bool ReceivesFrameCalls() const override { return false; }
+
+ private:
+  friend class VisibilityLODRuntime;
+  engine::Camera* ResolveCamera();
+  void ApplyHiddenState();
+  void RestoreHiddenState();
+  void SaveStates();
+
+  bool m_IsVisible = true;
+  bool m_IsFullyVisible = true;
+  engine::Ref<engine::Camera> m_CachedCamera;
+
+  bool m_BoundsValid = false;
+  engine::Bounds m_WorldBounds;
+  engine::Vector3 m_BoundsPosition;
+  engine::Quaternion m_BoundsRotation;
+  engine::Vector3 m_BoundsScale;
+  engine::Vector3 m_BoundsLocalCenter;
+  engine::Vector3 m_BoundsLocalSize;
+  std::uint64_t m_BoundsPoseVersion = 0;
+
+  template <class T, class V>
+  using SavedStates = std::unordered_map<engine::InstanceId, std::pair<engine::Ref<T>, V>>;
+  SavedStates<engine::SkeletonAnimation, bool> m_SavedAnimations;
+  SavedStates<engine::Scenode, int> m_SavedLayers;
+  SavedStates<engine::Scenode, bool> m_SavedActive;
+
+  int m_ScheduledInterval = 0;
+  int m_ScheduledBucket = -1;
+  AppliedHiddenState m_Applied = AppliedHiddenState::None;
+  std::int64_t m_TestCount = 0;
+  std::int64_t m_LastTestFrame = -1;
+};
+
+}  // namespace vg::worldrender
