@@ -162,7 +162,11 @@ TEST_F(CameraController2BindingTest, TheTuningForwardersAndQueriesReachTheRigFro
     dragging = home:IsDragging()
     interacting = home:IsReceiveInteraction()
     target = home:GetTargetPosition({x = 0, y = 10, z = -10}, {x = 0.3826834, y = 0, z = 0, w = 0.9238795})
+    recentering = home:GetTransposerZoomRecenteringTime()
+    initRollY = home:GetInitRollY()
   )", "tuning");
+  EXPECT_EQ(Eval(lua, "string.format('%.1f', recentering)"), "0.4");
+  EXPECT_EQ(Eval(lua, "initRollY == home:GetInitRollY() and type(initRollY)"), "number");
   EXPECT_EQ(Eval(lua, "zoomRange"), "15.0..90.0");
   LensrigRTSTransposer* transposer = Transposer();
   EXPECT_FLOAT_EQ(transposer->m_ZoomAxis.m_MinValue, 25.0f);
@@ -183,6 +187,25 @@ TEST_F(CameraController2BindingTest, TheTuningForwardersAndQueriesReachTheRigFro
   EXPECT_EQ(Eval(lua, "interacting"), "false");
   // Looking down 45° from (0, 10, -10) the ray meets the ground at the origin.
   EXPECT_EQ(Eval(lua, "string.format('%.2f %.2f %.2f', target.x, target.y, target.z)"), "0.00 0.00 0.00");
+
+  // A forced pose puts the rig there at once, its look point where that pose looks at the
+  // ground; turning off the rolls' speeds and dropping every listener.
+  lua.DoString(R"(
+    home:ForceCameraPosition({x = 0, y = 10, z = -10}, {x = 0.3826834, y = 0, z = 0, w = 0.9238795})
+    home:SetTransposerSpeedToZero()
+    moved = 0
+    home.onTranslationChanged:AddListener(function() moved = moved + 1 end)
+    home.onTranslationChanged:RemoveAllListeners()
+  )", "forced");
+  EXPECT_NEAR(rig->node()->position().y, 10.0f, 1e-4f);
+  EXPECT_NEAR(rig->node()->position().z, -10.0f, 1e-4f);
+  EXPECT_NEAR(rig->m_XAxis.Value, 0.0f, 1e-3f);
+  EXPECT_NEAR(rig->m_ZAxis.Value, 0.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(transposer->m_RollXAxis.m_MaxSpeed, 0.0f);
+  EXPECT_FLOAT_EQ(transposer->m_RollYAxis.m_MaxSpeed, 0.0f);
+  lua.DoString("home:MoveTo({x = 30, y = 0, z = 30}, false, nil)", "jump");
+  Frames(3);
+  EXPECT_EQ(Eval(lua, "moved"), "0") << "no listener left";
 
   lua.DoString(R"(
     home:SetTransposerBackZoomAxisSpeed()
