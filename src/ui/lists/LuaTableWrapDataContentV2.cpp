@@ -44,6 +44,10 @@ void LuaTableWrapDataContentV2::GetWrapSizes(int index, int axis, float& min, fl
   if (callback) preferred = AskSize(*callback, index, axis);
 }
 
+void LuaTableWrapDataContentV2::GetWrapSizesOfRange(int axis, int count, float* out) {
+  for (int i = 0; i < count; ++i, out += 3) GetWrapSizes(i, axis, out[0], out[1], out[2]);
+}
+
 float LuaTableWrapDataContentV2::AskSize(const SizeCallback& callback, int index, int axis) {
   std::optional<float> size;
   try {

@@ -30,6 +30,9 @@ class LuaTableWrapDataContentV2 final : public LuaWrapDataContentV2<core::Script
   UIWrapItem* GenerateItem() override;
   void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) override;
 
+ protected:
+  void GetWrapSizesOfRange(int axis, int count, float* out) override;
+
  private:
   float AskSize(const SizeCallback& callback, int index, int axis);
   void ReportSizeFailure(int index, int axis, const std::string& why);

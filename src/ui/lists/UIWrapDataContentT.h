@@ -42,7 +42,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
     if (templateItem() == item) return;
     SetTemplateItem(item);
     DestroyItemMode();  // it copied the previous template
-    m_SizesStale = true;
+    MarkSizesStale();
     SetDirty();
   }
   bool autoSize() const { return m_AutoSize; }
@@ -54,8 +54,9 @@ class UIWrapDataContentT : public UIWrapDataContent {
   // The entries, or null for none. Setting always stores them and marks the layout dirty.
   const std::vector<TData>* data() const { return m_Data ? &*m_Data : nullptr; }
   void SetData(std::optional<std::vector<TData>> data) {
+    RetireData();
     m_Data = std::move(data);
-    m_SizesStale = true;
+    MarkSizesStale();
     SetDirty();
   }
   int Length() const override { return m_Data ? static_cast<int>(m_Data->size()) : 0; }
@@ -100,6 +101,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
     }
     if (!SuppressRefresh()) {
       try {
+        const EntriesInUse inUse(*this);
         item->SetData((*m_Data)[static_cast<std::size_t>(index)], index);
       } catch (...) {
         engine::Debug::LogCurrentException(this);
@@ -194,7 +196,8 @@ class UIWrapDataContentT : public UIWrapDataContent {
         self.m_RangeTemplate = nullptr;
       }
     } scope(*this, pinned != nullptr ? item : nullptr);
-    for (int i = 0; i < count; ++i, out += 3) GetWrapSizes(i, axis, out[0], out[1], out[2]);
+    const EntriesInUse inUse(*this);
+    GetWrapSizesOfRange(axis, count, out);
   }
 
   // Destroys the hidden template copy and every item, and drops the data. The layout is not
@@ -209,8 +212,9 @@ class UIWrapDataContentT : public UIWrapDataContent {
       if (TItem* alive = entry.second.Get()) engine::Object::Destroy(alive->node());
     }
     m_VisibleItems.clear();
+    RetireData();
     m_Data.reset();
-    m_SizesStale = true;
+    MarkSizesStale();
   }
 
   engine::RectTransform* GetItemRectTransform(int index) override {
@@ -222,8 +226,65 @@ class UIWrapDataContentT : public UIWrapDataContent {
   virtual TItem* GetItemByIndex(int index) { return FindShown(index); }
 
   // The template item's own answers for the entry; 0 without a TItem template or outside the
-  // data.
+  // data. A type answering otherwise also overrides GetWrapSizesOfRange, which a layout pass asks.
   virtual void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) {
+    TemplateWrapSizes(index, axis, min, preferred, flexible);
+  }
+
+  // A template on a node of a loaded scene never shows itself.
+  void Awake() override {
+    UIWrapItem* item = templateItem();
+    if (item != nullptr && item->node() != nullptr && item->node()->scene().isLoaded()) item->node()->SetActive(false);
+  }
+
+  // Hands every shown item its entry (a hook for item types that animate their content).
+  void Update() override {
+    if (!m_Data) return;
+    for (std::size_t i = 0; i < m_VisibleItems.size(); ++i) {
+      const int index = m_VisibleItems[i].first;
+      TItem* item = m_VisibleItems[i].second.Get();
+      if (item == nullptr || index >= Length()) continue;
+      const EntriesInUse inUse(*this);
+      engine::GuardedCall(this, [&] { item->OnUpdate((*m_Data)[static_cast<std::size_t>(index)]); });
+    }
+  }
+
+  void OnDestroy() override { ClearAll(); }
+
+ protected:
+  bool ReceivesFrameCalls() const override { return true; }
+
+  // GetWrapSizes for entries [0, count) of the range a layout pass asks, three floats each. The
+  // default answers from the template item without a virtual call per entry, reading per entry
+  // only whether the template died or the data or the template changed (an answer may do either);
+  // from such an entry on, each takes the whole path of GetWrapSizes.
+  virtual void GetWrapSizesOfRange(int axis, int count, float* out) {
+    int i = 0;
+    TItem* item = m_InSizeRange ? m_RangeTemplate : nullptr;
+    if (item != nullptr && !m_SizesStale && m_Data) {
+      const std::uint64_t version = m_SizesVersion;
+      const TData* entries = m_Data->data();
+      const int length = static_cast<int>(m_Data->size());
+      for (; i < count; ++i, out += 3) {
+        if (m_SizesVersion != version || item->IsDestroyedOnMainThread()) break;
+        if (i >= length) {
+          out[0] = out[1] = out[2] = 0.0f;
+        } else if (axis == 0) {
+          out[0] = item->GetMinWidth(entries[i]);
+          out[1] = item->GetPreferredWidth(entries[i]);
+          out[2] = item->GetFlexibleWidth(entries[i]);
+        } else {
+          out[0] = item->GetMinHeight(entries[i]);
+          out[1] = item->GetPreferredHeight(entries[i]);
+          out[2] = item->GetFlexibleHeight(entries[i]);
+        }
+      }
+    }
+    for (; i < count; ++i, out += 3) TemplateWrapSizes(i, axis, out[0], out[1], out[2]);
+  }
+
+  void TemplateWrapSizes(int index, int axis, float& min, float& preferred, float& flexible) {
+    const EntriesInUse inUse(*this);
     // Inside GetSizesOfRange the pass is settled unless the data or the template changed meanwhile.
     TItem* item = nullptr;
     if (m_InSizeRange && !m_SizesStale) {
@@ -231,7 +292,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
     } else {
       item = PassTemplate();
     }
-    if (item != nullptr && index >= 0 && index < Length()) {
+    if (item != nullptr && index >= 0 && m_Data && index < static_cast<int>(m_Data->size())) {
       // Asked of TItem itself, so a final item type answers without virtual calls.
       const TData& entry = (*m_Data)[static_cast<std::size_t>(index)];
       if (axis == 0) {
@@ -248,27 +309,25 @@ class UIWrapDataContentT : public UIWrapDataContent {
     min = preferred = flexible = 0.0f;
   }
 
-  // A template on a node of a loaded scene never shows itself.
-  void Awake() override {
-    UIWrapItem* item = templateItem();
-    if (item != nullptr && item->node() != nullptr && item->node()->scene().isLoaded()) item->node()->SetActive(false);
-  }
-
-  // Hands every shown item its entry (a hook for item types that animate their content).
-  void Update() override {
-    if (!m_Data) return;
-    for (std::size_t i = 0; i < m_VisibleItems.size(); ++i) {
-      const int index = m_VisibleItems[i].first;
-      TItem* item = m_VisibleItems[i].second.Get();
-      if (item == nullptr || index >= Length()) continue;
-      engine::GuardedCall(this, [&] { item->OnUpdate((*m_Data)[static_cast<std::size_t>(index)]); });
+  // While entries are lent out by reference (to size answers and items), an array that is
+  // replaced or cleared meanwhile stays alive until the last such call returns.
+  struct EntriesInUse {
+    UIWrapDataContentT& self;
+    explicit EntriesInUse(UIWrapDataContentT& s) : self(s) { ++self.m_EntriesInUse; }
+    ~EntriesInUse() {
+      if (--self.m_EntriesInUse == 0) self.m_RetiredData.clear();
     }
+    EntriesInUse(const EntriesInUse&) = delete;
+    EntriesInUse& operator=(const EntriesInUse&) = delete;
+  };
+  void RetireData() {
+    if (m_EntriesInUse > 0 && m_Data) m_RetiredData.push_back(std::move(*m_Data));
   }
 
-  void OnDestroy() override { ClearAll(); }
-
- protected:
-  bool ReceivesFrameCalls() const override { return true; }
+  void MarkSizesStale() {
+    m_SizesStale = true;
+    ++m_SizesVersion;
+  }
 
   // A number that changes once per layout pass: at every new frame, and after a change of the
   // data or the template within a frame.
@@ -384,6 +443,7 @@ class UIWrapDataContentT : public UIWrapDataContent {
     engine::RectTransform* rect = mode != nullptr ? mode->rectTransform() : nullptr;
     if (rect == nullptr) return false;
     try {
+      const EntriesInUse inUse(*this);
       mode->SetData((*m_Data)[static_cast<std::size_t>(index)], index);
     } catch (...) {
       engine::Debug::LogCurrentException(this);
@@ -414,6 +474,10 @@ class UIWrapDataContentT : public UIWrapDataContent {
   std::uint64_t m_SizePass = 0;
   std::int64_t m_SizePassFrame = -1;
   bool m_SizesStale = true;
+  // Counts the changes of the data and the template (never reset, unlike m_SizesStale).
+  std::uint64_t m_SizesVersion = 0;
+  int m_EntriesInUse = 0;
+  std::vector<std::vector<TData>> m_RetiredData;
   bool m_InSizeRange = false;
   // The pass template while a range is asked (its memory pinned by GetSizesOfRange).
   TItem* m_RangeTemplate = nullptr;

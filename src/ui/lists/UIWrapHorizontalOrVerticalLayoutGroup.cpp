@@ -132,13 +132,26 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
       totalFlexible = std::max(totalFlexible, static_cast<double>(largestFlexible));
     }
   } else {
-    double sumMin = 0, sumPreferred = 0, sumFlexible = 0;
-    for (int i = 0; i < length; ++i) {
+    // Four running sums per size, so the additions do not wait on each other.
+    double sum[4][3] = {};
+    int i = 0;
+    for (; i + 4 <= length; i += 4) {
       const float* kept = sizes + static_cast<std::size_t>(i) * 3;
-      sumMin += kept[0];
-      sumPreferred += kept[1];
-      sumFlexible += kept[2];
+      for (int lane = 0; lane < 4; ++lane) {
+        sum[lane][0] += kept[lane * 3];
+        sum[lane][1] += kept[lane * 3 + 1];
+        sum[lane][2] += kept[lane * 3 + 2];
+      }
     }
+    for (; i < length; ++i) {
+      const float* kept = sizes + static_cast<std::size_t>(i) * 3;
+      sum[0][0] += kept[0];
+      sum[0][1] += kept[1];
+      sum[0][2] += kept[2];
+    }
+    const double sumMin = (sum[0][0] + sum[1][0]) + (sum[2][0] + sum[3][0]);
+    const double sumPreferred = (sum[0][1] + sum[1][1]) + (sum[2][1] + sum[3][1]);
+    const double sumFlexible = (sum[0][2] + sum[1][2]) + (sum[2][2] + sum[3][2]);
     if (length > 0) {
       const double spacings = static_cast<double>(m_Spacing) * (length - 1);
       totalMin += sumMin + spacings;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scenode.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,10 @@ TEST_F(UiListsDataLuaTest, AScriptSetsTheListUpAndReadsItemsBackCountingFrom1) {
   EXPECT_EQ(Run("table.concat({source:GetSizes(0, 1)}, ',')"), "0.0,20.0,0.0");
   EXPECT_EQ(Run("table.concat({source:GetWrapSizes(3, 1)}, ',')"), "0.0,0.0,0.0");  // outside the data
   EXPECT_EQ(Run("source:GetSize(0, 0) .. ',' .. source:GetSize(2, 1)"), "120.0,40.0");
+  // The whole axis a layout pass asks for at once takes the same answers.
+  float range[9] = {};
+  source->GetSizesOfRange(1, 3, range);
+  EXPECT_EQ((std::vector<float>(range, range + 9)), (std::vector<float>{0, 20, 0, 0, 21, 0, 0, 22, 0}));
   state->DoString("source.autoSize = true", "autoSize");
   EXPECT_EQ(Run("source.autoSize"), "true");
   EXPECT_TRUE(source->autoSize());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +50,7 @@ class TestItem final : public ui::UIWrapItemT<int> {
   float GetMinHeight(const int&) override { return 1.0f; }
   float GetPreferredHeight(const int& data) override {
     if (data == destroyOn) engine::Object::DestroyImmediate(node());
+    if (data == replaceDataOn && onReplaceData) onReplaceData();
     return 1000.0f + static_cast<float>(data);
   }
   float GetPreferredWidth(const int& data) override { return 2000.0f + static_cast<float>(data); }
@@ -58,6 +60,8 @@ class TestItem final : public ui::UIWrapItemT<int> {
   int updates = 0;
   int failOn = -1;
   int destroyOn = -1;
+  int replaceDataOn = -1;
+  std::function<void()> onReplaceData;
 };
 
 class TestSource final : public ui::UIWrapDataContentT<int, TestItem> {};
@@ -340,6 +344,18 @@ TEST_F(UIWrapDataContentTest, ATemplateDestroyedByItsOwnSizeAnswerEndsTheAxisAtZ
   EXPECT_EQ(range[3 * 3 + 1], 1103.0f);  // the answer that destroyed it
   EXPECT_EQ(range[4 * 3 + 1], 0.0f);
   EXPECT_EQ(range[5 * 3], 0.0f);
+}
+
+// A size answer that replaces the data: the entries after it answer from the new data (the old
+// array is freed; the sanitizer build would stop on a read of it).
+TEST_F(UIWrapDataContentTest, DataReplacedByASizeAnswerIsReadFromThenOn) {
+  Step();
+  templ->replaceDataOn = 102;
+  templ->onReplaceData = [this] { source->SetData(std::vector<int>{40, 41, 42, 43}); };
+  std::vector<float> range(6 * 3, -1.0f);
+  source->GetSizesOfRange(1, 6, range.data());
+  const std::vector<float> preferred = {range[1], range[4], range[7], range[10], range[13], range[16]};
+  EXPECT_EQ(preferred, (std::vector<float>{1100, 1101, 1102, 1043, 0, 0}));
 }
 
 TEST_F(UIWrapDataContentTest, ANewTemplateDropsTheMeasuringCopyOfTheOldOne) {
