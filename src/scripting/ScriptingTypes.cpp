@@ -65,6 +65,7 @@ void RegisterScriptingTypes() {
   BindWorldCameraTypes();
   BindWorldLineTypes();
   BindDeviceTypes();
+  BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();
   BindUiScriptTypes();

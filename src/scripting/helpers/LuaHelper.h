@@ -2,9 +2,11 @@
 // The scripts' static helper class. Its device and performance family: overriding the
 // performance level to one of its three values, the current level's name, the frame-level
 // option of the player's settings and the shader warm-up's queue and switches; its window
-// family sets a panel's AsynLoad by name.
+// family sets a panel's AsynLoad by name; its save-data family reads and writes the players'
+// save files.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vg::scripting {
@@ -32,6 +34,24 @@ class LuaHelper {
   // (UIRoot.FindWaitRecyleView); nothing when there is none or it is no panel.
   static void SetViewAsynLoadByName(const std::string& viewName, bool isAsynLoad);
   static void SetWaitRecyleViewAsynLoadByName(const std::string& viewName, bool isAsynLoad);
+
+  // The save-data family, through core::GamePlayerData::Instance(): one value or one whole
+  // section of the save file `foldName` of user `uid`. Without a store nothing is written and
+  // reads give "" (an empty section), with a warning.
+  static void SaveQuedrinPlayerData(const std::string& foldName, const std::string& section, const std::string& key,
+                                    const std::string& value, const std::string& uid);
+  static void SaveQuedrinPlayerTableData(const std::string& foldName, const std::string& section,
+                                         const std::vector<std::pair<std::string, std::string>>& entries,
+                                         const std::string& uid);
+  static std::string GetQuedrinPlayerData(const std::string& foldName, const std::string& section,
+                                          const std::string& key, const std::string& uid);
+  static std::vector<std::pair<std::string, std::string>> GetQuedrinPlayerTableData(const std::string& foldName,
+                                                                                    const std::string& section,
+                                                                                    const std::string& uid);
+  // Deletes every save file the store has opened and forgets them.
+  static void DeleteAllINIFile();
+  // Stores `uid` under the stored-settings key "player_uid" and saves the stored settings at once.
+  static void RecordPlayerUid(const std::string& uid);
 };
 
 }  // namespace vg::scripting

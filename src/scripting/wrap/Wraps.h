@@ -49,6 +49,9 @@ void BindWorldCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
 void BindDeviceTypes();
+// LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
+// registered the class.
+void BindLuaHelperSaveTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
 
