@@ -64,6 +64,7 @@ void RegisterScriptingTypes() {
   BindWorldTextTypes();
   BindWorldCameraTypes();
   BindWorldLineTypes();
+  BindWidgetTypes();
   BindDeviceTypes();
   BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();

@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
 #include "widgets/GradientColor.h"
+#include "widgets/SpriteAnimation.h"
 #include "widgets/SpriteAnimationClip.h"
 #include "widgets/SpriteAnimationClipLoaderMgr.h"
 #include "widgets/text/GlyphoraLabel_Runtime_ChangeEffect.h"
@@ -38,6 +39,8 @@ void RegisterWidgetServices() {
   engine::TypeRegistry::Instance().Register<GlyphoraLabel_Runtime_ChangeEffect, engine::Behaviour>(
       "GlyphoraLabel_Runtime_ChangeEffect");
   engine::TypeRegistry::Instance().Register<GradientColor, engine::UIBehaviour>("GradientColor");
+  engine::TypeRegistry::Instance().Register<SpriteBaseAnimation, engine::Behaviour>("SpriteBaseAnimation");
+  engine::TypeRegistry::Instance().Register<SpriteAnimation, SpriteBaseAnimation>("SpriteAnimation");
   assets::AssetLoaderMgr::SetLoaderHook(assets::AssetLoaderMgr::LoaderSlot::SpriteAnimationClip,
                                         [] { return &SpriteAnimationClipLoaderMgr::Ins(); });
 }

@@ -48,6 +48,9 @@ void BindWorldTextTypes();
 void BindWorldCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
+// The sprite address parser, the sprite setters and the sprite frame animation
+// (scripting/wrap/widgets_lua.cpp), after the components they extend.
+void BindWidgetTypes();
 void BindDeviceTypes();
 // LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
 // registered the class.
