@@ -65,6 +65,7 @@ void RegisterScriptingTypes() {
   BindWorldCameraTypes();
   BindWorldLineTypes();
   BindDeviceTypes();
+  BindHelperObjectTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();
   BindUiScriptTypes();

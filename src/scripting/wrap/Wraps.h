@@ -49,6 +49,9 @@ void BindWorldCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
 void BindDeviceTypes();
+// LuaHelper's objects and transforms families (wrap/helpers_lua.cpp), after BindDeviceTypes, which
+// registers the class.
+void BindHelperObjectTypes();
 void BindDeviceInfoTypes();
 void BindPreloadTypes();
 
