@@ -19,6 +19,7 @@
 // option of the player's settings and the shader warm-up's queue and switches; its window
 // family sets a panel's AsynLoad by name.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ class LuaHelper {
   using ComponentType = const engine::TypeInfo*;
 
   // ---- objects: creating ----
+  // Longer names of new nodes are cut (at a character boundary) with an error line.
+  static constexpr std::size_t kMaxNodeName = 256;
   // A new empty node; under `parent` (world position kept) when one is given.
   static NodeRef Instantiate(const std::string& name, NodeRef parent);
   // A clone under the original's own parent, activated.

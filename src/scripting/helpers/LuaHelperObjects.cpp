@@ -1,6 +1,7 @@
 // LuaHelper's objects family: creating, cloning, finding and arranging nodes.
 #include <memory>
 
+#include "engine/log/Logger.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scenode.h"
@@ -62,6 +63,16 @@ LuaHelper::NodeRef Clone(Scenode* original, Scenode* parent, const char* functio
   return copy;
 }
 
+// A script's name for a new node, cut at a character boundary when it is longer than the bound.
+std::string BoundedName(const std::string& name) {
+  if (name.size() <= LuaHelper::kMaxNodeName) return name;
+  std::size_t cut = LuaHelper::kMaxNodeName;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  engine::Debug::LogError("[LuaHelper] a node name of " + std::to_string(name.size()) + " bytes is cut to " +
+                          std::to_string(cut));
+  return name.substr(0, cut);
+}
+
 void WalkNames(const Scenode& node) {
   for (int i = 0; i < node.childCount(); ++i) WalkNames(*node.GetChild(i));
 }
@@ -69,7 +80,7 @@ void WalkNames(const Scenode& node) {
 }  // namespace
 
 LuaHelper::NodeRef LuaHelper::Instantiate(const std::string& name, NodeRef parent) {
-  NodeRef made = Scenode::Create(name);
+  NodeRef made = Scenode::Create(BoundedName(name));
   if (Scenode* under = parent.Get()) made->SetParent(under, true);
   return made;
 }
