@@ -31,18 +31,20 @@
 namespace vg::engine {
 class Component;
 class Scenode;
-class TypeInfo;
 }  // namespace vg::engine
 
 namespace vg::scripting {
+
+struct ComponentType;
 
 class LuaHelper {
  public:
   using Scenode = engine::Scenode;
   using Component = engine::Component;
   using NodeRef = engine::Ref<engine::Scenode>;
-  // A component type as the engine's type registry knows it; null finds and adds nothing.
-  using ComponentType = const engine::TypeInfo*;
+  // A component type by its script class name (binding/ClassBinding.h); one that names no class
+  // finds and adds nothing. Added components are made by the engine's type registry.
+  using ComponentType = scripting::ComponentType;
 
   // ---- objects: creating ----
   // Longer names of new nodes are cut (at a character boundary) with an error line.
@@ -81,17 +83,17 @@ class LuaHelper {
 
   // ---- objects: finding ----
   static Scenode* FindChild(Scenode* object, std::string_view name);
-  static Component* FindChild(Scenode* object, std::string_view name, ComponentType type);
+  static Component* FindChild(Scenode* object, std::string_view name, const ComponentType& type);
   static Scenode* FindChildScenode(Scenode* object, std::string_view name);
   // The engine's own direct lookup (a child's name or a path), no deeper search.
   static Scenode* FindDirectChild(Scenode* object, std::string_view name);
   // The node's own component of that type; else, with `child`, the first among its descendants.
-  static Component* GetComponent(Scenode* object, ComponentType type, bool child);
-  static std::vector<Component*> GetComponentsInChildren(Scenode* object, ComponentType type);
+  static Component* GetComponent(Scenode* object, const ComponentType& type, bool child);
+  static std::vector<Component*> GetComponentsInChildren(Scenode* object, const ComponentType& type);
   // The node's component of that type, added first when it has none.
-  static Component* GetAndAttachComponent(NodeRef object, ComponentType type);
-  static Component* GetAndAttachChildComponent(Scenode* parent, std::string_view name, ComponentType type);
-  static Component* FindChildGetAndAttachComponent(NodeRef object, std::string_view name, ComponentType type);
+  static Component* GetAndAttachComponent(NodeRef object, const ComponentType& type);
+  static Component* GetAndAttachChildComponent(Scenode* parent, std::string_view name, const ComponentType& type);
+  static Component* FindChildGetAndAttachComponent(NodeRef object, std::string_view name, const ComponentType& type);
 
   // ---- objects: state ----
   static bool IsNull(const engine::Ref<engine::Object>& object) { return !object; }

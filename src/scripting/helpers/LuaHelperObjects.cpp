@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RectTransform.h"
+#include "scripting/binding/ClassBinding.h"
 #include "scripting/helpers/LuaHelper.h"
 #include "scripting/helpers/LuaHelperSupport.h"
 #include "scripting/objects/LuaBehaviour.h"
@@ -19,13 +20,9 @@ using engine::Vector3;
 
 namespace {
 
-bool IsOfType(const Component& component, LuaHelper::ComponentType type) {
-  if (type == nullptr) return false;
-  const engine::TypeInfo* info = engine::TypeRegistry::Instance().FindByType(typeid(component));
-  return info != nullptr && info->IsA(*type);
-}
+bool IsOfType(const Component& component, const ComponentType& type) { return type.Matches(component); }
 
-Component* OwnComponent(const Scenode& node, LuaHelper::ComponentType type) {
+Component* OwnComponent(const Scenode& node, const ComponentType& type) {
   for (Component* component : node.components()) {
     if (!component->IsDestroyed() && IsOfType(*component, type)) return component;
   }
@@ -34,7 +31,7 @@ Component* OwnComponent(const Scenode& node, LuaHelper::ComponentType type) {
 
 // The node's components of that type, then its children's, depth first; as the engine's search,
 // nothing of a node inactive in the hierarchy.
-void CollectInChildren(const Scenode& node, LuaHelper::ComponentType type, std::vector<Component*>& out) {
+void CollectInChildren(const Scenode& node, const ComponentType& type, std::vector<Component*>& out) {
   if (!node.activeInHierarchy()) return;
   for (Component* component : node.components()) {
     if (!component->IsDestroyed() && IsOfType(*component, type)) out.push_back(component);
@@ -44,10 +41,13 @@ void CollectInChildren(const Scenode& node, LuaHelper::ComponentType type, std::
   }
 }
 
-Component* AddOfType(Scenode& node, LuaHelper::ComponentType type) {
-  if (type == nullptr) return nullptr;
-  std::shared_ptr<Component> made = std::dynamic_pointer_cast<Component>(type->CreateInstance());
-  if (made == nullptr) throw std::invalid_argument("the component type " + type->Name() + " cannot be added");
+// A new component of the class, made by the engine's type registry.
+Component* AddOfType(Scenode& node, const ComponentType& type) {
+  if (type.def == nullptr) return nullptr;
+  const engine::TypeInfo* info = engine::TypeRegistry::Instance().FindByType(type.def->type);
+  std::shared_ptr<Component> made =
+      info != nullptr ? std::dynamic_pointer_cast<Component>(info->CreateInstance()) : nullptr;
+  if (made == nullptr) throw std::invalid_argument("the component type " + type.def->name + " cannot be added");
   return node.AddComponent(std::move(made));
 }
 
@@ -172,7 +172,7 @@ Scenode* LuaHelper::FindChild(Scenode* object, std::string_view name) {
   return helpers::FindDepthFirst(helpers::Required(object, "FindChild"), name);
 }
 
-Component* LuaHelper::FindChild(Scenode* object, std::string_view name, ComponentType type) {
+Component* LuaHelper::FindChild(Scenode* object, std::string_view name, const ComponentType& type) {
   Scenode* found = FindChild(object, name);
   return found != nullptr ? OwnComponent(*found, type) : nullptr;
 }
@@ -185,7 +185,7 @@ Scenode* LuaHelper::FindDirectChild(Scenode* object, std::string_view name) {
   return helpers::Required(object, "FindDirectChild").FindChild(name);
 }
 
-Component* LuaHelper::GetComponent(Scenode* object, ComponentType type, bool child) {
+Component* LuaHelper::GetComponent(Scenode* object, const ComponentType& type, bool child) {
   Scenode& node = helpers::Required(object, "GetComponent");
   if (Component* own = OwnComponent(node, type)) return own;
   if (!child) return nullptr;
@@ -194,25 +194,25 @@ Component* LuaHelper::GetComponent(Scenode* object, ComponentType type, bool chi
   return found.empty() ? nullptr : found.front();
 }
 
-std::vector<Component*> LuaHelper::GetComponentsInChildren(Scenode* object, ComponentType type) {
+std::vector<Component*> LuaHelper::GetComponentsInChildren(Scenode* object, const ComponentType& type) {
   std::vector<Component*> found;
   CollectInChildren(helpers::Required(object, "GetComponentsInChildren"), type, found);
   return found;
 }
 
-Component* LuaHelper::GetAndAttachComponent(NodeRef object, ComponentType type) {
+Component* LuaHelper::GetAndAttachComponent(NodeRef object, const ComponentType& type) {
   Scenode* node = object.Get();
   if (node == nullptr) return nullptr;
   if (Component* own = OwnComponent(*node, type)) return own;
   return AddOfType(*node, type);
 }
 
-Component* LuaHelper::GetAndAttachChildComponent(Scenode* parent, std::string_view name, ComponentType type) {
+Component* LuaHelper::GetAndAttachChildComponent(Scenode* parent, std::string_view name, const ComponentType& type) {
   Scenode* found = helpers::FindDepthFirst(helpers::Required(parent, "GetAndAttachChildComponent"), name);
   return found != nullptr ? GetAndAttachComponent(NodeRef(found), type) : nullptr;
 }
 
-Component* LuaHelper::FindChildGetAndAttachComponent(NodeRef object, std::string_view name, ComponentType type) {
+Component* LuaHelper::FindChildGetAndAttachComponent(NodeRef object, std::string_view name, const ComponentType& type) {
   Scenode* node = object.Get();
   if (node == nullptr) return nullptr;
   Scenode* found = helpers::FindDepthFirst(*node, name);

@@ -14,6 +14,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scenode.h"
+#include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/helpers/LuaHelper.h"
 #include "scripting/wrap/Wraps.h"
@@ -28,7 +29,26 @@ using NodeRef = LuaHelper::NodeRef;
 using OptNode = Opt<NodeRef>;
 using OptName = Opt<std::string>;
 
-LuaHelper::ComponentType TypeNamed(std::string_view name) { return engine::TypeRegistry::Instance().Find(name); }
+// The helpers' raw Scenode* parameters are required objects: nil and destroyed objects are
+// refused with the bad-argument error before the call. Guarded parameters (engine::Ref) and the
+// optional ones (Opt) pass as they are.
+template <class P>
+struct Script {
+  using type = P;
+};
+template <>
+struct Script<Scenode*> {
+  using type = Required<Scenode>;
+};
+template <auto Fn>
+struct Requiring;
+template <class R, class... A, R (*Fn)(A...)>
+struct Requiring<Fn> {
+  static R Call(typename Script<A>::type... args) { return Fn(args...); }
+};
+// What every helper is bound through.
+template <auto Fn>
+constexpr auto Bound = &Requiring<Fn>::Call;
 
 // ---- objects ----
 NodeRef InstantiateNamed(const std::string& name, OptNode parent) { return LuaHelper::Instantiate(name, parent.get()); }
@@ -67,33 +87,25 @@ void FindAndSetParent(Scenode* child, OptNode parent, OptName slotName, Opt<bool
 }
 
 Scenode* FindChild(Scenode* object, OptName name) { return LuaHelper::FindChild(object, name.get()); }
-Component* FindChildComponent(Scenode* object, OptName name, std::string_view type) {
-  return LuaHelper::FindChild(object, name.get(), TypeNamed(type));
+Component* FindChildComponent(Scenode* object, OptName name, ComponentType type) {
+  return LuaHelper::FindChild(object, name.get(), type);
 }
 Scenode* FindChildScenode(Scenode* object, OptName name) { return LuaHelper::FindChildScenode(object, name.get()); }
 Scenode* FindDirectChild(Scenode* object, OptName name) { return LuaHelper::FindDirectChild(object, name.get()); }
-Component* GetComponent(Scenode* object, std::string_view type, Opt<bool> child) {
-  return LuaHelper::GetComponent(object, TypeNamed(type), child.get());
+Component* GetComponent(Scenode* object, ComponentType type, Opt<bool> child) {
+  return LuaHelper::GetComponent(object, type, child.get());
 }
-LuaTable GetComponentsInChildren(lua_State* L, Scenode* object, std::string_view type) {
-  const std::vector<Component*> found = LuaHelper::GetComponentsInChildren(object, TypeNamed(type));
-  lua_createtable(L, static_cast<int>(found.size()), 0);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    PushObject(L, found[i]);
-    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
-  }
-  LuaTable list{LuaRef(L, -1)};
-  lua_pop(L, 1);
-  return list;
+std::vector<Component*> GetComponentsInChildren(Scenode* object, ComponentType type) {
+  return LuaHelper::GetComponentsInChildren(object, type);
 }
-Component* GetAndAttachComponent(NodeRef object, std::string_view type) {
-  return LuaHelper::GetAndAttachComponent(std::move(object), TypeNamed(type));
+Component* GetAndAttachComponent(NodeRef object, ComponentType type) {
+  return LuaHelper::GetAndAttachComponent(std::move(object), type);
 }
-Component* GetAndAttachChildComponent(Scenode* parent, OptName name, std::string_view type) {
-  return LuaHelper::GetAndAttachChildComponent(parent, name.get(), TypeNamed(type));
+Component* GetAndAttachChildComponent(Scenode* parent, OptName name, ComponentType type) {
+  return LuaHelper::GetAndAttachChildComponent(parent, name.get(), type);
 }
-Component* FindChildGetAndAttachComponent(NodeRef object, OptName name, std::string_view type) {
-  return LuaHelper::FindChildGetAndAttachComponent(std::move(object), name.get(), TypeNamed(type));
+Component* FindChildGetAndAttachComponent(NodeRef object, OptName name, ComponentType type) {
+  return LuaHelper::FindChildGetAndAttachComponent(std::move(object), name.get(), type);
 }
 bool IsNull(engine::Ref<engine::Object> object) { return LuaHelper::IsNull(object); }
 void SetTransformActive(NodeRef transform, Opt<bool> active) {
@@ -115,30 +127,6 @@ void SetLocalRotationQuaternion(Scenode* object, float x, float y, float z, floa
 void SetLocalRotationEuler(Scenode* object, float x, float y, float z) { LuaHelper::SetLocalRotation(object, x, y, z); }
 void ResetTranform(Scenode* object, Opt<bool> isActive) { LuaHelper::ResetTranform(object, isActive.get()); }
 void ResetLocalTransform(Scenode* object, Opt<bool> isActive) { LuaHelper::ResetLocalTransform(object, isActive.get()); }
-// A list of {x, y, z} points; entries that are no table read as zero points.
-LuaTable LocalToWorldPosition(lua_State* L, Scenode* object, LuaTable points) {
-  std::vector<Vector3> local;
-  if (points.IsValid()) {
-    points.Push(L);
-    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    local.reserve(static_cast<std::size_t>(count));
-    for (lua_Integer i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
-      local.push_back(lua_istable(L, -1) ? LuaType<Vector3>::Check(L, -1) : Vector3(0, 0, 0));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-  }
-  const std::vector<Vector3> world = LuaHelper::LocalToWorldPosition(object, local);
-  lua_createtable(L, static_cast<int>(world.size()), 0);
-  for (std::size_t i = 0; i < world.size(); ++i) {
-    LuaType<Vector3>::Push(L, world[i]);
-    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
-  }
-  LuaTable list{LuaRef(L, -1)};
-  lua_pop(L, 1);
-  return list;
-}
 Vector3 GetMeshRenderBound(Scenode* transform, OptName name) {
   return LuaHelper::GetMeshRenderBound(transform, name.get());
 }
@@ -146,57 +134,57 @@ Vector3 GetMeshRenderBound(Scenode* transform, OptName name) {
 
 void BindHelperObjectTypes() {
   ExtendClass<LuaHelper>()
-      .Static<&InstantiateNamed, &InstantiateCopy, &InstantiateUnder, &InstantiateAt>("Instantiate")
-      .Static<&CreateScenode>("CreateScenode")
-      .Static<&SetParentRest, &SetParentXYZ, &SetParentVector, &SetParentPose, &SetParentEight>("SetParent")
-      .Static<&SetParentLocal>("SetParentLocal")
-      .Static<&SetParentAndReset>("SetParentAndReset")
-      .Static<&FindAndSetParent>("FindAndSetParent")
-      .Static<&LuaHelper::SetSiblingIndex>("SetSiblingIndex")
-      .Static<&FindChild, &FindChildComponent>("FindChild")
-      .Static<&FindChildScenode>("FindChildScenode")
-      .Static<&FindDirectChild>("FindDirectChild")
-      .Static<&GetComponent>("GetComponent")
-      .Static<&GetComponentsInChildren>("GetComponentsInChildren")
-      .Static<&GetAndAttachComponent>("GetAndAttachComponent")
-      .Static<&GetAndAttachChildComponent>("GetAndAttachChildComponent")
-      .Static<&FindChildGetAndAttachComponent>("FindChildGetAndAttachComponent")
-      .Static<&IsNull>("IsNull")
-      .Static<&LuaHelper::DestoryLuaBehavior>("DestoryLuaBehavior")
-      .Static<&LuaHelper::DestroyAllChildren>("DestroyAllChildren")
-      .Static<&SetTransformActive>("SetTransformActive")
-      .Static<&LuaHelper::GetChildActiveCount>("GetChildActiveCount")
-      .Static<&SetLayerChildren, &SetLayerAll>("SetLayer")
-      .Static<&LuaHelper::ShowAllChildsName>("ShowAllChildsName")
-      .Static<&LuaHelper::SetPosition>("SetPosition")
-      .Static<&LuaHelper::SetPositionByOffset>("SetPositionByOffset")
-      .Static<&LuaHelper::ResetPosition>("ResetPosition")
-      .Static<&LuaHelper::SetLocalPosition>("SetLocalPosition")
-      .Static<&ResetLocalPositionTween, &ResetLocalPositionNow>("ResetLocalPosition")
-      .Static<&SetRotationQuaternion, &SetRotationEuler>("SetRotation")
-      .Static<&LuaHelper::ResetRotation>("ResetRotation")
-      .Static<&SetLocalRotationQuaternion, &SetLocalRotationEuler>("SetLocalRotation")
-      .Static<&LuaHelper::SetGLocalRotation>("SetGLocalRotation")
-      .Static<&LuaHelper::ResetLocalRotation>("ResetLocalRotation")
-      .Static<&LuaHelper::SetLocalScale>("SetLocalScale")
-      .Static<&LuaHelper::ResetLocalScale>("ResetLocalScale")
-      .Static<&ResetTranform>("ResetTranform")
-      .Static<&ResetLocalTransform>("ResetLocalTransform")
-      .Static<&LuaHelper::LookAt>("LookAt")
-      .Static<&LuaHelper::LookAtXZPosition>("LookAtXZPosition")
-      .Static<&LuaHelper::SetGLookAtPos>("SetGLookAtPos")
-      .Static<&LuaHelper::SetGForwardByTransform>("SetGForwardByTransform")
-      .Static<&LuaHelper::SetGFaceToCamera>("SetGFaceToCamera")
-      .Static<&LuaHelper::FlipX>("FlipX")
-      .Static<&LuaHelper::GetDistance>("GetDistance")
-      .Static<&LuaHelper::VectorToAngles>("VectorToAngles")
-      .Static<&LuaHelper::AnglesToVector>("AnglesToVector")
-      .Static<&LocalToWorldPosition>("LocalToWorldPosition")
-      .Static<&LuaHelper::WorldToScreenPoint>("WorldToScreenPoint")
-      .Static<&LuaHelper::ClickPosition>("ClickPosition")
-      .Static<&GetMeshRenderBound>("GetMeshRenderBound");
+      .Static<Bound<&InstantiateNamed>, Bound<&InstantiateCopy>, Bound<&InstantiateUnder>, Bound<&InstantiateAt>>("Instantiate")
+      .Static<Bound<&CreateScenode>>("CreateScenode")
+      .Static<Bound<&SetParentRest>, Bound<&SetParentXYZ>, Bound<&SetParentVector>, Bound<&SetParentPose>, Bound<&SetParentEight>>("SetParent")
+      .Static<Bound<&SetParentLocal>>("SetParentLocal")
+      .Static<Bound<&SetParentAndReset>>("SetParentAndReset")
+      .Static<Bound<&FindAndSetParent>>("FindAndSetParent")
+      .Static<Bound<&LuaHelper::SetSiblingIndex>>("SetSiblingIndex")
+      .Static<Bound<&FindChild>, Bound<&FindChildComponent>>("FindChild")
+      .Static<Bound<&FindChildScenode>>("FindChildScenode")
+      .Static<Bound<&FindDirectChild>>("FindDirectChild")
+      .Static<Bound<&GetComponent>>("GetComponent")
+      .Static<Bound<&GetComponentsInChildren>>("GetComponentsInChildren")
+      .Static<Bound<&GetAndAttachComponent>>("GetAndAttachComponent")
+      .Static<Bound<&GetAndAttachChildComponent>>("GetAndAttachChildComponent")
+      .Static<Bound<&FindChildGetAndAttachComponent>>("FindChildGetAndAttachComponent")
+      .Static<Bound<&IsNull>>("IsNull")
+      .Static<Bound<&LuaHelper::DestoryLuaBehavior>>("DestoryLuaBehavior")
+      .Static<Bound<&LuaHelper::DestroyAllChildren>>("DestroyAllChildren")
+      .Static<Bound<&SetTransformActive>>("SetTransformActive")
+      .Static<Bound<&LuaHelper::GetChildActiveCount>>("GetChildActiveCount")
+      .Static<Bound<&SetLayerChildren>, Bound<&SetLayerAll>>("SetLayer")
+      .Static<Bound<&LuaHelper::ShowAllChildsName>>("ShowAllChildsName")
+      .Static<Bound<&LuaHelper::SetPosition>>("SetPosition")
+      .Static<Bound<&LuaHelper::SetPositionByOffset>>("SetPositionByOffset")
+      .Static<Bound<&LuaHelper::ResetPosition>>("ResetPosition")
+      .Static<Bound<&LuaHelper::SetLocalPosition>>("SetLocalPosition")
+      .Static<Bound<&ResetLocalPositionTween>, Bound<&ResetLocalPositionNow>>("ResetLocalPosition")
+      .Static<Bound<&SetRotationQuaternion>, Bound<&SetRotationEuler>>("SetRotation")
+      .Static<Bound<&LuaHelper::ResetRotation>>("ResetRotation")
+      .Static<Bound<&SetLocalRotationQuaternion>, Bound<&SetLocalRotationEuler>>("SetLocalRotation")
+      .Static<Bound<&LuaHelper::SetGLocalRotation>>("SetGLocalRotation")
+      .Static<Bound<&LuaHelper::ResetLocalRotation>>("ResetLocalRotation")
+      .Static<Bound<&LuaHelper::SetLocalScale>>("SetLocalScale")
+      .Static<Bound<&LuaHelper::ResetLocalScale>>("ResetLocalScale")
+      .Static<Bound<&ResetTranform>>("ResetTranform")
+      .Static<Bound<&ResetLocalTransform>>("ResetLocalTransform")
+      .Static<Bound<&LuaHelper::LookAt>>("LookAt")
+      .Static<Bound<&LuaHelper::LookAtXZPosition>>("LookAtXZPosition")
+      .Static<Bound<&LuaHelper::SetGLookAtPos>>("SetGLookAtPos")
+      .Static<Bound<&LuaHelper::SetGForwardByTransform>>("SetGForwardByTransform")
+      .Static<Bound<&LuaHelper::SetGFaceToCamera>>("SetGFaceToCamera")
+      .Static<Bound<&LuaHelper::FlipX>>("FlipX")
+      .Static<Bound<&LuaHelper::GetDistance>>("GetDistance")
+      .Static<Bound<&LuaHelper::VectorToAngles>>("VectorToAngles")
+      .Static<Bound<&LuaHelper::AnglesToVector>>("AnglesToVector")
+      .Static<Bound<&LuaHelper::LocalToWorldPosition>>("LocalToWorldPosition")
+      .Static<Bound<&LuaHelper::WorldToScreenPoint>>("WorldToScreenPoint")
+      .Static<Bound<&LuaHelper::ClickPosition>>("ClickPosition")
+      .Static<Bound<&GetMeshRenderBound>>("GetMeshRenderBound");
   // Called on the node itself as well.
-  ExtendClass<Scenode>().Method<&LuaHelper::DestroyAllChildren>("DestroyAllChildren");
+  ExtendClass<Scenode>().Method<Bound<&LuaHelper::DestroyAllChildren>>("DestroyAllChildren");
 }
 
 }  // namespace vg::scripting

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RectTransform.h"
+#include "scripting/binding/ClassBinding.h"
 #include "scripting/helpers/LuaHelper.h"
 #include "scripting/objects/LuaBehaviour.h"
 #include "support/TraceBehaviour.h"
@@ -155,11 +156,13 @@ TEST_F(LuaHelperObjectsTest, UnguardedFunctionsRaiseForMissingObjects) {
     const char* error;
   };
   const Case cases[] = {
-      {"LuaHelper.SetPosition(nil, 1, 2, 3)", "LuaHelper.SetPosition: "},
+      {"LuaHelper.SetPosition(nil, 1, 2, 3)", "LuaHelper.SetPosition: bad argument #1 (Scenode expected, got nil)"},
       {"LuaHelper.FlipX(dead)", "LuaHelper.FlipX: bad argument #1 (the object has been destroyed, instance id "},
       {"LuaHelper.SetPosition(root, 'x', 2, 3)", "LuaHelper.SetPosition: bad argument #2 (number expected, got string)"},
-      {"LuaHelper.FindChild(nil, 'A')", "LuaHelper.FindChild: "},
-      {"LuaHelper.GetDistance(root, nil)", "LuaHelper.GetDistance: "},
+      {"LuaHelper.FindChild(nil, 'A')", "LuaHelper.FindChild: bad argument #1 (Scenode expected, got nil)"},
+      {"LuaHelper.GetDistance(root, nil)", "LuaHelper.GetDistance: bad argument #2 (Scenode expected, got nil)"},
+      {"LuaHelper.Instantiate(dead)", "LuaHelper.Instantiate: bad argument #1 (the object has been destroyed, instance id "},
+      {"LuaHelper.LocalToWorldPosition(root, {1})", "LuaHelper.LocalToWorldPosition: bad argument #2 (array expected, entry 1"},
       {"LuaHelper.SetRotation(root, 'a')", "LuaHelper.SetRotation: no overload takes (userdata, string)"},
   };
   for (const Case& c : cases) {
@@ -173,9 +176,13 @@ TEST_F(LuaHelperObjectsTest, CallersInCppGetTheSameGuards) {
   EXPECT_THROW(LuaHelper::SetPosition(nullptr, 1, 2, 3), engine::MissingReferenceError);
   EXPECT_THROW(LuaHelper::FindChild(nullptr, "A"), engine::MissingReferenceError);
   EXPECT_EQ(LuaHelper::GetChildActiveCount(nullptr), 0);
-  EXPECT_EQ(LuaHelper::GetAndAttachComponent(nullptr, nullptr), nullptr);
-  EXPECT_EQ(LuaHelper::FindChild(root.Get(), "Target", nullptr), nullptr);  // no type finds nothing
-  EXPECT_EQ(LuaHelper::GetAndAttachComponent(root, nullptr), nullptr);
+  const auto rect = scripting::ComponentType::Named("RectTransform");
+  const auto unknown = scripting::ComponentType::Named("NoSuchClass");
+  EXPECT_EQ(LuaHelper::GetAndAttachComponent(nullptr, rect), nullptr);
+  EXPECT_NE(LuaHelper::FindChild(root.Get(), "Target", rect), nullptr);
+  EXPECT_EQ(LuaHelper::FindChild(root.Get(), "Target", unknown), nullptr);  // an unknown class finds nothing
+  EXPECT_EQ(LuaHelper::GetAndAttachComponent(root, unknown), nullptr);      // and adds nothing
+  EXPECT_EQ(root->GetComponent<engine::RectTransform>(), nullptr);
 }
 
 }  // namespace
