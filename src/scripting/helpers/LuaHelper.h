@@ -14,17 +14,15 @@
 //
 // Its transforms family sets positions, rotations and scales from plain numbers.
 //
-// Its device and performance family: overriding the
-// performance level to one of its three values, the current level's name, the frame-level
-// option of the player's settings and the shader warm-up's queue and switches; its window
-// family sets a panel's AsynLoad by name.
+// Its device and performance family: overriding the performance level to one of its three
+// values, the current level's name, the frame-level option of the player's settings and the
+// shader warm-up's queue and switches; its window family sets a panel's AsynLoad by name.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
 

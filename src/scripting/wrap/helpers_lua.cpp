@@ -1,6 +1,8 @@
 // Script-facing members of LuaHelper's objects and transforms families, added to the class table
-// that the device family registers. A component type is named by its class name ("Camera",
-// "RectTransform", ...); the forms of one name are overloads chosen by the argument types:
+// that the device family registers. An object the helper cannot do without is refused when it is
+// nil or destroyed ("bad argument #1 (Scenode expected, got nil)"); guarded ones do nothing then.
+// A component type is named by its script class name ("Camera", "RectTransform", ...); the forms
+// of one name are overloads chosen by the argument types:
 //
 //   local slot = LuaHelper.FindChild(root, "Slot")            -- depth first
 //   local image = LuaHelper.FindChild(root, "Icon", "Image")  -- the component on it
