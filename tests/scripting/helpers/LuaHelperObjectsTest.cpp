@@ -10,6 +10,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scenode.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/binding/ClassBinding.h"
@@ -138,6 +140,20 @@ TEST_F(LuaHelperObjectsTest, WorldToScreenPointPlacesTheObjectAtTheMainCamerasSc
   state->DoString("LuaHelper.WorldToScreenPoint(label, 1, 2, 5, 30)", "test");
   const Vector3 screen = camera->WorldToScreenPoint(Vector3(1, 2, 5));
   EXPECT_NEAR(Vector3::Distance(label->localPosition(), Vector3(screen.x, screen.y + 30, screen.z)), 0, 1e-3);
+}
+
+// The size of the world bounds of the renderer on the child found depth first: the mesh's box
+// scaled by the node.
+TEST_F(LuaHelperObjectsTest, TheMeshBoundsAreTheWorldSizeOfTheFoundChildsRenderer) {
+  Ref<Scenode> box = Scenode::Create("Box", Scenode::Create("Holder", root.Get()).Get());
+  Ref<engine::Mesh> mesh = engine::Object::Create<engine::Mesh>();
+  mesh->SetVertices(std::vector<Vector3>{{-1, -1, -1}, {1, 2, 3}, {1, -1, 3}});
+  mesh->SetTriangles(std::vector<int>{0, 1, 2}, 0);
+  box->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+  box->AddComponent<engine::MeshRenderer>();
+  box->SetLocalScale(Vector3(2, 1, 1));
+  EXPECT_EQ(Run("(function(v) return v.x .. ',' .. v.y .. ',' .. v.z end)(LuaHelper.GetMeshRenderBound(root, 'Box'))"),
+            "4.0,3.0,4.0");
 }
 
 TEST_F(LuaHelperObjectsTest, ClickPositionIsTheFirstTouch) {
