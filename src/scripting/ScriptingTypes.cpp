@@ -66,6 +66,7 @@ void RegisterScriptingTypes() {
   BindWorldLineTypes();
   BindWidgetTypes();
   BindDeviceTypes();
+  BindHelperObjectTypes();
   BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Mathf.h"
 #include "engine/scene/Scenode.h"
 #include "engine/tween/TargetTween.h"
 #include "engine/tween/TweenManager.h"
@@ -86,6 +87,31 @@ class JumpTweener final : public TweenCore {
   int m_Jumps;
   bool m_Snapping;
   bool m_Local;
+};
+
+// Local Euler angles along the shortest signed difference of each angle, fixed when it starts.
+class ShortestRotateTweener final : public TweenCore {
+ public:
+  ShortestRotateTweener(Ref<Scenode> node, Vector3 end) : m_Node(std::move(node)), m_End(end) {}
+
+ protected:
+  void Startup() override {
+    Scenode* node = m_Node.Get();
+    m_Start = node == nullptr ? m_End : node->localEulerAngles();
+    m_Delta = Vector3(Mathf::DeltaAngle(m_Start.x, m_End.x), Mathf::DeltaAngle(m_Start.y, m_End.y),
+                      Mathf::DeltaAngle(m_Start.z, m_End.z));
+  }
+  void Apply(float eased, int loopIndex) override {
+    if (Scenode* node = m_Node.Get()) {
+      node->SetLocalEulerAngles(m_Start + m_Delta * (eased + static_cast<float>(loopIndex)));
+    }
+  }
+
+ private:
+  Ref<Scenode> m_Node;
+  Vector3 m_End;
+  Vector3 m_Start;
+  Vector3 m_Delta;
 };
 
 // A tween through waypoints, at even speed along the path.
@@ -257,6 +283,9 @@ Tween Tweens::LocalRotateQuaternion(Scenode* node, Quaternion end, float duratio
 Tween Tweens::LocalRotate(Scenode* node, Vector3 end, float duration) {
   return TargetTween(node, end, duration, [](Scenode& n) { return n.localEulerAngles(); },
                      [](Scenode& n, const Vector3& v) { n.SetLocalEulerAngles(v); });
+}
+Tween Tweens::LocalRotateShortest(Scenode* node, Vector3 end, float duration) {
+  return Launch(std::make_shared<ShortestRotateTweener>(Ref<Scenode>(node), end), duration, node);
 }
 Tween Tweens::Scale(Scenode* node, Vector3 end, float duration) {
   return TargetTween(node, end, duration, [](Scenode& n) { return n.localScale(); },

@@ -66,6 +66,9 @@ class Tweens {
   static Tween LocalMoveZ(Scenode* node, float end, float duration);
   // Local Euler angles, in degrees, interpolated component by component.
   static Tween LocalRotate(Scenode* node, Vector3 endEuler, float duration);
+  // Local Euler angles turning the shortest way: each angle goes to the end angle moved by whole
+  // turns to within 180 degrees of where it starts (350 to 0 turns 10 degrees, not 350).
+  static Tween LocalRotateShortest(Scenode* node, Vector3 endEuler, float duration);
   // The world or local rotation, along the shorter arc (slerp).
   static Tween RotateQuaternion(Scenode* node, Quaternion end, float duration);
   static Tween LocalRotateQuaternion(Scenode* node, Quaternion end, float duration);

@@ -183,6 +183,23 @@ const ClassDef* ClassRegistry::FindByName(std::string_view name) const {
   return nullptr;
 }
 
+std::string ScriptClassName(const std::type_info& type) {
+  if (const ClassDef* def = ClassRegistry::Instance().Find(type)) return def->name;
+  return engine::DemangledName(type);
+}
+
+ComponentType ComponentType::Named(std::string_view name) {
+  const ClassDef* def = ClassRegistry::Instance().FindByName(name);
+  return ComponentType{def != nullptr && def->isInstance != nullptr ? def : nullptr};
+}
+
+ComponentType LuaType<ComponentType>::Check(lua_State* L, int i) {
+  if (lua_type(L, i) != LUA_TSTRING) ThrowArgumentError(L, i, "component type name");
+  std::size_t size = 0;
+  const char* name = lua_tolstring(L, i, &size);
+  return ComponentType::Named(std::string_view(name, size));
+}
+
 const ClassDef* ClassRegistry::BestFor(const engine::Object& object) {
   const std::type_index type = typeid(object);
   for (const auto& [cached, def] : m_BestCache) {

@@ -83,6 +83,20 @@ class ClassRegistry {
   std::vector<std::pair<std::type_index, const ClassDef*>> m_BestCache;
 };
 
+// A component type as scripts name it, by its script class name ("Animation"), as
+// `Scenode:GetComponent` takes it. A name that no object class carries matches nothing.
+struct ComponentType {
+  const ClassDef* def = nullptr;
+  static ComponentType Named(std::string_view name);
+  bool Matches(const engine::Object& object) const { return def != nullptr && def->isInstance(object); }
+};
+
+template <>
+struct LuaType<ComponentType> {
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+  static ComponentType Check(lua_State* L, int i);
+};
+
 // Opens the class in L (its global table and, for objects, its metatable); returns its id.
 int OpenClass(lua_State* L, const ClassDef& def);
 

@@ -17,6 +17,13 @@ void ThrowArgumentError(lua_State* L, int index, const char* expected) {
                          " expected, got " + luaL_typename(L, index) + ")");
 }
 
+void ThrowBadListEntry(lua_State* L, int index, lua_Unsigned entry, const char* expected) {
+  const std::string type = luaL_typename(L, -1);
+  lua_pop(L, 1);
+  throw LuaArgumentError("bad argument #" + std::to_string(index) + " (" + expected + " expected, entry " +
+                         std::to_string(entry) + " is a " + type + ")");
+}
+
 void LuaType<engine::Vector3>::Push(lua_State* L, const engine::Vector3& v) {
   lua_createtable(L, 0, 3);
   lua_pushnumber(L, v.x);

@@ -81,6 +81,12 @@ class LuaTable {
   template <class T>
   std::optional<T> GetPath(std::string_view path) const;
   void SetMetatable(const LuaTable& metatable) const;
+  // Calls visit(L, keyIndex, valueIndex) for every entry, in lua_next order, until it returns
+  // false; the key and value sit at those absolute stack indexes and must stay there (the visit
+  // may push and pop above them). Stops after kMaxLuaListLength entries. The stack is left as
+  // found, also when the visit throws. Adding keys while iterating is not allowed (lua_next).
+  template <class Visit>
+  void ForEach(Visit&& visit) const;
 
   void Dispose() { m_Ref.Reset(); }
 

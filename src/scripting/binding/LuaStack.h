@@ -7,8 +7,10 @@
 // engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), LuaRef, LuaTable, LuaFunction<>,
 // std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}), sets of strings
 // (a table {a = true, b = true}) and script values kept below the scripting layer
-// (core::ScriptValue: any Lua value, nil as the empty value).
+// (core::ScriptValue: any Lua value, nil as the empty value), arrays of any other convertible
+// value, and Required<T> (an engine object that must be given and alive).
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <lua.hpp>
@@ -37,6 +40,11 @@ namespace vg::scripting {
 using ByteArray = std::vector<std::uint8_t>;
 
 [[noreturn]] void ThrowArgumentError(lua_State* L, int index, const char* expected);
+// "bad argument #<index> (<expected> expected, entry <entry> is a <type of the value on top>)";
+// pops that value first.
+[[noreturn]] void ThrowBadListEntry(lua_State* L, int index, lua_Unsigned entry, const char* expected);
+// The name scripts know the class by ("Scenode"), or its C++ name when it is not bound.
+std::string ScriptClassName(const std::type_info& type);
 
 template <class T, class Enable = void>
 struct LuaType;
@@ -216,7 +224,34 @@ struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
                              " (the object has been destroyed, instance id " +
                              std::to_string(handle->GetInstanceID()) + ")");
     }
-    ThrowArgumentError(L, i, engine::DemangledName(typeid(T)).c_str());
+    ThrowArgumentError(L, i, ScriptClassName(typeid(T)).c_str());
+  }
+};
+
+// An engine object argument that the function cannot do without: nil (or a missing argument)
+// and a destroyed object are refused with the bad-argument error, so the callee never sees null.
+template <class T>
+class Required {
+ public:
+  explicit Required(T* object) : m_Object(object) {}
+  T* get() const { return m_Object; }
+  T* operator->() const { return m_Object; }
+  T& operator*() const { return *m_Object; }
+  operator T*() const { return m_Object; }  // NOLINT(google-explicit-constructor)
+
+ private:
+  T* m_Object;
+};
+
+template <class T>
+struct LuaType<Required<T>> {
+  static void Push(lua_State* L, const Required<T>& v) { LuaType<T*>::Push(L, v.get()); }
+  // nil converts too (when choosing an overload) so that Check names what is missing.
+  static bool Is(lua_State* L, int i) { return LuaType<T*>::Is(L, i); }
+  static bool IsHandle(const engine::Ref<engine::Object>* handle) { return LuaType<T*>::IsHandle(handle); }
+  static Required<T> Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) ThrowArgumentError(L, i, ScriptClassName(typeid(T)).c_str());
+    return Required<T>(LuaType<T*>::Check(L, i));
   }
 };
 
@@ -233,6 +268,51 @@ struct LuaType<engine::Ref<T>> {
     if (!handle->IsAlive()) return nullptr;
     return engine::Ref<T>(LuaType<T*>::Check(L, i));
   }
+};
+
+// Arrays of any other convertible value travel as Lua arrays {v1, v2, ...}, copied both ways; nil
+// reads as an empty array, every entry from 1 to the length must convert, and an array longer
+// than kMaxLuaListLength is refused.
+template <class T>
+struct LuaType<std::vector<T>, std::enable_if_t<!std::is_same_v<T, std::string> && !std::is_same_v<T, std::uint8_t> &&
+                                                !std::is_same_v<T, bool>>> {
+  static void Push(lua_State* L, const std::vector<T>& list) {
+    if (!lua_checkstack(L, 3)) throw LuaError("Lua stack overflow");
+    lua_createtable(L, static_cast<int>(std::min<std::size_t>(list.size(), kMaxLuaListLength)), 0);
+    lua_Integer n = 0;
+    for (const T& entry : list) {
+      PushEntry(L, entry);
+      lua_rawseti(L, -2, ++n);
+    }
+  }
+  static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
+  static std::vector<T> Check(lua_State* L, int i) {
+    if (lua_isnoneornil(L, i)) return {};
+    if (!lua_istable(L, i)) ThrowArgumentError(L, i, "array");
+    const int table = lua_absindex(L, i);
+    const lua_Unsigned count = lua_rawlen(L, table);
+    if (count > kMaxLuaListLength) {
+      throw LuaArgumentError("bad argument #" + std::to_string(i) + " (array expected, got " + std::to_string(count) +
+                             " entries, at most " + std::to_string(kMaxLuaListLength) + " are accepted)");
+    }
+    if (!lua_checkstack(L, 3)) throw LuaError("Lua stack overflow");
+    std::vector<T> list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (lua_Unsigned k = 1; k <= count; ++k) {
+      lua_rawgeti(L, table, static_cast<lua_Integer>(k));
+      if (!LuaType<T>::Is(L, -1) || lua_isnil(L, -1)) ThrowBadListEntry(L, i, k, "array");
+      try {
+        list.push_back(LuaType<T>::Check(L, -1));
+      } catch (const LuaArgumentError&) {
+        ThrowBadListEntry(L, i, k, "array");
+      }
+      lua_pop(L, 1);
+    }
+    return list;
+  }
+
+ private:
+  static void PushEntry(lua_State* L, const T& entry);
 };
 
 template <>
@@ -311,6 +391,12 @@ void PushValue(lua_State* L, const T& value) noexcept(noexcept(LuaType<PushedTyp
   LuaType<PushedType<T>>::Push(L, value);
 }
 
+template <class T>
+void LuaType<std::vector<T>, std::enable_if_t<!std::is_same_v<T, std::string> && !std::is_same_v<T, std::uint8_t> &&
+                                              !std::is_same_v<T, bool>>>::PushEntry(lua_State* L, const T& entry) {
+  PushValue(L, entry);
+}
+
 // LuaTable's field access, here because it needs the conversions.
 template <class T>
 void LuaTable::Set(std::string_view key, const T& value) const {
@@ -346,6 +432,32 @@ std::optional<T> LuaTable::Get(std::string_view key) const {
   lua_rawget(L, -2);
   lua_remove(L, -2);
   return ConvertAndPop<T>(L);
+}
+
+template <class Visit>
+void LuaTable::ForEach(Visit&& visit) const {
+  lua_State* L = m_Ref.State();
+  if (L == nullptr) return;
+  if (!lua_checkstack(L, 4)) throw LuaError("Lua stack overflow");
+  const int base = lua_gettop(L);
+  m_Ref.Push(L);
+  if (!lua_istable(L, -1)) {
+    lua_settop(L, base);
+    return;
+  }
+  const int table = base + 1;
+  try {
+    lua_pushnil(L);
+    for (lua_Unsigned seen = 0; seen < kMaxLuaListLength && lua_next(L, table) != 0; ++seen) {
+      const bool more = visit(L, table + 1, table + 2);
+      lua_settop(L, table + 1);
+      if (!more) break;
+    }
+  } catch (...) {
+    lua_settop(L, base);
+    throw;
+  }
+  lua_settop(L, base);
 }
 
 template <class T>

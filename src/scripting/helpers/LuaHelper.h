@@ -1,18 +1,161 @@
 #pragma once
-// The scripts' static helper class. Its device and performance family: overriding the
-// performance level to one of its three values, the current level's name, the frame-level
-// option of the player's settings and the shader warm-up's queue and switches; its window
-// family sets a panel's AsynLoad by name; its save-data family reads and writes the players'
-// save files.
+// The scripts' static helper class.
+//
+// Objects and transforms are one value here, the Scenode. A parameter taken as engine::Ref is
+// guarded: null or destroyed, the function does nothing and returns its neutral value. A raw
+// Scenode* is required: null raises engine::MissingReferenceError naming the function (the
+// binding layer refuses nil and destroyed objects before the call). Parents are optional
+// everywhere: a missing one means the top of the scene. Angles are in degrees.
+//
+// Its objects family creates, clones, finds and arranges nodes; the search for a named child
+// (FindChild and every "find" below) is depth first: the direct child of that name (or a path
+// "a/b"), else each child's own search in sibling order, so a match deep under the first child
+// wins over a grandchild under the second; an empty name finds nothing.
+//
+// Its transforms family sets positions, rotations and scales from plain numbers.
+//
+// Its device and performance family: overriding the performance level to one of its three
+// values, the current level's name, the frame-level option of the player's settings and the
+// shader warm-up's queue and switches; its window family sets a panel's AsynLoad by name; its
+// save-data family reads and writes the players' save files.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/math/Vector3.h"
+#include "engine/object/Object.h"
+
+namespace vg::engine {
+class Component;
+class Scenode;
+}  // namespace vg::engine
+
 namespace vg::scripting {
+
+struct ComponentType;
 
 class LuaHelper {
  public:
+  using Scenode = engine::Scenode;
+  using Component = engine::Component;
+  using NodeRef = engine::Ref<engine::Scenode>;
+  // A component type by its script class name (binding/ClassBinding.h); one that names no class
+  // finds and adds nothing. Added components are made by the engine's type registry.
+  using ComponentType = scripting::ComponentType;
+
+  // ---- objects: creating ----
+  // Longer names of new nodes are cut (at a character boundary) with an error line.
+  static constexpr std::size_t kMaxNodeName = 256;
+  // A new empty node; under `parent` (world position kept) when one is given.
+  static NodeRef Instantiate(const std::string& name, NodeRef parent);
+  // A clone under the original's own parent, activated.
+  static NodeRef Instantiate(Scenode* original);
+  // A clone under `parent`, activated.
+  static NodeRef Instantiate(Scenode* original, NodeRef parent);
+  // A clone under `parent` at the local position; activated only when `active` (else it keeps
+  // the template's flag).
+  static NodeRef Instantiate(Scenode* original, NodeRef parent, float x, float y, float z, bool active);
+  // A new empty node under `parent` (world position kept), then at the local position.
+  static NodeRef CreateScenode(const std::string& name, NodeRef parent, float x, float y, float z);
+
+  // ---- objects: parents and siblings ----
+  // Under `parent` keeping the world position; local position zero when restLocation.
+  static void SetParent(NodeRef object, NodeRef parent, bool restLocation);
+  // Under `parent` keeping the world position, then at the local position.
+  static void SetParent(Scenode* object, NodeRef parent, float x, float y, float z);
+  static void SetParent(Scenode* object, NodeRef parent, const engine::Vector3& localPosition);
+  // The same, then the local Euler angles.
+  static void SetParent(Scenode* object, NodeRef parent, const engine::Vector3& localPosition,
+                        const engine::Vector3& localEulerAngles);
+  static void SetParent(Scenode* object, NodeRef parent, float x, float y, float z, float ex, float ey, float ez);
+  static void SetParentLocal(Scenode* object, NodeRef parent, float x, float y, float z);
+  // Under `parent` keeping the local values; with `rest` local position zero, rotation identity,
+  // scale one.
+  static void SetParentAndReset(NodeRef object, NodeRef parent, bool rest);
+  // Under the slot found below `parent` (or `parent` itself without one), world position kept;
+  // with `reset` the local pose as SetParentAndReset's.
+  static void FindAndSetParent(Scenode* child, NodeRef parent, std::string_view slotName, bool reset);
+  // Only for a node with a rect and an index of 0 or more.
+  static void SetSiblingIndex(NodeRef object, int index);
+
+  // ---- objects: finding ----
+  static Scenode* FindChild(Scenode* object, std::string_view name);
+  static Component* FindChild(Scenode* object, std::string_view name, const ComponentType& type);
+  static Scenode* FindChildScenode(Scenode* object, std::string_view name);
+  // The engine's own direct lookup (a child's name or a path), no deeper search.
+  static Scenode* FindDirectChild(Scenode* object, std::string_view name);
+  // The node's own component of that type; else, with `child`, the first among its descendants.
+  static Component* GetComponent(Scenode* object, const ComponentType& type, bool child);
+  static std::vector<Component*> GetComponentsInChildren(Scenode* object, const ComponentType& type);
+  // The node's component of that type, added first when it has none.
+  static Component* GetAndAttachComponent(NodeRef object, const ComponentType& type);
+  static Component* GetAndAttachChildComponent(Scenode* parent, std::string_view name, const ComponentType& type);
+  static Component* FindChildGetAndAttachComponent(NodeRef object, std::string_view name, const ComponentType& type);
+
+  // ---- objects: state ----
+  static bool IsNull(const engine::Ref<engine::Object>& object) { return !object; }
+  // Destroys every script-bound component of the node.
+  static void DestoryLuaBehavior(Scenode* object);
+  // Destroys every direct child (removed at the end of the frame).
+  static void DestroyAllChildren(NodeRef transform);
+  static void SetTransformActive(NodeRef transform, bool active);
+  // Direct children whose own active flag is set.
+  static int GetChildActiveCount(NodeRef object);
+  static void SetLayer(Scenode* object, int layer, bool includeChild);
+  static void SetLayer(Scenode* object, int layer);
+  // Walks every descendant; nothing else.
+  static void ShowAllChildsName(Scenode* object);
+
+  // ---- transforms ----
+  static void SetPosition(Scenode* object, float x, float y, float z);
+  static void SetPositionByOffset(NodeRef transform, float x, float y, float z);
+  static void ResetPosition(Scenode* object);
+  static void SetLocalPosition(Scenode* object, float x, float y, float z);
+  static void ResetLocalPosition(Scenode* object);
+  // Three tweens of `time` seconds start together: local position to zero, local Euler angles to
+  // zero the shortest way, local scale to one.
+  static void ResetLocalPosition(Scenode* object, float time);
+  static void SetRotation(Scenode* object, float x, float y, float z, float w);
+  static void SetRotation(Scenode* object, float x, float y, float z);
+  static void ResetRotation(NodeRef object);
+  static void SetLocalRotation(Scenode* object, float x, float y, float z, float w);
+  static void SetLocalRotation(Scenode* object, float x, float y, float z);
+  static void SetGLocalRotation(NodeRef object, float x, float y, float z);
+  static void ResetLocalRotation(Scenode* object);
+  static void SetLocalScale(Scenode* object, float x, float y, float z);
+  static void ResetLocalScale(Scenode* object);
+  // World position zero, world rotation identity, local scale one; the active flag set only when
+  // it differs from isActive (an active node is not switched off and on again).
+  static void ResetTranform(Scenode* object, bool isActive);
+  // The same with the local position and rotation.
+  static void ResetLocalTransform(Scenode* object, bool isActive);
+  static void LookAt(Scenode* object, float x, float y, float z);
+  // Faces (x, its own world height, z).
+  static void LookAtXZPosition(NodeRef object, float x, float z);
+  static void SetGLookAtPos(NodeRef object, const engine::Vector3& target);
+  // The object's forward axis along the transform's.
+  static void SetGForwardByTransform(NodeRef object, NodeRef transform);
+  // The main camera's world rotation; nothing without a main camera.
+  static void SetGFaceToCamera(Scenode* object);
+  // Local scale (x, y, z) becomes (-x, y, -z): z is negated as well.
+  static void FlipX(Scenode* object);
+  static float GetDistance(Scenode* a, Scenode* b);
+  // The heading of the rotation looking along (x, y, z), 0 up to 360.
+  static float VectorToAngles(float x, float y, float z);
+  // (sin a, 0, cos a) for the angle in degrees.
+  static engine::Vector3 AnglesToVector(float angle);
+  static std::vector<engine::Vector3> LocalToWorldPosition(Scenode* object, const std::vector<engine::Vector3>& points);
+  // The point on the main camera's screen; the object's local position becomes (sx, sy +
+  // deviation, depth). Raises without a main camera.
+  static void WorldToScreenPoint(Scenode* object, float x, float y, float z, float deviation);
+  // (x, y, 0) of the first touch; zero without one.
+  static engine::Vector3 ClickPosition();
+  // The world bounds' size of the mesh renderer on the child found by name; zero without one.
+  static engine::Vector3 GetMeshRenderBound(Scenode* transform, std::string_view name);
+
   // PerformanceSuggestion::OverridePerformanceLevel with High 3, Mid 2 or Low 1.
   static void OverridePerformanceSettings_High();
   static void OverridePerformanceSettings_Mid();

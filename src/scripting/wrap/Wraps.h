@@ -52,6 +52,9 @@ void BindWorldLineTypes();
 // (scripting/wrap/widgets_lua.cpp), after the components they extend.
 void BindWidgetTypes();
 void BindDeviceTypes();
+// LuaHelper's objects and transforms families (wrap/helpers_lua.cpp), after BindDeviceTypes, which
+// registers the class.
+void BindHelperObjectTypes();
 // LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
 // registered the class.
 void BindLuaHelperSaveTypes();

@@ -36,18 +36,12 @@ engine::Ref<Scenode> CreateNode(const std::string& name, Scenode* parent) {
 engine::Ref<Scenode> FindNode(std::string_view path) { return Scenode::Find(path); }
 void SetParent(Scenode* self, Scenode* parent) { self->SetParent(parent); }
 
-// The script class a component query names; nullptr (nothing is found) for a name that no
-// object class carries.
-const ClassDef* QueriedClass(std::string_view typeName) {
-  const ClassDef* def = ClassRegistry::Instance().FindByName(typeName);
-  return def != nullptr && def->isInstance != nullptr ? def : nullptr;
-}
-
-// The components of `all` that are of the class `typeName`, in their order.
+// The components of `all` that are of the class `typeName`, in their order (none for a name that
+// no object class carries).
 std::vector<engine::Component*> OfClass(std::vector<engine::Component*> all,
                                         std::string_view typeName) {
-  const ClassDef* def = QueriedClass(typeName);
-  std::erase_if(all, [def](engine::Component* c) { return def == nullptr || !def->isInstance(*c); });
+  const ComponentType type = ComponentType::Named(typeName);
+  std::erase_if(all, [&type](engine::Component* c) { return !type.Matches(*c); });
   return all;
 }
 

@@ -14,7 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
+#include "scripting/binding/AnimationStateHandle.h"
 #include "scripting/binding/Lua.h"
+#include "scripting/binding/LuaPhysicsValues.h"
 
 namespace vg::scripting {
 
@@ -25,21 +27,12 @@ Camera* MainCamera() { return Camera::main(); }
 
 // Physics.Raycast(origin, direction[, maxDistance[, layerMask]]) -> nil, or a table
 // { point = {x, y, z}, normal = {x, y, z}, distance = d, collider = c, node = n }.
-std::optional<LuaTable> Raycast(lua_State* L, Vector3 origin, Vector3 direction,
-                                Opt<float> maxDistance, Opt<int> layerMask) {
+std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, Opt<float> maxDistance, Opt<int> layerMask) {
   RaycastHit hit;
   const float distance = maxDistance.value ? *maxDistance.value : Physics::kInfinity;
   const int mask = layerMask.value ? *layerMask.value : Physics::kDefaultRaycastLayers;
   if (!Physics::Raycast(Ray(origin, direction), hit, distance, mask)) return std::nullopt;
-  lua_createtable(L, 0, 5);
-  LuaTable table(LuaRef(L, -1));
-  lua_pop(L, 1);
-  table.Set("point", hit.point);
-  table.Set("normal", hit.normal);
-  table.Set("distance", hit.distance);
-  table.Set("collider", hit.collider);
-  table.Set("node", hit.node());
-  return table;
+  return hit;
 }
 
 Scenode* ScreenPick(Vector3 screenPoint, Opt<float> maxDistance, Opt<int> layerMask) {
@@ -211,6 +204,7 @@ void BindWorldTypes() {
       .Static<&Physics::SyncTransforms>("SyncTransforms")
       .Constant("DefaultRaycastLayers", Physics::kDefaultRaycastLayers)
       .Constant("AllLayers", Physics::kAllLayers);
+  BindAnimationStateHandle();
   BindClass<Animation, Component>("Animation")
       .Method<&AnimationPlay>("Play")
       .Method<&AnimationCrossFade>("CrossFade")

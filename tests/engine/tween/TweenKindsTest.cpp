@@ -328,6 +328,34 @@ TEST_F(TweenKindsTest, JumpsRiseToTheirPowerAtTheMiddleOfEachHop) {
   }
 }
 
+// The shortest-way local rotation turns each angle by its signed difference to the end (at most
+// half a turn), where the plain Euler tween would go the long way round.
+TEST_F(TweenKindsTest, ShortestLocalRotationTurnsLessThanHalfATurn) {
+  struct Case {
+    const char* name;
+    float startY;
+    float endY;
+    float expectedHalfWay;
+  };
+  const Case cases[] = {
+      {"350 to 0 turns up through 355", 350, 0, 355},
+      {"10 to 350 turns down through 0", 10, 350, 0},
+      {"190 to 0 turns up through 275", 190, 0, 275},
+      {"90 to 0 turns down through 45", 90, 0, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Ref<engine::Scenode> node = engine::Scenode::Create("Turner");
+    node->SetLocalEulerAngles({0, c.startY, 0});
+    Tweens::LocalRotateShortest(node.Get(), {0, c.endY, 0}, 1).SetEase(Ease::Linear);
+    Advance(UpdateType::Normal, 0.5f);
+    EXPECT_NEAR(Quaternion::Angle(node->localRotation(), Quaternion::Euler(0, c.expectedHalfWay, 0)), 0, 0.05);
+    Advance(UpdateType::Normal, 0.5f);
+    EXPECT_NEAR(Quaternion::Angle(node->localRotation(), Quaternion::Euler(0, c.endY, 0)), 0, 0.05);
+    engine::Object::Destroy(node.Get());
+  }
+}
+
 // SetLookAt turns a path tween's node toward the point ahead on the path (a fraction of its
 // length), with the up direction given.
 TEST_F(TweenKindsTest, PathTweensLookAheadAlongStraightAndCurvedPaths) {
