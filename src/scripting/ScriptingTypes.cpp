@@ -61,6 +61,7 @@ void RegisterScriptingTypes() {
   BindAssetTypes();
   BindWorldTypes();
   BindWorldRendererTypes();
+  BindWorldSpriteTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
   BindWorldLineTypes();

@@ -45,6 +45,27 @@ TEST_F(WorldRenderLoaderMgrsTest, QuadsByAddressAndByAtlasAreGivenBackByTheSweep
   EXPECT_EQ(Uses("ui/atlas/mainsprite"), 0);
 }
 
+// The quad's own address setter: "atlas:sprite" and a plain address load through the loader
+// (which assigns the sprite when the load completes); an empty address keeps the sprite.
+TEST_F(WorldRenderLoaderMgrsTest, QuadSetsItsSpriteByAddress) {
+  auto quad = Make<QuadMeshSprite>("Quad");
+  struct Case {
+    const char* address;
+    const char* sprite;
+  } cases[] = {
+      {"ui/atlas/main:gold", "gold"},
+      {"", "gold"},
+      {"ui/icons/coin", "coin"},
+      {"a:b:c", "coin"},
+  };
+  for (const Case& c : cases) {
+    quad->SetSprite(std::string(c.address));
+    Step();
+    EXPECT_EQ(SpriteName(quad), c.sprite) << c.address;
+  }
+  EXPECT_NEAR(quad->node()->localScale().x, 0.32f, 1e-6f) << "the loaded sprite sizes the quad";
+}
+
 TEST_F(WorldRenderLoaderMgrsTest, LowSpriteRendererTakesAnAtlasSpriteAtItsNativeSize) {
   auto renderer = Make<LowSpriteAdvancedRenderer>("Low");
   LowSpriteAdvancedRendererLoaderMgr::Ins().SetSprite(renderer, "ui/atlas/main", "silver", true);

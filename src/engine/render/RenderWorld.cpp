@@ -89,6 +89,8 @@ void RenderWorld::BoundsSourcesChanged() {
   world->m_BoundsSourcesChanged = true;
 }
 
+void RenderWorld::CombineStaticBatching(Scenode& root) { m_StaticBatchingRequests.emplace_back(&root); }
+
 void RenderWorld::AddLight(Light* light) {
   if (std::find(m_Lights.begin(), m_Lights.end(), light) == m_Lights.end()) m_Lights.push_back(light);
 }

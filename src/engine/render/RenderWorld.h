@@ -33,6 +33,7 @@ namespace vg::engine {
 
 class Camera;
 class Renderer;
+class Scenode;
 class Light;
 class Volume;
 
@@ -84,6 +85,11 @@ class RenderWorld final : public RuntimeExtension {
   const std::vector<SortingLayerEntry>& sortingLayers() const { return m_SortingLayers; }
 
   DrawRecorder& recorder() { return m_Recorder; }
+
+  // Static batching is not modelled: a request to combine a node and its children is only kept
+  // (the nodes asked for, in order), so callers can be checked.
+  void CombineStaticBatching(Scenode& root);
+  const std::vector<Ref<Scenode>>& staticBatchingRequests() const { return m_StaticBatchingRequests; }
 
   Event<ScriptableRenderContext&, Camera&>& beginCameraRendering() { return m_BeginCamera; }
   Event<ScriptableRenderContext&, Camera&>& endCameraRendering() { return m_EndCamera; }
@@ -148,6 +154,7 @@ class RenderWorld final : public RuntimeExtension {
   std::vector<SortingLayerEntry> m_SortingLayers{{"Default", 0}};
   int m_NextSortingLayerId = 1;
   DrawRecorder m_Recorder;
+  std::vector<Ref<Scenode>> m_StaticBatchingRequests;
   Event<ScriptableRenderContext&, Camera&> m_BeginCamera;
   Event<ScriptableRenderContext&, Camera&> m_EndCamera;
   Camera* m_CurrentCamera = nullptr;

@@ -42,6 +42,9 @@ void BindAssetTypes();
 void BindWorldTypes();
 // The world renderers and their sorting helpers (scripting/wrap/world_renderers_lua.cpp).
 void BindWorldRendererTypes();
+// The instanced quad sprite and the world sprite helpers (scripting/wrap/world_sprites_lua.cpp),
+// after the world renderers (the fill directions join their table).
+void BindWorldSpriteTypes();
 // The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).

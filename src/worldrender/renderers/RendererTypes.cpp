@@ -5,6 +5,7 @@
 #include "worldrender/renderers/AdvancedRenderer.h"
 #include "worldrender/renderers/BaseMeshEffect.h"
 #include "worldrender/renderers/LowSpriteAdvancedRenderer.h"
+#include "worldrender/renderers/QuadMeshSprite.h"
 #include "worldrender/renderers/RendererOrder.h"
 #include "worldrender/renderers/SpriteAdvancedRenderer.h"
 #include "worldrender/renderers/SpriteSTModifier.h"
@@ -42,6 +43,17 @@ void RegisterRendererTypes() {
   types.Register<SpriteShadowController, engine::Behaviour>("SpriteShadowController")
       .Field("m_ShadowCastingMode", &SpriteShadowController::m_ShadowCastingMode)
       .Field("m_ReceiveShadows", &SpriteShadowController::m_ReceiveShadows);
+  types.Register<QuadMeshSprite, engine::Behaviour>("QuadMeshSprite")
+      .Field("_sprite", &QuadMeshSprite::_sprite)
+      .Field("_spriteSize", &QuadMeshSprite::_spriteSize)
+      .Field("_flipX", &QuadMeshSprite::_flipX)
+      .Field("_flipY", &QuadMeshSprite::_flipY)
+      .Field("_spriteColor", &QuadMeshSprite::_spriteColor)
+      .Field("_fillAmount", &QuadMeshSprite::_fillAmount)
+      .Field("_fillDirection", &QuadMeshSprite::_fillDirection)
+      .Field("_sortingLayer", &QuadMeshSprite::_sortingLayer)
+      .Field("_orderInLayer", &QuadMeshSprite::_orderInLayer)
+      .Field("ForceSpriteRenderer", &QuadMeshSprite::ForceSpriteRenderer);
   types.Register<SpriteSTModifier, engine::Behaviour>("SpriteSTModifier")
       .Field("_tilling", &SpriteSTModifier::_tilling)
       .Field("_offset", &SpriteSTModifier::_offset);
