@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/log/GLog.h"
 #include "core/messaging/Messenger.h"
 #include "core/runtime/PerRuntime.h"
 #include "engine/app/Screen.h"
@@ -96,19 +95,19 @@ void CameraController::Start() {
     for (const std::string& path : m_SettingOptionPaths) {
       engine::Ref<CameraSettingData> asset = engine::Resources::Load<CameraSettingData>(path);
       if (asset == nullptr) {
-        core::GLog::Warning("[CameraController] no CameraSettingData at resources path \"" + path + "\"", this);
+        engine::Debug::LogWarning("[CameraController] no CameraSettingData at resources path \"" + path + "\"", this);
         continue;
       }
       SettingOptions.push_back(asset);
     }
   }
   if (SettingOptions.empty()) {
-    core::GLog::Error("[CameraController] no camera settings; the camera stays where it is", this);
+    engine::Debug::LogError("[CameraController] no camera settings; the camera stays where it is", this);
     m_WarnedNoSettings = true;
     return;
   }
   if (SettingOptions.size() < 2) {
-    core::GLog::Warning("[CameraController] only one camera setting; starting with it instead of the second", this);
+    engine::Debug::LogWarning("[CameraController] only one camera setting; starting with it instead of the second", this);
     TryRefreshSetting(0);
     return;
   }
@@ -126,7 +125,7 @@ const CameraSettingFields& CameraController::Settings() const {
 void CameraController::TryRefreshSetting(int index) {
   if (index == m_CurSettingIndex && HasSettings()) return;
   if (index < 0 || index >= static_cast<int>(SettingOptions.size()) || SettingOptions[index].Get() == nullptr) {
-    core::GLog::Warning("[CameraController] no camera setting at index " + std::to_string(index) + " (of " +
+    engine::Debug::LogWarning("[CameraController] no camera setting at index " + std::to_string(index) + " (of " +
                             std::to_string(SettingOptions.size()) + ")",
                         this);
     return;
@@ -152,7 +151,7 @@ void CameraController::UpdateRay() {
   if (m_LimitPosition.size() >= 3 && TwiceSignedArea(m_LimitPosition) > 0.0f) {
     // The check keeps the inside on the right of every edge; the other winding would push every
     // view point onto the edges.
-    core::GLog::Warning("[CameraController] the limit polygon of " + std::to_string(m_LimitPosition.size()) +
+    engine::Debug::LogWarning("[CameraController] the limit polygon of " + std::to_string(m_LimitPosition.size()) +
                             " points is wound with its inside on the left; using it reversed",
                         this);
     std::reverse(m_LimitPosition.begin(), m_LimitPosition.end());
@@ -259,7 +258,7 @@ void CameraController::setTransPosition(Vector3 pos, bool isAnim, Callback callb
     try {
       callback();
     } catch (const std::exception& error) {
-      core::GLog::Error(std::string("[CameraController] move callback failed: ") + error.what(), this);
+      engine::Debug::LogError(std::string("[CameraController] move callback failed: ") + error.what(), this);
     }
   }
 }
@@ -452,7 +451,7 @@ void CameraController::RegisterFollowExit(const std::string& exitEventName) {
     }
     core::Messenger::AddListener<>(exitEventName, handler);
   } catch (const core::Messenger::ListenerException& error) {
-    core::GLog::Warning("[CameraController] follow mode cannot end at \"" + exitEventName + "\": " + error.what(), this);
+    engine::Debug::LogWarning("[CameraController] follow mode cannot end at \"" + exitEventName + "\": " + error.what(), this);
   }
 }
 
@@ -619,8 +618,12 @@ void CameraController::MouseHandling() {
     DragTo(mouse);
   }
   if (Input::GetMouseButton(2)) {
-    // The twist turns about the ground point at the screen centre as the button goes down.
-    if (Input::GetMouseButtonDown(2)) RotateAroundWithCenter(0.0f);
+    // The twist turns about the ground point at the screen centre as the button goes down, and
+    // the mouse counts as still on that frame.
+    if (Input::GetMouseButtonDown(2)) {
+      RotateAroundWithCenter(0.0f);
+      m_lastMouseX = mouse.x;
+    }
     RotateAroundWithCenter(mouse.x > m_lastMouseX ? kMaxTwistDegrees : -kMaxTwistDegrees);
     m_lastMouseX = mouse.x;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/log/GLog.h"
+#include "engine/log/Logger.h"
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/storage/DataFolders.h"
@@ -109,7 +109,7 @@ bool CameraSettingData::Save() const {
   if (!engine::DataFolders::EnsureExists(folder)) return false;
   std::string error;
   if (!engine::FileUtil::WriteFileAtomically(FilePath(), WriteCameraSettingJson(*this).dump(2), &error)) {
-    core::GLog::Warning("[CameraSettingData] could not write " + FilePath() + ": " + error, this);
+    engine::Debug::LogWarning("[CameraSettingData] could not write " + FilePath() + ": " + error, this);
     return false;
   }
   return true;
@@ -123,13 +123,13 @@ bool CameraSettingData::Load() {
     const std::string reason = read.status == engine::ReadFileStatus::TooLarge
                                    ? "larger than " + std::to_string(kCameraSettingFileMaxBytes) + " bytes"
                                    : read.error;
-    core::GLog::Warning("[CameraSettingData] could not read " + path + " (" + reason + "); the settings are unchanged",
+    engine::Debug::LogWarning("[CameraSettingData] could not read " + path + " (" + reason + "); the settings are unchanged",
                         this);
     return false;
   }
   std::string problem;
   if (!ReadCameraSettingJson(read.content, *this, problem)) {
-    core::GLog::Warning("[CameraSettingData] " + path + " is not a settings file (" + problem +
+    engine::Debug::LogWarning("[CameraSettingData] " + path + " is not a settings file (" + problem +
                             "); the settings are unchanged",
                         this);
     return false;
