@@ -21,6 +21,7 @@
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaEventBinding.h"
+#include "scripting/wrap/LuaPointList.h"
 #include "scripting/wrap/Wraps.h"
 #include "worldrender/cameras/CameraController.h"
 #include "worldrender/cameras/CameraHFovAdaptor.h"
@@ -78,29 +79,14 @@ Ray RayOf(const LuaTable& table) {
   return Ray(*origin, *direction);
 }
 
-// A list of points {x =, y =} from a script, refused whole when longer than a limit polygon takes.
+// A limit polygon from a script, refused whole when longer than the settings file takes.
 std::vector<Vector2> PointsOf(lua_State* L, const LuaTable& points, const char* what) {
-  std::vector<Vector2> result;
-  if (!points) return result;
-  points.Push(L);
-  const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
+  const lua_Integer count = PointListLength(L, points);
   if (count > static_cast<lua_Integer>(worldrender::kCameraSettingMaxLimitPoints)) {
-    lua_pop(L, 1);
     throw LuaArgumentError(std::string(what) + ": " + std::to_string(count) + " points is more than a limit polygon takes (" +
                            std::to_string(worldrender::kCameraSettingMaxLimitPoints) + ")");
   }
-  result.reserve(static_cast<std::size_t>(count));
-  for (lua_Integer i = 1; i <= count; ++i) {
-    lua_rawgeti(L, -1, i);
-    if (!LuaType<Vector2>::Is(L, -1)) {
-      lua_pop(L, 2);
-      throw LuaArgumentError(std::string(what) + ": point " + std::to_string(i) + " is not a point {x =, y =}");
-    }
-    result.push_back(LuaType<Vector2>::Check(L, -1));
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-  return result;
+  return ReadPointList(L, points, std::string(what) + ":");
 }
 
 LuaTable PointsTable(lua_State* L, const std::vector<Vector2>& points) {

@@ -302,14 +302,12 @@ void CameraController::MoveToTargetPos(Vector3 targetPos, bool isAnim, Callback 
   setTransPosition(targetPos - forward * s, isAnim, std::move(callback));
 }
 
-void CameraController::MoveAlongViewAxisTo(float length, bool isAnim) {
+void CameraController::MoveCameraToTargetLength(float length, bool isAnim) {
   float enter = 0.0f;
   const Ray axis = GetCameraForwardRay();
   if (!RaycastLand(axis, enter)) return;
   setTransPosition(axis.GetPoint(enter) - axis.direction() * length, isAnim, {});
 }
-
-void CameraController::MoveCameraToTargetLength(float length, bool isAnim) { MoveAlongViewAxisTo(length, isAnim); }
 
 bool CameraController::CheckAndMoveToTargetDistance(float toDistance, bool isMustToDistance, bool isAnim) {
   if (!isMustToDistance) {
@@ -399,14 +397,8 @@ void CameraController::TweenToTargetPosAndRotation(Vector3 cameraPosition, Vecto
   engine::Tweens::RotateQuaternion(node(), Quaternion::Euler(rotation), duration).SetTarget(this);
 }
 
-void CameraController::TweenToLength(float length, float duration, Callback callback) {
-  if (!Enabled()) return;
-  prePos = node()->position();
-  float enter = 0.0f;
-  const Ray axis = GetCameraForwardRay();
-  if (!RaycastLand(axis, enter)) return;
-  const Vector3 end = axis.GetPoint(enter) - axis.direction() * length;
-  const Vector3 start = prePos;
+void CameraController::TweenPositionStepwise(Vector3 end, float duration, Callback callback) {
+  const Vector3 start = node()->position();
   m_LengthTween.Kill();
   engine::Ref<CameraController> self(this);
   // Each step goes through setTransPosition, so the position callbacks fire on the way.
@@ -420,19 +412,18 @@ void CameraController::TweenToLength(float length, float duration, Callback call
                       .OnComplete(std::move(callback));
 }
 
+void CameraController::TweenToLength(float length, float duration, Callback callback) {
+  if (!Enabled()) return;
+  prePos = node()->position();
+  float enter = 0.0f;
+  const Ray axis = GetCameraForwardRay();
+  if (!RaycastLand(axis, enter)) return;
+  TweenPositionStepwise(axis.GetPoint(enter) - axis.direction() * length, duration, std::move(callback));
+}
+
 void CameraController::TweenBack() {
   if (!Enabled()) return;
-  const Vector3 start = node()->position();
-  const Vector3 end = prePos;
-  m_LengthTween.Kill();
-  engine::Ref<CameraController> self(this);
-  m_LengthTween = engine::Tweens::Float(0.0f, 1.0f, 1.0f,
-                                        [self, start, end](float t) {
-                                          if (CameraController* alive = self.Get()) {
-                                            alive->setTransPosition(Vector3::LerpUnclamped(start, end, t), false, {});
-                                          }
-                                        })
-                      .SetTarget(this);
+  TweenPositionStepwise(prePos, 1.0f, {});
 }
 
 void CameraController::ResetCameraHeight() { MoveCameraToTargetLength(Settings().cameraMaxLength, true); }

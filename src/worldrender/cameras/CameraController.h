@@ -176,7 +176,8 @@ class CameraController final : public engine::Behaviour {
   bool PointerOverDraggable(int pointerId, bool withId);
   void RegisterFollowExit(const std::string& exitEventName);
   void NotifyRotation();
-  void MoveAlongViewAxisTo(float length, bool isAnim);
+  // Tweens the position to `end`, moving through setTransPosition on every step.
+  void TweenPositionStepwise(engine::Vector3 end, float duration, Callback callback);
 
   engine::Ref<engine::Camera> m_Cam;
   engine::Ref<CameraSettingData> m_SettingData;
