@@ -49,6 +49,8 @@ class PlaneCameraState final : public core::PerRuntime<PlaneCameraState> {
 constexpr float kLimitMovedSqr = 9.9999994e-11f;
 // A pan faster than this (units per second) counts as a move.
 constexpr float kMovedSpeed = 1.0f;
+// Longer names of a follow mode's exit message are refused.
+constexpr std::size_t kMaxExitEventName = 256;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -432,6 +434,13 @@ void CameraController::ResetCameraHeight() { MoveCameraToTargetLength(Settings()
 
 void CameraController::RegisterFollowExit(const std::string& exitEventName) {
   if (exitEventName.empty()) return;
+  if (exitEventName.size() > kMaxExitEventName) {
+    engine::Debug::LogWarning("[CameraController] a follow mode's exit message name of " +
+                                  std::to_string(exitEventName.size()) + " bytes is longer than " +
+                                  std::to_string(kMaxExitEventName) + "; only ExitFollowMode ends this follow",
+                              this);
+    return;
+  }
   const auto handler = engine::Delegate<void()>::Bind(*this, &CameraController::ExitFollowMode);
   try {
     // Once per name: an earlier registration of this controller is taken out first.

@@ -251,6 +251,11 @@ TEST_F(CameraControllerTest, ABusMessageEndsFollowModeAndOneNameKeepsOneListener
   core::Messenger::Broadcast<>("END_FOLLOW");
   EXPECT_EQ(controller->MoveType(), CameraMoveType::Follow);
   controller->ExitFollowMode();
+
+  // A name no message could sensibly have is refused with a log line; the mode still starts.
+  controller->EnterFollowMode(target, std::string(300, 'N'));
+  EXPECT_EQ(controller->MoveType(), CameraMoveType::Follow);
+  EXPECT_EQ(logs->Count("only ExitFollowMode ends this follow"), 1);
 }
 
 // ---- settings ----
