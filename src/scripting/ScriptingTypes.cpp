@@ -64,6 +64,7 @@ void RegisterScriptingTypes() {
   BindWorldSpriteTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
+  BindWorldPlaneCameraTypes();
   BindWorldLineTypes();
   BindWidgetTypes();
   BindDeviceTypes();

@@ -49,6 +49,9 @@ void BindWorldSpriteTypes();
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
+// The plane camera, its settings, the field-of-view adaptors and the swirl path
+// (scripting/wrap/world_plane_camera_lua.cpp).
+void BindWorldPlaneCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
 // The sprite address parser, the sprite setters and the sprite frame animation
