@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scenode.h"
 #include "worldrender/lines/InstancingLineManager.h"
+#include "worldrender/lines/InstancingLineMatGroup.h"
 
 namespace vg::worldrender {
 
@@ -41,6 +42,7 @@ InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
   Matrices.reserve(4);
   UVParams.reserve(4);
   Colors.reserve(4);
+  m_SegmentLengths.reserve(4);
 }
 
 InstancingLine::~InstancingLine() {
@@ -59,6 +61,13 @@ void InstancingLine::Unregister() {
   Matrices.clear();
   UVParams.clear();
   Colors.clear();
+  m_SegmentLengths.clear();
+}
+
+void InstancingLine::SetMatrices(std::vector<engine::Matrix4x4> matrices) {
+  Matrices = std::move(matrices);
+  m_SegmentLengths.clear();
+  for (const engine::Matrix4x4& m : Matrices) m_SegmentLengths.push_back(Vector3(m.m02, m.m12, m.m22).magnitude());
 }
 
 void InstancingLine::SetPositions(std::span<const Vector3> positions) {
@@ -98,6 +107,7 @@ void InstancingLine::RebuildGeometry() {
   Matrices.clear();
   UVParams.clear();
   Colors.clear();
+  m_SegmentLengths.clear();
   if (Positions.size() < 2) {
     MarkAllDirty();
     return;
@@ -115,16 +125,19 @@ void InstancingLine::RebuildGeometry() {
     Matrices.push_back(engine::Matrix4x4::TRS((a + b) * 0.5f, rotation, Vector3(width, 1, length)));
     UVParams.push_back(UVParamFor(length));
     Colors.push_back(color);
+    m_SegmentLengths.push_back(length);
   }
   MarkAllDirty();
 }
 
-void InstancingLine::MarkAllDirty() {
+InstancingLineMatGroup* InstancingLine::DirtyTarget() const {
+  if (m_Group != nullptr && m_Group->material().GetInstanceID() == Material.GetInstanceID()) return m_Group;
   InstancingLineManager* manager = InstancingLineManager::TryInstance();
-  if (manager == nullptr) return;
-  manager->SetMatricesDirty(*this);
-  manager->SetColorsDirty(*this);
-  manager->SetUVParamsDirty(*this);
+  return manager != nullptr ? manager->FindGroup(Material.Get()) : nullptr;
+}
+
+void InstancingLine::MarkAllDirty() {
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkAllDirty();
 }
 
 void InstancingLine::SetColorByString(std::string_view text) {
@@ -151,7 +164,7 @@ void InstancingLine::SetLineWidth(float width) {
 void InstancingLine::SetLineColor(const engine::Color& color) {
   m_LineColor = color;
   std::fill(Colors.begin(), Colors.end(), static_cast<Vector4>(color));
-  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetColorsDirty(*this);
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkColorsDirty();
 }
 
 void InstancingLine::SetUVOffset(Vector2 offset) {
@@ -195,12 +208,16 @@ Vector4 InstancingLine::UVParamFor(float length) {
 }
 
 void InstancingLine::RecomputeUVParams() {
-  for (std::size_t i = 0; i < UVParams.size() && i < Matrices.size(); ++i) {
-    const engine::Matrix4x4& m = Matrices[i];
-    const float length = Vector3(m.m02, m.m12, m.m22).magnitude();
-    UVParams[i] = UVParamFor(length);
+  const std::size_t n = std::min(UVParams.size(), Matrices.size());
+  if (m_SegmentLengths.size() == Matrices.size()) {
+    for (std::size_t i = 0; i < n; ++i) UVParams[i] = UVParamFor(m_SegmentLengths[i]);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const engine::Matrix4x4& m = Matrices[i];
+      UVParams[i] = UVParamFor(Vector3(m.m02, m.m12, m.m22).magnitude());
+    }
   }
-  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetUVParamsDirty(*this);
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();
 }
 
 }  // namespace vg::worldrender

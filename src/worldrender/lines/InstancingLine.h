@@ -8,7 +8,9 @@
 // and the manager holds a registered line alive until it is unregistered. Changes of a
 // registered line reach its material group through dirty marks: geometry and width rebuild the
 // segment lists and dirty all three caches; colour only the colour cache; UV settings only the
-// UV cache. Main thread only.
+// UV cache. A registered line knows its group, so a setter marks it without a look-up (a line
+// whose material was swapped while registered finds its group through the manager).
+// Main thread only.
 
 #include <memory>
 #include <span>
@@ -34,6 +36,8 @@ class Sprite;
 
 namespace vg::worldrender {
 
+class InstancingLineMatGroup;
+
 class InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
  public:
   static constexpr float kMinSegmentLength = 0.001f;
@@ -55,6 +59,9 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   std::vector<engine::Vector4> Colors;
 
   const engine::Ref<engine::Mesh>& mesh() const { return m_Mesh; }
+  // Replaces the segment matrices as they stand (the UV parameters follow their lengths at the
+  // next UV change); for code that writes Matrices itself.
+  void SetMatrices(std::vector<engine::Matrix4x4> matrices);
 
   // Registers with the manager (made on demand) under the priority; a second call changes
   // nothing, not even the priority.
@@ -93,10 +100,14 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   void SetSprite(engine::Ref<engine::Sprite> sprite);
 
  private:
+  friend class InstancingLineMatGroup;
+  friend class InstancingLineManager;
   engine::Vector4 UVParamFor(float length);
   void RecomputeUVParams();
   void SpriteUVFromSprite();
   void MarkAllDirty();
+  // The group of the line's material (null without one).
+  InstancingLineMatGroup* DirtyTarget() const;
 
   engine::Ref<engine::Mesh> m_Mesh;
   float m_LineWidth = 0.1f;
@@ -105,6 +116,11 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   engine::Vector2 m_UVScale{1, 1};
   engine::Ref<engine::Sprite> m_Sprite;
   engine::Vector4 m_SpriteUV{0, 0, 1, 1};
+  // Beside Matrices: the length of each segment (its matrix's scaled Z axis), so that a UV
+  // change needs no square roots.
+  std::vector<float> m_SegmentLengths;
+  // Set by the group while the line is one of its members.
+  InstancingLineMatGroup* m_Group = nullptr;
 };
 
 }  // namespace vg::worldrender

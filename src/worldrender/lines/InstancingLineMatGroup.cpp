@@ -38,24 +38,29 @@ void Concatenate(std::vector<T>& cache, const std::vector<InstancingLine*>& line
 InstancingLineMatGroup::InstancingLineMatGroup(engine::Ref<engine::Material> material, int priority)
     : m_Material(std::move(material)), m_Priority(priority) {}
 
+InstancingLineMatGroup::~InstancingLineMatGroup() {
+  for (InstancingLine* line : m_Lines) line->m_Group = nullptr;
+}
+
 bool InstancingLineMatGroup::AddLine(InstancingLine* line) {
   if (line == nullptr || Contains(line)) return false;
   m_Lines.push_back(line);
+  line->m_Group = this;
   MarkAllDirty();
   return true;
 }
 
 int InstancingLineMatGroup::RemoveLine(InstancingLine* line) {
-  auto it = std::find(m_Lines.begin(), m_Lines.end(), line);
-  if (it != m_Lines.end()) {
-    m_Lines.erase(it);
-    if (!m_Lines.empty()) MarkAllDirty();
-  }
+  if (!Contains(line)) return LineCount();
+  m_Lines.erase(std::find(m_Lines.begin(), m_Lines.end(), line));
+  line->m_Group = nullptr;
+  if (!m_Lines.empty()) MarkAllDirty();
   return LineCount();
 }
 
+// A line belongs to one group at most, and knows which.
 bool InstancingLineMatGroup::Contains(const InstancingLine* line) const {
-  return std::find(m_Lines.begin(), m_Lines.end(), line) != m_Lines.end();
+  return line != nullptr && line->m_Group == this;
 }
 
 void InstancingLineMatGroup::RebuildIfDirty() {
@@ -84,20 +89,17 @@ void InstancingLineMatGroup::Draw() {
   if (n == 0 || !m_SharedMesh) return;
   for (std::size_t start = 0; start < n; start += BatchSize) {
     const std::size_t count = std::min<std::size_t>(BatchSize, n - start);
-    std::copy_n(m_Matrices.begin() + static_cast<std::ptrdiff_t>(start), count, m_MatrixBuffer.begin());
     // The three caches are rebuilt from the same members, so they have one length; a shorter
-    // one (a line changed its lists behind the group's back) leaves its tail as it was.
-    const auto copy = [&](const std::vector<engine::Vector4>& from, std::array<engine::Vector4, BatchSize>& to) {
-      if (start >= from.size()) return;
-      std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(start), std::min(count, from.size() - start), to.begin());
+    // one (a line changed its lists behind the group's back) gives a shorter array.
+    const auto slice = [&](const std::vector<engine::Vector4>& from) {
+      if (start >= from.size()) return std::span<const engine::Vector4>();
+      return std::span<const engine::Vector4>(from.data() + start, std::min(count, from.size() - start));
     };
-    copy(m_UVParams, m_UVBuffer);
-    copy(m_Colors, m_ColorBuffer);
     m_Block.Clear();
-    m_Block.SetVectorArray(BaseColorId(), std::span<const engine::Vector4>(m_ColorBuffer.data(), count));
-    m_Block.SetVectorArray(UVParamsId(), std::span<const engine::Vector4>(m_UVBuffer.data(), count));
+    m_Block.SetVectorArray(BaseColorId(), slice(m_Colors));
+    m_Block.SetVectorArray(UVParamsId(), slice(m_UVParams));
     engine::Graphics::DrawMeshInstanced(m_SharedMesh, 0, m_Material,
-                                        std::span<const engine::Matrix4x4>(m_MatrixBuffer.data(), count),
+                                        std::span<const engine::Matrix4x4>(m_Matrices.data() + start, count),
                                         &m_Block);
   }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The lines of one material: the concatenation of its members' segment lists, cached in three
 // caches (matrices, UV parameters, colours) that rebuild separately when their flag is up, and
-// drawn in instanced batches of at most BatchSize. Buffers and the property block are the
-// group's own and reused every frame. Main thread only.
+// drawn in instanced batches of at most BatchSize: each batch hands its slice of the caches to
+// the draw, which copies it, so no second buffer holds the same bytes. The property block is the
+// group's own and reused every frame. A member line points back at its group (cleared when it
+// leaves or the group goes). Main thread only.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ class InstancingLineMatGroup {
   static constexpr int BatchSize = 1023;
 
   InstancingLineMatGroup(engine::Ref<engine::Material> material, int priority);
+  ~InstancingLineMatGroup();
+  InstancingLineMatGroup(const InstancingLineMatGroup&) = delete;
+  InstancingLineMatGroup& operator=(const InstancingLineMatGroup&) = delete;
 
   const engine::Ref<engine::Material>& material() const { return m_Material; }
   int priority() const { return m_Priority; }
@@ -73,9 +77,6 @@ class InstancingLineMatGroup {
   std::vector<engine::Vector4> m_Colors;
   engine::Ref<engine::Mesh> m_SharedMesh;
   engine::MaterialPropertyBlock m_Block;
-  std::array<engine::Matrix4x4, BatchSize> m_MatrixBuffer{};
-  std::array<engine::Vector4, BatchSize> m_UVBuffer{};
-  std::array<engine::Vector4, BatchSize> m_ColorBuffer{};
   RebuildCounts m_Rebuilds;
 };
 

@@ -246,6 +246,41 @@ TEST_F(InstancingLineTest, TheManagerHoldsARegisteredLineItsOwnerDropped) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(InstancingLineTest, ALineLeavesTheGroupItJoinedEvenAfterItsMaterialWasSwapped) {
+  InstancingLineManager& manager = *InstancingLineManager::Instance();
+  std::shared_ptr<InstancingLine> kept = MakeLine(1, 0);
+  std::shared_ptr<InstancingLine> swapped = MakeLine(2, 1);
+  Step();
+  swapped->Material = MakeMaterial("Other");
+  // Marks go to the group of the material the line has now: there is none.
+  swapped->SetUVOffset({0, 0.5f});
+  swapped->Unregister();
+  EXPECT_EQ(Group().LineCount(), 1);
+  EXPECT_FALSE(Group().Contains(swapped.get()));
+  swapped.reset();
+  Frames(2);
+  ASSERT_EQ(Draws(DrawKind::MeshInstanced).size(), 1u);
+  EXPECT_EQ(Draws(DrawKind::MeshInstanced)[0]->instanceCount(), 1);
+  EXPECT_EQ(manager.RegisteredLineCount(), 1);
+}
+
+TEST_F(InstancingLineTest, LinesOutliveTheirDestroyedManagerAndStillTakeChanges) {
+  std::shared_ptr<InstancingLine> line = InstancingLine::Create();
+  line->Material = material;
+  line->SetPositions(std::vector<Vector3>{{0, 0, 0}, {2, 0, 0}});
+  line->Register(0);
+  engine::Ref<engine::Scenode> managerNode(InstancingLineManager::Instance()->node());
+  // The manager's lines would die with it but this handle: the line must forget its group.
+  engine::Object::Destroy(managerNode.Get());
+  Frames(2);
+  line->SetUVOffset({0, 0.25f});
+  line->SetLineColor({1, 0, 0, 1});
+  line->SetLineWidth(0.5f);
+  EXPECT_EQ(line->UVParams.at(0), Vector4(0, 0.25f, 1, 2));
+  line->Register(0);
+  EXPECT_EQ(InstancingLineManager::Instance()->RegisteredLineCount(), 1);
+}
+
 TEST_F(InstancingLineTest, AZeroSpriteRectangleIsRepairedWithAWarning) {
   std::shared_ptr<InstancingLine> line = InstancingLine::Create();
   line->SetSpriteUV({0.5f, 0.5f, 0, 0});
