@@ -40,9 +40,8 @@ engine::Ref<engine::Mesh> MakeUnitQuad() {
 InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
   Positions.reserve(4);
   Matrices.reserve(4);
-  UVParams.reserve(4);
+  m_UVParams.reserve(4);
   Colors.reserve(4);
-  m_SegmentLengths.reserve(4);
 }
 
 InstancingLine::~InstancingLine() {
@@ -59,15 +58,26 @@ void InstancingLine::Unregister() {
   }
   Positions.clear();
   Matrices.clear();
-  UVParams.clear();
+  m_UVParams.clear();
+  m_UVParamsStale = false;
   Colors.clear();
-  m_SegmentLengths.clear();
+}
+
+const std::vector<Vector4>& InstancingLine::UVParams() const {
+  if (m_UVParamsStale) RecomputeUVParams();
+  return m_UVParams;
 }
 
 void InstancingLine::SetMatrices(std::vector<engine::Matrix4x4> matrices) {
   Matrices = std::move(matrices);
-  m_SegmentLengths.clear();
-  for (const engine::Matrix4x4& m : Matrices) m_SegmentLengths.push_back(Vector3(m.m02, m.m12, m.m22).magnitude());
+  MarkAllDirty();
+}
+
+void InstancingLine::SetUVParams(std::vector<Vector4> uvParams) {
+  m_UVParams = std::move(uvParams);
+  m_UVParamsStale = false;
+  if (m_Group != nullptr) m_Group->MemberUVWritten(*this);
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();
 }
 
 void InstancingLine::SetPositions(std::span<const Vector3> positions) {
@@ -105,9 +115,9 @@ void InstancingLine::ClearPositions() {
 
 void InstancingLine::RebuildGeometry() {
   Matrices.clear();
-  UVParams.clear();
+  m_UVParams.clear();
+  m_UVParamsStale = false;
   Colors.clear();
-  m_SegmentLengths.clear();
   if (Positions.size() < 2) {
     MarkAllDirty();
     return;
@@ -123,10 +133,10 @@ void InstancingLine::RebuildGeometry() {
     if (length < kMinSegmentLength) continue;
     const engine::Quaternion rotation = engine::Quaternion::LookRotation(delta / length, Vector3::up);
     Matrices.push_back(engine::Matrix4x4::TRS((a + b) * 0.5f, rotation, Vector3(width, 1, length)));
-    UVParams.push_back(UVParamFor(length));
+    m_UVParams.push_back(UVParamFor(length));
     Colors.push_back(color);
-    m_SegmentLengths.push_back(length);
   }
+  if (m_Group != nullptr) m_Group->MemberUVChanged(*this);
   MarkAllDirty();
 }
 
@@ -169,20 +179,22 @@ void InstancingLine::SetLineColor(const engine::Color& color) {
 
 void InstancingLine::SetUVOffset(Vector2 offset) {
   m_UVOffset = offset;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetUVScale(Vector2 scale) {
   m_UVScale = scale;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetSpriteUV(Vector4 spriteUV) {
   m_SpriteUV = spriteUV;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetSprite(engine::Ref<engine::Sprite> sprite) {
+  // The entries keep the sprite rectangle they were computed with until the next rebuild.
+  if (m_UVParamsStale) RecomputeUVParams();
   m_Sprite = std::move(sprite);
   if (m_Sprite) SpriteUVFromSprite();
 }
@@ -198,26 +210,42 @@ void InstancingLine::SpriteUVFromSprite() {
   m_SpriteUV = Vector4(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
 }
 
-Vector4 InstancingLine::UVParamFor(float length) {
+void InstancingLine::RepairSpriteUV() {
   if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f) {
     engine::Debug::LogWarning("InstancingLine spriteUV错误！");
     m_SpriteUV = Vector4(0, 0, 1, 1);
   }
-  return Vector4(m_SpriteUV.x + m_UVOffset.x * m_SpriteUV.z, m_SpriteUV.y + m_UVOffset.y * m_SpriteUV.w,
-                 m_SpriteUV.z * m_UVScale.x, m_SpriteUV.w * m_UVScale.y * length);
 }
 
-void InstancingLine::RecomputeUVParams() {
-  const std::size_t n = std::min(UVParams.size(), Matrices.size());
-  if (m_SegmentLengths.size() == Matrices.size()) {
-    for (std::size_t i = 0; i < n; ++i) UVParams[i] = UVParamFor(m_SegmentLengths[i]);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      const engine::Matrix4x4& m = Matrices[i];
-      UVParams[i] = UVParamFor(Vector3(m.m02, m.m12, m.m22).magnitude());
+Vector4 InstancingLine::UVParamFor(float length) {
+  RepairSpriteUV();
+  return uvSettings().For(length);
+}
+
+void InstancingLine::UVSettingsChanged() {
+  // The repair happens where the first entry would be computed, as an eager recompute does.
+  if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f && !m_UVParams.empty() && !Matrices.empty()) RepairSpriteUV();
+  if (InstancingLineMatGroup* group = m_Group) {
+    group->MemberUVChanged(*this);
+    if (group->material().GetInstanceID() == Material.GetInstanceID()) {
+      m_UVParamsStale = true;
+      group->MarkUVParamsDirty();
+      return;
     }
   }
+  RecomputeUVParams();
   if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();
+}
+
+// The length of a segment is its matrix's scaled Z axis.
+void InstancingLine::RecomputeUVParams() const {
+  const UVSettings settings = uvSettings();
+  const std::size_t n = std::min(m_UVParams.size(), Matrices.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const engine::Matrix4x4& m = Matrices[i];
+    m_UVParams[i] = settings.For(Vector3(m.m02, m.m12, m.m22).magnitude());
+  }
+  m_UVParamsStale = false;
 }
 
 }  // namespace vg::worldrender

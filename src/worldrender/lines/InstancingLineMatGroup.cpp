@@ -44,18 +44,34 @@ InstancingLineMatGroup::~InstancingLineMatGroup() {
 
 bool InstancingLineMatGroup::AddLine(InstancingLine* line) {
   if (line == nullptr || Contains(line)) return false;
-  m_Lines.push_back(line);
   line->m_Group = this;
+  line->m_GroupIndex = static_cast<std::uint32_t>(m_Lines.size());
+  m_Lines.push_back(line);
+  m_Members.emplace_back();
   MarkAllDirty();
   return true;
 }
 
 int InstancingLineMatGroup::RemoveLine(InstancingLine* line) {
   if (!Contains(line)) return LineCount();
-  m_Lines.erase(std::find(m_Lines.begin(), m_Lines.end(), line));
+  const std::size_t at = line->m_GroupIndex;
+  m_Lines.erase(m_Lines.begin() + static_cast<std::ptrdiff_t>(at));
+  m_Members.erase(m_Members.begin() + static_cast<std::ptrdiff_t>(at));
+  for (std::size_t i = at; i < m_Lines.size(); ++i) m_Lines[i]->m_GroupIndex = static_cast<std::uint32_t>(i);
   line->m_Group = nullptr;
   if (!m_Lines.empty()) MarkAllDirty();
   return LineCount();
+}
+
+void InstancingLineMatGroup::MemberUVChanged(const InstancingLine& line) {
+  Member& member = m_Members[line.m_GroupIndex];
+  const InstancingLine::UVSettings uv = line.uvSettings();
+  member.base = uv.For(1.0f);
+  member.fromSettings = true;
+}
+
+void InstancingLineMatGroup::MemberUVWritten(const InstancingLine& line) {
+  m_Members[line.m_GroupIndex].fromSettings = false;
 }
 
 // A line belongs to one group at most, and knows which.
@@ -67,12 +83,21 @@ void InstancingLineMatGroup::RebuildIfDirty() {
   if (m_MatricesDirty) {
     m_SharedMesh = nullptr;
     Concatenate(m_Matrices, m_Lines, &InstancingLine::Matrices);
-    for (const InstancingLine* line : m_Lines) m_SharedMesh = line->mesh();
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+      const InstancingLine* line = m_Lines[i];
+      m_SharedMesh = line->mesh();
+      m_Members[i].first = first;
+      m_Members[i].count = static_cast<std::uint32_t>(line->Matrices.size());
+      first += m_Members[i].count;
+    }
+    m_SegmentLengths.clear();
+    for (const engine::Matrix4x4& m : m_Matrices) m_SegmentLengths.push_back(engine::Vector3(m.m02, m.m12, m.m22).magnitude());
     m_MatricesDirty = false;
     ++m_Rebuilds.matrices;
   }
   if (m_UVParamsDirty) {
-    Concatenate(m_UVParams, m_Lines, &InstancingLine::UVParams);
+    RebuildUVParams();
     m_UVParamsDirty = false;
     ++m_Rebuilds.uvParams;
   }
@@ -80,6 +105,32 @@ void InstancingLineMatGroup::RebuildIfDirty() {
     Concatenate(m_Colors, m_Lines, &InstancingLine::Colors);
     m_ColorsDirty = false;
     ++m_Rebuilds.colors;
+  }
+}
+
+// One pass over the members, in order, without visiting the lines that follow their settings.
+void InstancingLineMatGroup::RebuildUVParams() {
+  const auto computed = [this](const Member& member) {
+    return member.fromSettings && std::size_t{member.first} + member.count <= m_SegmentLengths.size();
+  };
+  // Sized first and written in place: the array usually keeps its size from frame to frame.
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+    total += computed(m_Members[i]) ? m_Members[i].count : m_Lines[i]->UVParams().size();
+  }
+  m_UVParams.resize(total);
+  engine::Vector4* out = m_UVParams.data();
+  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+    const Member& member = m_Members[i];
+    if (computed(member)) {
+      const float* length = m_SegmentLengths.data() + member.first;
+      for (std::uint32_t k = 0; k < member.count; ++k) {
+        *out++ = engine::Vector4(member.base.x, member.base.y, member.base.z, member.base.w * length[k]);
+      }
+    } else {
+      const std::vector<engine::Vector4>& own = m_Lines[i]->UVParams();
+      out = std::copy(own.begin(), own.end(), out);
+    }
   }
 }
 
@@ -109,11 +160,11 @@ void InstancingLineMatGroup::FallbackDraw(const engine::Ref<engine::Material>& f
   for (const InstancingLine* line : m_Lines) {
     if (!line->mesh()) continue;
     fallback->SetMainTexture(m_Material ? m_Material->mainTexture() : nullptr);
-    const std::size_t n = std::min({line->Matrices.size(), line->Colors.size(), line->UVParams.size()});
+    const std::size_t n = std::min({line->Matrices.size(), line->Colors.size(), line->UVParams().size()});
     for (std::size_t i = 0; i < n; ++i) {
       m_Block.Clear();
       m_Block.SetVector(BaseColorId(), line->Colors[i]);
-      m_Block.SetVector(UVParamsId(), line->UVParams[i]);
+      m_Block.SetVector(UVParamsId(), line->UVParams()[i]);
       engine::Graphics::DrawMesh(line->mesh(), line->Matrices[i], fallback, 0, nullptr, 0, &m_Block);
     }
   }

@@ -66,15 +66,33 @@ class InstancingLineMatGroup {
   const std::vector<engine::Vector4>& cachedColors() const { return m_Colors; }
 
  private:
+  friend class InstancingLine;
+  // What the UV rebuild needs of a member, kept here so that it walks no line: the entries of
+  // a segment of length d are (base.x, base.y, base.z, base.w × d) while fromSettings holds;
+  // otherwise (a list written as it stands, or one made before the line joined) the line's own
+  // list is copied. first and count place its segments in the matrices cache.
+  struct Member {
+    engine::Vector4 base;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    bool fromSettings = false;
+  };
+  void MemberUVChanged(const InstancingLine& line);
+  void MemberUVWritten(const InstancingLine& line);
+  void RebuildUVParams();
+
   engine::Ref<engine::Material> m_Material;
   int m_Priority = 0;
   std::vector<InstancingLine*> m_Lines;
+  std::vector<Member> m_Members;  // beside m_Lines, index by index
   bool m_MatricesDirty = true;
   bool m_UVParamsDirty = true;
   bool m_ColorsDirty = true;
   std::vector<engine::Matrix4x4> m_Matrices;
   std::vector<engine::Vector4> m_UVParams;
   std::vector<engine::Vector4> m_Colors;
+  // The length of each cached segment (its matrix's scaled Z axis), kept with the matrices.
+  std::vector<float> m_SegmentLengths;
   engine::Ref<engine::Mesh> m_SharedMesh;
   engine::MaterialPropertyBlock m_Block;
   RebuildCounts m_Rebuilds;
