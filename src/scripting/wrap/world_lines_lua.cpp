@@ -3,7 +3,6 @@
 #include "scripting/wrap/Wraps.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -133,14 +132,14 @@ int RegisteredLineCount(const InstancingLineManager* self) { return self->Regist
 int MaterialGroupCount(const InstancingLineManager* self) { return self->MaterialGroupCount(); }
 int PoolingLineCount(const InstancingLineManager* self) { return self->PoolingLineCount(); }
 // With a line: its group's cache; without: every group's.
-void MatricesDirty(InstancingLineManager* self, std::optional<LinePtr> line) {
-  if (line && *line) self->SetMatricesDirty(**line); else self->SetMatricesDirty();
+void MatricesDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetMatricesDirty(*l); else self->SetMatricesDirty();
 }
-void UVParamsDirty(InstancingLineManager* self, std::optional<LinePtr> line) {
-  if (line && *line) self->SetUVParamsDirty(**line); else self->SetUVParamsDirty();
+void UVParamsDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetUVParamsDirty(*l); else self->SetUVParamsDirty();
 }
-void ColorsDirty(InstancingLineManager* self, std::optional<LinePtr> line) {
-  if (line && *line) self->SetColorsDirty(**line); else self->SetColorsDirty();
+void ColorsDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetColorsDirty(*l); else self->SetColorsDirty();
 }
 bool ForceFallback(const InstancingLineManager* self) { return self->ForceFallbackDraw; }
 void SetForceFallback(InstancingLineManager* self, bool force) { self->ForceFallbackDraw = force; }
@@ -191,14 +190,11 @@ void LodCollect(VisibilityLOD* self) { self->CollectChildren(); }
 
 int MaskOf(const worldrender::CullingMaskManager* self) { return self->LayerMask(); }
 void SetMaskOf(worldrender::CullingMaskManager* self, int mask) { self->SetLayerMask(mask); }
-// Without arguments: the camera's mask again from LayerMask (0 while disabled).
-void UpdateMask(lua_State* L, worldrender::CullingMaskManager* self, LuaTable layerIds, std::optional<bool> isHide) {
-  if (!layerIds && !isHide) {
-    self->UpdateCullingMask();
-    return;
-  }
-  self->UpdateCullingMask(ReadList<int>(L, layerIds, "layer ids"), isHide.value_or(false));
+void UpdateMask(lua_State* L, worldrender::CullingMaskManager* self, LuaTable layerIds, bool isHide) {
+  self->UpdateCullingMask(ReadList<int>(L, layerIds, "layer ids"), isHide);
 }
+// The camera's mask again from LayerMask (0 while disabled).
+void RefreshMask(worldrender::CullingMaskManager* self) { self->UpdateCullingMask(); }
 engine::Camera* MaskCamera(worldrender::CullingMaskManager* self) { return self->camera(); }
 
 int ChildIndex(const worldrender::CameraChildAttachment* self) { return self->index(); }
@@ -275,7 +271,7 @@ void BindWorldLineTypes() {
   BindClass<worldrender::CullingMaskManager, engine::Behaviour>("CullingMaskManager")
       .Property<&MaskOf, &SetMaskOf>("LayerMask")
       .Property<&MaskCamera>("Camera")
-      .Method<&UpdateMask>("UpdateCullingMask");
+      .Method<&UpdateMask, &RefreshMask>("UpdateCullingMask");
   BindClass<worldrender::CameraChildAttachment, engine::Behaviour>("CameraChildAttachment")
       .Property<&ChildIndex, &SetChildIndex>("index");
   BindClass<worldrender::CameraChildBeforeAttachment, engine::Behaviour>("CameraChildBeforeAttachment")
