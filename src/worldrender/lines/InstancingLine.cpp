@@ -141,7 +141,8 @@ void InstancingLine::RebuildGeometry() {
 }
 
 InstancingLineMatGroup* InstancingLine::DirtyTarget() const {
-  if (m_Group != nullptr && m_Group->material().GetInstanceID() == Material.GetInstanceID()) return m_Group;
+  // A member marks the group that draws it, even after its material was swapped meanwhile.
+  if (m_Group != nullptr) return m_Group;
   InstancingLineManager* manager = InstancingLineManager::TryInstance();
   return manager != nullptr ? manager->FindGroup(Material.Get()) : nullptr;
 }
@@ -227,11 +228,9 @@ void InstancingLine::UVSettingsChanged() {
   if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f && !m_UVParams.empty() && !Matrices.empty()) RepairSpriteUV();
   if (InstancingLineMatGroup* group = m_Group) {
     group->MemberUVChanged(*this);
-    if (group->material().GetInstanceID() == Material.GetInstanceID()) {
-      m_UVParamsStale = true;
-      group->MarkUVParamsDirty();
-      return;
-    }
+    m_UVParamsStale = true;
+    group->MarkUVParamsDirty();
+    return;
   }
   RecomputeUVParams();
   if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();

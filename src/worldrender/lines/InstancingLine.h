@@ -8,8 +8,8 @@
 // and the manager holds a registered line alive until it is unregistered. Changes of a
 // registered line reach its material group through dirty marks: geometry and width rebuild the
 // segment lists and dirty all three caches; colour only the colour cache; UV settings only the
-// UV cache. A registered line knows its group, so a setter marks it without a look-up (a line
-// whose material was swapped while registered finds its group through the manager).
+// UV cache. A registered line knows its group, so a setter marks it without a look-up; a line
+// whose material was swapped while registered still marks (and leaves) the group that draws it.
 //
 // A UV change of a line in its group only stores the value: the group's UV rebuild computes
 // the line's entries from the settings and the segment lengths it keeps beside its matrices,
@@ -134,7 +134,7 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   void RecomputeUVParams() const;
   void SpriteUVFromSprite();
   void MarkAllDirty();
-  // The group of the line's material (null without one).
+  // The group that draws the line, else the group of its material (null without either).
   InstancingLineMatGroup* DirtyTarget() const;
 
   engine::Ref<engine::Mesh> m_Mesh;

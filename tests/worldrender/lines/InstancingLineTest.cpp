@@ -273,14 +273,16 @@ TEST_F(InstancingLineTest, TheManagerHoldsARegisteredLineItsOwnerDropped) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(InstancingLineTest, ALineLeavesTheGroupItJoinedEvenAfterItsMaterialWasSwapped) {
+TEST_F(InstancingLineTest, ALineMarksAndLeavesTheGroupItJoinedEvenAfterItsMaterialWasSwapped) {
   InstancingLineManager& manager = *InstancingLineManager::Instance();
   std::shared_ptr<InstancingLine> kept = MakeLine(1, 0);
   std::shared_ptr<InstancingLine> swapped = MakeLine(2, 1);
   Step();
   swapped->Material = MakeMaterial("Other");
-  // Marks go to the group of the material the line has now: there is none.
+  // The group that draws the line takes its change.
   swapped->SetUVOffset({0, 0.5f});
+  Step();
+  EXPECT_EQ(Group().cachedUVParams().back(), Vector4(0, 0.5f, 1, 1));
   swapped->Unregister();
   EXPECT_EQ(Group().LineCount(), 1);
   EXPECT_FALSE(Group().Contains(swapped.get()));
