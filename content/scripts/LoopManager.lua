@@ -19,6 +19,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if InputDemo then InputDemo.Update() end
   if WorldRenderDemo then WorldRenderDemo.Update() end
   if CamerasDemo then CamerasDemo.Update() end
+  if WorldSpritesDemo then WorldSpritesDemo.Update() end
 end
 
 return LoopManager

@@ -172,12 +172,16 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
   EXPECT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
-  // The lists' demo, the home camera's demo and the world renderers' demo say their two
-  // results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
-  // "[WorldRenderDemo] ..."), and the cameras' demo its plane camera's vertical angle: room for
-  // all seven.
-  EXPECT_LE(lines.size(), 47u) << result.out;
+  // The lists' demo, the home camera's demo, the world renderers' demo and the world sprites'
+  // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
+  // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
+  // vertical angle: room for all nine.
+  EXPECT_LE(lines.size(), 49u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
+  // The instanced lines drawn and the two towers tested against the demo's own camera: the one
+  // in front of it is seen, the one behind it is not.
+  EXPECT_EQ(CountOf(result.out, "[WorldSpritesDemo] 1000 lines 3000 segments\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[WorldSpritesDemo] near visible true far visible false\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;

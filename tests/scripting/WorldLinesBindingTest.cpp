@@ -94,5 +94,52 @@ TEST_F(WorldLinesBindingTest, ScriptsBuildLinesTestVisibilityAndStackCameras) {
   EXPECT_TRUE(logs->Contains("appended"));
 }
 
+// The lines' lists and settings in their Lua forms: vectors {x, y, z, w}, matrices as four
+// column vectors; writes reach the line and the group's caches.
+TEST_F(WorldLinesBindingTest, ScriptsReadAndWriteTheLinesListsAsVectorsAndMatrices) {
+  engine::Ref<engine::Scenode> cameraNode = engine::Scenode::Create("Main Camera");
+  cameraNode->SetTag("MainCamera");
+  engine::Camera* camera = cameraNode->AddComponent<engine::Camera>();
+  auto* mask = cameraNode->AddComponent<worldrender::CullingMaskManager>();
+  scripting::LuaState lua;
+  lua.Global().Set("mask", mask);
+  lua.DoString(R"(
+    material = Material.Create(Shader.Find('Unlit/Texture'))
+    material.enableInstancing = true
+    line = InstancingLine()
+    line.Material = material
+    line.SpriteUV = {x = 0.25, y = 0.5, z = 0.5, w = 0.25}
+    line:SetPositions({{x = 0, y = 0, z = 0}, {x = 0, y = 0, z = 2}})
+    line:Register(0)
+    local uv, m, c = line.UVParams[1], line.Matrices[1], line.Colors[1]
+    read = string.format('%g %g %g %g | %g %g %g | %g %g | %g %g %d %d', uv.x, uv.y, uv.z, uv.w,
+      m[3].z, m[4].z, m[4].w, c.x, c.w, line.SpriteUV.z, #line.Positions, line.Mesh.vertexCount, #line.Matrices)
+    noShader, noShaderError = pcall(function() return Material.Create(nil) end)
+  )", "lists");
+  EXPECT_EQ(Eval(lua, "read"), "0.25 0.5 0.5 0.5 | 2 1 1 | 1 1 | 0.5 2 4 1");
+  EXPECT_EQ(Eval(lua, "tostring(noShader) .. ' ' .. tostring(noShaderError):match('needs a shader')"), "false needs a shader");
+
+  Step();
+  lua.DoString(R"(
+    line.Colors = {{x = 1, y = 0, z = 0, w = 0.5}}
+    InstancingLineManager.Instance():SetColorsDirty(line)
+    line.Matrices = {{{x = 0.5, y = 0, z = 0, w = 0}, {x = 0, y = 1, z = 0, w = 0}, {x = 0, y = 0, z = 4, w = 0},
+                      {x = 3, y = 0, z = 2, w = 1}}}
+    line.UVOffset = {x = 0, y = 1}
+  )", "writes");
+  Step();
+  const auto& frame = engine::RenderWorld::Current().recorder().lastFrame();
+  ASSERT_EQ(frame.size(), 1u);
+  EXPECT_EQ(frame[0].matrices.at(0).m03, 3.0f);
+  EXPECT_EQ(frame[0].properties.GetVectorArray("_BaseColor")[0], engine::Vector4(1, 0, 0, 0.5f));
+  // The written matrix is four long: the scrolled entry follows its length.
+  EXPECT_EQ(frame[0].properties.GetVectorArray("_UVParams")[0], engine::Vector4(0.25f, 0.75f, 0.5f, 1));
+
+  lua.DoString("mask.LayerMask = 6 mask.enabled = false mask:UpdateCullingMask()", "mask");
+  EXPECT_EQ(camera->cullingMask(), 0);
+  lua.DoString("mask.enabled = true mask:UpdateCullingMask()", "mask again");
+  EXPECT_EQ(camera->cullingMask(), 6);
+}
+
 }  // namespace
 }  // namespace vg::test

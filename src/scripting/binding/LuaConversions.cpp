@@ -167,6 +167,7 @@ void ReadNumbers(lua_State* L, int i, const char* const (&names)[N], float (&val
 constexpr const char* kVector2Names[] = {"x", "y"};
 constexpr const char* kColorNames[] = {"r", "g", "b", "a"};
 constexpr const char* kRectNames[] = {"x", "y", "width", "height"};
+constexpr const char* kVector4Names[] = {"x", "y", "z", "w"};
 }  // namespace
 
 void LuaType<engine::Vector2>::Push(lua_State* L, const engine::Vector2& v) {
@@ -191,6 +192,46 @@ engine::Color LuaType<engine::Color>::Check(lua_State* L, int i) {
   float values[] = {0, 0, 0, 1};
   ReadNumbers(L, i, kColorNames, values);
   return {values[0], values[1], values[2], values[3]};
+}
+
+void LuaType<engine::Vector4>::Push(lua_State* L, const engine::Vector4& v) {
+  const float values[] = {v.x, v.y, v.z, v.w};
+  PushNumbers(L, kVector4Names, values);
+}
+
+engine::Vector4 LuaType<engine::Vector4>::Check(lua_State* L, int i) {
+  if (!Is(L, i)) ThrowArgumentError(L, i, "vector table {x, y, z, w}");
+  float values[] = {0, 0, 0, 0};
+  ReadNumbers(L, i, kVector4Names, values);
+  return {values[0], values[1], values[2], values[3]};
+}
+
+void LuaType<engine::Matrix4x4>::Push(lua_State* L, const engine::Matrix4x4& m) {
+  if (!lua_checkstack(L, 3)) throw LuaError("Lua stack overflow");
+  lua_createtable(L, 4, 0);
+  const engine::Vector4 columns[] = {{m.m00, m.m10, m.m20, m.m30}, {m.m01, m.m11, m.m21, m.m31},
+                                     {m.m02, m.m12, m.m22, m.m32}, {m.m03, m.m13, m.m23, m.m33}};
+  for (int c = 0; c < 4; ++c) {
+    LuaType<engine::Vector4>::Push(L, columns[c]);
+    lua_rawseti(L, -2, c + 1);
+  }
+}
+
+engine::Matrix4x4 LuaType<engine::Matrix4x4>::Check(lua_State* L, int i) {
+  if (!Is(L, i)) ThrowArgumentError(L, i, "matrix table {c0, c1, c2, c3} of four column tables {x, y, z, w}");
+  if (!lua_checkstack(L, 2)) throw LuaError("Lua stack overflow");
+  const int table = lua_absindex(L, i);
+  engine::Vector4 columns[4];
+  for (int c = 0; c < 4; ++c) {
+    lua_rawgeti(L, table, c + 1);
+    if (lua_type(L, -1) == LUA_TTABLE) {
+      float values[] = {0, 0, 0, 0};
+      ReadNumbers(L, -1, kVector4Names, values);
+      columns[c] = {values[0], values[1], values[2], values[3]};
+    }
+    lua_pop(L, 1);
+  }
+  return {columns[0], columns[1], columns[2], columns[3]};
 }
 
 void LuaType<engine::Rect>::Push(lua_State* L, const engine::Rect& r) {

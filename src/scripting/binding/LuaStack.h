@@ -4,7 +4,8 @@
 //   Is(L, index)     whether the value at index converts (used to choose between overloads)
 //   Check(L, index)  converts or throws LuaArgumentError (never raises a Lua error)
 // Kinds: bool, integers, floats, enums (as integers), strings, byte arrays (as Lua strings),
-// engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), LuaRef, LuaTable, LuaFunction<>,
+// engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), Vector4 (a table {x, y, z, w}),
+// Matrix4x4 (an array of its four columns, each a Vector4), LuaRef, LuaTable, LuaFunction<>,
 // std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}), sets of strings
 // (a table {a = true, b = true}) and script values kept below the scripting layer
 // (core::ScriptValue: any Lua value, nil as the empty value), arrays of any other convertible
@@ -24,9 +25,11 @@
 #include <lua.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/object/Object.h"
 #include "core/messaging/ScriptValue.h"
 #include "engine/object/TypeRegistry.h"
@@ -184,6 +187,22 @@ struct LuaType<engine::Color> {
   static void Push(lua_State* L, const engine::Color& c);
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
   static engine::Color Check(lua_State* L, int i);
+};
+
+// Shader vectors as {x, y, z, w}; matrices as {c0, c1, c2, c3}, four such column tables.
+// Missing or non-number fields read as 0.
+template <>
+struct LuaType<engine::Vector4> {
+  static void Push(lua_State* L, const engine::Vector4& v);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Vector4 Check(lua_State* L, int i);
+};
+
+template <>
+struct LuaType<engine::Matrix4x4> {
+  static void Push(lua_State* L, const engine::Matrix4x4& m);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Matrix4x4 Check(lua_State* L, int i);
 };
 
 template <>

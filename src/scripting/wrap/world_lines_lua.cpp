@@ -7,6 +7,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/SharedHandle.h"
@@ -54,6 +56,20 @@ std::vector<T> ReadList(lua_State* L, const LuaTable& table, const char* what) {
   return values;
 }
 
+template <class T>
+LuaTable PushList(lua_State* L, const std::vector<T>& values) {
+  if (!lua_checkstack(L, 4)) throw LuaError("Lua stack overflow");
+  lua_createtable(L, static_cast<int>(values.size()), 0);
+  LuaTable table(LuaRef(L, -1));
+  lua_Integer i = 0;
+  for (const T& value : values) {
+    LuaType<T>::Push(L, value);
+    lua_rawseti(L, -2, ++i);
+  }
+  lua_pop(L, 1);
+  return table;
+}
+
 LinePtr NewLine() { return InstancingLine::Create(); }
 engine::Ref<engine::Material> LineMaterial(const LinePtr& self) { return self->Material; }
 void SetLineMaterial(const LinePtr& self, engine::Ref<engine::Material> material) { self->Material = std::move(material); }
@@ -65,6 +81,28 @@ engine::Vector2 UVOffset(const LinePtr& self) { return self->UVOffset(); }
 void SetUVOffset(const LinePtr& self, engine::Vector2 offset) { self->SetUVOffset(offset); }
 engine::Vector2 UVScale(const LinePtr& self) { return self->UVScale(); }
 void SetUVScale(const LinePtr& self, engine::Vector2 scale) { self->SetUVScale(scale); }
+engine::Vector4 SpriteUV(const LinePtr& self) { return self->SpriteUV(); }
+void SetSpriteUV(const LinePtr& self, engine::Vector4 spriteUV) { self->SetSpriteUV(spriteUV); }
+engine::Ref<engine::Sprite> LineSprite(const LinePtr& self) { return self->Sprite(); }
+void SetLineSprite(const LinePtr& self, engine::Ref<engine::Sprite> sprite) { self->SetSprite(std::move(sprite)); }
+engine::Ref<engine::Mesh> LineMesh(const LinePtr& self) { return self->mesh(); }
+// The lists as stored: writing one changes that list only (SetPositions rebuilds the segments).
+LuaTable Positions(lua_State* L, const LinePtr& self) { return PushList(L, self->Positions); }
+void SetPositionList(lua_State* L, const LinePtr& self, LuaTable points) {
+  self->Positions = ReadList<Vector3>(L, points, "points");
+}
+LuaTable Matrices(lua_State* L, const LinePtr& self) { return PushList(L, self->Matrices); }
+void SetMatrices(lua_State* L, const LinePtr& self, LuaTable matrices) {
+  self->SetMatrices(ReadList<engine::Matrix4x4>(L, matrices, "matrices"));
+}
+LuaTable UVParams(lua_State* L, const LinePtr& self) { return PushList(L, self->UVParams()); }
+void SetUVParams(lua_State* L, const LinePtr& self, LuaTable values) {
+  self->SetUVParams(ReadList<engine::Vector4>(L, values, "vectors"));
+}
+LuaTable Colors(lua_State* L, const LinePtr& self) { return PushList(L, self->Colors); }
+void SetColors(lua_State* L, const LinePtr& self, LuaTable values) {
+  self->Colors = ReadList<engine::Vector4>(L, values, "vectors");
+}
 int SegmentCount(const LinePtr& self) { return static_cast<int>(self->Matrices.size()); }
 int PositionCount(const LinePtr& self) { return static_cast<int>(self->Positions.size()); }
 void Register(const LinePtr& self, int priority) { self->Register(priority); }
@@ -93,6 +131,16 @@ void ManagerUnregister(InstancingLineManager* self, const LinePtr& line) { self-
 int RegisteredLineCount(const InstancingLineManager* self) { return self->RegisteredLineCount(); }
 int MaterialGroupCount(const InstancingLineManager* self) { return self->MaterialGroupCount(); }
 int PoolingLineCount(const InstancingLineManager* self) { return self->PoolingLineCount(); }
+// With a line: its group's cache; without: every group's.
+void MatricesDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetMatricesDirty(*l); else self->SetMatricesDirty();
+}
+void UVParamsDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetUVParamsDirty(*l); else self->SetUVParamsDirty();
+}
+void ColorsDirty(InstancingLineManager* self, Opt<LinePtr> line) {
+  if (LinePtr l = line.get()) self->SetColorsDirty(*l); else self->SetColorsDirty();
+}
 bool ForceFallback(const InstancingLineManager* self) { return self->ForceFallbackDraw; }
 void SetForceFallback(InstancingLineManager* self, bool force) { self->ForceFallbackDraw = force; }
 
@@ -136,6 +184,7 @@ void SetLodChildren(lua_State* L, VisibilityLOD* self, LuaTable nodes) {
   }
 }
 void LodForceRefresh(VisibilityLOD* self) { self->ForceRefresh(); }
+void LodInvalidate(VisibilityLOD* self) { self->InvalidateBoundsCache(); }
 void LodDisable(VisibilityLOD* self) { self->DisableLOD(); }
 void LodCollect(VisibilityLOD* self) { self->CollectChildren(); }
 
@@ -144,6 +193,8 @@ void SetMaskOf(worldrender::CullingMaskManager* self, int mask) { self->SetLayer
 void UpdateMask(lua_State* L, worldrender::CullingMaskManager* self, LuaTable layerIds, bool isHide) {
   self->UpdateCullingMask(ReadList<int>(L, layerIds, "layer ids"), isHide);
 }
+// The camera's mask again from LayerMask (0 while disabled).
+void RefreshMask(worldrender::CullingMaskManager* self) { self->UpdateCullingMask(); }
 engine::Camera* MaskCamera(worldrender::CullingMaskManager* self) { return self->camera(); }
 
 int ChildIndex(const worldrender::CameraChildAttachment* self) { return self->index(); }
@@ -168,6 +219,13 @@ void BindWorldLineTypes() {
       .Property<&LineColor, &SetLineColor>("LineColor")
       .Property<&UVOffset, &SetUVOffset>("UVOffset")
       .Property<&UVScale, &SetUVScale>("UVScale")
+      .Property<&SpriteUV, &SetSpriteUV>("SpriteUV")
+      .Property<&LineSprite, &SetLineSprite>("Sprite")
+      .Property<&LineMesh>("Mesh")
+      .Property<&Positions, &SetPositionList>("Positions")
+      .Property<&Matrices, &SetMatrices>("Matrices")
+      .Property<&UVParams, &SetUVParams>("UVParams")
+      .Property<&Colors, &SetColors>("Colors")
       .Property<&SegmentCount>("SegmentCount")
       .Property<&PositionCount>("PositionCount")
       .Method<&Register>("Register")
@@ -191,6 +249,9 @@ void BindWorldLineTypes() {
       .Property<&RegisteredLineCount>("RegisteredLineCount")
       .Property<&MaterialGroupCount>("MaterialGroupCount")
       .Property<&PoolingLineCount>("PoolingLineCount")
+      .Method<&MatricesDirty>("SetMatricesDirty")
+      .Method<&UVParamsDirty>("SetUVParamsDirty")
+      .Method<&ColorsDirty>("SetColorsDirty")
       .Property<&ForceFallback, &SetForceFallback>("ForceFallbackDraw");
   BindClass<VisibilityLOD, engine::Behaviour>("VisibilityLOD")
       .Property<&LodVisible>("IsVisible")
@@ -204,12 +265,13 @@ void BindWorldLineTypes() {
       .Property<&LodHiddenLayer, &SetLodHiddenLayer>("hiddenLayer")
       .Property<&LodChildren, &SetLodChildren>("controlledChildren")
       .Method<&LodForceRefresh>("ForceRefresh")
+      .Method<&LodInvalidate>("InvalidateBoundsCache")
       .Method<&LodDisable>("DisableLOD")
       .Method<&LodCollect>("CollectChildren");
   BindClass<worldrender::CullingMaskManager, engine::Behaviour>("CullingMaskManager")
       .Property<&MaskOf, &SetMaskOf>("LayerMask")
       .Property<&MaskCamera>("Camera")
-      .Method<&UpdateMask>("UpdateCullingMask");
+      .Method<&UpdateMask, &RefreshMask>("UpdateCullingMask");
   BindClass<worldrender::CameraChildAttachment, engine::Behaviour>("CameraChildAttachment")
       .Property<&ChildIndex, &SetChildIndex>("index");
   BindClass<worldrender::CameraChildBeforeAttachment, engine::Behaviour>("CameraChildBeforeAttachment")

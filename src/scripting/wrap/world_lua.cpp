@@ -69,6 +69,10 @@ std::string SortingLayerName(const Renderer* self) { return self->sortingLayerNa
 void SetSortingLayerName(Renderer* self, const std::string& name) { self->SetSortingLayerName(name); }
 Ref<Material> RendererMaterial(Renderer* self) { return self->material(); }
 Ref<Material> RendererSharedMaterial(const Renderer* self) { return self->sharedMaterial(); }
+Ref<Material> NewMaterial(Shader* shader) {
+  if (shader == nullptr) throw LuaArgumentError("bad argument #1 (Material.Create needs a shader, got nil)");
+  return Material::Create(Ref<Shader>(shader));
+}
 void SetRendererSharedMaterial(Renderer* self, Material* material) { self->SetSharedMaterial(Ref<Material>(material)); }
 
 int LinePositionCount(const LineRenderer* self) { return self->positionCount(); }
@@ -194,7 +198,9 @@ void BindWorldTypes() {
       .Method<&MaterialEnableKeyword>("EnableKeyword")
       .Method<&MaterialDisableKeyword>("DisableKeyword")
       .Method<&MaterialIsKeywordEnabled>("IsKeywordEnabled")
-      .Property<&Material::renderQueue, &Material::SetRenderQueue>("renderQueue");
+      .Property<&Material::renderQueue, &Material::SetRenderQueue>("renderQueue")
+      .Property<&Material::enableInstancing, &Material::SetEnableInstancing>("enableInstancing")
+      .Static<&NewMaterial>("Create");
   BindClass<Collider, Component>("Collider")
       .Property<&Collider::enabled, &Collider::SetEnabled>("enabled")
       .Property<&Collider::isTrigger, &Collider::SetIsTrigger>("isTrigger");

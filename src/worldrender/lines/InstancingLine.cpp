@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scenode.h"
 #include "worldrender/lines/InstancingLineManager.h"
+#include "worldrender/lines/InstancingLineMatGroup.h"
 
 namespace vg::worldrender {
 
@@ -39,7 +40,7 @@ engine::Ref<engine::Mesh> MakeUnitQuad() {
 InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
   Positions.reserve(4);
   Matrices.reserve(4);
-  UVParams.reserve(4);
+  m_UVParams.reserve(4);
   Colors.reserve(4);
 }
 
@@ -57,8 +58,26 @@ void InstancingLine::Unregister() {
   }
   Positions.clear();
   Matrices.clear();
-  UVParams.clear();
+  m_UVParams.clear();
+  m_UVParamsStale = false;
   Colors.clear();
+}
+
+const std::vector<Vector4>& InstancingLine::UVParams() const {
+  if (m_UVParamsStale) RecomputeUVParams();
+  return m_UVParams;
+}
+
+void InstancingLine::SetMatrices(std::vector<engine::Matrix4x4> matrices) {
+  Matrices = std::move(matrices);
+  MarkAllDirty();
+}
+
+void InstancingLine::SetUVParams(std::vector<Vector4> uvParams) {
+  m_UVParams = std::move(uvParams);
+  m_UVParamsStale = false;
+  if (m_Group != nullptr) m_Group->MemberUVWritten(*this);
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();
 }
 
 void InstancingLine::SetPositions(std::span<const Vector3> positions) {
@@ -96,7 +115,8 @@ void InstancingLine::ClearPositions() {
 
 void InstancingLine::RebuildGeometry() {
   Matrices.clear();
-  UVParams.clear();
+  m_UVParams.clear();
+  m_UVParamsStale = false;
   Colors.clear();
   if (Positions.size() < 2) {
     MarkAllDirty();
@@ -113,18 +133,22 @@ void InstancingLine::RebuildGeometry() {
     if (length < kMinSegmentLength) continue;
     const engine::Quaternion rotation = engine::Quaternion::LookRotation(delta / length, Vector3::up);
     Matrices.push_back(engine::Matrix4x4::TRS((a + b) * 0.5f, rotation, Vector3(width, 1, length)));
-    UVParams.push_back(UVParamFor(length));
+    m_UVParams.push_back(UVParamFor(length));
     Colors.push_back(color);
   }
+  if (m_Group != nullptr) m_Group->MemberUVChanged(*this);
   MarkAllDirty();
 }
 
-void InstancingLine::MarkAllDirty() {
+InstancingLineMatGroup* InstancingLine::DirtyTarget() const {
+  // A member marks the group that draws it, even after its material was swapped meanwhile.
+  if (m_Group != nullptr) return m_Group;
   InstancingLineManager* manager = InstancingLineManager::TryInstance();
-  if (manager == nullptr) return;
-  manager->SetMatricesDirty(*this);
-  manager->SetColorsDirty(*this);
-  manager->SetUVParamsDirty(*this);
+  return manager != nullptr ? manager->FindGroup(Material.Get()) : nullptr;
+}
+
+void InstancingLine::MarkAllDirty() {
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkAllDirty();
 }
 
 void InstancingLine::SetColorByString(std::string_view text) {
@@ -151,25 +175,27 @@ void InstancingLine::SetLineWidth(float width) {
 void InstancingLine::SetLineColor(const engine::Color& color) {
   m_LineColor = color;
   std::fill(Colors.begin(), Colors.end(), static_cast<Vector4>(color));
-  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetColorsDirty(*this);
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkColorsDirty();
 }
 
 void InstancingLine::SetUVOffset(Vector2 offset) {
   m_UVOffset = offset;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetUVScale(Vector2 scale) {
   m_UVScale = scale;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetSpriteUV(Vector4 spriteUV) {
   m_SpriteUV = spriteUV;
-  RecomputeUVParams();
+  UVSettingsChanged();
 }
 
 void InstancingLine::SetSprite(engine::Ref<engine::Sprite> sprite) {
+  // The entries keep the sprite rectangle they were computed with until the next rebuild.
+  if (m_UVParamsStale) RecomputeUVParams();
   m_Sprite = std::move(sprite);
   if (m_Sprite) SpriteUVFromSprite();
 }
@@ -185,22 +211,40 @@ void InstancingLine::SpriteUVFromSprite() {
   m_SpriteUV = Vector4(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
 }
 
-Vector4 InstancingLine::UVParamFor(float length) {
+void InstancingLine::RepairSpriteUV() {
   if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f) {
     engine::Debug::LogWarning("InstancingLine spriteUV错误！");
     m_SpriteUV = Vector4(0, 0, 1, 1);
   }
-  return Vector4(m_SpriteUV.x + m_UVOffset.x * m_SpriteUV.z, m_SpriteUV.y + m_UVOffset.y * m_SpriteUV.w,
-                 m_SpriteUV.z * m_UVScale.x, m_SpriteUV.w * m_UVScale.y * length);
 }
 
-void InstancingLine::RecomputeUVParams() {
-  for (std::size_t i = 0; i < UVParams.size() && i < Matrices.size(); ++i) {
-    const engine::Matrix4x4& m = Matrices[i];
-    const float length = Vector3(m.m02, m.m12, m.m22).magnitude();
-    UVParams[i] = UVParamFor(length);
+Vector4 InstancingLine::UVParamFor(float length) {
+  RepairSpriteUV();
+  return uvSettings().For(length);
+}
+
+void InstancingLine::UVSettingsChanged() {
+  // The repair happens where the first entry would be computed, as an eager recompute does.
+  if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f && !m_UVParams.empty() && !Matrices.empty()) RepairSpriteUV();
+  if (InstancingLineMatGroup* group = m_Group) {
+    group->MemberUVChanged(*this);
+    m_UVParamsStale = true;
+    group->MarkUVParamsDirty();
+    return;
   }
-  if (InstancingLineManager* manager = InstancingLineManager::TryInstance()) manager->SetUVParamsDirty(*this);
+  RecomputeUVParams();
+  if (InstancingLineMatGroup* group = DirtyTarget()) group->MarkUVParamsDirty();
+}
+
+// The length of a segment is its matrix's scaled Z axis.
+void InstancingLine::RecomputeUVParams() const {
+  const UVSettings settings = uvSettings();
+  const std::size_t n = std::min(m_UVParams.size(), Matrices.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const engine::Matrix4x4& m = Matrices[i];
+    m_UVParams[i] = settings.For(Vector3(m.m02, m.m12, m.m22).magnitude());
+  }
+  m_UVParamsStale = false;
 }
 
 }  // namespace vg::worldrender

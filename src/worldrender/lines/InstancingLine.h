@@ -8,8 +8,14 @@
 // and the manager holds a registered line alive until it is unregistered. Changes of a
 // registered line reach its material group through dirty marks: geometry and width rebuild the
 // segment lists and dirty all three caches; colour only the colour cache; UV settings only the
-// UV cache. Main thread only.
+// UV cache. A registered line knows its group, so a setter marks it without a look-up; a line
+// whose material was swapped while registered still marks (and leaves) the group that draws it.
+//
+// A UV change of a line in its group only stores the value: the group's UV rebuild computes
+// the line's entries from the settings and the segment lengths it keeps beside its matrices,
+// and the line's own UVParams list catches up when it is read. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -34,7 +40,17 @@ class Sprite;
 
 namespace vg::worldrender {
 
+class InstancingLineMatGroup;
+
 class InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
+  // First, so that a UV change touches one or two cache lines of the line.
+  InstancingLineMatGroup* m_Group = nullptr;  // set by the group while the line is a member
+  std::uint32_t m_GroupIndex = 0;             // the line's place among the group's members
+  mutable bool m_UVParamsStale = false;
+  engine::Vector2 m_UVOffset{0, 0};
+  engine::Vector2 m_UVScale{1, 1};
+  engine::Vector4 m_SpriteUV{0, 0, 1, 1};
+
  public:
   static constexpr float kMinSegmentLength = 0.001f;
   static constexpr float kMinWidth = 0.001f;
@@ -51,10 +67,14 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   engine::Ref<engine::Material> Material;
   std::vector<engine::Vector3> Positions;
   std::vector<engine::Matrix4x4> Matrices;
-  std::vector<engine::Vector4> UVParams;
   std::vector<engine::Vector4> Colors;
 
   const engine::Ref<engine::Mesh>& mesh() const { return m_Mesh; }
+  // One entry per segment: (U offset, V offset, U scale, V scale × segment length).
+  const std::vector<engine::Vector4>& UVParams() const;
+  // The lists replaced as given (the group's caches are marked); for code that writes them.
+  void SetMatrices(std::vector<engine::Matrix4x4> matrices);
+  void SetUVParams(std::vector<engine::Vector4> uvParams);
 
   // Registers with the manager (made on demand) under the priority; a second call changes
   // nothing, not even the priority.
@@ -93,18 +113,36 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   void SetSprite(engine::Ref<engine::Sprite> sprite);
 
  private:
+  friend class InstancingLineMatGroup;
+  friend class InstancingLineManager;
+  // The settings of the UV parameters, copied out for a rebuild that computes many entries.
+  struct UVSettings {
+    engine::Vector2 offset, scale;
+    engine::Vector4 spriteUV;
+    engine::Vector4 For(float length) const {
+      return {spriteUV.x + offset.x * spriteUV.z, spriteUV.y + offset.y * spriteUV.w, spriteUV.z * scale.x,
+              spriteUV.w * scale.y * length};
+    }
+  };
+  UVSettings uvSettings() const { return {m_UVOffset, m_UVScale, m_SpriteUV}; }
+
   engine::Vector4 UVParamFor(float length);
-  void RecomputeUVParams();
+  void RepairSpriteUV();
+  // After a UV setting changed: the entries now (a line outside its group) or at the group's
+  // rebuild and the next read.
+  void UVSettingsChanged();
+  void RecomputeUVParams() const;
   void SpriteUVFromSprite();
   void MarkAllDirty();
+  // The group that draws the line, else the group of its material (null without either).
+  InstancingLineMatGroup* DirtyTarget() const;
 
   engine::Ref<engine::Mesh> m_Mesh;
   float m_LineWidth = 0.1f;
   engine::Color m_LineColor{1, 1, 1, 1};
-  engine::Vector2 m_UVOffset{0, 0};
-  engine::Vector2 m_UVScale{1, 1};
   engine::Ref<engine::Sprite> m_Sprite;
-  engine::Vector4 m_SpriteUV{0, 0, 1, 1};
+  // Read through UVParams(), which first brings it up to date with the settings.
+  mutable std::vector<engine::Vector4> m_UVParams;
 };
 
 }  // namespace vg::worldrender

@@ -90,8 +90,10 @@ void InstancingLineManager::Unregister(const std::shared_ptr<InstancingLine>& li
   // Keeps the line alive until the group has let it go.
   const std::shared_ptr<InstancingLine> held = std::move(it->second);
   m_AllLines.erase(it);
-  if (!line->Material) return;
-  auto group = m_Groups.find(line->Material.GetInstanceID());
+  // The group the line is a member of, even when its material was swapped meanwhile.
+  InstancingLineMatGroup* member = line->m_Group != nullptr ? line->m_Group : GroupOf(*line);
+  if (member == nullptr) return;
+  auto group = m_Groups.find(member->material().GetInstanceID());
   if (group == m_Groups.end()) return;
   if (group->second->RemoveLine(line.get()) == 0) {
     std::erase(m_Sorted, group->second.get());

@@ -38,36 +38,66 @@ void Concatenate(std::vector<T>& cache, const std::vector<InstancingLine*>& line
 InstancingLineMatGroup::InstancingLineMatGroup(engine::Ref<engine::Material> material, int priority)
     : m_Material(std::move(material)), m_Priority(priority) {}
 
+InstancingLineMatGroup::~InstancingLineMatGroup() {
+  for (InstancingLine* line : m_Lines) line->m_Group = nullptr;
+}
+
 bool InstancingLineMatGroup::AddLine(InstancingLine* line) {
   if (line == nullptr || Contains(line)) return false;
+  line->m_Group = this;
+  line->m_GroupIndex = static_cast<std::uint32_t>(m_Lines.size());
   m_Lines.push_back(line);
+  m_Members.emplace_back();
   MarkAllDirty();
   return true;
 }
 
 int InstancingLineMatGroup::RemoveLine(InstancingLine* line) {
-  auto it = std::find(m_Lines.begin(), m_Lines.end(), line);
-  if (it != m_Lines.end()) {
-    m_Lines.erase(it);
-    if (!m_Lines.empty()) MarkAllDirty();
-  }
+  if (!Contains(line)) return LineCount();
+  const std::size_t at = line->m_GroupIndex;
+  m_Lines.erase(m_Lines.begin() + static_cast<std::ptrdiff_t>(at));
+  m_Members.erase(m_Members.begin() + static_cast<std::ptrdiff_t>(at));
+  for (std::size_t i = at; i < m_Lines.size(); ++i) m_Lines[i]->m_GroupIndex = static_cast<std::uint32_t>(i);
+  line->m_Group = nullptr;
+  if (!m_Lines.empty()) MarkAllDirty();
   return LineCount();
 }
 
+void InstancingLineMatGroup::MemberUVChanged(const InstancingLine& line) {
+  Member& member = m_Members[line.m_GroupIndex];
+  const InstancingLine::UVSettings uv = line.uvSettings();
+  member.base = uv.For(1.0f);
+  member.fromSettings = true;
+}
+
+void InstancingLineMatGroup::MemberUVWritten(const InstancingLine& line) {
+  m_Members[line.m_GroupIndex].fromSettings = false;
+}
+
+// A line belongs to one group at most, and knows which.
 bool InstancingLineMatGroup::Contains(const InstancingLine* line) const {
-  return std::find(m_Lines.begin(), m_Lines.end(), line) != m_Lines.end();
+  return line != nullptr && line->m_Group == this;
 }
 
 void InstancingLineMatGroup::RebuildIfDirty() {
   if (m_MatricesDirty) {
     m_SharedMesh = nullptr;
     Concatenate(m_Matrices, m_Lines, &InstancingLine::Matrices);
-    for (const InstancingLine* line : m_Lines) m_SharedMesh = line->mesh();
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+      const InstancingLine* line = m_Lines[i];
+      m_SharedMesh = line->mesh();
+      m_Members[i].first = first;
+      m_Members[i].count = static_cast<std::uint32_t>(line->Matrices.size());
+      first += m_Members[i].count;
+    }
+    m_SegmentLengths.clear();
+    for (const engine::Matrix4x4& m : m_Matrices) m_SegmentLengths.push_back(engine::Vector3(m.m02, m.m12, m.m22).magnitude());
     m_MatricesDirty = false;
     ++m_Rebuilds.matrices;
   }
   if (m_UVParamsDirty) {
-    Concatenate(m_UVParams, m_Lines, &InstancingLine::UVParams);
+    RebuildUVParams();
     m_UVParamsDirty = false;
     ++m_Rebuilds.uvParams;
   }
@@ -78,26 +108,49 @@ void InstancingLineMatGroup::RebuildIfDirty() {
   }
 }
 
+// One pass over the members, in order, without visiting the lines that follow their settings.
+void InstancingLineMatGroup::RebuildUVParams() {
+  const auto computed = [this](const Member& member) {
+    return member.fromSettings && std::size_t{member.first} + member.count <= m_SegmentLengths.size();
+  };
+  // Sized first and written in place: the array usually keeps its size from frame to frame.
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+    total += computed(m_Members[i]) ? m_Members[i].count : m_Lines[i]->UVParams().size();
+  }
+  m_UVParams.resize(total);
+  engine::Vector4* out = m_UVParams.data();
+  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+    const Member& member = m_Members[i];
+    if (computed(member)) {
+      const float* length = m_SegmentLengths.data() + member.first;
+      for (std::uint32_t k = 0; k < member.count; ++k) {
+        *out++ = engine::Vector4(member.base.x, member.base.y, member.base.z, member.base.w * length[k]);
+      }
+    } else {
+      const std::vector<engine::Vector4>& own = m_Lines[i]->UVParams();
+      out = std::copy(own.begin(), own.end(), out);
+    }
+  }
+}
+
 void InstancingLineMatGroup::Draw() {
   RebuildIfDirty();
   const std::size_t n = m_Matrices.size();
   if (n == 0 || !m_SharedMesh) return;
   for (std::size_t start = 0; start < n; start += BatchSize) {
     const std::size_t count = std::min<std::size_t>(BatchSize, n - start);
-    std::copy_n(m_Matrices.begin() + static_cast<std::ptrdiff_t>(start), count, m_MatrixBuffer.begin());
     // The three caches are rebuilt from the same members, so they have one length; a shorter
-    // one (a line changed its lists behind the group's back) leaves its tail as it was.
-    const auto copy = [&](const std::vector<engine::Vector4>& from, std::array<engine::Vector4, BatchSize>& to) {
-      if (start >= from.size()) return;
-      std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(start), std::min(count, from.size() - start), to.begin());
+    // one (a line changed its lists behind the group's back) gives a shorter array.
+    const auto slice = [&](const std::vector<engine::Vector4>& from) {
+      if (start >= from.size()) return std::span<const engine::Vector4>();
+      return std::span<const engine::Vector4>(from.data() + start, std::min(count, from.size() - start));
     };
-    copy(m_UVParams, m_UVBuffer);
-    copy(m_Colors, m_ColorBuffer);
     m_Block.Clear();
-    m_Block.SetVectorArray(BaseColorId(), std::span<const engine::Vector4>(m_ColorBuffer.data(), count));
-    m_Block.SetVectorArray(UVParamsId(), std::span<const engine::Vector4>(m_UVBuffer.data(), count));
+    m_Block.SetVectorArray(BaseColorId(), slice(m_Colors));
+    m_Block.SetVectorArray(UVParamsId(), slice(m_UVParams));
     engine::Graphics::DrawMeshInstanced(m_SharedMesh, 0, m_Material,
-                                        std::span<const engine::Matrix4x4>(m_MatrixBuffer.data(), count),
+                                        std::span<const engine::Matrix4x4>(m_Matrices.data() + start, count),
                                         &m_Block);
   }
 }
@@ -107,11 +160,11 @@ void InstancingLineMatGroup::FallbackDraw(const engine::Ref<engine::Material>& f
   for (const InstancingLine* line : m_Lines) {
     if (!line->mesh()) continue;
     fallback->SetMainTexture(m_Material ? m_Material->mainTexture() : nullptr);
-    const std::size_t n = std::min({line->Matrices.size(), line->Colors.size(), line->UVParams.size()});
+    const std::size_t n = std::min({line->Matrices.size(), line->Colors.size(), line->UVParams().size()});
     for (std::size_t i = 0; i < n; ++i) {
       m_Block.Clear();
       m_Block.SetVector(BaseColorId(), line->Colors[i]);
-      m_Block.SetVector(UVParamsId(), line->UVParams[i]);
+      m_Block.SetVector(UVParamsId(), line->UVParams()[i]);
       engine::Graphics::DrawMesh(line->mesh(), line->Matrices[i], fallback, 0, nullptr, 0, &m_Block);
     }
   }

@@ -1,10 +1,11 @@
 #pragma once
 // The lines of one material: the concatenation of its members' segment lists, cached in three
 // caches (matrices, UV parameters, colours) that rebuild separately when their flag is up, and
-// drawn in instanced batches of at most BatchSize. Buffers and the property block are the
-// group's own and reused every frame. Main thread only.
+// drawn in instanced batches of at most BatchSize: each batch hands its slice of the caches to
+// the draw, which copies it, so no second buffer holds the same bytes. The property block is the
+// group's own and reused every frame. A member line points back at its group (cleared when it
+// leaves or the group goes). Main thread only.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ class InstancingLineMatGroup {
   static constexpr int BatchSize = 1023;
 
   InstancingLineMatGroup(engine::Ref<engine::Material> material, int priority);
+  ~InstancingLineMatGroup();
+  InstancingLineMatGroup(const InstancingLineMatGroup&) = delete;
+  InstancingLineMatGroup& operator=(const InstancingLineMatGroup&) = delete;
 
   const engine::Ref<engine::Material>& material() const { return m_Material; }
   int priority() const { return m_Priority; }
@@ -62,20 +66,35 @@ class InstancingLineMatGroup {
   const std::vector<engine::Vector4>& cachedColors() const { return m_Colors; }
 
  private:
+  friend class InstancingLine;
+  // What the UV rebuild needs of a member, kept here so that it walks no line: the entries of
+  // a segment of length d are (base.x, base.y, base.z, base.w × d) while fromSettings holds;
+  // otherwise (a list written as it stands, or one made before the line joined) the line's own
+  // list is copied. first and count place its segments in the matrices cache.
+  struct Member {
+    engine::Vector4 base;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    bool fromSettings = false;
+  };
+  void MemberUVChanged(const InstancingLine& line);
+  void MemberUVWritten(const InstancingLine& line);
+  void RebuildUVParams();
+
   engine::Ref<engine::Material> m_Material;
   int m_Priority = 0;
   std::vector<InstancingLine*> m_Lines;
+  std::vector<Member> m_Members;  // beside m_Lines, index by index
   bool m_MatricesDirty = true;
   bool m_UVParamsDirty = true;
   bool m_ColorsDirty = true;
   std::vector<engine::Matrix4x4> m_Matrices;
   std::vector<engine::Vector4> m_UVParams;
   std::vector<engine::Vector4> m_Colors;
+  // The length of each cached segment (its matrix's scaled Z axis), kept with the matrices.
+  std::vector<float> m_SegmentLengths;
   engine::Ref<engine::Mesh> m_SharedMesh;
   engine::MaterialPropertyBlock m_Block;
-  std::array<engine::Matrix4x4, BatchSize> m_MatrixBuffer{};
-  std::array<engine::Vector4, BatchSize> m_UVBuffer{};
-  std::array<engine::Vector4, BatchSize> m_ColorBuffer{};
   RebuildCounts m_Rebuilds;
 };
 

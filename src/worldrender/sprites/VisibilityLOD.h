@@ -37,6 +37,20 @@ enum class ChildVisibilityMode { Layer = 0, ScenodeActive = 1 };
 enum class AppliedHiddenState { None = 0, Layer = 1, ScenodeActive = 2 };
 
 class VisibilityLOD final : public engine::Behaviour {
+  // What every scheduled test reads, together, so that a test touches few cache lines.
+  int m_ScheduledInterval = 0;
+  int m_ScheduledBucket = -1;
+  bool m_IsVisible = true;
+  bool m_IsFullyVisible = true;
+  bool m_BoundsValid = false;
+  std::uint64_t m_BoundsPoseVersion = 0;
+  engine::Bounds m_WorldBounds;
+  engine::Vector3 m_BoundsLocalCenter;
+  engine::Vector3 m_BoundsLocalSize;
+  std::int64_t m_TestCount = 0;
+  std::int64_t m_LastTestFrame = -1;
+  engine::Ref<engine::Camera> m_CachedCamera;
+
  public:
   static constexpr int MinCheckInterval = 1;
   static constexpr int MaxCheckInterval = 30;
@@ -94,18 +108,9 @@ class VisibilityLOD final : public engine::Behaviour {
   void RestoreHiddenState();
   void SaveStates();
 
-  bool m_IsVisible = true;
-  bool m_IsFullyVisible = true;
-  engine::Ref<engine::Camera> m_CachedCamera;
-
-  bool m_BoundsValid = false;
-  engine::Bounds m_WorldBounds;
   engine::Vector3 m_BoundsPosition;
   engine::Quaternion m_BoundsRotation;
   engine::Vector3 m_BoundsScale;
-  engine::Vector3 m_BoundsLocalCenter;
-  engine::Vector3 m_BoundsLocalSize;
-  std::uint64_t m_BoundsPoseVersion = 0;
 
   template <class T, class V>
   using SavedStates = std::unordered_map<engine::InstanceId, std::pair<engine::Ref<T>, V>>;
@@ -113,11 +118,7 @@ class VisibilityLOD final : public engine::Behaviour {
   SavedStates<engine::Scenode, int> m_SavedLayers;
   SavedStates<engine::Scenode, bool> m_SavedActive;
 
-  int m_ScheduledInterval = 0;
-  int m_ScheduledBucket = -1;
   AppliedHiddenState m_Applied = AppliedHiddenState::None;
-  std::int64_t m_TestCount = 0;
-  std::int64_t m_LastTestFrame = -1;
 };
 
 }  // namespace vg::worldrender

@@ -6,6 +6,10 @@
 // moves to a random bucket of its new interval (tested at its next turn there). Frustum planes
 // are computed once per camera per frame.
 //
+// A bucket is a dense array of raw component pointers, each beside a pin of its object's
+// memory (Ref::Pin), so the walk asks only the object's destroyed flag: it never visits the
+// reference bookkeeping of 20 000 scattered objects. A dropped entry lets its memory go.
+//
 // The state belongs to the running runtime, so a new runtime starts empty. A hidden driver
 // node "VisibilityLODRuntime" (kept across scene loads) runs ProcessFrame every frame.
 // Main thread only.
@@ -52,8 +56,13 @@ class VisibilityLODRuntime {
   static int BucketEntryCount(int interval);
   static std::int64_t planeComputations();
 
+  // The lists of one bucket (defined with the scheduler's state).
+  struct Bucket;
+
  private:
-  static void ProcessBucket(std::vector<engine::Ref<VisibilityLOD>>& bucket);
+  static void ProcessBucket(Bucket& bucket);
+  static void Prefetch(const VisibilityLOD& lod);
+  static void PrefetchNode(const VisibilityLOD& lod);
 };
 
 }  // namespace vg::worldrender

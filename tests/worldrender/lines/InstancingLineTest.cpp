@@ -162,19 +162,46 @@ TEST_F(InstancingLineTest, EachKindOfChangeRebuildsOnlyItsOwnCache) {
   EXPECT_EQ(Group().cachedColors()[0], Vector4(1, 0, 0, 1));
 }
 
+// A UV change of a line in its group is computed by the group's rebuild; the line's own list
+// agrees once read, entry by entry and at the right place among the other members' entries.
+TEST_F(InstancingLineTest, ScrolledLinesAgreeWithTheGroupCacheEntryByEntry) {
+  std::shared_ptr<InstancingLine> first = MakeLine(2);
+  std::shared_ptr<InstancingLine> second = InstancingLineManager::Instance()->GetLine();
+  second->Material = material;
+  second->SetPositions(std::vector<Vector3>{{0, 0, 3}, {0, 0, 5}, {0, 0, 9}});
+  second->Register(0);
+  std::shared_ptr<InstancingLine> third = MakeLine(1, 10);
+  Step();
+  second->SetUVOffset({0.5f, 0.25f});
+  second->SetUVScale({1, 2});
+  third->SetUVOffset({0, 0.75f});
+  Step();
+  std::vector<Vector4> joined;
+  for (const InstancingLine* line : Group().lines()) {
+    joined.insert(joined.end(), line->UVParams().begin(), line->UVParams().end());
+  }
+  EXPECT_EQ(Group().cachedUVParams(), joined);
+  EXPECT_EQ(second->UVParams(), (std::vector<Vector4>{{0.5f, 0.25f, 1, 4}, {0.5f, 0.25f, 1, 8}}));
+  EXPECT_EQ(third->UVParams(), (std::vector<Vector4>{{0, 0.75f, 1, 1}}));
+  // Read before any frame, the list is already up to date.
+  first->SetUVOffset({0, 0.5f});
+  EXPECT_EQ(first->UVParams(), (std::vector<Vector4>{{0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}}));
+  EXPECT_EQ(Group().rebuildCounts().matrices, 1);
+}
+
 TEST_F(InstancingLineTest, SegmentListsSkipZeroLengthPairsAndStayEqualInLength) {
   std::shared_ptr<InstancingLine> line = InstancingLine::Create();
   line->SetLineWidth(0.0001f);
   line->SetPositions(std::vector<Vector3>{{1, 0, 1}, {1, 0, 1}, {1, 0, 4}});
   ASSERT_EQ(line->Matrices.size(), 1u);
-  EXPECT_EQ(line->UVParams.size(), 1u);
+  EXPECT_EQ(line->UVParams().size(), 1u);
   EXPECT_EQ(line->Colors.size(), 1u);
   const engine::Matrix4x4& m = line->Matrices[0];
   EXPECT_EQ(m.MultiplyPoint3x4({0, 0, 0}), Vector3(1, 0, 2.5f));
   // Z along the segment scaled to its length, X across at the least width.
   EXPECT_EQ(m.MultiplyPoint3x4({0, 0, 0.5f}), Vector3(1, 0, 4));
   EXPECT_NEAR(Vector3(m.m00, m.m10, m.m20).magnitude(), InstancingLine::kMinWidth, 1e-7);
-  EXPECT_EQ(line->UVParams[0], Vector4(0, 0, 1, 3));
+  EXPECT_EQ(line->UVParams()[0], Vector4(0, 0, 1, 3));
 
   line->AddSegment({2, 0, 4}, {2, 0, 6});
   EXPECT_EQ(line->Matrices.size(), 3u) << "the last point joins the new start";
@@ -246,19 +273,56 @@ TEST_F(InstancingLineTest, TheManagerHoldsARegisteredLineItsOwnerDropped) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(InstancingLineTest, ALineMarksAndLeavesTheGroupItJoinedEvenAfterItsMaterialWasSwapped) {
+  InstancingLineManager& manager = *InstancingLineManager::Instance();
+  std::shared_ptr<InstancingLine> kept = MakeLine(1, 0);
+  std::shared_ptr<InstancingLine> swapped = MakeLine(2, 1);
+  Step();
+  swapped->Material = MakeMaterial("Other");
+  // The group that draws the line takes its change.
+  swapped->SetUVOffset({0, 0.5f});
+  Step();
+  EXPECT_EQ(Group().cachedUVParams().back(), Vector4(0, 0.5f, 1, 1));
+  swapped->Unregister();
+  EXPECT_EQ(Group().LineCount(), 1);
+  EXPECT_FALSE(Group().Contains(swapped.get()));
+  swapped.reset();
+  Frames(2);
+  ASSERT_EQ(Draws(DrawKind::MeshInstanced).size(), 1u);
+  EXPECT_EQ(Draws(DrawKind::MeshInstanced)[0]->instanceCount(), 1);
+  EXPECT_EQ(manager.RegisteredLineCount(), 1);
+}
+
+TEST_F(InstancingLineTest, LinesOutliveTheirDestroyedManagerAndStillTakeChanges) {
+  std::shared_ptr<InstancingLine> line = InstancingLine::Create();
+  line->Material = material;
+  line->SetPositions(std::vector<Vector3>{{0, 0, 0}, {2, 0, 0}});
+  line->Register(0);
+  engine::Ref<engine::Scenode> managerNode(InstancingLineManager::Instance()->node());
+  // The manager's lines would die with it but this handle: the line must forget its group.
+  engine::Object::Destroy(managerNode.Get());
+  Frames(2);
+  line->SetUVOffset({0, 0.25f});
+  line->SetLineColor({1, 0, 0, 1});
+  line->SetLineWidth(0.5f);
+  EXPECT_EQ(line->UVParams().at(0), Vector4(0, 0.25f, 1, 2));
+  line->Register(0);
+  EXPECT_EQ(InstancingLineManager::Instance()->RegisteredLineCount(), 1);
+}
+
 TEST_F(InstancingLineTest, AZeroSpriteRectangleIsRepairedWithAWarning) {
   std::shared_ptr<InstancingLine> line = InstancingLine::Create();
   line->SetSpriteUV({0.5f, 0.5f, 0, 0});
   line->SetPositions(std::vector<Vector3>{{0, 0, 0}, {0, 0, 2}});
   EXPECT_EQ(logs->Count("InstancingLine spriteUV错误！"), 1);
   EXPECT_EQ(line->SpriteUV(), Vector4(0, 0, 1, 1));
-  EXPECT_EQ(line->UVParams[0], Vector4(0, 0, 1, 2));
+  EXPECT_EQ(line->UVParams()[0], Vector4(0, 0, 1, 2));
 
   engine::Ref<engine::Texture2D> texture = engine::Texture2D::Create(256, 128);
   line->SetSprite(engine::Sprite::Create(texture, engine::Rect(64, 32, 128, 64), {0.5f, 0.5f}));
   EXPECT_EQ(line->SpriteUV(), Vector4(0.25f, 0.25f, 0.5f, 0.5f));
   line->SetUVOffset({1, 1});
-  EXPECT_EQ(line->UVParams[0], Vector4(0.75f, 0.75f, 0.5f, 1));
+  EXPECT_EQ(line->UVParams()[0], Vector4(0.75f, 0.75f, 0.5f, 1));
 }
 
 TEST_F(InstancingLineTest, ColourStringsParseOrGiveOpaqueWhite) {
