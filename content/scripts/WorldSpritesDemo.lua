@@ -49,6 +49,17 @@ function WorldSpritesDemo.Start()
   renderer.sharedMaterial = material
   near:CollectChildren()
   far:CollectChildren()
+  -- An instanced quad beside the towers, drawn three quarters filled and flipped.
+  local quad = Component(content, "Quad", "QuadMeshSprite")
+  if quad ~= nil then
+    quad:SetSprite("firstpkg/ui/atlas/common:gem")
+    quad:SetHexColor("#ffcc00")
+    quad.spriteSize = { x = 2, y = 2 }
+    quad.fillDirection = FillDirection.Radial360
+    quad.fillAmount = 0.75
+    quad.flipX = true
+    quad.orderInLayer = 3
+  end
 
   local lines = {}
   for i = 1, LINES do
