@@ -33,17 +33,10 @@ RectTransform* RectCarriedBy(Scenode* node) {
 void SetAnchoredPositionOfRect(RectTransform* rect, float x, float y) { LuaHelper::SetAnchoredPosition(rect, x, y); }
 void SetAnchoredPositionOfNode(Scenode* object, float x, float y) { LuaHelper::SetAnchoredPosition(object, x, y); }
 
-void LeftHalfFitter(Scenode* object, RectTransform* scrollView, int itemCount) {
-  LuaHelper::ScrollViewLeftHalfFitter(object, scrollView, itemCount);
-}
-void LeftHalfFitterOfNode(Scenode* object, Scenode* scrollView, int itemCount) {
-  LuaHelper::ScrollViewLeftHalfFitter(object, RectCarriedBy(scrollView), itemCount);
-}
-void RightHalfFitter(Scenode* object, RectTransform* scrollView, int itemCount) {
-  LuaHelper::ScrollViewRightHalfFitter(object, scrollView, itemCount);
-}
-void RightHalfFitterOfNode(Scenode* object, Scenode* scrollView, int itemCount) {
-  LuaHelper::ScrollViewRightHalfFitter(object, RectCarriedBy(scrollView), itemCount);
+// A fitter given the scroll view's node.
+template <void (*Fit)(Scenode*, RectTransform*, int)>
+void FitterOfNode(Scenode* object, Scenode* scrollView, int itemCount) {
+  Fit(object, RectCarriedBy(scrollView), itemCount);
 }
 }  // namespace
 
@@ -67,8 +60,10 @@ void BindHelperLayoutTypes() {
       .Static<Bound<&LuaHelper::GetCanvasOrder>>("GetCanvasOrder")
       .Static<Bound<&LuaHelper::SetCanvasGroupVisibleAndBlock>>("SetCanvasGroupVisibleAndBlock")
       .Static<Bound<&LuaHelper::SetGroupPadding>>("SetGroupPadding")
-      .Static<Bound<&LeftHalfFitterOfNode>, Bound<&LeftHalfFitter>>("ScrollViewLeftHalfFitter")
-      .Static<Bound<&RightHalfFitterOfNode>, Bound<&RightHalfFitter>>("ScrollViewRightHalfFitter")
+      .Static<Bound<&FitterOfNode<&LuaHelper::ScrollViewLeftHalfFitter>>, Bound<&LuaHelper::ScrollViewLeftHalfFitter>>(
+          "ScrollViewLeftHalfFitter")
+      .Static<Bound<&FitterOfNode<&LuaHelper::ScrollViewRightHalfFitter>>, Bound<&LuaHelper::ScrollViewRightHalfFitter>>(
+          "ScrollViewRightHalfFitter")
       .Static<&LuaHelper::GetResolution>("GetResolution")
       .Static<&LuaHelper::GetGlobleScaleRate>("GetGlobleScaleRate")
       .Static<&LuaHelper::GetDeviceWidth>("GetDeviceWidth")

@@ -42,11 +42,6 @@ local layout = {
      return same(got[1], v2(0, 0)) .. same(got[2], v2(1, 1)) .. same(got[3], v2(0, 0)) .. same(got[4], v2(0, 0)) ..
             same(got[5], v2(400, 300)) .. same(got[6], {x = 0, y = 0, z = 0})
    end},
-  {"SetFullScenePivot gives the object and its parent a rect",
-   function()
-     local parent = node(nil, true) local n = node(parent, true) LuaHelper.SetFullScenePivot(n)
-     return rectOf(parent) ~= nil and rectOf(n) ~= nil
-   end, true},
   {"SetFullPivot stretches the anchors and copies the parent's size delta",
    function()
      local n = placed() LuaHelper.SetFullPivot(n)
@@ -54,24 +49,32 @@ local layout = {
      return {rect.anchorMin, rect.anchorMax, rect.sizeDelta, v2(rect.width, rect.height)}
    end,
    function(got) return same(got[1], v2(0, 0)) .. same(got[2], v2(1, 1)) .. same(got[3], v2(400, 300)) .. same(got[4], v2(800, 600)) end},
-  {"SetFullPivot gives the object and its parent a rect",
+  {"SetFullPivot and SetFullScenePivot give the object and its parent a rect",
    function()
-     local parent = node(nil, true) local n = node(parent, true) LuaHelper.SetFullPivot(n)
-     return rectOf(parent) ~= nil and rectOf(n) ~= nil
+     local given = true
+     for _, full in ipairs({LuaHelper.SetFullPivot, LuaHelper.SetFullScenePivot}) do
+       local parent = node(nil, true) local n = node(parent, true) full(n)
+       given = given and rectOf(parent) ~= nil and rectOf(n) ~= nil
+     end
+     return given
    end, true},
   {"SetCustomUI sets position, scale, transparency below and the sibling index",
    function()
      local n = node(frame) node(n) local image = LuaHelper.GetAndAttachComponent(node(node(n)), "Image")
      node(frame) local last = node(frame)
      LuaHelper.SetCustomUI(last, {x = 1, y = 2, z = 0}, {x = 2, y = 2, z = 1}, 0.25, 0)
-     local image2 = LuaHelper.GetAndAttachComponent(node(last), "Image")
+     local below = {}
+     for _, kind in ipairs({"Image", "Text", "RawImage"}) do below[#below + 1] = LuaHelper.GetAndAttachComponent(node(node(last)), kind) end
      LuaHelper.SetCustomUI(last, {x = 1, y = 2, z = 0}, {x = 2, y = 2, z = 1}, 0.25, -1)
-     return {last.localPosition, last.localScale, image2.color.a, image.color.a, last:GetSiblingIndex()}
+     local alphas = {}
+     for _, graphic in ipairs(below) do alphas[#alphas + 1] = graphic.color.a end
+     return {last.localPosition, last.localScale, alphas, image.color.a, last:GetSiblingIndex()}
    end,
    function(got)
+     local a = got[3]
      return same(got[1], {x = 1, y = 2, z = 0}) .. same(got[2], {x = 2, y = 2, z = 1}) ..
-            check(near(got[3], 0.25), "alpha below " .. got[3]) .. check(near(got[4], 1), "another's image faded") ..
-            check(got[5] == 0, "sibling index " .. got[5])
+            check(#a == 3 and near(a[1], 0.25) and near(a[2], 0.25) and near(a[3], 0.25), "alphas below " .. table.concat(a, " ")) ..
+            check(near(got[4], 1), "another's image faded") .. check(got[5] == 0, "sibling index " .. got[5])
    end},
   {"SetRectTransformAxis takes the parent rect's size, anchors kept",
    function()
