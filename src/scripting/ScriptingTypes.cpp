@@ -69,6 +69,7 @@ void RegisterScriptingTypes() {
   BindWidgetTypes();
   BindDeviceTypes();
   BindHelperObjectTypes();
+  BindHelperLayoutTypes();
   BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

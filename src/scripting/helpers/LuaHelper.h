@@ -14,6 +14,10 @@
 //
 // Its transforms family sets positions, rotations and scales from plain numbers.
 //
+// Its UI layout family sizes and places rects, sorts canvases, pads layout groups, fits half-screen
+// grids and reads the UI scale from the canvas scalers of the scene nodes "UICanvas" and
+// "UIRoot". A rect the function cannot do without is an error naming what is missing.
+//
 // Its device and performance family: overriding the performance level to one of its three
 // values, the current level's name, the frame-level option of the player's settings and the
 // shader warm-up's queue and switches; its window family sets a panel's AsynLoad by name; its
@@ -25,11 +29,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
+#include "engine/scene/Scenode.h"
 
 namespace vg::engine {
+class CanvasGroup;
 class Component;
+class RectTransform;
 class Scenode;
 }  // namespace vg::engine
 
@@ -155,6 +163,69 @@ class LuaHelper {
   static engine::Vector3 ClickPosition();
   // The world bounds' size of the mesh renderer on the child found by name; zero without one.
   static engine::Vector3 GetMeshRenderBound(Scenode* transform, std::string_view name);
+
+  // ---- UI layout ----
+  // The node's component of type T, added first when it has none; not reachable from Lua.
+  template <class T>
+  static T* GetAndAttachComponent(Scenode& node) {
+    if (T* own = node.GetComponent<T>()) return own;
+    return node.AddComponent<T>();
+  }
+  // Gives the object and its parent a rect when they lack one, stretches the object's anchors
+  // over the whole parent and copies the parent's size delta. Raises without a parent.
+  static void SetFullPivot(Scenode* object);
+  // The same start, then pinned to the parent's left and top edges with no inset and no size,
+  // then stretched: a rect that exactly fills its parent. Raises without a parent.
+  static void SetFullScenePivot(Scenode* object);
+  // Local position and scale, the transparency of every image, text and raw image below, then
+  // the sibling index (only with a rect and an index of 0 or more).
+  static void SetCustomUI(Scenode* transform, const engine::Vector3& position, const engine::Vector3& scale,
+                          float transparency, int siblingIndex);
+  // Resizes the rect, anchors kept, to the parent rect's width and height.
+  static void SetRectTransformAxis(Scenode* object);
+  static void SetRectTransformAxisOfHorizontal(Scenode* object, float width);
+  static void SetRectTransformSize(Scenode* object, float width, float height);
+  static void SetAnchoredPositionX(Scenode* object, float x);
+  static void SetAnchoredPositionY(Scenode* object, float y);
+  static void SetAnchoredPosition(Scenode* object, float x, float y);
+  static void SetAnchoredPosition(engine::RectTransform* rect, float x, float y);
+  // Size delta (0, 0).
+  static void SetSizeDelta(Scenode* object);
+  // One component of the size delta of the node's UI image, the other kept; nothing (0) without
+  // an image.
+  static void SetImageHeight(NodeRef object, float height);
+  static void SetImageWidth(NodeRef object, float width);
+  static float GetImageHeight(NodeRef object);
+  static float GetImageWidth(NodeRef object);
+  // The node's own canvas switched to its own sorting at that order; nothing without a canvas.
+  static void SetCanvasOrder(NodeRef object, int order);
+  // The sorting order of a canvas sorting on its own, else 0.
+  static int GetCanvasOrder(NodeRef object);
+  // Alpha 1 or 0; raycasts blocked and interaction allowed both as `visible`.
+  static void SetCanvasGroupVisibleAndBlock(engine::CanvasGroup* group, bool visible);
+  // The padding of the node's grid, else horizontal, else vertical layout group.
+  static void SetGroupPadding(Scenode* object, int left, int right, int top, int bottom);
+  // The cell width of the grid on `object` for `itemCount` cells across half the device width,
+  // inside a scroll view on the left (its left and right offsets taken off) or on the right (its
+  // right offset taken off); the cell height is kept.
+  static void ScrollViewLeftHalfFitter(Scenode* object, engine::RectTransform* scrollView, int itemCount);
+  static void ScrollViewRightHalfFitter(Scenode* object, engine::RectTransform* scrollView, int itemCount);
+  // From the canvas scaler of "UICanvas": its reference resolution; reference height over the
+  // screen's height; the screen's width and height in reference units.
+  static engine::Vector2 GetResolution();
+  static float GetGlobleScaleRate();
+  static float GetDeviceWidth();
+  static float GetDeviceHeight();
+  // On the canvas scaler of "UIRoot": the screen match mode (0 match width or height, 1 expand,
+  // 2 shrink) and, for mode 0, the match (0 width, 1 height).
+  static void SetCanvasMatchMode(int mode, int matchWidthOrHeightNumber);
+  // The text of option `index` of the node's dropdown; "" for a negative index, a missing node or
+  // no dropdown. An index past the last option raises.
+  static std::string GetDropDownVal(NodeRef object, int index);
+  // The selected index; 0 without a dropdown.
+  static int GetDropDownValSelectIndex(Scenode* object);
+  // Selects option 0.
+  static void ResetDropDown(NodeRef object);
 
   // PerformanceSuggestion::OverridePerformanceLevel with High 3, Mid 2 or Low 1.
   static void OverridePerformanceSettings_High();

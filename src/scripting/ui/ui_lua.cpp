@@ -268,7 +268,8 @@ void BindUiTypes() {
   BindClass<engine::Button, Behaviour>("Button").Property<&ButtonOnClick>("onClick");
   BindClass<engine::InputField, Behaviour>("InputField");
   BindClass<PageSwiper, Behaviour>("PageSwiper");
-  BindClass<engine::Canvas, engine::Component>("Canvas").Property<&engine::Canvas::isRootCanvas>("isRootCanvas");
+  // A behaviour, so that its script class wins over Behaviour for a canvas pushed as a component.
+  BindClass<engine::Canvas, Behaviour>("Canvas").Property<&engine::Canvas::isRootCanvas>("isRootCanvas");
   BindClass<engine::RectTransform, engine::Component>("RectTransform");
 
   BindUiWindowTypes();

@@ -61,6 +61,8 @@ void BindDeviceTypes();
 // LuaHelper's objects and transforms families (wrap/helpers_lua.cpp), after BindDeviceTypes, which
 // registers the class.
 void BindHelperObjectTypes();
+// LuaHelper's UI layout family (scripting/wrap/helper_layout_lua.cpp), after BindHelperObjectTypes.
+void BindHelperLayoutTypes();
 // LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
 // registered the class.
 void BindLuaHelperSaveTypes();

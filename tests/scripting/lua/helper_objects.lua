@@ -6,49 +6,13 @@
 --     "" (blank)
 --     Panel (RectTransform) -> Item1, Item2, Item3 (each with a RectTransform)
 --     Hidden (inactive, with a child)
--- Each family is a table of {name, call, expected}; `expected` is a value, a node, a vector
--- {x, y, z} or a function that checks the result and returns "" or what went wrong.
+-- Each family is a table of cases (helper_cases.lua); `expected` may also be a node.
 -- run() returns "" when every case passes, else one line per failure; after_frame() checks what
 -- only the end of the frame carries out.
 local M = {}
-local failures = {}
-local function fail(what) failures[#failures + 1] = what end
-
-local function near(a, b) return math.abs(a - b) < 1e-3 end
-local function vecText(v)
-  if type(v) ~= "table" and type(v) ~= "userdata" then return tostring(v) end
-  return string.format("(%.4f, %.4f, %.4f)", v.x, v.y, v.z)
-end
-local function isVector(v) return type(v) == "table" and v.x ~= nil and v.y ~= nil and v.z ~= nil and v[1] == nil end
+local near, same, check = HelperCases.near, HelperCases.same, HelperCases.check
 -- Angles compared on the circle.
 local function sameAngle(a, b) local d = (a - b) % 360 return d < 1e-2 or d > 360 - 1e-2 end
-
-local function same(got, expected)
-  if type(expected) == "function" then return expected(got) end
-  if isVector(expected) then
-    if type(got) ~= "table" then return "expected " .. vecText(expected) .. ", got " .. tostring(got) end
-    if near(got.x, expected.x) and near(got.y, expected.y) and near(got.z, expected.z) then return "" end
-    return "expected " .. vecText(expected) .. ", got " .. vecText(got)
-  end
-  if type(expected) == "number" and type(got) == "number" then
-    if near(got, expected) then return "" end
-  elseif got == expected then
-    return ""
-  end
-  return "expected " .. tostring(expected) .. ", got " .. tostring(got)
-end
-
-local function runTable(family, cases)
-  for _, case in ipairs(cases) do
-    local ok, got = pcall(case[2])
-    if not ok then
-      fail(family .. ": " .. case[1] .. ": error " .. tostring(got))
-    else
-      local problem = same(got, case[3])
-      if problem ~= "" then fail(family .. ": " .. case[1] .. ": " .. problem) end
-    end
-  end
-end
 
 -- A fresh node for a case that changes what it is given.
 local fresh = 0
@@ -59,7 +23,6 @@ local function node(parent, x, y, z)
   return made
 end
 local function vec(x, y, z) return {x = x, y = y, z = z} end
-local function check(condition, text) if condition then return "" end return text end
 
 -- Kept for after_frame().
 local emptied, emptiedByMethod, scripted
@@ -303,31 +266,23 @@ local names = {
 }
 
 function M.run()
-  failures = {}
-  for _, name in ipairs(names) do
-    if type(LuaHelper[name]) ~= "function" then fail("names: LuaHelper." .. name .. " is missing") end
-  end
-  if type(root.DestroyAllChildren) ~= "function" then fail("names: the DestroyAllChildren method is missing") end
+  local run = HelperCases.newRun()
+  run.names(names)
+  if type(root.DestroyAllChildren) ~= "function" then run.fail("names: the DestroyAllChildren method is missing") end
   -- The guards first: the camera case below makes a main camera.
-  for _, missing in ipairs({{"nil", nil}, {"destroyed", dead}}) do
-    local cases = {}
-    for _, case in ipairs(guarded) do
-      cases[#cases + 1] = {case[1], function() return case[2](missing[2]) end, case[3]}
-    end
-    runTable("guard (" .. missing[1] .. ")", cases)
-  end
-  runTable("objects", objects)
-  runTable("transforms", transforms)
-  return table.concat(failures, "\n")
+  run.guards(guarded, dead)
+  run.cases("objects", objects)
+  run.cases("transforms", transforms)
+  return run.text()
 end
 
 function M.after_frame()
-  failures = {}
-  if emptied.childCount ~= 0 then fail("DestroyAllChildren left " .. emptied.childCount) end
-  if emptiedByMethod.childCount ~= 0 then fail("the DestroyAllChildren method left " .. emptiedByMethod.childCount) end
-  if scripted:GetComponent("LuaBehaviour") ~= nil then fail("DestoryLuaBehavior left a LuaBehaviour") end
-  if scripted:GetComponent("RectTransform") == nil then fail("DestoryLuaBehavior took another component") end
-  return table.concat(failures, "\n")
+  local run = HelperCases.newRun()
+  if emptied.childCount ~= 0 then run.fail("DestroyAllChildren left " .. emptied.childCount) end
+  if emptiedByMethod.childCount ~= 0 then run.fail("the DestroyAllChildren method left " .. emptiedByMethod.childCount) end
+  if scripted:GetComponent("LuaBehaviour") ~= nil then run.fail("DestoryLuaBehavior left a LuaBehaviour") end
+  if scripted:GetComponent("RectTransform") == nil then run.fail("DestoryLuaBehavior took another component") end
+  return run.text()
 end
 
 return M
