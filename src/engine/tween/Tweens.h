@@ -64,7 +64,8 @@ class Tweens {
   static Tween LocalMoveX(Scenode* node, float end, float duration);
   static Tween LocalMoveY(Scenode* node, float end, float duration);
   static Tween LocalMoveZ(Scenode* node, float end, float duration);
-  // Local Euler angles, in degrees, interpolated component by component.
+  // World or local Euler angles, in degrees, interpolated component by component.
+  static Tween Rotate(Scenode* node, Vector3 endEuler, float duration);
   static Tween LocalRotate(Scenode* node, Vector3 endEuler, float duration);
   // The world or local rotation, along the shorter arc (slerp).
   static Tween RotateQuaternion(Scenode* node, Quaternion end, float duration);
