@@ -12,6 +12,7 @@
 #include "worldrender/renderers/QuadMeshSpriteLoaderMgr.h"
 #include "worldrender/renderers/RendererTypes.h"
 #include "worldrender/renderers/TextRendererTypes.h"
+#include "worldrender/sprites/BillboardTypes.h"
 #include "worldrender/sprites/VisibilityLODRuntime.h"
 
 namespace vg::worldrender {
@@ -27,6 +28,7 @@ void RegisterWorldRenderServices() {
   RegisterCameraStackTypes();
   RegisterInstancingLineTypes();
   RegisterVisibilityLODTypes();
+  RegisterBillboardTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,
