@@ -63,6 +63,7 @@ void RegisterScriptingTypes() {
   BindWorldRendererTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
+  BindWorldPlaneCameraTypes();
   BindWorldLineTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();

@@ -46,6 +46,9 @@ void BindWorldRendererTypes();
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
+// The plane camera, its settings, the field-of-view adaptors and the swirl path
+// (scripting/wrap/world_plane_camera_lua.cpp).
+void BindWorldPlaneCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
 void BindDeviceTypes();
