@@ -2,7 +2,8 @@
 -- The plane camera (two settings entries; it starts with the second) looks down on its ground
 -- plane, and its adaptor keeps a 51-degree horizontal view: on the default 1920 x 1080 screen the
 -- demo says the vertical angle it gave the camera. Once the controller has taken its settings,
--- the demo stores the limit polygon back into them.
+-- the demo stores the limit polygon back into them. Three billboards, turned every which way at
+-- the start, face the main camera from the next camera update on; the demo says so once.
 local CamerasDemo = {}
 
 -- Where the plane camera starts, looking down on its ground.
@@ -19,6 +20,15 @@ function CamerasDemo.Start()
   local planeNode = content:FindChild("PlaneCamera")
   planeNode.position = CamerasDemo.START
   planeNode.eulerAngles = CamerasDemo.START_ANGLES
+  CamerasDemo.billboards = {}
+  for i = 1, 3 do
+    local node = content:FindChild("Billboard" .. i)
+    if node ~= nil then
+      node.position = { x = 40 + 10 * i, y = 2, z = 40 }
+      node.eulerAngles = { x = 20 * i, y = 70 * i, z = 10 * i }
+      CamerasDemo.billboards[#CamerasDemo.billboards + 1] = node
+    end
+  end
   content:SetActive(true)
   CamerasDemo.content = content
   CamerasDemo.plane = planeNode:GetComponent("CameraController")
@@ -28,12 +38,27 @@ function CamerasDemo.Start()
 
   -- The orthographic overview and its move controller go here.
 
-  -- The billboards go here.
-
   CamerasDemo.stage = "plane"
 end
 
+-- Whether every billboard looks the way the main camera looks.
+local function BillboardsFaceTheMainCamera()
+  local main = Scenode.Find("Main Camera")
+  if main == nil or #CamerasDemo.billboards == 0 then return false end
+  local want = main.forward
+  for _, node in ipairs(CamerasDemo.billboards) do
+    if node:IsNull() then return false end
+    local f = node.forward
+    if f.x * want.x + f.y * want.y + f.z * want.z < 0.9999 then return false end
+  end
+  return true
+end
+
 function CamerasDemo.Update()
+  if CamerasDemo.billboards ~= nil and not CamerasDemo.billboardsFaced and BillboardsFaceTheMainCamera() then
+    CamerasDemo.billboardsFaced = true
+    GLog.Info(string.format("[CamerasDemo] %d billboards face the main camera", #CamerasDemo.billboards))
+  end
   local stage = CamerasDemo.stage
   if stage == nil or stage == "done" then return end
   if stage == "plane" then

@@ -14,6 +14,7 @@
 #include "worldrender/renderers/RendererTypes.h"
 #include "worldrender/renderers/TextRendererTypes.h"
 #include "worldrender/sprites/SpriteComponentTypes.h"
+#include "worldrender/sprites/BillboardTypes.h"
 #include "worldrender/sprites/VisibilityLODRuntime.h"
 
 namespace vg::worldrender {
@@ -31,6 +32,7 @@ void RegisterWorldRenderServices() {
   RegisterInstancingLineTypes();
   RegisterVisibilityLODTypes();
   RegisterSpriteComponentTypes();
+  RegisterBillboardTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,
                                 [] { return &QuadMeshSpriteLoaderMgr::Ins(); });
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::LowSpriteAdvancedRenderer,

@@ -21,6 +21,7 @@
 // dependencies are done runs at once on the main thread inside Schedule.
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -83,7 +84,7 @@ class TransformJob final : public JobNode {
  public:
   TransformJob(const Job& job, TransformAccessArray& array)
       : JobNode(JobName<Job>()), m_Job(job), m_Array(&array),
-        m_DesiredJobCount(array.desiredJobCount()) {}
+        m_DesiredJobCount(array.desiredJobCount()), m_Running(array.runningBatches()) {}
 
   void Prepare() override {
     m_Groups = m_Array->Groups();
@@ -109,6 +110,7 @@ class TransformJob final : public JobNode {
   }
   int BatchCount() const override { return static_cast<int>(m_BatchStart.size()) - 1; }
   void RunBatch(int batch) override {
+    const RunningBatch running(m_Running);
     Job job = m_Job;
     const int firstGroup = m_BatchStart[static_cast<std::size_t>(batch)];
     const int endGroup = m_BatchStart[static_cast<std::size_t>(batch) + 1];
@@ -128,14 +130,12 @@ class TransformJob final : public JobNode {
     }
   }
   void RunInline() override {
-    // On the main thread, in index order: nothing runs beside it, so the grouping only serves
-    // for its list of live nodes (kept from the last job while the hierarchy stands still).
+    // On the main thread, in the batches' order as one batch: nothing runs beside it, and the
+    // grouping (kept from the last job while the hierarchy stands still) puts parents first.
     m_Groups = m_Array->Groups();
     m_Array = nullptr;
-    Job job = m_Job;
-    const auto& nodes = m_Groups->nodes;
-    const int count = static_cast<int>(nodes.size());
-    for (int i = 0; i < count; ++i) job.Execute(i, TransformAccess(nodes[static_cast<std::size_t>(i)]));
+    m_BatchStart = {0, m_Groups->GroupCount()};
+    RunBatch(0);
   }
 
  private:
@@ -144,6 +144,7 @@ class TransformJob final : public JobNode {
   const int m_DesiredJobCount;
   std::shared_ptr<const TransformGroups> m_Groups;
   std::vector<int> m_BatchStart;  // first group of each batch, then the group count
+  std::shared_ptr<std::atomic<int>> m_Running;
 };
 
 }  // namespace detail

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/log/Logger.h"
@@ -12,15 +14,20 @@ namespace vg::engine {
 
 namespace {
 
-const Scenode* RootOf(const Scenode* node) {
+const Scenode* RootOf(const Scenode* node, int* depth = nullptr) {
+  int levels = 0;
   for (const Scenode* parent = node->parent(); parent != nullptr; parent = parent->parent()) {
     node = parent;
+    ++levels;
   }
+  if (depth != nullptr) *depth = levels;
   return node;
 }
 
 // Groups the entries by root: `order` and `groupStart` stay empty when no two entries share one.
-void GroupByRoot(detail::TransformGroups& groups) {
+// Inside a group the entries run by depth, then by index: an entry's ancestors in the array run
+// before it, so a job that writes world poses sees its parents' new poses.
+void GroupByRoot(detail::TransformGroups& groups, const std::vector<int>& depths) {
   const int count = static_cast<int>(groups.roots.size());
   // Open addressing from root to group, sized to at most half full.
   const std::size_t slots = std::bit_ceil(static_cast<std::size_t>(std::max(count, 1)) * 2);
@@ -61,12 +68,23 @@ void GroupByRoot(detail::TransformGroups& groups) {
   for (int i = 0; i < count; ++i) {
     groups.order[static_cast<std::size_t>(next[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(i)])]++)] = i;
   }
+  for (std::size_t g = 0; g + 1 < groups.groupStart.size(); ++g) {
+    const auto first = groups.order.begin() + groups.groupStart[g];
+    const auto last = groups.order.begin() + groups.groupStart[g + 1];
+    if (last - first < 2) continue;
+    std::stable_sort(first, last, [&depths](int a, int b) {
+      return depths[static_cast<std::size_t>(a)] < depths[static_cast<std::size_t>(b)];
+    });
+  }
 }
 
 }  // namespace
 
 TransformAccessArray::TransformAccessArray(int capacity, int desiredJobCount)
-    : m_Capacity(std::max(capacity, 0)), m_DesiredJobCount(desiredJobCount), m_Created(true) {
+    : m_Capacity(std::max(capacity, 0)),
+      m_DesiredJobCount(desiredJobCount),
+      m_Created(true),
+      m_Running(std::make_shared<std::atomic<int>>(0)) {
   if (capacity < 0) {
     Debug::LogError(fmt::format("TransformAccessArray: capacity {} is negative; using 0", capacity));
   }
@@ -88,7 +106,8 @@ TransformAccessArray::TransformAccessArray(TransformAccessArray&& other) noexcep
       m_Created(other.m_Created),
       m_Version(other.m_Version),
       m_Pending(std::move(other.m_Pending)),
-      m_Groups(std::move(other.m_Groups)) {
+      m_Groups(std::move(other.m_Groups)),
+      m_Running(std::move(other.m_Running)) {
   other.m_Entries.clear();
   other.m_Capacity = 0;
   other.m_Created = false;
@@ -104,11 +123,50 @@ TransformAccessArray& TransformAccessArray::operator=(TransformAccessArray&& oth
     m_Version = other.m_Version + 1;
     m_Pending = std::move(other.m_Pending);
     m_Groups = std::move(other.m_Groups);
+    m_Running = std::move(other.m_Running);
     other.m_Entries.clear();
     other.m_Capacity = 0;
     other.m_Created = false;
   }
   return *this;
+}
+
+namespace {
+// The running-batch counter of the array whose job this thread is running a batch of.
+thread_local const std::atomic<int>* t_BatchOf = nullptr;
+
+[[noreturn]] void ChangedUnderJob(const char* operation, const char* why) {
+  std::fprintf(stderr, "TransformAccessArray.%s: the array changed while a job over it runs (%s)\n",
+               operation, why);
+  std::abort();
+}
+}  // namespace
+
+namespace detail {
+RunningBatch::RunningBatch(std::shared_ptr<std::atomic<int>> counter)
+    : m_Counter(std::move(counter)), m_Outer(t_BatchOf) {
+  if (!m_Counter) return;
+  m_Counter->fetch_add(1, std::memory_order_acq_rel);
+  t_BatchOf = m_Counter.get();
+}
+RunningBatch::~RunningBatch() {
+  if (!m_Counter) return;
+  t_BatchOf = m_Outer;
+  m_Counter->fetch_sub(1, std::memory_order_acq_rel);
+}
+}  // namespace detail
+
+void TransformAccessArray::CompleteBeforeChange([[maybe_unused]] const char* operation) {
+#ifndef NDEBUG
+  // Completing from inside the job's own batch would wait for itself.
+  if (m_Running && t_BatchOf == m_Running.get()) ChangedUnderJob(operation, "from inside that job");
+#endif
+  CompletePendingJob();
+#ifndef NDEBUG
+  if (m_Running && m_Running->load(std::memory_order_acquire) > 0) {
+    ChangedUnderJob(operation, "a job not chained to the array's pending job");
+  }
+#endif
 }
 
 bool TransformAccessArray::CheckCreated(const char* operation) const {
@@ -126,7 +184,7 @@ void TransformAccessArray::CompletePendingJob() {
 
 void TransformAccessArray::SetCapacity(int capacity) {
   if (!CheckCreated("capacity")) return;
-  CompletePendingJob();
+  CompleteBeforeChange("capacity");
   m_Capacity = std::max(capacity, length());
   m_Entries.reserve(static_cast<std::size_t>(m_Capacity));
 }
@@ -142,7 +200,7 @@ Scenode* TransformAccessArray::operator[](int index) const {
 
 void TransformAccessArray::Add(Scenode* transform) {
   if (!CheckCreated("Add")) return;
-  CompletePendingJob();
+  CompleteBeforeChange("Add");
   if (length() >= m_Capacity) SetCapacity(std::max(1, m_Capacity * 2));
   m_Entries.emplace_back(transform);
   Changed();
@@ -156,7 +214,7 @@ void TransformAccessArray::RemoveAtSwapBack(int index) {
                                 index, length()));
     return;
   }
-  CompletePendingJob();
+  CompleteBeforeChange("RemoveAtSwapBack");
   m_Entries[static_cast<std::size_t>(index)] = m_Entries.back();
   m_Entries.pop_back();
   Changed();
@@ -164,14 +222,14 @@ void TransformAccessArray::RemoveAtSwapBack(int index) {
 
 void TransformAccessArray::SetTransforms(std::span<Scenode* const> transforms) {
   if (!CheckCreated("SetTransforms")) return;
-  CompletePendingJob();
+  CompleteBeforeChange("SetTransforms");
   m_Entries.assign(transforms.begin(), transforms.end());
   m_Capacity = std::max(m_Capacity, length());
   Changed();
 }
 
 void TransformAccessArray::Dispose() {
-  CompletePendingJob();
+  CompleteBeforeChange("Dispose");
   m_Entries.clear();
   m_Entries.shrink_to_fit();
   m_Groups.reset();
@@ -208,12 +266,14 @@ std::shared_ptr<const detail::TransformGroups> TransformAccessArray::Groups() {
   groups->hierarchy = hierarchy;
   groups->nodes.resize(static_cast<std::size_t>(count));
   groups->roots.resize(static_cast<std::size_t>(count));
+  std::vector<int> depths(static_cast<std::size_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     Scenode* node = Live(i);
     groups->nodes[static_cast<std::size_t>(i)] = node;
-    groups->roots[static_cast<std::size_t>(i)] = node ? RootOf(node) : nullptr;
+    groups->roots[static_cast<std::size_t>(i)] =
+        node ? RootOf(node, &depths[static_cast<std::size_t>(i)]) : nullptr;
   }
-  GroupByRoot(*groups);
+  GroupByRoot(*groups, depths);
   m_Groups = groups;
   return groups;
 }

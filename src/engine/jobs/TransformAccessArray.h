@@ -11,14 +11,17 @@
 //
 // Main thread only. The array records the handle of the last job scheduled over it; Add,
 // RemoveAtSwapBack, SetTransforms, SetCapacity and Dispose complete that job before they change
-// anything, and a job scheduled over an array whose previous job is still pending runs after it
-// (a previous job that has finished is completed then, so its failure is not lost).
+// anything (debug builds abort with a message when a job changes its own array, or when a job
+// over the array still runs after that completion), and a job scheduled over an array whose
+// previous job is still pending runs after it (a previous job that has finished is completed
+// then, so its failure is not lost).
 //
 // Safety rules, which make transform jobs race-free:
 // - A job's Execute(index, transform) touches only its own entry (and reads the entry's parents).
-// - Entries that share a hierarchy root are run by the same batch, one after the other in index
-//   order, so a job that writes an entry and reads its parent chain never meets another worker
-//   writing a node of that hierarchy. Entries under different roots run in parallel.
+// - Entries that share a hierarchy root are run by the same batch, one after the other, parents
+//   first (by depth below the root, then in index order), so a job that writes an entry and reads
+//   its parent chain never meets another worker writing a node of that hierarchy, and sees the
+//   new poses of the entries above it. Entries under different roots run in parallel.
 // - While a job over the array is pending, the main thread does not change those transforms or
 //   their hierarchies (pose setters, SetParent, Destroy): complete the job first. The scene's
 //   setters do not check this. Two arrays that hold nodes of one hierarchy need their jobs
@@ -29,6 +32,7 @@
 // neither the array nor the scene's hierarchy changed (Scenode::HierarchyGeneration): a steady
 // array costs nothing per job to group.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -57,6 +61,19 @@ struct TransformGroups {
   int GroupCount() const {
     return order.empty() ? static_cast<int>(nodes.size()) : static_cast<int>(groupStart.size()) - 1;
   }
+};
+
+// Held while a batch of a job over an array runs (for the array's debug checks).
+class RunningBatch {
+ public:
+  explicit RunningBatch(std::shared_ptr<std::atomic<int>> counter);
+  ~RunningBatch();
+  RunningBatch(const RunningBatch&) = delete;
+  RunningBatch& operator=(const RunningBatch&) = delete;
+
+ private:
+  std::shared_ptr<std::atomic<int>> m_Counter;
+  const std::atomic<int>* m_Outer;
 };
 
 }  // namespace detail
@@ -101,11 +118,16 @@ class TransformAccessArray {
   // For the job types: the array as a job scheduled now sees it, and recording that job.
   std::shared_ptr<const detail::TransformGroups> Groups();
   void SetPendingJob(JobHandle handle) { m_Pending = std::move(handle); }
+  // The count of batches of jobs over the array running now.
+  const std::shared_ptr<std::atomic<int>>& runningBatches() const { return m_Running; }
   // The entry's node when alive (main thread).
   Scenode* Live(int index) const { return m_Entries[static_cast<std::size_t>(index)].Get(); }
 
  private:
   bool CheckCreated(const char* operation) const;
+  // Completes the pending job before a change. Debug builds abort with a message when the change
+  // comes from inside a job over the array, or a job over it still runs afterwards.
+  void CompleteBeforeChange(const char* operation);
   void Changed() { ++m_Version; }
 
   std::vector<Ref<Scenode>> m_Entries;
@@ -115,6 +137,7 @@ class TransformAccessArray {
   std::uint64_t m_Version = 0;
   JobHandle m_Pending;
   std::shared_ptr<const detail::TransformGroups> m_Groups;
+  std::shared_ptr<std::atomic<int>> m_Running;
 };
 
 }  // namespace vg::engine

@@ -280,6 +280,10 @@ Tween Tweens::LocalRotateQuaternion(Scenode* node, Quaternion end, float duratio
   return TargetTween(node, end, duration, [](Scenode& n) { return n.localRotation(); },
                      [](Scenode& n, const Quaternion& q) { n.SetLocalRotation(q); });
 }
+Tween Tweens::Rotate(Scenode* node, Vector3 end, float duration) {
+  return TargetTween(node, end, duration, [](Scenode& n) { return n.eulerAngles(); },
+                     [](Scenode& n, const Vector3& v) { n.SetEulerAngles(v); });
+}
 Tween Tweens::LocalRotate(Scenode* node, Vector3 end, float duration) {
   return TargetTween(node, end, duration, [](Scenode& n) { return n.localEulerAngles(); },
                      [](Scenode& n, const Vector3& v) { n.SetLocalEulerAngles(v); });

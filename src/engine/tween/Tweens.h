@@ -64,7 +64,8 @@ class Tweens {
   static Tween LocalMoveX(Scenode* node, float end, float duration);
   static Tween LocalMoveY(Scenode* node, float end, float duration);
   static Tween LocalMoveZ(Scenode* node, float end, float duration);
-  // Local Euler angles, in degrees, interpolated component by component.
+  // World or local Euler angles, in degrees, interpolated component by component.
+  static Tween Rotate(Scenode* node, Vector3 endEuler, float duration);
   static Tween LocalRotate(Scenode* node, Vector3 endEuler, float duration);
   // Local Euler angles turning the shortest way: each angle goes to the end angle moved by whole
   // turns to within 180 degrees of where it starts (350 to 0 turns 10 degrees, not 350).

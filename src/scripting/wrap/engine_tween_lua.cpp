@@ -173,6 +173,9 @@ Core Move(engine::Scenode* node, Vector3 end, float duration) { return Handle(Tw
 Core LocalMove(engine::Scenode* node, Vector3 end, float duration) {
   return Handle(Tweens::LocalMove(node, end, CheckDuration(duration)));
 }
+Core Rotate(engine::Scenode* node, Vector3 euler, float duration) {
+  return Handle(Tweens::Rotate(node, euler, CheckDuration(duration)));
+}
 Core LocalRotate(engine::Scenode* node, Vector3 euler, float duration) {
   return Handle(Tweens::LocalRotate(node, euler, CheckDuration(duration)));
 }
@@ -377,6 +380,7 @@ void BindEngineTweenTypes() {
       .Static<&NodeFloat<&Tweens::LocalMoveX>>("LocalMoveX")
       .Static<&NodeFloat<&Tweens::LocalMoveY>>("LocalMoveY")
       .Static<&NodeFloat<&Tweens::LocalMoveZ>>("LocalMoveZ")
+      .Static<&Rotate>("Rotate")
       .Static<&LocalRotate>("LocalRotate")
       .Static<&RotateQuaternion>("RotateQuaternion")
       .Static<&LocalRotateQuaternion>("LocalRotateQuaternion")

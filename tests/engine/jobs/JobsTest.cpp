@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -109,7 +110,8 @@ TEST_F(JobsTest, RotationOfTenThousandRootsEqualsTheSerialLoop) {
 }
 
 // Parents and children both in the array (in shuffled order, several levels deep), each entry
-// reading its parent chain: the same poses as running the entries one by one in index order.
+// reading its parent chain: the same poses as running the entries one by one, parents first and
+// otherwise in index order.
 TEST_F(JobsTest, NestedHierarchiesEqualTheSerialLoop) {
   auto build = [](std::vector<Scenode*>& out) {
     for (int tree = 0; tree < 300; ++tree) {
@@ -155,9 +157,17 @@ TEST_F(JobsTest, NestedHierarchiesEqualTheSerialLoop) {
   threads.Dispose();
 
   LiftJob serialJob{{}, heights, {}};
-  for (int i = 0; i < static_cast<int>(serialShuffled.size()); ++i) {
-    serialJob.Execute(i, TransformAccess(serialShuffled[static_cast<std::size_t>(i)]));
-  }
+  std::vector<int> serialOrder(serialShuffled.size());
+  std::iota(serialOrder.begin(), serialOrder.end(), 0);
+  auto depth = [](const Scenode* n) {
+    int d = 0;
+    for (; n->parent() != nullptr; n = n->parent()) ++d;
+    return d;
+  };
+  std::stable_sort(serialOrder.begin(), serialOrder.end(), [&](int a, int b) {
+    return depth(serialShuffled[static_cast<std::size_t>(a)]) < depth(serialShuffled[static_cast<std::size_t>(b)]);
+  });
+  for (int i : serialOrder) serialJob.Execute(i, TransformAccess(serialShuffled[static_cast<std::size_t>(i)]));
   for (std::size_t i = 0; i < shuffled.size(); ++i) {
     SCOPED_TRACE(i);
     ExpectSamePose(*shuffled[i], *serialShuffled[i]);
@@ -220,6 +230,77 @@ TEST_F(JobsTest, ArrayChangesCompleteThePendingJobFirst) {
     EXPECT_EQ(extra->localRotation(), Quaternion::identity);  // added after the job, untouched
   }
 }
+
+// A job writing world rotations over children listed before their parents: each parent runs
+// first, so every entry ends at the written world rotation (a child written first would be
+// turned again with its parent). Inline and on the workers.
+TEST_F(JobsTest, ParentsRunBeforeTheirChildrenInsideAHierarchy) {
+  struct FaceJob : IJobParallelForTransform<FaceJob> {
+    Quaternion rotation;
+    void Execute(int, TransformAccess transform) { transform.SetRotation(rotation); }
+  };
+  const Quaternion facing = Quaternion::Euler(20, 135, 0);
+  for (int trees : {100, 1500}) {
+    SCOPED_TRACE(trees);
+    std::vector<Scenode*> entries;
+    for (int t = 0; t < trees; ++t) {
+      Scenode* parent = Scenode::Create("parent").Get();
+      parent->SetLocalRotation(Quaternion::Euler(0, static_cast<float>(t % 90), 30));
+      Scenode* child = Scenode::Create("child", parent).Get();
+      Scenode* grandchild = Scenode::Create("grandchild", child).Get();
+      entries.insert(entries.end(), {grandchild, child, parent});
+    }
+    TransformAccessArray array(entries);
+    FaceJob{{}, facing}.Schedule(array).Complete();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      ASSERT_NEAR(Quaternion::Angle(entries[i]->rotation(), facing), 0.0f, 1e-2f) << "entry " << i;
+    }
+  }
+}
+
+// Complete on the main thread takes queued batches itself: with every worker held inside a
+// batch until the main thread has run one, the job still finishes.
+TEST_F(JobsTest, CompleteRunsQueuedBatchesOnTheMainThread) {
+  struct HoldJob : IJobParallelFor<HoldJob> {
+    std::atomic<bool>* mainRan;
+    std::thread::id main;
+    NativeArray<int> ranOnMain;
+    void Execute(int index) {
+      if (std::this_thread::get_id() == main) {
+        ranOnMain[index] = 1;
+        mainRan->store(true);
+        return;
+      }
+      // A bound on the hold, so a fault fails the test instead of hanging it.
+      for (long spin = 0; spin < 2'000'000'000L && !mainRan->load(); ++spin) std::this_thread::yield();
+    }
+  };
+  std::atomic<bool> mainRan{false};
+  constexpr int kCount = 4 * JobWorkers::kInlineItems;
+  NativeArray<int> ranOnMain(kCount, Allocator::TempJob);
+  HoldJob{{}, &mainRan, std::this_thread::get_id(), ranOnMain}.Schedule(kCount, 1).Complete();
+  EXPECT_TRUE(mainRan.load());
+  int onMain = 0;
+  for (int v : ranOnMain) onMain += v;
+  EXPECT_GE(onMain, 1);
+  ranOnMain.Dispose();
+}
+
+#ifndef NDEBUG
+// A job that changes its own array is stopped in debug builds with a message naming the change.
+TEST_F(JobsTest, AJobChangingItsOwnArrayAbortsInDebugBuilds) {
+  struct GrowJob : IJobParallelForTransform<GrowJob> {
+    TransformAccessArray* array;
+    void Execute(int, TransformAccess) { array->Add(nullptr); }
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<Scenode*> nodes = MakeRoots(3);
+  TransformAccessArray array(nodes);
+  const GrowJob grow{{}, &array};
+  EXPECT_DEATH(grow.Schedule(array).Complete(),
+               "TransformAccessArray.Add: the array changed while a job over it runs");
+}
+#endif
 
 TEST_F(JobsTest, RemoveAtSwapBackMovesTheLastEntryIntoTheGap) {
   std::vector<Scenode*> nodes = MakeRoots(4);

@@ -141,6 +141,21 @@ TEST_F(TweenTest, TargetTweensDieWithTheirTargetAndByKillTarget) {
   EXPECT_FALSE(rotate.IsActive());
 }
 
+TEST_F(TweenTest, RotateTurnsTheWorldAnglesUnderATurnedParent) {
+  engine::Ref<engine::Scenode> parent = engine::Scenode::Create("Turntable");
+  engine::Ref<engine::Scenode> child = engine::Scenode::Create("Arrow");
+  child->SetParent(parent.Get());
+  parent->SetLocalEulerAngles({0, 0, 30});
+  Tween rotate = Tweens::Rotate(child.Get(), {0, 0, 90}, 1.0f).SetEase(Ease::Linear);
+  Advance(0.5);
+  EXPECT_NEAR(child->eulerAngles().z, 60, 1e-2);  // from the world 30 it started at
+  EXPECT_NEAR(child->localEulerAngles().z, 30, 1e-2);
+  Advance(0.6);
+  EXPECT_NEAR(child->eulerAngles().z, 90, 1e-2);
+  EXPECT_FALSE(rotate.IsActive());
+  engine::Object::Destroy(parent.Get());
+}
+
 TEST_F(TweenTest, PathAndUnscaledTime) {
   engine::Ref<engine::Scenode> node = engine::Scenode::Create("Walker");
   Tween path = Tweens::Path(node.Get(), {{10, 0, 0}, {10, 10, 0}}, 2.0f).SetEase(Ease::Linear);
