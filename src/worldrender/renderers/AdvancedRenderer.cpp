@@ -184,8 +184,10 @@ bool AdvancedRenderer::ColorNeedsGeometry() const {
   return false;
 }
 
+std::string AdvancedRenderer::DoTrackedName() const { return node() != nullptr ? node()->GetName() : std::string("?"); }
+
 void AdvancedRenderer::QueueDirty() {
-  if (!m_DirtyQueued && m_TrackSlot >= 0) CameraRenderTracker::QueueDirty(this);
+  if (needsQueue()) CameraRenderTracker::QueueDirty(this);
 }
 
 void AdvancedRenderer::SetVerticesDirty() {
