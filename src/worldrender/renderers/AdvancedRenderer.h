@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/object/Object.h"
@@ -32,6 +33,8 @@ class VertexHelper;
 }  // namespace vg::engine
 
 namespace vg::worldrender {
+
+class IMeshModifier;
 
 class AdvancedRenderer : public engine::Behaviour, public ITrackedRenderer {
  public:
@@ -105,6 +108,9 @@ class AdvancedRenderer : public engine::Behaviour, public ITrackedRenderer {
   void ApplyWorkerMesh();
   // Whether a modifier on the node needs a geometry rebuild for a colour change.
   bool ColorNeedsGeometry() const;
+  // The node's mesh modifiers in component order, looked up again only after the node's
+  // components changed.
+  const std::vector<IMeshModifier*>& Modifiers() const;
 
   engine::Ref<engine::Material> m_Material;
   engine::Color m_Color{1, 1, 1, 1};
@@ -123,6 +129,9 @@ class AdvancedRenderer : public engine::Behaviour, public ITrackedRenderer {
   bool m_ColorDirty = false;
   // Owned; see vertexHelper().
   engine::VertexHelper* m_VertexHelper = nullptr;
+  // Modifiers() and the node's component version it was taken at (none yet: the highest value).
+  mutable std::vector<IMeshModifier*> m_Modifiers;
+  mutable std::uint64_t m_ModifiersVersion = UINT64_MAX;
   // Puts a tracked renderer whose flag just went up on the tracker's dirty list.
   void QueueDirty();
   // The tracker's side: any flag up; a rebuild for the camera; the node's name for its log.
