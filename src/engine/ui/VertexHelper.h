@@ -55,7 +55,8 @@ class VertexHelper {
 
   void AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1,
                const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent);
-  void AddVert(const Vector3& position, Color32 color, const Vector4& uv0) {
+  // By value: the caller's fresh values travel in registers, not through memory.
+  void AddVert(Vector3 position, Color32 color, Vector4 uv0) {
     m_Positions.push_back(position);
     m_Colors.push_back(color);
     m_Uv0.push_back(uv0);

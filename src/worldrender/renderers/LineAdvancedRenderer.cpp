@@ -32,7 +32,7 @@ std::vector<engine::Vector3>& ScratchPoints() {
   return points;
 }
 
-engine::Vector3 NormalizedOrZero(const engine::Vector3& v) {
+engine::Vector3 NormalizedOrZero(engine::Vector3 v) {
   const float length = v.magnitude();
   return length > kMinPieceLength ? v * (1.0f / length) : engine::Vector3();
 }
