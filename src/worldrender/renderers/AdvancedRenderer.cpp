@@ -258,7 +258,7 @@ void AdvancedRenderer::UpdateGeometry() {
   } else {
     m_VertexHelper->Clear();
   }
-  // By index: a modifier that changes the node's components refreshes the list under us.
+  // By index: should a modifier rebuild this renderer again, the list it refreshes may move.
   const std::vector<IMeshModifier*>& modifiers = Modifiers();
   for (std::size_t i = 0; i < modifiers.size(); ++i) modifiers[i]->ModifyMesh(*m_VertexHelper);
   ApplyWorkerMesh();
