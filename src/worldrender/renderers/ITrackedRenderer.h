@@ -1,9 +1,10 @@
 #pragma once
 // What CameraRenderTracker rebuilds before each camera: something with dirty flags that brings
 // itself up to date. The tracker calls the plain members here; a renderer supplies the private
-// hooks behind them (AdvancedRenderer is one). The tracker keeps its per-renderer bookkeeping here (the slot in its list,
-// whether the renderer is on its dirty list, the pass that last rebuilt it, whether the last
-// failure was logged), so it needs nothing else of the renderer. Main thread only.
+// hooks behind them (AdvancedRenderer is one). The tracker keeps its per-renderer bookkeeping
+// here (the slot in its list, whether the renderer is on its dirty list, the pass that last
+// rebuilt it, whether the last failure was logged), so it needs nothing else of the renderer.
+// Main thread only.
 
 #include <cstdint>
 #include <string>
