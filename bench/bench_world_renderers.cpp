@@ -7,8 +7,9 @@
 //
 //   BM_Burst1000: 500 nine-slice plates, 500 half-filled rings and 200 ribbons of 20 points, all
 //   changed, rebuilt by one camera's walk (36, 22 and 40 vertices each into their worker meshes);
-//   beside BM_HandWritten1000: a hand-written loop writing the same vertex arrays (positions,
-//   colours, texture coordinates and triangles) into reused buffers.
+//   beside BM_HandWritten1000: a hand-written loop writing the arrays those meshes end up with
+//   (positions, float colours, one set of four-component texture coordinates, triangles, and
+//   the bounds around the positions) into reused buffers.
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "engine/loop/Runtime.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -150,12 +154,36 @@ std::vector<worldrender::LineAdvancedRenderer*> MakeRibbons(const engine::Ref<en
   return ribbons;
 }
 
+// Whether a worker mesh holds what the hand-written loop writes for it: that many vertices and
+// triangle indices, one colour and one texture coordinate per vertex, no other streams.
+bool SameArrays(const engine::Mesh* mesh, int vertices, int indices) {
+  return mesh != nullptr && mesh->vertexCount() == vertices &&
+         static_cast<int>(mesh->GetIndicesView(0).size()) == indices &&
+         static_cast<int>(mesh->colors().size()) == vertices && mesh->GetUVDimension(0) == 4 &&
+         !mesh->HasVertexAttribute(1) && !mesh->HasVertexAttribute(2) && !mesh->HasVertexAttribute(3) &&
+         mesh->normals().empty() && mesh->tangents().empty();
+}
+
 void BM_Burst1000(benchmark::State& state) {
   RendererWorld world;
   for (int i = 0; i < kPlates; ++i) world.Add(Mode::Sliced, world.plate, {3, 1});
   for (int i = 0; i < kRings; ++i) world.Add(Mode::Circle, world.icon, {2, 2})->SetFillAmount(0.5f);
   const std::vector<worldrender::LineAdvancedRenderer*> ribbons = MakeRibbons(world.icon);
   world.Walk(1);
+  // The comparison holds only while both sides write the same arrays.
+  for (int i = 0; i < kPlates + kRings; ++i) {
+    const bool plate = i < kPlates;
+    if (!SameArrays(world.renderers[static_cast<std::size_t>(i)]->workerMesh(), plate ? 36 : 22, plate ? 54 : 60)) {
+      state.SkipWithError("a sprite's mesh differs from the hand-written arrays");
+      return;
+    }
+  }
+  for (worldrender::LineAdvancedRenderer* ribbon : ribbons) {
+    if (!SameArrays(ribbon->workerMesh(), 2 * kRibbonPoints, 6 * (kRibbonPoints - 1))) {
+      state.SkipWithError("a ribbon's mesh differs from the hand-written arrays");
+      return;
+    }
+  }
   const long long before = bench::Allocations();
   for (auto _ : state) {
     for (SpriteAdvancedRenderer* renderer : world.renderers) renderer->SetVerticesDirty();
@@ -167,12 +195,14 @@ void BM_Burst1000(benchmark::State& state) {
 BENCHMARK(BM_Burst1000)->Unit(benchmark::kMicrosecond);
 
 // The same arrays by hand: per plate nine quads over fixed slice edges, per ring a 20-step fan,
-// per ribbon a strip of two vertices a point with a mitred side offset.
+// per ribbon a strip of two vertices a point with a mitred side offset; each closed with its
+// bounds, as a mesh keeps them.
 struct Arrays {
   std::vector<Vector3> positions;
-  std::vector<engine::Color32> colours;
+  std::vector<engine::Color> colours;
   std::vector<Vector4> uv;
   std::vector<int> indices;
+  engine::Bounds bounds;
   void Clear() {
     positions.clear();
     colours.clear();
@@ -181,8 +211,16 @@ struct Arrays {
   }
   void Vert(Vector3 p, Vector4 t) {
     positions.push_back(p);
-    colours.push_back(engine::Color32(255, 255, 255, 255));
+    colours.push_back(engine::Color32(255, 255, 255, 255).ToColor());
     uv.push_back(t);
+  }
+  void Close() {
+    Vector3 lo = positions.front(), hi = lo;
+    for (const Vector3& p : positions) {
+      lo = Vector3::Min(lo, p);
+      hi = Vector3::Max(hi, p);
+    }
+    bounds.SetMinMax(lo, hi);
   }
 };
 
@@ -206,6 +244,7 @@ void BM_HandWritten1000(benchmark::State& state) {
           a.indices.insert(a.indices.end(), {start, start + 1, start + 2, start + 2, start + 3, start});
         }
       }
+      a.Close();
     }
     for (int m = 0; m < kRings; ++m) {
       Arrays& a = meshes[static_cast<std::size_t>(kPlates + m)];
@@ -217,6 +256,7 @@ void BM_HandWritten1000(benchmark::State& state) {
         a.Vert({c, 0, s}, {(c + 1) / 8, (s + 1) / 8, 0, 0});
       }
       for (int i = 1; i <= 20; ++i) a.indices.insert(a.indices.end(), {0, i, i + 1});
+      a.Close();
     }
     for (int m = 0; m < kRibbons; ++m) {
       Arrays& a = meshes[static_cast<std::size_t>(kPlates + kRings + m)];
@@ -237,6 +277,7 @@ void BM_HandWritten1000(benchmark::State& state) {
           a.indices.insert(a.indices.end(), {s0, s0 + 1, s0 + 2, s0 + 2, s0 + 1, s0 + 3});
         }
       }
+      a.Close();
     }
     benchmark::DoNotOptimize(meshes.data());
     benchmark::ClobberMemory();

@@ -329,6 +329,38 @@ TEST_F(AdvancedRendererTest, ColourOnlyRebuildsWithAnEffectKeepTheStream) {
   EXPECT_EQ(Vertices(renderer), 6);
 }
 
+// The effects a rebuild runs are the node's current ones: added after the renderer was built, or
+// destroyed (deferred or at once), they are seen by the very next rebuild.
+TEST_F(AdvancedRendererTest, EffectsAddedOrDestroyedAfterABuildTakePartInTheNextOne) {
+  MakeCamera("main", 0);
+  ProbeRenderer& renderer = MakeRenderer("Plate");
+  Step();
+  ASSERT_EQ(Vertices(renderer), 4);
+  auto* first = renderer.node()->AddComponent<CopyEffect>();
+  Step();
+  EXPECT_EQ(Vertices(renderer), 12) << "the quad's six stream vertices and their copies";
+  auto* second = renderer.node()->AddComponent<CopyEffect>();
+  Step();
+  EXPECT_EQ(Vertices(renderer), 24);
+  engine::Object::Destroy(first);
+  Step();
+  Step();
+  EXPECT_EQ(Vertices(renderer), 12) << "the destroyed effect is gone from the list";
+  engine::Object::DestroyImmediate(second);
+  renderer.SetVerticesDirty();
+  Step();
+  EXPECT_EQ(Vertices(renderer), 4);
+  renderer.SetColor(Color(0, 1, 0, 1));
+  Step();
+  ASSERT_EQ(renderer.colourAt.size(), 1u) << "no effect left: a colour pass";
+  renderer.node()->AddComponent<CopyEffect>();
+  Step();
+  renderer.SetColor(Color(1, 0, 0, 1));
+  Step();
+  EXPECT_EQ(renderer.colourAt.size(), 1u) << "the new copying effect needs the geometry for a colour change";
+  EXPECT_EQ(Vertices(renderer), 12);
+}
+
 // Effects and the pixels-per-unit modifier mark the renderer on enable, on disable and after the
 // Animation phase wrote their node.
 TEST_F(AdvancedRendererTest, EffectsMarkTheRendererOnTheirHooks) {

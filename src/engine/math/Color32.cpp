@@ -5,9 +5,15 @@
 namespace vg::engine {
 namespace {
 
+// 2^23: at this magnitude a float has no fraction left, so adding and taking it away again rounds
+// a value of 0..255 to the nearest integer, ties to even (the default rounding), as Mathf::Round
+// does, without a library call.
+constexpr float kRoundingBias = 8388608.0f;
+
 std::uint8_t ToByte(float channel) {
   if (channel != channel) return 0;
-  return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(channel) * 255.0f));
+  const float biased = Mathf::Clamp01(channel) * 255.0f + kRoundingBias;
+  return static_cast<std::uint8_t>(biased - kRoundingBias);
 }
 
 }  // namespace

@@ -83,8 +83,10 @@ void Mesh::SetColors(std::span<const Color> colors) {
 
 void Mesh::SetColors(std::span<const Color32> colors) {
   if (!CheckAttributeLength(colors.size(), "colors")) return;
-  m_Colors.resize(colors.size());
-  for (std::size_t i = 0; i < colors.size(); ++i) m_Colors[i] = colors[i].ToColor();
+  // Converted as they are appended: no default colours written first.
+  m_Colors.clear();
+  m_Colors.reserve(colors.size());
+  for (const Color32 colour : colors) m_Colors.push_back(colour.ToColor());
   Touch();
 }
 

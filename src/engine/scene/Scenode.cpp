@@ -399,10 +399,13 @@ Ref<Object> Scenode::MakeCopy(const InstantiatePlacement& where) const {
 
 void Scenode::AttachComponent(Component* component) {
   m_Components.push_back(component);
+  ++m_ComponentsVersion;
   component->AttachedToNode();
 }
 
-void Scenode::DetachComponent(Component* component) { std::erase(m_Components, component); }
+void Scenode::DetachComponent(Component* component) {
+  if (std::erase(m_Components, component) > 0) ++m_ComponentsVersion;
+}
 
 void Scenode::DestroyNow() {
   ObjectRegistry& registry = ObjectRegistry::Current();
@@ -411,6 +414,7 @@ void Scenode::DestroyNow() {
   for (auto it = components.rbegin(); it != components.rend(); ++it) registry.DestroyNow(**it);
   std::vector<Scenode*> children = m_Children;
   for (Scenode* child : children) registry.DestroyNow(*child);
+  if (!m_Components.empty()) ++m_ComponentsVersion;
   m_Components.clear();
   m_Children.clear();
   // Normally the watchers (the node's components) let go above; a list must never keep a dead node.

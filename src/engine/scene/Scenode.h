@@ -189,6 +189,9 @@ class Scenode final : public Object {
   template <class T>
   void GetComponentsInParent(bool includeInactive, std::vector<T*>& out) const;
   const std::vector<Component*>& components() const { return m_Components; }
+  // Goes up whenever a component is attached to or detached from this node, so that a list
+  // derived from the components (a query's result kept between frames) can tell it is stale.
+  std::uint64_t componentsVersion() const { return m_ComponentsVersion; }
 
  protected:
   void DestroyNow() override;
@@ -245,6 +248,7 @@ class Scenode final : public Object {
   Vector3 m_LocalScale{1, 1, 1};
   bool m_HasChanged = true;
   std::uint64_t m_PoseVersion = 0;
+  std::uint64_t m_ComponentsVersion = 0;
   // The watch this node tells of its changes (null when unwatched), its count of watchers there,
   // and whether it is on the watch's list now.
   PoseWatch* m_Watch = nullptr;

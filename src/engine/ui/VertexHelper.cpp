@@ -1,5 +1,7 @@
 #include "engine/ui/VertexHelper.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
@@ -9,7 +11,37 @@ namespace vg::engine {
 
 const UIVertex UIVertex::simpleVert{};
 
+namespace {
+
+// Bit for bit, so that a stream given -0 where the default is 0 is still kept.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool ExtrasAreDefault(const Vector4& uv1, const Vector4& uv2, const Vector4& uv3, const Vector3& normal,
+                      const Vector4& tangent) {
+  const UIVertex& d = UIVertex::simpleVert;
+  return Same(uv1, d.uv1) && Same(uv2, d.uv2) && Same(uv3, d.uv3) && Same(normal, d.normal) && Same(tangent, d.tangent);
+}
+
+}  // namespace
+
+VertexHelper::VertexHelper(VertexStreams streams) : m_Streams(streams), m_KeepExtra(streams == VertexStreams::All) {}
+
+void VertexHelper::KeepExtraStreams() {
+  const UIVertex& d = UIVertex::simpleVert;
+  const std::size_t count = m_Positions.size();
+  m_Uv1.assign(count, d.uv1);
+  m_Uv2.assign(count, d.uv2);
+  m_Uv3.assign(count, d.uv3);
+  m_Normals.assign(count, d.normal);
+  m_Tangents.assign(count, d.tangent);
+  m_KeepExtra = true;
+}
+
 void VertexHelper::Clear() {
+  m_KeepExtra = m_Streams == VertexStreams::All;
   m_Positions.clear();
   m_Colors.clear();
   m_Uv0.clear();
@@ -27,11 +59,12 @@ void VertexHelper::PopulateUIVertex(UIVertex& vertex, int i) const {
   vertex.position = m_Positions[k];
   vertex.color = m_Colors[k];
   vertex.uv0 = m_Uv0[k];
-  vertex.uv1 = m_Uv1[k];
-  vertex.uv2 = m_Uv2[k];
-  vertex.uv3 = m_Uv3[k];
-  vertex.normal = m_Normals[k];
-  vertex.tangent = m_Tangents[k];
+  const UIVertex& d = UIVertex::simpleVert;
+  vertex.uv1 = m_KeepExtra ? m_Uv1[k] : d.uv1;
+  vertex.uv2 = m_KeepExtra ? m_Uv2[k] : d.uv2;
+  vertex.uv3 = m_KeepExtra ? m_Uv3[k] : d.uv3;
+  vertex.normal = m_KeepExtra ? m_Normals[k] : d.normal;
+  vertex.tangent = m_KeepExtra ? m_Tangents[k] : d.tangent;
 }
 
 void VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
@@ -40,6 +73,10 @@ void VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
   m_Positions[k] = vertex.position;
   m_Colors[k] = vertex.color;
   m_Uv0[k] = vertex.uv0;
+  if (!m_KeepExtra) {
+    if (ExtrasAreDefault(vertex.uv1, vertex.uv2, vertex.uv3, vertex.normal, vertex.tangent)) return;
+    KeepExtraStreams();
+  }
   m_Uv1[k] = vertex.uv1;
   m_Uv2[k] = vertex.uv2;
   m_Uv3[k] = vertex.uv3;
@@ -50,6 +87,13 @@ void VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
 void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0,
                            const Vector4& uv1, const Vector4& uv2, const Vector4& uv3,
                            const Vector3& normal, const Vector4& tangent) {
+  if (!m_KeepExtra) {
+    if (ExtrasAreDefault(uv1, uv2, uv3, normal, tangent)) {
+      AddVert(position, color, uv0);
+      return;
+    }
+    KeepExtraStreams();
+  }
   m_Positions.push_back(position);
   m_Colors.push_back(color);
   m_Uv0.push_back(uv0);
@@ -60,22 +104,17 @@ void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4
   m_Tangents.push_back(tangent);
 }
 
-void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0) {
+void VertexHelper::AddDefaultExtras() {
   const UIVertex& d = UIVertex::simpleVert;
-  AddVert(position, color, uv0, d.uv1, d.uv2, d.uv3, d.normal, d.tangent);
+  m_Uv1.push_back(d.uv1);
+  m_Uv2.push_back(d.uv2);
+  m_Uv3.push_back(d.uv3);
+  m_Normals.push_back(d.normal);
+  m_Tangents.push_back(d.tangent);
 }
 
 void VertexHelper::AddVert(const UIVertex& v) {
   AddVert(v.position, v.color, v.uv0, v.uv1, v.uv2, v.uv3, v.normal, v.tangent);
-}
-
-void VertexHelper::AddTriangle(int idx0, int idx1, int idx2) {
-  const int count = currentVertCount();
-  auto valid = [count](int i) { return i >= 0 && i < count; };
-  if (!valid(idx0) || !valid(idx1) || !valid(idx2)) return;
-  m_Indices.push_back(idx0);
-  m_Indices.push_back(idx1);
-  m_Indices.push_back(idx2);
 }
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&verts)[4]) {
@@ -122,12 +161,15 @@ bool VertexHelper::FillMesh(Mesh& mesh) const {
   mesh.SetVertices(m_Positions);
   mesh.SetColors(std::span<const Color32>(m_Colors));
   mesh.SetUVs(0, std::span<const Vector4>(m_Uv0));
-  mesh.SetUVs(1, std::span<const Vector4>(m_Uv1));
-  mesh.SetUVs(2, std::span<const Vector4>(m_Uv2));
-  mesh.SetUVs(3, std::span<const Vector4>(m_Uv3));
-  mesh.SetNormals(m_Normals);
-  mesh.SetTangents(m_Tangents);
-  mesh.SetTriangles(m_Indices, 0);
+  if (m_KeepExtra) {
+    mesh.SetUVs(1, std::span<const Vector4>(m_Uv1));
+    mesh.SetUVs(2, std::span<const Vector4>(m_Uv2));
+    mesh.SetUVs(3, std::span<const Vector4>(m_Uv3));
+    mesh.SetNormals(m_Normals);
+    mesh.SetTangents(m_Tangents);
+  }
+  // The bounds once, after the triangles.
+  mesh.SetTriangles(m_Indices, 0, false);
   mesh.RecalculateBounds();
   return true;
 }

@@ -175,17 +175,29 @@ void AdvancedRenderer::Rebuild(engine::Camera*) {
 }
 
 bool AdvancedRenderer::ColorNeedsGeometry() const {
-  if (node() == nullptr) return false;
-  auto modifiers = core::ListPool<IMeshModifier*>::GetScoped();
-  node()->GetComponents<IMeshModifier>(*modifiers);
-  for (const IMeshModifier* modifier : *modifiers) {
+  for (const IMeshModifier* modifier : Modifiers()) {
     if (modifier->NeedsGeometryForColor()) return true;
   }
   return false;
 }
 
+const std::vector<IMeshModifier*>& AdvancedRenderer::Modifiers() const {
+  const engine::Scenode* self = node();
+  if (self == nullptr) {
+    m_Modifiers.clear();
+    m_ModifiersVersion = UINT64_MAX;
+  } else if (m_ModifiersVersion != self->componentsVersion()) {
+    m_Modifiers.clear();
+    self->GetComponents<IMeshModifier>(m_Modifiers);
+    m_ModifiersVersion = self->componentsVersion();
+  }
+  return m_Modifiers;
+}
+
+std::string AdvancedRenderer::DoTrackedName() const { return node() != nullptr ? node()->GetName() : std::string("?"); }
+
 void AdvancedRenderer::QueueDirty() {
-  if (!m_DirtyQueued && m_TrackSlot >= 0) CameraRenderTracker::QueueDirty(this);
+  if (needsQueue()) CameraRenderTracker::QueueDirty(this);
 }
 
 void AdvancedRenderer::SetVerticesDirty() {
@@ -212,7 +224,9 @@ void AdvancedRenderer::SetAllDirty() {
 }
 
 void AdvancedRenderer::OnEnable() {
-  if (m_VertexHelper == nullptr) m_VertexHelper = new engine::VertexHelper();
+  // Most of these renderers draw positions, colours and one uv set: the other streams are kept
+  // only when a modifier sets them.
+  if (m_VertexHelper == nullptr) m_VertexHelper = new engine::VertexHelper(engine::VertexStreams::Used);
   if (engine::MeshRenderer* renderer = meshRenderer()) {
     renderer->SetSortingLayerID(m_SortingLayerID);
     renderer->SetSortingOrder(m_SortingOrder);
@@ -244,11 +258,9 @@ void AdvancedRenderer::UpdateGeometry() {
   } else {
     m_VertexHelper->Clear();
   }
-  if (node() != nullptr) {
-    auto modifiers = core::ListPool<IMeshModifier*>::GetScoped();
-    node()->GetComponents<IMeshModifier>(*modifiers);
-    for (IMeshModifier* modifier : *modifiers) modifier->ModifyMesh(*m_VertexHelper);
-  }
+  // By index: should a modifier rebuild this renderer again, the list it refreshes may move.
+  const std::vector<IMeshModifier*>& modifiers = Modifiers();
+  for (std::size_t i = 0; i < modifiers.size(); ++i) modifiers[i]->ModifyMesh(*m_VertexHelper);
   ApplyWorkerMesh();
 }
 
@@ -257,11 +269,8 @@ void AdvancedRenderer::OnPopulateMesh(engine::VertexHelper& vh) { vh.Clear(); }
 void AdvancedRenderer::UpdateVertsColor() {
   if (m_VertexHelper == nullptr) return;
   OnUpdateColor(*m_VertexHelper);
-  if (node() != nullptr) {
-    auto modifiers = core::ListPool<IMeshModifier*>::GetScoped();
-    node()->GetComponents<IMeshModifier>(*modifiers);
-    for (IMeshModifier* modifier : *modifiers) modifier->ModifyColor(*m_VertexHelper);
-  }
+  const std::vector<IMeshModifier*>& modifiers = Modifiers();
+  for (std::size_t i = 0; i < modifiers.size(); ++i) modifiers[i]->ModifyColor(*m_VertexHelper);
   ApplyWorkerMesh();
 }
 
@@ -285,7 +294,9 @@ void AdvancedRenderer::ApplyWorkerMesh() {
   engine::Mesh* mesh = m_Mesh.Get();
   if (mesh == nullptr || m_VertexHelper == nullptr) return;
   m_VertexHelper->FillMesh(*mesh);
-  if (engine::MeshFilter* filter = meshFilter()) filter->SetSharedMesh(m_Mesh);
+  // The mesh's own bounds change tells the render world; a holder already showing it is left be.
+  engine::MeshFilter* filter = meshFilter();
+  if (filter != nullptr && filter->sharedMesh().Get() != mesh) filter->SetSharedMesh(m_Mesh);
 }
 
 void AdvancedRenderer::UpdateMaterial() {

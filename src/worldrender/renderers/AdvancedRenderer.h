@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/object/Object.h"
 #include "engine/scene/Behaviour.h"
+#include "worldrender/renderers/ITrackedRenderer.h"
 
 namespace vg::engine {
 class Camera;
@@ -32,7 +34,9 @@ class VertexHelper;
 
 namespace vg::worldrender {
 
-class AdvancedRenderer : public engine::Behaviour {
+class IMeshModifier;
+
+class AdvancedRenderer : public engine::Behaviour, public ITrackedRenderer {
  public:
   ~AdvancedRenderer() override;
 
@@ -104,6 +108,9 @@ class AdvancedRenderer : public engine::Behaviour {
   void ApplyWorkerMesh();
   // Whether a modifier on the node needs a geometry rebuild for a colour change.
   bool ColorNeedsGeometry() const;
+  // The node's mesh modifiers in component order, looked up again only after the node's
+  // components changed.
+  const std::vector<IMeshModifier*>& Modifiers() const;
 
   engine::Ref<engine::Material> m_Material;
   engine::Color m_Color{1, 1, 1, 1};
@@ -113,7 +120,6 @@ class AdvancedRenderer : public engine::Behaviour {
   int m_SortingOrder = 0;
 
  private:
-  friend class CameraRenderTracker;
   friend void RegisterRendererTypes();
   engine::Ref<engine::MeshFilter> m_MeshFilter;
   engine::Ref<engine::MeshRenderer> m_MeshRenderer;
@@ -123,18 +129,16 @@ class AdvancedRenderer : public engine::Behaviour {
   bool m_ColorDirty = false;
   // Owned; see vertexHelper().
   engine::VertexHelper* m_VertexHelper = nullptr;
-  // The tracker's bookkeeping: the slot in its list (-1 untracked), and whether the failure
-  // of the last rebuild was logged (once until a rebuild succeeds).
-  int m_TrackSlot = -1;
-  bool m_RebuildFailureLogged = false;
-  // Whether the renderer is on the tracker's list of renderers with a flag up.
-  bool m_DirtyQueued = false;
-  // The tracker's pass that last rebuilt this renderer: a renderer re-marked by another's
-  // rebuild within the same pass waits for the next camera, so two renderers that keep marking
-  // each other cannot hold one camera's pass forever.
-  std::uint64_t m_RebuiltInPass = 0;
+  // Modifiers() and the node's component version it was taken at (none yet: the highest value).
+  mutable std::vector<IMeshModifier*> m_Modifiers;
+  mutable std::uint64_t m_ModifiersVersion = UINT64_MAX;
   // Puts a tracked renderer whose flag just went up on the tracker's dirty list.
   void QueueDirty();
+  // The tracker's side: any flag up; a rebuild for the camera; the node's name for its log.
+  bool DoHasDirtyFlag() const final { return m_VertsDirty || m_ColorDirty || m_MaterialDirty; }
+  void DoRebuild(engine::Camera& camera) final { Rebuild(&camera); }
+  std::string DoTrackedName() const final;
+  const engine::Object* DoTrackedLogContext() const final { return this; }
 };
 
 }  // namespace vg::worldrender

@@ -8,8 +8,7 @@
 #include "engine/log/Logger.h"
 #include "engine/loop/Runtime.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/scene/Scenode.h"
-#include "worldrender/renderers/AdvancedRenderer.h"
+#include "worldrender/renderers/ITrackedRenderer.h"
 
 namespace vg::worldrender {
 
@@ -21,10 +20,10 @@ class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
  public:
   explicit Tracked(engine::Runtime&) {}
   ~Tracked() override {
-    for (AdvancedRenderer* renderer : list) {
+    for (ITrackedRenderer* renderer : list) {
       if (renderer != nullptr) renderer->m_TrackSlot = -1;
     }
-    for (AdvancedRenderer* renderer : dirty) {
+    for (ITrackedRenderer* renderer : dirty) {
       if (renderer != nullptr) renderer->m_DirtyQueued = false;
     }
     Subscribe(false);
@@ -41,9 +40,9 @@ class CameraRenderTracker::Tracked final : public engine::RuntimeExtension {
     }
   }
 
-  std::vector<AdvancedRenderer*> list;
+  std::vector<ITrackedRenderer*> list;
   // The tracked renderers with a flag up (each once), in the order their flags went up.
-  std::vector<AdvancedRenderer*> dirty;
+  std::vector<ITrackedRenderer*> dirty;
   std::size_t live = 0;
   int walking = 0;
   std::uint64_t pass = 0;
@@ -61,7 +60,7 @@ T* FindTracked() {
 
 }  // namespace
 
-void CameraRenderTracker::TrackRender(AdvancedRenderer* renderer) {
+void CameraRenderTracker::TrackRender(ITrackedRenderer* renderer) {
   if (renderer == nullptr || renderer->m_TrackSlot >= 0) return;
   Tracked& tracked = engine::Runtime::Current().Extension<Tracked>();
   if (tracked.live == 0) tracked.Subscribe(true);
@@ -70,7 +69,7 @@ void CameraRenderTracker::TrackRender(AdvancedRenderer* renderer) {
   ++tracked.live;
 }
 
-void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
+void CameraRenderTracker::UntrackRender(ITrackedRenderer* renderer) {
   if (renderer == nullptr || renderer->m_TrackSlot < 0) return;
   Tracked* tracked = FindTracked<Tracked>();
   const auto slot = static_cast<std::size_t>(renderer->m_TrackSlot);
@@ -82,7 +81,7 @@ void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
     tracked->holes = true;
   } else {
     // The last one takes the slot (unless it is the one leaving, which stays untracked).
-    AdvancedRenderer* last = tracked->list.back();
+    ITrackedRenderer* last = tracked->list.back();
     tracked->list.pop_back();
     if (last != renderer) {
       tracked->list[slot] = last;
@@ -92,7 +91,7 @@ void CameraRenderTracker::UntrackRender(AdvancedRenderer* renderer) {
   if (--tracked->live == 0) tracked->Subscribe(false);
 }
 
-void CameraRenderTracker::QueueDirty(AdvancedRenderer* renderer) {
+void CameraRenderTracker::QueueDirty(ITrackedRenderer* renderer) {
   if (renderer == nullptr || renderer->m_DirtyQueued || renderer->m_TrackSlot < 0) return;
   Tracked* tracked = FindTracked<Tracked>();
   if (tracked == nullptr) return;
@@ -100,10 +99,10 @@ void CameraRenderTracker::QueueDirty(AdvancedRenderer* renderer) {
   tracked->dirty.push_back(renderer);
 }
 
-void CameraRenderTracker::Unqueue(Tracked& tracked, AdvancedRenderer* renderer) {
+void CameraRenderTracker::Unqueue(Tracked& tracked, ITrackedRenderer* renderer) {
   if (!renderer->m_DirtyQueued) return;
   renderer->m_DirtyQueued = false;
-  for (AdvancedRenderer*& queued : tracked.dirty) {
+  for (ITrackedRenderer*& queued : tracked.dirty) {
     if (queued == renderer) {
       // Emptied in place: a walk under way compacts the queue as it goes.
       queued = nullptr;
@@ -114,7 +113,7 @@ void CameraRenderTracker::Unqueue(Tracked& tracked, AdvancedRenderer* renderer) 
 
 void CameraRenderTracker::Compact(Tracked& tracked) {
   std::size_t out = 0;
-  for (AdvancedRenderer* renderer : tracked.list) {
+  for (ITrackedRenderer* renderer : tracked.list) {
     if (renderer == nullptr) continue;
     renderer->m_TrackSlot = static_cast<int>(out);
     tracked.list[out++] = renderer;
@@ -123,17 +122,15 @@ void CameraRenderTracker::Compact(Tracked& tracked) {
   tracked.holes = false;
 }
 
-void CameraRenderTracker::RebuildGuarded(AdvancedRenderer& renderer, engine::Camera& camera) {
+void CameraRenderTracker::RebuildGuarded(ITrackedRenderer& renderer, engine::Camera& camera) {
   try {
-    renderer.Rebuild(&camera);
+    renderer.RebuildForCamera(camera);
     renderer.m_RebuildFailureLogged = false;
   } catch (const std::exception& error) {
     if (!renderer.m_RebuildFailureLogged) {
       renderer.m_RebuildFailureLogged = true;
-      const engine::Scenode* node = renderer.node();
-      engine::Debug::LogError("[CameraRenderTracker] rebuilding " + (node != nullptr ? node->GetName() : std::string("?")) +
-                                  " failed: " + error.what(),
-                              &renderer);
+      engine::Debug::LogError("[CameraRenderTracker] rebuilding " + renderer.TrackedName() + " failed: " + error.what(),
+                              renderer.TrackedLogContext());
     }
   }
 }
@@ -147,19 +144,18 @@ void CameraRenderTracker::OnBeginCameraRendering(engine::ScriptableRenderContext
   // By index, compacting as it goes: renderers queued during the walk are appended and still
   // seen (once per pass each); those still dirty after their rebuild (a failure, or marked again
   // by a later rebuild) stay queued for the next camera.
-  std::vector<AdvancedRenderer*>& dirty = tracked->dirty;
+  std::vector<ITrackedRenderer*>& dirty = tracked->dirty;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < dirty.size(); ++i) {
-    AdvancedRenderer* renderer = dirty[i];
+    ITrackedRenderer* renderer = dirty[i];
     if (renderer == nullptr) continue;
-    if (renderer->m_RebuiltInPass != pass &&
-        (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty())) {
+    if (renderer->m_RebuiltInPass != pass && renderer->HasDirtyFlag()) {
       renderer->m_RebuiltInPass = pass;
       RebuildGuarded(*renderer, camera);
       // The rebuild may have untracked it (emptying its slot) or queued others.
       if (dirty[i] == nullptr) continue;
     }
-    if (renderer->isVerticesDirty() || renderer->isColorDirty() || renderer->isMaterialDirty()) {
+    if (renderer->HasDirtyFlag()) {
       dirty[kept++] = renderer;
     } else {
       renderer->m_DirtyQueued = false;

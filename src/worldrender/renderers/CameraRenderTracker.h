@@ -6,7 +6,8 @@
 // itself, and the handler walks that queue (keeping whoever is still dirty after its rebuild).
 // An exception in one renderer's rebuild is logged once with its node's name (until it
 // rebuilds again), its flags stay up, and the others still rebuild.
-// The tracked list belongs to the running runtime. Main thread only.
+// The tracker works on ITrackedRenderer (AdvancedRenderer is one), so it knows nothing else of
+// the renderers. The tracked list belongs to the running runtime. Main thread only.
 
 #include <cstddef>
 
@@ -17,14 +18,14 @@ class ScriptableRenderContext;
 
 namespace vg::worldrender {
 
-class AdvancedRenderer;
+class ITrackedRenderer;
 
 class CameraRenderTracker {
  public:
-  static void TrackRender(AdvancedRenderer* renderer);
-  static void UntrackRender(AdvancedRenderer* renderer);
+  static void TrackRender(ITrackedRenderer* renderer);
+  static void UntrackRender(ITrackedRenderer* renderer);
   // Called by a tracked renderer whose first flag went up.
-  static void QueueDirty(AdvancedRenderer* renderer);
+  static void QueueDirty(ITrackedRenderer* renderer);
   // The handler of the begin-camera-rendering notice.
   static void OnBeginCameraRendering(engine::ScriptableRenderContext& context, engine::Camera& camera);
 
@@ -35,8 +36,8 @@ class CameraRenderTracker {
  private:
   class Tracked;
   static void Compact(Tracked& tracked);
-  static void Unqueue(Tracked& tracked, AdvancedRenderer* renderer);
-  static void RebuildGuarded(AdvancedRenderer& renderer, engine::Camera& camera);
+  static void Unqueue(Tracked& tracked, ITrackedRenderer* renderer);
+  static void RebuildGuarded(ITrackedRenderer& renderer, engine::Camera& camera);
 };
 
 }  // namespace vg::worldrender

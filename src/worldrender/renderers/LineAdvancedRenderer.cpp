@@ -32,9 +32,17 @@ std::vector<engine::Vector3>& ScratchPoints() {
   return points;
 }
 
-engine::Vector3 NormalizedOrZero(const engine::Vector3& v) {
+engine::Vector3 NormalizedOrZero(engine::Vector3 v) {
   const float length = v.magnitude();
   return length > kMinPieceLength ? v * (1.0f / length) : engine::Vector3();
+}
+
+// The cosine of the angle between two vectors (1 when either is too short to have a direction),
+// the value the engine's angle gives before its arc cosine.
+float CosineBetween(const engine::Vector3& a, const engine::Vector3& b) {
+  const float lengths = a.magnitude() * b.magnitude();
+  if (lengths < engine::Vector3::kEpsilonNormalSqrt) return 1.0f;
+  return std::clamp(engine::Vector3::Dot(a, b) / lengths, -1.0f, 1.0f);
 }
 
 // Adds the two triangles that join the last vertex pair to the one before it.
@@ -275,9 +283,8 @@ void LineAdvancedRenderer::GenerateMesh(engine::VertexHelper& vh) {
       normal = NormalizedOrZero(engine::Vector3::Cross(d, up));
       if (join) {
         const engine::Vector3 miter = NormalizedOrZero(previousNormal + normal);
-        const float angle = engine::Vector3::Angle(normal, miter) * engine::Mathf::Deg2Rad;
         // A near reversal would send the mitre far away: it stops at four half widths.
-        const float cosine = std::cos(angle);
+        const float cosine = CosineBetween(normal, miter);
         const float reach = cosine > 1.0f / kMaxMiterScale ? halfWidth / cosine : halfWidth * kMaxMiterScale;
         u += uWidth * ratio * side;
         addPair(a, miter * reach, u, colorAt(total > 0.0f ? travelled / total : 0.0f));

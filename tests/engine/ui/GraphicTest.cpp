@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRuntime.h"
 #include "engine/ui/UiTestSupport.h"
+#include "engine/render/Mesh.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace vg::test {
@@ -82,6 +83,63 @@ TEST_F(GraphicTest, VertexHelperStreams) {
   vh.Clear();
   EXPECT_EQ(vh.currentVertCount(), 0);
   EXPECT_EQ(vh.currentIndexCount(), 0);
+}
+
+// A helper keeping only the streams used: the five extra ones appear with the first vertex that
+// sets one of them (earlier vertices read the defaults), reach the mesh only then, and are
+// dropped again by Clear. A helper keeping all of them always fills the mesh with all eight.
+TEST_F(GraphicTest, VertexHelperKeepsTheExtraStreamsOnlyOnceUsed) {
+  const engine::UIVertex& d = engine::UIVertex::simpleVert;
+  engine::Ref<engine::Mesh> mesh = engine::Object::Create<engine::Mesh>();
+  VertexHelper used(engine::VertexStreams::Used);
+  used.AddVert(Vector3(0, 0, 0), engine::Color32(1, 2, 3, 4), engine::Vector4(0.5f, 0.5f, 0, 0));
+  used.AddVert(engine::UIVertex{});  // every extra stream at its default
+  used.AddVert(Vector3(1, 0, 0), engine::Color32(), engine::Vector4(), d.uv1, d.uv2, d.uv3, d.normal, d.tangent);
+  used.AddTriangle(0, 1, 2);
+  EXPECT_FALSE(used.keepsExtraStreams());
+  ASSERT_TRUE(used.FillMesh(*mesh));
+  EXPECT_EQ(mesh->vertexCount(), 3);
+  EXPECT_EQ(mesh->colors32()[0], engine::Color32(1, 2, 3, 4));
+  EXPECT_EQ(mesh->GetUVDimension(0), 4);
+  EXPECT_FALSE(mesh->HasVertexAttribute(1));
+  EXPECT_TRUE(mesh->normals().empty());
+  EXPECT_TRUE(mesh->tangents().empty());
+
+  engine::UIVertex v;
+  used.PopulateUIVertex(v, 0);
+  EXPECT_EQ(v.normal, d.normal);
+  EXPECT_EQ(v.tangent, d.tangent);
+  v.normal = Vector3(0.25f, 0.5f, 1);
+  used.SetUIVertex(v, 1);
+  EXPECT_TRUE(used.keepsExtraStreams());
+  used.AddVert(Vector3(2, 0, 0), engine::Color32(), engine::Vector4());
+  engine::UIVertex read;
+  used.PopulateUIVertex(read, 0);
+  EXPECT_EQ(read.normal, d.normal) << "a vertex from before the first use reads the default";
+  used.PopulateUIVertex(read, 1);
+  EXPECT_EQ(read.normal, Vector3(0.25f, 0.5f, 1));
+  ASSERT_TRUE(used.FillMesh(*mesh));
+  ASSERT_EQ(mesh->normals().size(), 4u);
+  EXPECT_EQ(mesh->normals()[1], Vector3(0.25f, 0.5f, 1));
+  EXPECT_EQ(mesh->normals()[3], d.normal);
+  EXPECT_EQ(mesh->tangents().size(), 4u);
+  EXPECT_TRUE(mesh->HasVertexAttribute(3));
+
+  used.Clear();
+  EXPECT_FALSE(used.keepsExtraStreams());
+  engine::UIVertex shifted;
+  shifted.uv2 = engine::Vector4(-0.0f, 0, 0, 0);
+  used.AddVert(shifted);
+  EXPECT_TRUE(used.keepsExtraStreams()) << "kept bit for bit: -0 is not the default 0";
+
+  VertexHelper all;
+  EXPECT_TRUE(all.keepsExtraStreams());
+  all.AddVert(Vector3(0, 0, 0), engine::Color32(), engine::Vector4());
+  ASSERT_TRUE(all.FillMesh(*mesh));
+  ASSERT_EQ(mesh->normals().size(), 1u);
+  EXPECT_EQ(mesh->normals()[0], d.normal);
+  EXPECT_TRUE(mesh->HasVertexAttribute(1));
+  EXPECT_EQ(mesh->bounds().center, Vector3(0, 0, 0));
 }
 
 TEST_F(GraphicTest, ImageKindsCoverTheRightArea) {
