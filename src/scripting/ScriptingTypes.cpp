@@ -68,6 +68,7 @@ void RegisterScriptingTypes() {
   BindWidgetTypes();
   BindDeviceTypes();
   BindHelperObjectTypes();
+  BindHelperColourTypes();
   BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

@@ -58,6 +58,8 @@ void BindDeviceTypes();
 // LuaHelper's objects and transforms families (wrap/helpers_lua.cpp), after BindDeviceTypes, which
 // registers the class.
 void BindHelperObjectTypes();
+// LuaHelper's colours family (wrap/helper_colours_lua.cpp), after BindHelperObjectTypes.
+void BindHelperColourTypes();
 // LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
 // registered the class.
 void BindLuaHelperSaveTypes();

@@ -19,6 +19,7 @@
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/helpers/LuaHelper.h"
+#include "scripting/wrap/HelperBinding.h"
 #include "scripting/wrap/Wraps.h"
 
 namespace vg::scripting {
@@ -30,27 +31,6 @@ using engine::Vector3;
 using NodeRef = LuaHelper::NodeRef;
 using OptNode = Opt<NodeRef>;
 using OptName = Opt<std::string>;
-
-// The helpers' raw Scenode* parameters are required objects: nil and destroyed objects are
-// refused with the bad-argument error before the call. Guarded parameters (engine::Ref) and the
-// optional ones (Opt) pass as they are.
-template <class P>
-struct Script {
-  using type = P;
-};
-template <>
-struct Script<Scenode*> {
-  using type = Required<Scenode>;
-};
-template <auto Fn>
-struct Requiring;
-template <class R, class... A, R (*Fn)(A...)>
-struct Requiring<Fn> {
-  static R Call(typename Script<A>::type... args) { return Fn(args...); }
-};
-// What every helper is bound through.
-template <auto Fn>
-constexpr auto Bound = &Requiring<Fn>::Call;
 
 // ---- objects ----
 NodeRef InstantiateNamed(const std::string& name, OptNode parent) { return LuaHelper::Instantiate(name, parent.get()); }
