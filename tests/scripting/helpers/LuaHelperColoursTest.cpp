@@ -3,12 +3,9 @@
 // errors of the unguarded functions and the engine's two kinds of UI text.
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "scripting/ScriptingTest.h"
+#include "scripting/helpers/HelperScriptTest.h"
 
 #include "engine/math/Color32.h"
 #include "engine/render/LineRenderer.h"
@@ -83,10 +80,10 @@ int Probe(lua_State* L) {
   return 1;
 }
 
-class LuaHelperColoursTest : public LuaStateTest {
+class LuaHelperColoursTest : public HelperScriptTest {
  protected:
   void SetUp() override {
-    LuaStateTest::SetUp();
+    HelperScriptTest::SetUp();
     lua_register(state->L(), "probe", &Probe);
     root = Scenode::Create("Root");
     Global("root", root);
@@ -168,27 +165,13 @@ class LuaHelperColoursTest : public LuaStateTest {
     return material;
   }
 
-  void LoadScript() {
-    const auto path = std::filesystem::path(VG_TEST_SOURCE_DIR) / "scripting" / "lua" / "helper_colours.lua";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream source;
-    source << in.rdbuf();
-    state->DoString("helper = (function() " + source.str() + " end)()", "@helper_colours.lua");
-  }
-
-  std::string ErrorOf(const std::string& statements) {
-    return Run("(function() local ok, e = pcall(function() " + statements +
-               " end) if ok then return '' end return (tostring(e):gsub('^[^:]*:%d+: ', '')) end)()");
-  }
-
   Ref<Scenode> root;
   Ref<engine::Sprite> sprite;
   std::vector<Ref<engine::Material>> kept;
 };
 
 TEST_F(LuaHelperColoursTest, TheScriptsTablesOfCallsGiveTheirExpectedResults) {
-  LoadScript();
+  LoadHelperScript("helper_colours.lua");
   EXPECT_EQ(Run("helper.run()"), "");
   EXPECT_EQ(lua_gettop(state->L()), 0);
 }

@@ -2,11 +2,8 @@
 // (lua/helper_objects.lua), then what needs the frame loop or C++ eyes: the tweened reset, the
 // reset that must not switch an active node off and on, the screen point and the errors that
 // unguarded functions raise for missing objects.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "scripting/ScriptingTest.h"
+#include "scripting/helpers/HelperScriptTest.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -28,10 +25,10 @@ using engine::Scenode;
 using engine::Vector3;
 using scripting::LuaHelper;
 
-class LuaHelperObjectsTest : public LuaStateTest {
+class LuaHelperObjectsTest : public HelperScriptTest {
  protected:
   void SetUp() override {
-    LuaStateTest::SetUp();
+    HelperScriptTest::SetUp();
     root = Scenode::Create("Root");
     Ref<Scenode> a = Child("A", root);
     a->SetLocalPosition(Vector3(10, 0, 0));
@@ -66,28 +63,12 @@ class LuaHelperObjectsTest : public LuaStateTest {
   static Ref<Scenode> Child(const char* name, const Ref<Scenode>& parent) { return Scenode::Create(name, parent.Get()); }
   void Global(const char* name, const Ref<Scenode>& node) { state->Global().Set(name, node.Get()); }
 
-  // Loads the script as the global `helper`.
-  void LoadScript() {
-    const auto path = std::filesystem::path(VG_TEST_SOURCE_DIR) / "scripting" / "lua" / "helper_objects.lua";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream source;
-    source << in.rdbuf();
-    state->DoString("helper = (function() " + source.str() + " end)()", "@helper_objects.lua");
-  }
-
-  // The error of the statements run protected, without the caller's position; "" without one.
-  std::string ErrorOf(const std::string& statements) {
-    return Run("(function() local ok, e = pcall(function() " + statements +
-               " end) if ok then return '' end return (tostring(e):gsub('^[^:]*:%d+: ', '')) end)()");
-  }
-
   Ref<Scenode> root;
   Trace trace;  // outlives the runtime, which still calls hooks at teardown
 };
 
 TEST_F(LuaHelperObjectsTest, TheScriptsTablesOfCallsGiveTheirExpectedResults) {
-  LoadScript();
+  LoadHelperScript("helper_objects.lua");
   EXPECT_EQ(Run("helper.run()"), "");
   Step();
   EXPECT_EQ(Run("helper.after_frame()"), "");
