@@ -50,6 +50,15 @@ void SetAlphaBelow(Scenode& node, float alpha) {
   }
 }
 
+// The text's red, green and blue with `alpha`; nothing when it does not parse.
+template <class G>
+void SetHexColor(G* graphic, std::string_view text, float alpha) {
+  Color colour;
+  if (graphic == nullptr || !engine::ColorUtility::TryParseHtmlString(text, colour)) return;
+  colour.a = alpha;
+  graphic->SetColor(colour);
+}
+
 template <class C>
 C* ComponentOf(const LuaHelper::NodeRef& object) {
   Scenode* node = object.Get();
@@ -100,16 +109,6 @@ void LuaHelper::SetTextColor(NodeRef object, float red, float green, float blue,
 void LuaHelper::SetTextColor(const engine::Ref<engine::Label>& text, float red, float green, float blue, float alpha) {
   if (engine::Label* live = text.Get()) live->SetColor(FromBytes(red, green, blue, alpha));
 }
-
-namespace {
-template <class G>
-void SetHexColor(G* graphic, std::string_view text, float alpha) {
-  Color colour;
-  if (graphic == nullptr || !engine::ColorUtility::TryParseHtmlString(text, colour)) return;
-  colour.a = alpha;
-  graphic->SetColor(colour);
-}
-}  // namespace
 
 void LuaHelper::SetImageHexColor(const engine::Ref<engine::Image>& image, std::string_view colour, float alpha) {
   SetHexColor(image.Get(), colour, alpha);
