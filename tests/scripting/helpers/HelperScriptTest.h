@@ -14,14 +14,19 @@ namespace vg::test {
 
 class HelperScriptTest : public LuaStateTest {
  protected:
-  // Loads tests/scripting/lua/<file> as the global `helper` (the module the script returns).
+  // Loads tests/scripting/lua/<file> as the global `helper` (the module the script returns),
+  // after the case tables it runs its calls with (case_tables.lua, the global `caseTables`).
   void LoadHelperScript(const std::string& file) {
+    LoadModule("case_tables.lua", "caseTables");
+    LoadModule(file, "helper");
+  }
+  void LoadModule(const std::string& file, const std::string& global) {
     const auto path = std::filesystem::path(VG_TEST_SOURCE_DIR) / "scripting" / "lua" / file;
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     std::stringstream source;
     source << in.rdbuf();
-    state->DoString("helper = (function() " + source.str() + " end)()", "@" + file);
+    state->DoString(global + " = (function() " + source.str() + " end)()", "@" + file);
   }
 
   // The error of the statements run protected, without the caller's position; "" without one.

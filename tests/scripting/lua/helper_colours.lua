@@ -12,25 +12,15 @@
 -- `expected` (a value, or a function returning "" or what went wrong). run() returns "" when
 -- every case passes, else one line per failure.
 local M = {}
-local failures = {}
-local function fail(what) failures[#failures + 1] = what end
+-- Filled in below; the case tables compare through it.
+local same
+local tables = caseTables.new(function(got, expected) return same(got, expected) end)
+local fail, runTable = tables.fail, tables.run
 
-local function same(got, expected)
+function same(got, expected)
   if type(expected) == "function" then return expected(got) end
   if got == expected then return "" end
   return "expected " .. tostring(expected) .. ", got " .. tostring(got)
-end
-
-local function runTable(family, cases)
-  for _, case in ipairs(cases) do
-    local ok, got = pcall(case[2])
-    if not ok then
-      fail(family .. ": " .. case[1] .. ": error " .. tostring(got))
-    else
-      local problem = same(got, case[3])
-      if problem ~= "" then fail(family .. ": " .. case[1] .. ": " .. problem) end
-    end
-  end
 end
 
 local WHITE = "1.00 1.00 1.00 1.00"
@@ -202,7 +192,7 @@ local names = {
 }
 
 function M.run()
-  failures = {}
+  tables.reset()
   for _, name in ipairs(names) do
     if type(LuaHelper[name]) ~= "function" then fail("names: LuaHelper." .. name .. " is missing") end
   end
@@ -221,7 +211,7 @@ function M.run()
   if after ~= before then fail("guard: the scene changed: " .. before .. " became " .. after) end
   runTable("colours", colours)
   runTable("transparency", transparency)
-  return table.concat(failures, "\n")
+  return tables.result()
 end
 
 return M

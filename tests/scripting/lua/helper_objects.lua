@@ -11,8 +11,10 @@
 -- run() returns "" when every case passes, else one line per failure; after_frame() checks what
 -- only the end of the frame carries out.
 local M = {}
-local failures = {}
-local function fail(what) failures[#failures + 1] = what end
+-- Filled in below; the case tables compare through it.
+local same
+local tables = caseTables.new(function(got, expected) return same(got, expected) end)
+local fail, runTable = tables.fail, tables.run
 
 local function near(a, b) return math.abs(a - b) < 1e-3 end
 local function vecText(v)
@@ -23,7 +25,7 @@ local function isVector(v) return type(v) == "table" and v.x ~= nil and v.y ~= n
 -- Angles compared on the circle.
 local function sameAngle(a, b) local d = (a - b) % 360 return d < 1e-2 or d > 360 - 1e-2 end
 
-local function same(got, expected)
+function same(got, expected)
   if type(expected) == "function" then return expected(got) end
   if isVector(expected) then
     if type(got) ~= "table" then return "expected " .. vecText(expected) .. ", got " .. tostring(got) end
@@ -36,18 +38,6 @@ local function same(got, expected)
     return ""
   end
   return "expected " .. tostring(expected) .. ", got " .. tostring(got)
-end
-
-local function runTable(family, cases)
-  for _, case in ipairs(cases) do
-    local ok, got = pcall(case[2])
-    if not ok then
-      fail(family .. ": " .. case[1] .. ": error " .. tostring(got))
-    else
-      local problem = same(got, case[3])
-      if problem ~= "" then fail(family .. ": " .. case[1] .. ": " .. problem) end
-    end
-  end
 end
 
 -- A fresh node for a case that changes what it is given.
@@ -303,7 +293,7 @@ local names = {
 }
 
 function M.run()
-  failures = {}
+  tables.reset()
   for _, name in ipairs(names) do
     if type(LuaHelper[name]) ~= "function" then fail("names: LuaHelper." .. name .. " is missing") end
   end
@@ -318,16 +308,16 @@ function M.run()
   end
   runTable("objects", objects)
   runTable("transforms", transforms)
-  return table.concat(failures, "\n")
+  return tables.result()
 end
 
 function M.after_frame()
-  failures = {}
+  tables.reset()
   if emptied.childCount ~= 0 then fail("DestroyAllChildren left " .. emptied.childCount) end
   if emptiedByMethod.childCount ~= 0 then fail("the DestroyAllChildren method left " .. emptiedByMethod.childCount) end
   if scripted:GetComponent("LuaBehaviour") ~= nil then fail("DestoryLuaBehavior left a LuaBehaviour") end
   if scripted:GetComponent("RectTransform") == nil then fail("DestoryLuaBehavior took another component") end
-  return table.concat(failures, "\n")
+  return tables.result()
 end
 
 return M
