@@ -70,6 +70,7 @@ void RegisterScriptingTypes() {
   BindDeviceTypes();
   BindHelperObjectTypes();
   BindHelperLayoutTypes();
+  BindHelperColourTypes();
   BindLuaHelperSaveTypes();
   BindDeviceInfoTypes();
   BindPreloadTypes();

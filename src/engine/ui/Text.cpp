@@ -71,6 +71,29 @@ void Text::SetLineSpacing(float value) {
   SetLayoutDirty();
 }
 
+void Text::SetMaterialField(float& field, float value) {
+  if (std::isnan(value) || value == field) return;
+  field = value;
+  SetMaterialDirty();
+}
+
+void Text::SetUnderlayOffset(float x, float y) {
+  SetMaterialField(m_Underlay.offsetX, x);
+  SetMaterialField(m_Underlay.offsetY, y);
+}
+
+void Text::SetUnderlayColor(Color32 color) {
+  if (color == m_Underlay.color) return;
+  m_Underlay.color = color;
+  SetMaterialDirty();
+}
+
+void Text::SetOutlineColor(Color32 color) {
+  if (color == m_OutlineColor) return;
+  m_OutlineColor = color;
+  SetMaterialDirty();
+}
+
 Vector2 Text::GetPreferredValues(std::string_view text, float width) const {
   std::vector<Glyph>& glyphs = t_Glyphs;
   glyphs::Decode(text, m_FontSize, kMaxLength, glyphs);
@@ -94,14 +117,26 @@ float Text::preferredHeight() const {
   return m_PreferredHeight;
 }
 
+glyphs::Block AddGlyphQuads(VertexHelper& vh, std::string_view text, float fontSize, const Rect& r, TextAnchor anchor,
+                            float lineHeight, float wrapWidth, const std::array<Color32, 4>& corners) {
+  std::vector<Glyph>& glyphs = t_Glyphs;
+  glyphs::Decode(text, fontSize, Text::kMaxLength, glyphs);
+  if (glyphs.empty()) return {};
+  return glyphs::Place(glyphs, r, static_cast<int>(anchor), lineHeight, wrapWidth, -1,
+                       [&](std::size_t, float x0, float y0, float x1, float y1) {
+                         const int base = vh.currentVertCount();
+                         vh.AddVert(Vector3(x0, y0, 0), corners[0], Vector4(0, 0, 0, 0));
+                         vh.AddVert(Vector3(x0, y1, 0), corners[1], Vector4(0, 1, 0, 0));
+                         vh.AddVert(Vector3(x1, y1, 0), corners[2], Vector4(1, 1, 0, 0));
+                         vh.AddVert(Vector3(x1, y0, 0), corners[3], Vector4(1, 0, 0, 0));
+                         vh.AddTriangle(base, base + 1, base + 2);
+                         vh.AddTriangle(base + 2, base + 3, base);
+                       });
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
   const Rect r = GetPixelAdjustedRect();
-  std::vector<Glyph>& glyphs = t_Glyphs;
-  glyphs::Decode(m_Text, m_FontSize, kMaxLength, glyphs);
-  m_RenderedSize = Vector2(0, 0);
-  m_LineCount = 0;
-  if (glyphs.empty()) return;
   const Color32 c = VertexColor();
   // Bottom left, top left, top right, bottom right: the order of each glyph's vertices.
   std::array<Color32, 4> corners{c, c, c, c};
@@ -111,17 +146,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
                Color32::FromColor(own * m_ColorGradient.topRight), Color32::FromColor(own * m_ColorGradient.bottomRight)};
   }
   const float lineHeight = LineHeight();
-  const glyphs::Block block = glyphs::Place(
-      glyphs, r, static_cast<int>(m_Alignment), lineHeight, m_WordWrapping ? r.width : 0, -1,
-      [&](std::size_t, float x0, float y0, float x1, float y1) {
-        const int base = vh.currentVertCount();
-        vh.AddVert(Vector3(x0, y0, 0), corners[0], Vector4(0, 0, 0, 0));
-        vh.AddVert(Vector3(x0, y1, 0), corners[1], Vector4(0, 1, 0, 0));
-        vh.AddVert(Vector3(x1, y1, 0), corners[2], Vector4(1, 1, 0, 0));
-        vh.AddVert(Vector3(x1, y0, 0), corners[3], Vector4(1, 0, 0, 0));
-        vh.AddTriangle(base, base + 1, base + 2);
-        vh.AddTriangle(base + 2, base + 3, base);
-      });
+  const glyphs::Block block =
+      AddGlyphQuads(vh, m_Text, m_FontSize, r, m_Alignment, lineHeight, m_WordWrapping ? r.width : 0, corners);
   m_RenderedSize = Vector2(block.widest, static_cast<float>(block.lines) * lineHeight);
   m_LineCount = block.lines;
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputModules.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
@@ -119,7 +120,17 @@ void RegisterUiTypes() {
       .Field("m_FontSize", &Text::m_FontSize)
       .Field("m_Alignment", &Text::m_Alignment)
       .Field("m_EnableWordWrapping", &Text::m_WordWrapping)
-      .Field("m_LineSpacing", &Text::m_LineSpacing);
+      .Field("m_LineSpacing", &Text::m_LineSpacing)
+      .Field("m_EnableVertexGradient", &Text::m_EnableVertexGradient)
+      .Field("m_FontSizeMin", &Text::m_FontSizeMin)
+      .Field("m_FontSizeMax", &Text::m_FontSizeMax)
+      .Field("m_OutlineWidth", &Text::m_OutlineWidth)
+      .Field("m_FaceDilate", &Text::m_FaceDilate)
+      .Field("m_FaceSoftness", &Text::m_FaceSoftness);
+  types.Register<Label, Graphic>("Label")
+      .Field("m_Text", &Label::m_Text)
+      .Field("m_FontSize", &Label::m_FontSize)
+      .Field("m_Alignment", &Label::m_Alignment);
 
   types.Register<Selectable, UIBehaviour>("Selectable")
       .Field("m_Interactable", &Selectable::m_Interactable)

@@ -17,6 +17,11 @@
 // Its UI layout family sizes and places rects, sorts canvases, pads layout groups, fits half-screen
 // grids and reads the UI scale from the canvas scalers of the scene nodes "UICanvas" and
 // "UIRoot". A rect the function cannot do without is an error naming what is missing.
+// Its colours family tints UI graphics, sprites, lines and materials from 0-255 numbers or from
+// colour texts ("#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a basic colour name); alphas and
+// engine colours are 0-1. The plain UI label (Label) and the text package's text (Text, in a
+// canvas or in the world) are told apart: SetTextColor and SetUITextTransparency reach only
+// labels, SetTextAndColor and FindChildAndSetGlyContext only package texts.
 //
 // Its device and performance family: overriding the performance level to one of its three
 // values, the current level's name, the frame-level option of the player's settings and the
@@ -29,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Object.h"
@@ -37,9 +43,21 @@
 namespace vg::engine {
 class CanvasGroup;
 class Component;
+class Image;
+class Label;
+class LineRenderer;
+class Material;
+class RawImage;
 class RectTransform;
 class Scenode;
+class Sprite;
+class SpriteRenderer;
+class Text;
 }  // namespace vg::engine
+
+namespace vg::worldrender {
+class LowSpriteAdvancedRenderer;
+}  // namespace vg::worldrender
 
 namespace vg::scripting {
 
@@ -226,6 +244,59 @@ class LuaHelper {
   static int GetDropDownValSelectIndex(Scenode* object);
   // Selects option 0.
   static void ResetDropDown(NodeRef object);
+  // ---- colours, transparency, materials and renderers ----
+  // The name of the material colour property SetShapanMatShaderColor writes.
+  static constexpr const char* ColorPropertyName = "_BaseColor";
+  // The next three on the node and every descendant, inactive ones included; colours kept.
+  static void SetUITransparency(Scenode* transform, float alpha);
+  static void SetUIImageTransparency(Scenode* transform, float alpha);
+  // Plain labels only.
+  static void SetUITextTransparency(Scenode* transform, float alpha);
+  static void SetUIRawImageTransparency(Scenode* transform, float alpha);
+  // The node's UI image; nothing without one.
+  static void SetImageColor(NodeRef object, const engine::Color& colour);
+  // 0-255 numbers read as (red, blue, green, alpha): the second is blue, the third green.
+  static void SetImageColor(NodeRef object, float red, float blue, float green, float alpha);
+  // 0-255 numbers in the usual order.
+  static void SetImageColor(const engine::Ref<engine::Image>& image, float red, float green, float blue, float alpha);
+  // The node's plain label; nothing without one.
+  static void SetTextColor(NodeRef object, const engine::Color& colour);
+  static void SetTextColor(NodeRef object, float red, float green, float blue, float alpha);
+  static void SetTextColor(const engine::Ref<engine::Label>& text, float red, float green, float blue, float alpha);
+  // Red, green and blue from the colour text, alpha from the number; nothing when it does not
+  // parse.
+  static void SetImageHexColor(const engine::Ref<engine::Image>& image, std::string_view colour, float alpha);
+  static void SetRawImageHexColor(const engine::Ref<engine::RawImage>& image, std::string_view colour, float alpha);
+  // The parsed colour, opaque white when the text does not parse.
+  static void SetSpriteRendererHexString(engine::SpriteRenderer* renderer, std::string_view colour);
+  static void SetSpriteRendererAlpha(const engine::Ref<engine::SpriteRenderer>& renderer, float alpha);
+  // Every sprite renderer on the node and its active descendants; nothing when the text does not
+  // parse.
+  static void SetChildrenSpriteRendererColor(Scenode* object, std::string_view colour);
+  // The text, then the parsed colour or opaque white.
+  static void SetTextAndColor(const engine::Ref<engine::Text>& text, const std::string& content, std::string_view colour);
+  // ColorPropertyName to the parsed colour or opaque white; nothing for a material without it.
+  static void SetShapanMatShaderColor(const engine::Ref<engine::Material>& material, std::string_view colour);
+  // The runtime's shader of that name; nothing when there is none.
+  static void SetShader(engine::Material* material, std::string_view shaderName);
+  // Start and end colour: the parsed colour or opaque white.
+  static void UpdateLineRendererColor(const engine::Ref<engine::LineRenderer>& renderer, std::string_view colour);
+  // Five points around the rectangle on the ground (y 0): (left, bottom), (right, bottom),
+  // (right, top), (left, top) and (left, bottom) again, x and z from the corners' x and y.
+  static void SetLineRendererRect(const engine::Ref<engine::LineRenderer>& renderer, engine::Vector2 bottomLeft,
+                                  engine::Vector2 topRight);
+  static void SetLowSpColor(const engine::Ref<worldrender::LowSpriteAdvancedRenderer>& renderer, std::string_view colour);
+  // The fill amount, then the colour as SetLowSpColor's.
+  static void SetLowSpColorAndValue(const engine::Ref<worldrender::LowSpriteAdvancedRenderer>& renderer, float value,
+                                    std::string_view colour);
+  // "_Switch" 1 (open) or 0 on the own material copies of every skinned mesh renderer on the node
+  // and its descendants.
+  static void FlashWhite(Scenode* object, bool open);
+  // The sprite of the node's sprite renderer, and its local scale (scaleX, scaleY, 1).
+  static void SetSpriteRenderer(NodeRef object, const engine::Ref<engine::Sprite>& sprite, float scaleX, float scaleY);
+  static void SetSpriteRendererFlipX(NodeRef transform, bool flipX);
+  // The text of the package text on the child found by name; nothing for an empty text.
+  static void FindChildAndSetGlyContext(NodeRef object, std::string_view childName, const std::string& text);
 
   // PerformanceSuggestion::OverridePerformanceLevel with High 3, Mid 2 or Low 1.
   static void OverridePerformanceSettings_High();

@@ -78,17 +78,6 @@ float ScaleRate() {
   return screenHeight > 0 ? referenceHeight / static_cast<float>(screenHeight) : 1.0f;
 }
 
-template <class G>
-void SetAlphaBelow(Scenode& node, float alpha) {
-  std::vector<G*> graphics;
-  node.GetComponentsInChildren<G>(true, graphics);
-  for (G* graphic : graphics) {
-    engine::Color color = graphic->color();
-    color.a = alpha;
-    graphic->SetColor(color);
-  }
-}
-
 engine::Image* ImageOf(const LuaHelper::NodeRef& object) {
   Scenode* node = object.Get();
   return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
@@ -146,9 +135,7 @@ void LuaHelper::SetCustomUI(Scenode* transform, const Vector3& position, const V
   Scenode& node = helpers::Required(transform, "SetCustomUI");
   node.SetLocalPosition(position);
   node.SetLocalScale(scale);
-  SetAlphaBelow<engine::Image>(node, transparency);
-  SetAlphaBelow<engine::Text>(node, transparency);
-  SetAlphaBelow<engine::RawImage>(node, transparency);
+  SetUITransparency(&node, transparency);
   SetSiblingIndex(NodeRef(&node), siblingIndex);
 }
 

@@ -9,12 +9,13 @@
 
 namespace vg::scripting::helpers {
 
-// The node, or MissingReferenceError naming the function that needed it.
-inline engine::Scenode& Required(engine::Scenode* node, const char* function) {
-  if (node == nullptr || node->IsDestroyed()) {
+// The object, or MissingReferenceError naming the function that needed it.
+template <class T>
+T& Required(T* object, const char* function) {
+  if (object == nullptr || object->IsDestroyed()) {
     throw engine::MissingReferenceError(std::string("LuaHelper.") + function + " needs an object");
   }
-  return *node;
+  return *object;
 }
 
 // The direct child of that name (or the path "a/b"), else each child's own search in sibling

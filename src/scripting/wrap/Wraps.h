@@ -63,6 +63,8 @@ void BindDeviceTypes();
 void BindHelperObjectTypes();
 // LuaHelper's UI layout family (scripting/wrap/helper_layout_lua.cpp), after BindHelperObjectTypes.
 void BindHelperLayoutTypes();
+// LuaHelper's colours family (wrap/helper_colours_lua.cpp), after BindHelperObjectTypes.
+void BindHelperColourTypes();
 // LuaHelper's save-data family (scripting/wrap/helper_save_lua.cpp), after BindDeviceTypes
 // registered the class.
 void BindLuaHelperSaveTypes();

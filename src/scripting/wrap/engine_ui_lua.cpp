@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,8 @@ void SetSizeWithAnchors(RectTransform* self, int axis, float size) {
 void ForceCanvases() { engine::Canvas::ForceUpdateCanvases(); }
 void SetText(engine::Text* self, const std::string& text) { self->SetText(text); }
 std::string GetText(const engine::Text* self) { return self->text(); }
+void SetLabelText(engine::Label* self, const std::string& text) { self->SetText(text); }
+std::string GetLabelText(const engine::Label* self) { return self->text(); }
 void SetFieldText(engine::InputField* self, const std::string& text) { self->SetText(text); }
 std::string GetFieldText(const engine::InputField* self) { return self->text(); }
 void MarkLayout(RectTransform* rect) { engine::LayoutRebuilder::MarkLayoutForRebuild(rect); }
@@ -121,6 +124,9 @@ void BindEngineUiTypes() {
       .Property<&engine::Text::preferredHeight>("preferredHeight")
       .Property<&engine::Text::renderedWidth>("renderedWidth")
       .Property<&engine::Text::renderedHeight>("renderedHeight");
+  BindClass<engine::Label, engine::Graphic>("Label")
+      .Property<&GetLabelText, &SetLabelText>("text")
+      .Property<&engine::Label::fontSize, &engine::Label::SetFontSize>("fontSize");
 
   ExtendClass<engine::Button>()
       .Property<&engine::Selectable::interactable, &engine::Selectable::SetInteractable>("interactable")

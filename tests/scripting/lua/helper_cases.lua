@@ -30,8 +30,10 @@ end
 
 -- A run collecting failures: fail(text), cases(family, list), names(list) checks that every
 -- LuaHelper function of the list exists, guards(list, dead) runs each {name, call(x), expected}
--- with nil and with the destroyed object, and text() gives "" or one line per failure.
-function M.newRun()
+-- with nil and with the destroyed object, and text() gives "" or one line per failure. Results
+-- are compared by `compare(got, expected)` (M.same without one).
+function M.newRun(compare)
+  compare = compare or M.same
   local failures = {}
   local run = {}
   function run.fail(what) failures[#failures + 1] = what end
@@ -41,7 +43,7 @@ function M.newRun()
       if not ok then
         run.fail(family .. ": " .. case[1] .. ": error " .. tostring(got))
       else
-        local problem = M.same(got, case[3])
+        local problem = compare(got, case[3])
         if problem ~= "" then run.fail(family .. ": " .. case[1] .. ": " .. problem) end
       end
     end

@@ -58,13 +58,13 @@ local layout = {
      end
      return given
    end, true},
-  {"SetCustomUI sets position, scale, transparency below and the sibling index",
+  {"SetCustomUI sets position, scale, transparency below (images, labels, raw images) and the sibling index",
    function()
      local n = node(frame) node(n) local image = LuaHelper.GetAndAttachComponent(node(node(n)), "Image")
      node(frame) local last = node(frame)
      LuaHelper.SetCustomUI(last, {x = 1, y = 2, z = 0}, {x = 2, y = 2, z = 1}, 0.25, 0)
      local below = {}
-     for _, kind in ipairs({"Image", "Text", "RawImage"}) do below[#below + 1] = LuaHelper.GetAndAttachComponent(node(node(last)), kind) end
+     for _, kind in ipairs({"Image", "Label", "RawImage"}) do below[#below + 1] = LuaHelper.GetAndAttachComponent(node(node(last)), kind) end
      LuaHelper.SetCustomUI(last, {x = 1, y = 2, z = 0}, {x = 2, y = 2, z = 1}, 0.25, -1)
      local alphas = {}
      for _, graphic in ipairs(below) do alphas[#alphas + 1] = graphic.color.a end
