@@ -63,6 +63,7 @@ void RegisterScriptingTypes() {
   BindWorldRendererTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
+  BindWorldOrthoCameraTypes();
   BindWorldLineTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();

@@ -5,6 +5,7 @@
 #include "worldrender/cameras/CameraController2.h"
 #include "worldrender/cameras/CullingMaskManager.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
+#include "worldrender/cameras/VirtualCameraController.h"
 #include "worldrender/lines/InstancingLineManager.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LineAdvancedRenderer.h"
@@ -25,6 +26,7 @@ void RegisterWorldRenderServices() {
   RegisterLensrigRTSTypes();
   RegisterCameraControllerTypes();
   RegisterCameraStackTypes();
+  RegisterVirtualCameraControllerTypes();
   RegisterInstancingLineTypes();
   RegisterVisibilityLODTypes();
   AssetLoaderMgr::SetLoaderHook(AssetLoaderMgr::LoaderSlot::QuadMeshSprite,

@@ -46,6 +46,9 @@ void BindWorldRendererTypes();
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
+// The orthographic views' glide and the camera methods that find it (wrap/world_ortho_cameras_lua.cpp),
+// after the camera class they extend.
+void BindWorldOrthoCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
 void BindWorldLineTypes();
 void BindDeviceTypes();
