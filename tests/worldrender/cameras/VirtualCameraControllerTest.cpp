@@ -301,7 +301,7 @@ TEST_F(OrthoCameraTest, TheMinimapOutlinesTheViewportAndFollowsIt) {
   // 200 x 100 for the 100 x 50 bounds: twice the world's units.
   engine::RectTransform* rect = MakeRect(canvas->node(), "Minimap", {0, 0}, {200, 100});
   rect->node()->SetActive(false);
-  rect->node()->AddComponent<engine::Image>();
+  auto* image = rect->node()->AddComponent<engine::Image>();
   auto* line = rect->node()->AddComponent<widgets::LineMeshModifier>();
   auto* minimap = rect->node()->AddComponent<CameraViewportUIController>();
   rect->node()->SetActive(true);
@@ -309,6 +309,10 @@ TEST_F(OrthoCameraTest, TheMinimapOutlinesTheViewportAndFollowsIt) {
   // The view: 40 x 20 around the origin, from (-20, -10); the bounds from (-50, -25).
   const std::vector<Vector3> corners = {{60, 30, 0}, {60, 70, 0}, {140, 70, 0}, {140, 30, 0}};
   EXPECT_EQ(line->Positions(), corners);
+  // The image's next rebuild draws the closed outline: four pairs and the closing pair.
+  engine::Canvas::ForceUpdateCanvases();
+  ASSERT_EQ(image->geometry().currentVertCount(), 10);
+  EXPECT_NEAR(image->geometry().positions()[0].x, 60.0f - 1.0f, 1e-4f);  // the band's outer edge
 
   controller->SetTargetPosition({5, -5, 0});
   const std::vector<Vector3> moved = {{70, 20, 0}, {70, 60, 0}, {150, 60, 0}, {150, 20, 0}};
