@@ -209,6 +209,16 @@ TEST_F(OrthoCameraTest, ScrollKeepsTheWorldPointUnderThePointer) {
   EXPECT_NEAR(TargetAt().y, 1.0f, 1e-4f);
 }
 
+TEST_F(OrthoCameraTest, ScrollOnAPerspectiveLensMovesTheFramingDistanceInstead) {
+  Build(engine::Bounds({0, 0, 0}, {1000, 500, 20}));
+  vcam->m_Lens.Orthographic = false;
+  Input::SetMousePosition({1000, 500});
+  Input::AddMouseScroll({0, 2});
+  Step();
+  EXPECT_FLOAT_EQ(vcam->GetLensrigComponent<engine::LensrigFramingTransposer>()->m_CameraDistance, 8.0f);
+  EXPECT_FLOAT_EQ(Size(), 10.0f);
+}
+
 TEST_F(OrthoCameraTest, MoveToEndsOnArrivalOrWhereTheBoundsStopIt) {
   struct Case {
     const char* what;
