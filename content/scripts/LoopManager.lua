@@ -18,6 +18,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if LoginScreenDemo then LoginScreenDemo.Update() end
   if InputDemo then InputDemo.Update() end
   if WorldRenderDemo then WorldRenderDemo.Update() end
+  if CamerasDemo then CamerasDemo.Update() end
 end
 
 return LoopManager

@@ -64,6 +64,7 @@ void RegisterScriptingTypes() {
   BindWorldTextTypes();
   BindWorldCameraTypes();
   BindWorldOrthoCameraTypes();
+  BindWorldPlaneCameraTypes();
   BindWorldLineTypes();
   BindDeviceTypes();
   BindDeviceInfoTypes();

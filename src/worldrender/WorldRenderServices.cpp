@@ -2,6 +2,7 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "worldrender/cameras/CameraAttachments.h"
+#include "worldrender/cameras/CameraController.h"
 #include "worldrender/cameras/CameraController2.h"
 #include "worldrender/cameras/CullingMaskManager.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
@@ -25,6 +26,7 @@ void RegisterWorldRenderServices() {
   RegisterTextRendererTypes();
   RegisterLensrigRTSTypes();
   RegisterCameraControllerTypes();
+  RegisterPlaneCameraTypes();
   RegisterCameraStackTypes();
   RegisterVirtualCameraControllerTypes();
   RegisterInstancingLineTypes();

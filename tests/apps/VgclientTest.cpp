@@ -174,8 +174,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
   // The lists' demo, the home camera's demo and the world renderers' demo say their two
   // results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
-  // "[WorldRenderDemo] ..."): room for all six.
-  EXPECT_LE(lines.size(), 46u) << result.out;
+  // "[WorldRenderDemo] ..."), and the cameras' demo its plane camera's vertical angle: room for
+  // all seven.
+  EXPECT_LE(lines.size(), 47u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;

@@ -23,6 +23,7 @@
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaEventBinding.h"
 #include "scripting/binding/SharedHandle.h"
+#include "scripting/wrap/LuaPointList.h"
 #include "scripting/wrap/Wraps.h"
 #include "worldrender/cameras/CameraController2.h"
 #include "worldrender/cameras/LensrigRTSFreeLook.h"
@@ -83,31 +84,15 @@ void GetAxisRecenteringTime(CameraController2* self, float& x, float& y, float& 
 // table longer than a polygon could sensibly be is refused whole, with a log line.
 constexpr lua_Integer kMaxBoundsPoints = 4096;
 void SetCameraBounds(CameraController2* self, lua_State* L, LuaTable bounds) {
-  std::vector<engine::Vector2> points;
-  if (bounds) {
-    bounds.Push(L);
-    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    if (count > kMaxBoundsPoints) {
-      lua_pop(L, 1);
-      engine::Debug::LogError("[CameraController2] SetCameraBounds: " + std::to_string(count) +
-                                  " points is more than a bounds polygon takes (" + std::to_string(kMaxBoundsPoints) +
-                                  "); the bounds are left as they were",
-                              self);
-      return;
-    }
-    points.reserve(static_cast<std::size_t>(count));
-    for (lua_Integer i = 1; i <= count; ++i) {
-      lua_rawgeti(L, -1, i);
-      if (!LuaType<engine::Vector2>::Is(L, -1)) {
-        lua_pop(L, 2);
-        throw LuaArgumentError("bounds point " + std::to_string(i) + " is not a point {x =, y =}");
-      }
-      points.push_back(LuaType<engine::Vector2>::Check(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+  const lua_Integer count = PointListLength(L, bounds);
+  if (count > kMaxBoundsPoints) {
+    engine::Debug::LogError("[CameraController2] SetCameraBounds: " + std::to_string(count) +
+                                " points is more than a bounds polygon takes (" + std::to_string(kMaxBoundsPoints) +
+                                "); the bounds are left as they were",
+                            self);
+    return;
   }
-  self->SetCameraBounds(std::move(points));
+  self->SetCameraBounds(ReadPointList(L, bounds, "bounds"));
 }
 
 CameraController2* Instance() { return CameraController2::Instance(); }

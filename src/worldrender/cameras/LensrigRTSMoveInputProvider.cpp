@@ -15,6 +15,7 @@
 #include "engine/scene/Scenode.h"
 #include "worldrender/cameras/ILensrigRTSMovableProvider.h"
 #include "worldrender/cameras/LensrigRTSFreeLook.h"
+#include "worldrender/cameras/PolygonWinding.h"
 
 namespace vg::worldrender {
 
@@ -30,17 +31,6 @@ namespace {
 
 // Pointer moves below this (squared, screen pixels) do not move the camera.
 constexpr float kMinPointerMoveSqr = 0.0001f * 0.0001f;
-
-// Twice the signed area: positive when the polygon turns counter-clockwise in (x, y).
-float TwiceSignedArea(std::span<const Vector2> points) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Vector2 a = points[i];
-    const Vector2 b = points[(i + 1) % points.size()];
-    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-  }
-  return static_cast<float>(sum);
-}
 
 Vector2 ClosestOnSegment(Vector2 point, Vector2 a, Vector2 b) {
   const Vector2 e = b - a;
