@@ -174,10 +174,11 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   const std::vector<std::string> lines = LinesOf(result.out + result.err);
   // The lists' demo, the home camera's demo and the world renderers' demo say their two
   // results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
-  // "[WorldRenderDemo] ..."), and the cameras' demo its plane camera's vertical angle: room for
-  // all seven.
-  EXPECT_LE(lines.size(), 47u) << result.out;
+  // "[WorldRenderDemo] ..."), and the cameras' demo its plane camera's vertical angle and where
+  // its overview's glide ended: room for all eight.
+  EXPECT_LE(lines.size(), 48u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[CamerasDemo] glide stopped at the bounds\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;
