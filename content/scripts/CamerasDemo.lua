@@ -2,13 +2,21 @@
 -- The plane camera (two settings entries; it starts with the second) looks down on its ground
 -- plane, and its adaptor keeps a 51-degree horizontal view: on the default 1920 x 1080 screen the
 -- demo says the vertical angle it gave the camera. Once the controller has taken its settings,
--- the demo stores the limit polygon back into them. Three billboards, turned every which way at
--- the start, face the main camera from the next camera update on; the demo says so once.
+-- the demo stores the limit polygon back into them. The orthographic overview (100 x 50 bounds
+-- around the origin, size 10) is then sent gliding past its right edge: its camera finds the
+-- glide, and the demo says when the bounds have stopped it. Three billboards, turned every which
+-- way at the start, face the main camera from the next camera update on; the demo says so once.
 local CamerasDemo = {}
 
 -- Where the plane camera starts, looking down on its ground.
 CamerasDemo.START = { x = 50, y = 40, z = 20 }
 CamerasDemo.START_ANGLES = { x = 50, y = 0, z = 0 }
+-- The overview's own layer: only its camera draws it, and it ranks below the home camera's rig,
+-- so each brain keeps its own virtual camera.
+CamerasDemo.OVERVIEW_LAYER = 9
+CamerasDemo.OVERVIEW_PRIORITY = 0
+-- Well past the bounds' right edge at x = 50.
+CamerasDemo.OVERVIEW_DESTINATION = { x = 100, y = 0, z = 0 }
 
 function CamerasDemo.Start()
   local demo = Scenode.Find("CamerasDemo")
@@ -36,7 +44,12 @@ function CamerasDemo.Start()
   -- The adaptor applied its angle when it was enabled.
   GLog.Info(string.format("[CamerasDemo] vertical fov %.1f", CamerasDemo.camera.fieldOfView))
 
-  -- The orthographic overview and its move controller go here.
+  local overview = content:FindChild("Overview"):GetComponent("LensrigVirtualCamera")
+  CamerasDemo.overviewTarget = content:FindChild("OverviewTarget")
+  overview.Follow = CamerasDemo.overviewTarget
+  overview.Priority = CamerasDemo.OVERVIEW_PRIORITY
+  CamerasDemo.overviewCamera = content:FindChild("OverviewCamera"):GetComponent("Camera")
+  CamerasDemo.overviewCamera.cullingMask = 1 << CamerasDemo.OVERVIEW_LAYER
 
   CamerasDemo.stage = "plane"
 end
@@ -74,7 +87,29 @@ function CamerasDemo.Update()
     CamerasDemo.stage = "overview"
     return
   end
-  -- The overview's steps go here; the demo ends after them.
+  if stage == "overview" then
+    -- The overview camera's brain has picked the overview by now.
+    local camera = CamerasDemo.overviewCamera
+    local glide = camera:FindMoveController()
+    if glide == nil or glide.CameraController ~= camera:FindController() then
+      GLog.Warning("[CamerasDemo] the overview camera shows no overview with a glide")
+      CamerasDemo.stage = "done"
+      return
+    end
+    glide:MoveTo(CamerasDemo.OVERVIEW_DESTINATION)
+    CamerasDemo.glide = glide
+    CamerasDemo.stage = "glide"
+    return
+  end
+  if stage == "glide" then
+    if CamerasDemo.glide.Moving then return end
+    local x = CamerasDemo.overviewTarget.position.x
+    if x < CamerasDemo.OVERVIEW_DESTINATION.x - 1 then
+      GLog.Info("[CamerasDemo] glide stopped at the bounds")
+    else
+      GLog.Warning(string.format("[CamerasDemo] the glide went on to x %.2f", x))
+    end
+  end
   CamerasDemo.stage = "done"
 end
 

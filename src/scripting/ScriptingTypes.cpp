@@ -64,6 +64,7 @@ void RegisterScriptingTypes() {
   BindWorldSpriteTypes();
   BindWorldTextTypes();
   BindWorldCameraTypes();
+  BindWorldOrthoCameraTypes();
   BindWorldPlaneCameraTypes();
   BindWorldLineTypes();
   BindWidgetTypes();

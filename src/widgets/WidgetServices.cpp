@@ -4,6 +4,7 @@
 
 #include "assets/loaders/AssetLoaderMgr.h"
 #include "engine/log/ProcessReset.h"
+#include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataObject.h"
@@ -11,6 +12,7 @@
 #include "widgets/SpriteAnimation.h"
 #include "widgets/SpriteAnimationClip.h"
 #include "widgets/SpriteAnimationClipLoaderMgr.h"
+#include "widgets/images/LineMeshModifier.h"
 #include "widgets/text/GlyphoraLabel_Runtime_ChangeEffect.h"
 #include "widgets/text/GlyphoraSettings.h"
 #include "widgets/text/L10NMgr.h"
@@ -41,6 +43,11 @@ void RegisterWidgetServices() {
   engine::TypeRegistry::Instance().Register<GradientColor, engine::UIBehaviour>("GradientColor");
   engine::TypeRegistry::Instance().Register<SpriteBaseAnimation, engine::Behaviour>("SpriteBaseAnimation");
   engine::TypeRegistry::Instance().Register<SpriteAnimation, SpriteBaseAnimation>("SpriteAnimation");
+  engine::TypeRegistry::Instance()
+      .Register<LineMeshModifier, engine::UIBehaviour>("LineMeshModifier")
+      .Field("m_Positions", &LineMeshModifier::m_Positions)
+      .Field("m_Width", &LineMeshModifier::m_Width)
+      .Field("m_ClosePath", &LineMeshModifier::m_ClosePath);
   assets::AssetLoaderMgr::SetLoaderHook(assets::AssetLoaderMgr::LoaderSlot::SpriteAnimationClip,
                                         [] { return &SpriteAnimationClipLoaderMgr::Ins(); });
 }

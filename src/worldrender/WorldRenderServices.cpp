@@ -6,6 +6,7 @@
 #include "worldrender/cameras/CameraController2.h"
 #include "worldrender/cameras/CullingMaskManager.h"
 #include "worldrender/cameras/LensrigRTSTypes.h"
+#include "worldrender/cameras/VirtualCameraController.h"
 #include "worldrender/lines/InstancingLineManager.h"
 #include "worldrender/renderers/LineAdvanceRendererLoaderMgr.h"
 #include "worldrender/renderers/LineAdvancedRenderer.h"
@@ -29,6 +30,7 @@ void RegisterWorldRenderServices() {
   RegisterCameraControllerTypes();
   RegisterPlaneCameraTypes();
   RegisterCameraStackTypes();
+  RegisterVirtualCameraControllerTypes();
   RegisterInstancingLineTypes();
   RegisterVisibilityLODTypes();
   RegisterSpriteComponentTypes();

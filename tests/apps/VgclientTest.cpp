@@ -175,10 +175,12 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // The lists' demo, the home camera's demo, the world renderers' demo and the world sprites'
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
-  // vertical angle and its billboards facing the main camera: room for all ten.
-  EXPECT_LE(lines.size(), 50u) << result.out;
+  // vertical angle, its billboards facing the main camera and where its overview's glide ended:
+  // room for all eleven.
+  EXPECT_LE(lines.size(), 51u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] 3 billboards face the main camera\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[CamerasDemo] glide stopped at the bounds\n"), 1) << result.out;
   // The instanced lines drawn and the two towers tested against the demo's own camera: the one
   // in front of it is seen, the one behind it is not.
   EXPECT_EQ(CountOf(result.out, "[WorldSpritesDemo] 1000 lines 3000 segments\n"), 1) << result.out;

@@ -1,11 +1,13 @@
 #pragma once
 // JSON forms of the math types, for serialized fields of scene files and node templates:
 //   Vector2 [x, y] or {"x": .., "y": ..}; Vector3 [x, y, z]; Vector4 [x, y, z, w];
-//   Color   [r, g, b, a], {"r": ..} or "#RRGGBB" / "#RRGGBBAA"; Rect [x, y, width, height].
+//   Color   [r, g, b, a], {"r": ..} or "#RRGGBB" / "#RRGGBBAA"; Rect [x, y, width, height];
+//   Bounds  {"center": [x, y, z], "extents": [x, y, z]} (half sizes; absent keys are zero).
 // A value of another shape throws nlohmann::json::type_error, which the scene builder logs.
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Rect.h"
@@ -75,5 +77,17 @@ inline void from_json(const nlohmann::json& j, Rect& r) {
   r = Rect(f[0], f[1], f[2], f[3]);
 }
 inline void to_json(nlohmann::json& j, const Rect& r) { j = {r.x, r.y, r.width, r.height}; }
+
+inline void from_json(const nlohmann::json& j, Bounds& b) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "bounds must be an object", &j);
+  b = Bounds();
+  if (j.contains("center")) from_json(j.at("center"), b.center);
+  if (j.contains("extents")) from_json(j.at("extents"), b.extents);
+}
+inline void to_json(nlohmann::json& j, const Bounds& b) {
+  j = nlohmann::json::object();
+  to_json(j["center"], b.center);
+  to_json(j["extents"], b.extents);
+}
 
 }  // namespace vg::engine

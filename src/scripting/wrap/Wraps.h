@@ -49,6 +49,9 @@ void BindWorldSpriteTypes();
 void BindWorldTextTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
+// The orthographic views' glide and the camera methods that find it (wrap/world_ortho_cameras_lua.cpp),
+// after the camera class they extend.
+void BindWorldOrthoCameraTypes();
 // The plane camera, its settings, the field-of-view adaptors and the swirl path
 // (scripting/wrap/world_plane_camera_lua.cpp).
 void BindWorldPlaneCameraTypes();

@@ -2,6 +2,7 @@
 
 #include "core/runtime/PerRuntime.h"
 #include "engine/app/Screen.h"
+#include "engine/app/ScreenRatio.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/Scenode.h"
 
@@ -13,12 +14,11 @@ class ScreenAdapterState final : public core::PerRuntime<ScreenAdapterState> {
  public:
   using PerRuntime::PerRuntime;
   void Clear() {
-    screenRatio = 0.0f;
     onScreenChanged.Clear();
     instance = nullptr;
   }
 
-  float screenRatio = 0.0f;
+  // The ratio itself is the engine's (engine::ScreenRatio), which world cameras hear.
   engine::Event<float> onScreenChanged;
   engine::Ref<ScreenAdapter> instance;
 };
@@ -34,7 +34,7 @@ void ScreenAdapter::ScreenChangedEvent::Add(Handler handler) const {
   Init();
   S().onScreenChanged.Add(handler);
   try {
-    handler(S().screenRatio);
+    handler(engine::ScreenRatio::value());
   } catch (...) {
     engine::ReportHandlerFailure(kEventName);
   }
@@ -42,12 +42,11 @@ void ScreenAdapter::ScreenChangedEvent::Add(Handler handler) const {
 
 void ScreenAdapter::ScreenChangedEvent::Remove(const Handler& handler) const { S().onScreenChanged.Remove(handler); }
 
-float ScreenAdapter::ScreenRatio() { return S().screenRatio; }
+float ScreenAdapter::ScreenRatio() { return engine::ScreenRatio::value(); }
 
 void ScreenAdapter::SetScreenRatio(float ratio) {
-  ScreenAdapterState& state = S();
-  state.screenRatio = ratio;
-  state.onScreenChanged.InvokeGuarded(kEventName, ratio);
+  engine::ScreenRatio::Raise(ratio);
+  S().onScreenChanged.InvokeGuarded(kEventName, ratio);
 }
 
 ScreenAdapter* ScreenAdapter::Instance() {
@@ -95,6 +94,9 @@ void ScreenAdapter::SetDirty() {
   SetScreenRatio(static_cast<float>(m_Width) / static_cast<float>(m_Height));
 }
 
-void ScreenAdapter::ClearStateWithoutRuntime() { ScreenAdapterState::ClearDetached(); }
+void ScreenAdapter::ClearStateWithoutRuntime() {
+  ScreenAdapterState::ClearDetached();
+  engine::ScreenRatio::ClearStateWithoutRuntime();
+}
 
 }  // namespace vg::ui

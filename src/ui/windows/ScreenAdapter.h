@@ -2,7 +2,9 @@
 // The screen-size watcher: a hidden persistent component that measures the screen every frame
 // and raises OnScreenChanged(width / height) whenever the size in pixels changes. Adding a
 // handler makes sure an adapter exists and calls the new handler at once with the current
-// ratio. The ratio, the event and the adapter belong to the running runtime. Main thread.
+// ratio. Each measurement is raised on the engine's ratio event (engine::ScreenRatio, which
+// holds the ratio and serves the world cameras below this layer) and then on this event. The
+// ratio, the events and the adapter belong to the running runtime. Main thread.
 
 #include "engine/base/Delegate.h"
 #include "engine/scene/Behaviour.h"

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowTypes.h"
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/app/ScreenRatio.h"
 #include "engine/log/ProcessReset.h"
 #include "engine/loop/StartupHooks.h"
 #include "engine/math/MathJson.h"
@@ -28,6 +29,8 @@ namespace {
 // The screen-ratio watcher, the full-screen threshold and the fitters that follow it.
 void RegisterScreenAdaptationTypes() {
   engine::RegisterProcessReset("ScreenAdapter", &ScreenAdapter::ClearStateWithoutRuntime);
+  // Listeners of the engine's ratio event below the UI start this watcher too.
+  engine::ScreenRatio::SetWatcherStarter(&ScreenAdapter::Init);
   engine::RegisterProcessReset("AspectFullFitterSettings", &AspectFullFitterSettings::ClearStateWithoutRuntime);
   engine::RegisterProcessReset("AspectFullFitter", &AspectFullFitter::ClearStateWithoutRuntime);
   engine::StartupHooks::Register(engine::RuntimeInitializeLoadType::AfterSceneLoad, AspectFullFitter::kStartupHookName,
