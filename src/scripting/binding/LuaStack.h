@@ -72,6 +72,10 @@ struct LuaType<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     int ok = 0;
     lua_Integer v = lua_type(L, i) == LUA_TNUMBER ? lua_tointegerx(L, i, &ok) : 0;
     if (!ok) ThrowArgumentError(L, i, "integer");
+    return InRange(L, i, v);
+  }
+  // The integer v read at i as a T, refused when it does not fit.
+  static T InRange(lua_State* L, int i, lua_Integer v) {
     if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
       if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
           (std::numeric_limits<T>::max() <= std::numeric_limits<lua_Integer>::max() &&
@@ -208,7 +212,10 @@ struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
   static T* Check(lua_State* L, int i) {
     const int type = lua_type(L, i);
     if (type == LUA_TNIL || type == LUA_TNONE) return nullptr;
-    const engine::Ref<engine::Object>* handle = type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr;
+    return FromHandle(L, i, type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr);
+  }
+  // Check for the value at i whose handle was looked up already (nullptr: no object).
+  static T* FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
     engine::Object* object = handle != nullptr ? handle->Get() : nullptr;
     if (T* cast = dynamic_cast<T*>(object)) return cast;
     Refuse(L, i, handle);
@@ -253,6 +260,9 @@ struct LuaType<Required<T>> {
     if (lua_isnoneornil(L, i)) ThrowArgumentError(L, i, ScriptClassName(typeid(T)).c_str());
     return Required<T>(LuaType<T*>::Check(L, i));
   }
+  static Required<T> FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
+    return Required<T>(LuaType<T*>::FromHandle(L, i, handle));
+  }
 };
 
 template <class T>
@@ -265,8 +275,11 @@ struct LuaType<engine::Ref<T>> {
     if (lua_isnoneornil(L, i)) return nullptr;
     const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
     if (handle == nullptr) ThrowArgumentError(L, i, "object");
-    if (!handle->IsAlive()) return nullptr;
-    return engine::Ref<T>(LuaType<T*>::Check(L, i));
+    return FromHandle(L, i, handle);
+  }
+  static engine::Ref<T> FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
+    if (handle != nullptr && !handle->IsAlive()) return nullptr;
+    return engine::Ref<T>(LuaType<T*>::FromHandle(L, i, handle));
   }
 };
 
