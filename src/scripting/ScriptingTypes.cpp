@@ -68,6 +68,7 @@ void RegisterScriptingTypes() {
   BindDeviceInfoTypes();
   BindPreloadTypes();
   BindUiScriptTypes();
+  BindScriptHelperTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/GlyphLayout.h"
 #include "engine/ui/Graphic.h"
@@ -32,6 +33,25 @@ struct VertexGradient {
   Color bottomLeft = Color::white;
   Color bottomRight = Color::white;
   friend bool operator==(const VertexGradient&, const VertexGradient&) = default;
+};
+
+// The material settings of the text's face, underlay and outline, and its automatic font size
+// limits. Kept as set; the headless text draws none of them.
+struct TextEffects {
+  float fontSizeMin = 18;
+  float fontSizeMax = 72;
+  float underlayOffsetX = 0;
+  float underlayOffsetY = 0;
+  float underlayDilate = 0;
+  float underlaySoftness = 0;
+  Color32 underlayColor{0, 0, 0, 128};
+  // The custom outline thickness setting.
+  float outlineThickness = 0;
+  Color32 outlineColor{0, 0, 0, 255};
+  float outlineWidth = 0;
+  float faceDilate = 0;
+  float faceSoftness = 0;
+  friend bool operator==(const TextEffects&, const TextEffects&) = default;
 };
 
 class Text final : public Graphic, public PreferredSizeLayoutElement {
@@ -54,6 +74,8 @@ class Text final : public Graphic, public PreferredSizeLayoutElement {
   void SetEnableVertexGradient(bool value);
   const VertexGradient& colorGradient() const { return m_ColorGradient; }
   void SetColorGradient(const VertexGradient& gradient);
+  const TextEffects& effects() const { return m_Effects; }
+  TextEffects& effects() { return m_Effects; }
 
   // The size this text would take for the given width (0 or less: unlimited).
   Vector2 GetPreferredValues(std::string_view text, float width) const;
@@ -80,6 +102,7 @@ class Text final : public Graphic, public PreferredSizeLayoutElement {
   float m_LineSpacing = 1.0f;
   bool m_EnableVertexGradient = false;
   VertexGradient m_ColorGradient;
+  TextEffects m_Effects;
   bool m_TextChanged = false;
   // Measurements cached until the text or its metrics change (-1: not measured).
   mutable float m_PreferredWidth = -1;

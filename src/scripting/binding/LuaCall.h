@@ -118,8 +118,15 @@ bool Convert(CallArguments& args, int i, std::optional<T>& out) {
       return true;
     }
     const engine::Ref<engine::Object>* handle = args.Handle(i);
-    if (!LuaType<T>::IsHandle(handle)) return false;
-    out.emplace(LuaType<T>::FromHandle(L, i, handle));
+    if (handle == nullptr) return false;
+    engine::Object* object = handle->Get();
+    if (object == nullptr) {
+      out.emplace(LuaType<T>::FromHandle(L, i, handle));  // destroyed: refused or null, as the kind wants
+      return true;
+    }
+    auto* cast = dynamic_cast<typename LuaType<T>::Pointee*>(object);
+    if (cast == nullptr) return false;
+    out.emplace(LuaType<T>::FromPointer(cast));
     return true;
   } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
     if (lua_type(L, i) != LUA_TNUMBER) return false;
@@ -365,10 +372,12 @@ struct Invoker {
         self = static_cast<Plain*>(args.self);
         return self != nullptr;
       }
-      if (lua_isnil(args.L(), 1)) return false;
       const engine::Ref<engine::Object>* handle = args.Handle(1);
-      if (!LuaType<Self*>::IsHandle(handle)) return false;
-      self = LuaType<Self*>::FromHandle(args.L(), 1, handle);
+      if (handle == nullptr) return false;
+      engine::Object* object = handle->Get();
+      if (object == nullptr) LuaType<Self*>::FromHandle(args.L(), 1, handle);  // names the destroyed object
+      self = dynamic_cast<Self*>(object);
+      if (self == nullptr) return false;
       args.selfType = &typeid(Plain);
       args.self = const_cast<Plain*>(self);
       return true;

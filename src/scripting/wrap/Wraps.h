@@ -44,6 +44,9 @@ void BindWorldTypes();
 void BindWorldRendererTypes();
 // The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
 void BindWorldTextTypes();
+// String passing and script maths (scripting/wrap/helpers_lua.cpp), after the engine classes they
+// extend.
+void BindScriptHelperTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
 // The instanced lines, visibility culling and camera stack (scripting/wrap/world_lines_lua.cpp).
