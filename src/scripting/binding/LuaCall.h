@@ -34,10 +34,10 @@ int Protect(lua_State* L) {
 }
 
 // Protect for the generated bodies: they are given the argument count the guard read.
-template <BoundBody Impl, bool kCheckBalance>
+template <BoundBody Impl, bool kCheckBalance, bool kNeedsTop>
 int ProtectBound(lua_State* L) {
   VG_LUA_ASSERT_MAIN_THREAD();
-  return GuardedClosureCall<Impl, kCheckBalance>(L);
+  return GuardedClosureCall<Impl, kCheckBalance, kNeedsTop>(L);
 }
 
 // Lua type names of the arguments from `first` on, for "no overload" messages.
@@ -76,8 +76,15 @@ class CallArguments {
   const engine::Ref<engine::Object>* Handle(int index) {
     if (index < 1 || index > kRemembered) return ToObjectHandle(m_L, index);
     Remembered& slot = m_Handles[static_cast<std::size_t>(index - 1)];
-    if (!slot.read) slot = {true, ToObjectHandle(m_L, index)};
+    if (!slot.read) slot = {true, Type(index) == LUA_TUSERDATA ? ObjectHandleOfUserdata(m_L, index) : nullptr};
     return slot.handle;
+  }
+  // lua_type of the argument at `index`, read at the first request.
+  int Type(int index) {
+    if (index < 1 || index > kRemembered) return lua_type(m_L, index);
+    signed char& type = m_Types[static_cast<std::size_t>(index - 1)];
+    if (type == kUnread) type = static_cast<signed char>(lua_type(m_L, index));
+    return type;
   }
 
  private:
@@ -89,6 +96,9 @@ class CallArguments {
   lua_State* m_L;
   int m_Top;
   std::array<Remembered, kRemembered> m_Handles{};
+  static constexpr signed char kUnread = -2;  // LUA_TNONE is -1
+  std::array<signed char, kRemembered> m_Types{kUnread, kUnread, kUnread, kUnread,
+                                               kUnread, kUnread, kUnread, kUnread};
 
  public:
   // The object at argument 1 as the class `type`, for overloads that share their self's class.
@@ -112,11 +122,13 @@ bool Accepts(CallArguments& args, int i) {
 template <class T>
 bool Convert(CallArguments& args, int i, std::optional<T>& out) {
   lua_State* L = args.L();
+  const int type = args.Type(i);
   if constexpr (requires { LuaType<T>::FromHandle(L, i, nullptr); }) {
-    if (lua_isnil(L, i)) {
+    if (type == LUA_TNIL) {
       out.emplace(LuaType<T>::Check(L, i));
       return true;
     }
+    if (type != LUA_TUSERDATA) return false;
     const engine::Ref<engine::Object>* handle = args.Handle(i);
     if (handle == nullptr) return false;
     engine::Object* object = handle->Get();
@@ -129,7 +141,7 @@ bool Convert(CallArguments& args, int i, std::optional<T>& out) {
     out.emplace(LuaType<T>::FromPointer(cast));
     return true;
   } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-    if (lua_type(L, i) != LUA_TNUMBER) return false;
+    if (type != LUA_TNUMBER) return false;
     int ok = 0;
     const lua_Integer v = lua_tointegerx(L, i, &ok);
     if (!ok) return false;
@@ -137,9 +149,13 @@ bool Convert(CallArguments& args, int i, std::optional<T>& out) {
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
     int ok = 0;
-    const lua_Number v = lua_type(L, i) == LUA_TNUMBER ? lua_tonumberx(L, i, &ok) : 0;
+    const lua_Number v = type == LUA_TNUMBER ? lua_tonumberx(L, i, &ok) : 0;
     if (!ok) return false;
     out.emplace(static_cast<T>(v));
+    return true;
+  } else if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string>) {
+    if (type != LUA_TSTRING) return false;
+    out.emplace(LuaType<T>::Check(L, i));
     return true;
   } else {
     if (!Accepts<T>(args, i)) return false;
@@ -275,6 +291,8 @@ struct Invoker {
   // Whether the body can leave the stack unbalanced: only one that is handed the lua_State.
   static constexpr bool kTouchesStack = (false || ... || std::is_same_v<std::remove_cvref_t<A>, lua_State*>);
   using SelfPtr = std::conditional_t<kSelf == 1, Self*, std::nullptr_t>;
+  // Whether Run reads the argument count it is given (to refuse too few arguments).
+  static constexpr bool kReadsTop = kSelf == 0 && !kVariadic && kRequired > 0;
 
   // Calls Fn on the converted values and pushes its results, then the in-out values.
   template <auto Fn>
@@ -306,7 +324,7 @@ struct Invoker {
   template <auto Fn, std::size_t... I>
   static int RunEach(lua_State* L, [[maybe_unused]] int top, std::index_sequence<I...>) {
     [[maybe_unused]] constexpr auto pos = Positions();
-    if constexpr (kSelf == 0 && !kVariadic && kRequired > 0) {
+    if constexpr (kReadsTop) {
       if (top < kRequired) {
         throw LuaArgumentError("expected " + std::to_string(kRequired) + " argument(s), got " +
                                std::to_string(top));
@@ -457,9 +475,9 @@ template <auto... Fns>
 constexpr lua_CFunction BindFunction() {
   constexpr bool kCheckBalance = (false || ... || detail::InvokerFor<Fns>::kTouchesStack);
   if constexpr (sizeof...(Fns) == 1) {
-    return &ProtectBound<&detail::CallOne<Fns...>, kCheckBalance>;
+    return &ProtectBound<&detail::CallOne<Fns...>, kCheckBalance, (detail::InvokerFor<Fns>::kReadsTop && ...)>;
   } else {
-    return &ProtectBound<&detail::CallOverloaded<Fns...>, kCheckBalance>;
+    return &ProtectBound<&detail::CallOverloaded<Fns...>, kCheckBalance, true>;
   }
 }
 

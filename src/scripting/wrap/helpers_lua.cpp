@@ -79,9 +79,11 @@ void BindScriptHelperTypes() {
       {"SetFaceDilate", BindFunction<&G::SetFaceDilate>()},
       {"SetHorizontalColorGradient", BindFunction<&G::SetHorizontalColorGradient>()},
   };
-  BindClass<G>("GlyphoraLabelExtend");
-  AddMembers(typeid(G), labels, false);
-  AddMembers(typeid(engine::Text), labels, true);
+  if (ClassRegistry::Instance().Find(typeid(G)) == nullptr) {  // once, as every registration
+    BindClass<G>("GlyphoraLabelExtend");
+    AddMembers(typeid(G), labels, false);
+    AddMembers(typeid(engine::Text), labels, true);
+  }
 
   BindClass<V>("VectorUtility")
       .Static<&V::SetTLocalPosition>("SetTLocalPosition")
