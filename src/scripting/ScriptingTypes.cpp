@@ -76,6 +76,7 @@ void RegisterScriptingTypes() {
   BindDeviceInfoTypes();
   BindPreloadTypes();
   BindUiScriptTypes();
+  BindScriptHelperTypes();
   InstallCanvasTypeProbe();
 
   // The script heap of the memory statistics is the current Lua runtime's (Lua reports one

@@ -25,6 +25,10 @@ float MoveX(Required<Scenode> node, float x) {
 }
 std::string PlaceNumbers(Required<Scenode> node, float, float) { return "numbers:" + node->GetName(); }
 std::string PlaceVector(Required<Scenode> node, engine::Vector3) { return "vector:" + node->GetName(); }
+std::string TakeLive(Required<Scenode> node, int) { return "live:" + node->GetName(); }
+std::string TakeMaybe(scripting::Guarded<Scenode> node, std::string_view) {
+  return node ? "maybe:" + node->GetName() : "maybe:missing";
+}
 std::string FirstOfType(Required<Scenode> node, scripting::ComponentType type) {
   for (engine::Component* component : node->components()) {
     if (type.Matches(*component)) return type.def->name;
@@ -68,6 +72,7 @@ class BindingArgumentsTest : public LuaStateTest {
     scripting::BindClass<ArgumentProbe>("ArgumentProbe")
         .Static<&MoveX>("MoveX")
         .Static<&PlaceNumbers, &PlaceVector>("Place")
+        .Static<&TakeLive, &TakeMaybe>("Take")
         .Static<&FirstOfType>("FirstOfType")
         .Static<&Sum>("Sum")
         .Static<&Halved>("Halved")
@@ -118,6 +123,13 @@ TEST_F(BindingArgumentsTest, ARequiredObjectRefusesNilDestroyedAndOtherValues) {
       {"return ArgumentProbe.Place(node, {x = 1})", "vector:Crate"},
       {"return ArgumentProbe.Place(node, 'x')", "error: ArgumentProbe.Place: no overload takes (userdata, string)"},
       {"return ArgumentProbe.Place(nil, 1, 2)", "error: ArgumentProbe.Place: bad argument #1 (Scenode expected, got nil)"},
+      // A destroyed node is the error of the first form only when its other arguments suit it.
+      {"return ArgumentProbe.Take(node, 1)", "live:Crate"},
+      {"return ArgumentProbe.Take(gone, 'x')", "maybe:missing"},
+      {"return ArgumentProbe.Take(nil, 'x')", "maybe:missing"},
+      {"return ArgumentProbe.Take(gone, 1)", "error: ArgumentProbe.Take: bad argument #1 (the object has been destroyed, "
+                                             "instance id " + std::to_string(goneId) + ")"},
+      {"return ArgumentProbe.Take(nil, 1)", "error: ArgumentProbe.Take: bad argument #1 (Scenode expected, got nil)"},
   };
   for (const auto& [call, expected] : cases) EXPECT_EQ(Try(call), expected) << call;
 }

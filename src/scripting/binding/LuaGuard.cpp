@@ -29,7 +29,7 @@ int RaiseGuardedError(lua_State* L, const char* name, const char* error) {
 
 int GuardedLuaCall(lua_State* L, const char* name, GuardedBody body) {
   char error[detail::kMaxErrorText];
-  const int results = detail::RunGuarded(L, body, error);
+  const int results = detail::RunGuarded<true>(L, [body](lua_State* S, int) { return body(S); }, error);
   if (results >= 0) return results;
   return detail::RaiseGuardedError(L, name, error);
 }

@@ -3,7 +3,9 @@
 // raised only after every C++ object that owns something has gone: the guarded body has returned
 // or unwound into the catch, its message is copied into a fixed buffer, and the error is raised
 // where every local left is trivially destructible. The body must leave exactly its results
-// above the arguments it was given; anything else is reported as an error, in every build.
+// above the arguments it was given; anything else is reported as an error, in every build for
+// bodies that are handed the lua_State and in debug builds for the bound functions that are not
+// (they push one value per result by construction).
 //
 //   int LuaDecode(lua_State* L) { return GuardedCall(L, "rapidjson.decode", &Decode); }
 //
@@ -36,15 +38,27 @@ void DescribeUnbalancedStack(char* error, int left, int results) noexcept;
 // destructible.
 int RaiseGuardedError(lua_State* L, const char* name, const char* error);
 
-// Runs the body; on failure copies the message into `error` (kMaxErrorText bytes), puts the stack
-// back to the arguments and returns -1. Every owning C++ object lives and dies inside the body.
-// The balance check costs two lua_gettop calls: the arguments a script passes are not known
-// before the call, so the stack's height on entry cannot be derived.
-template <class Body>
+// Runs the body with the stack's height on entry (the number of arguments a script passed); on
+// failure copies the message into `error` (kMaxErrorText bytes), puts the stack back to the
+// arguments and returns -1. Every owning C++ object lives and dies inside the body. With
+// `kCheckBalance` the results are checked against the stack's height afterwards; a body that
+// cannot leave anything but its results (it never sees the lua_State) is checked in debug
+// builds only.
+// Without `kNeedsTop` a release build does not read the height at all (the body is given 0) and
+// a failure empties the stack before raising, which is as good: the error leaves the call.
+template <bool kCheckBalance, class Body, bool kNeedsTop = true>
 int RunGuarded(lua_State* L, Body body, char* error) noexcept {
-  const int base = lua_gettop(L);
+#ifdef NDEBUG
+  constexpr bool kReadTop = kCheckBalance || kNeedsTop;
+#else
+  constexpr bool kReadTop = true;
+#endif
+  const int base = kReadTop ? lua_gettop(L) : 0;
   try {
-    const int results = body(L);
+    const int results = body(L, base);
+#ifdef NDEBUG
+    if constexpr (!kCheckBalance) return results;
+#endif
     const int top = lua_gettop(L);
     if (results >= 0 && top == base + results) return results;
     DescribeUnbalancedStack(error, top - base, results);
@@ -59,14 +73,22 @@ int RunGuarded(lua_State* L, Body body, char* error) noexcept {
 
 }  // namespace detail
 
+// The body of a bound closure: given the stack's height on entry, returns its result count.
+using BoundBody = int (*)(lua_State* L, int top);
+
 // GuardedLuaCall for a bound closure: the body is known when compiling, and the closure's name
 // (upvalue 1) is read only when an error is raised.
-template <GuardedBody Body>
+template <BoundBody Body, bool kCheckBalance = true, bool kNeedsTop = true>
 int GuardedClosureCall(lua_State* L) {
   char error[detail::kMaxErrorText];
-  const int results = detail::RunGuarded(L, Body, error);
+  const int results = detail::RunGuarded<kCheckBalance, BoundBody, kNeedsTop>(L, Body, error);
   if (results >= 0) return results;
   return detail::RaiseGuardedError(L, BoundFunctionName(L), error);
 }
+
+namespace detail {
+template <GuardedBody Body>
+int IgnoreTop(lua_State* L, int) { return Body(L); }
+}  // namespace detail
 
 }  // namespace vg::scripting

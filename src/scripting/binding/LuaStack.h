@@ -9,7 +9,8 @@
 // std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}), sets of strings
 // (a table {a = true, b = true}) and script values kept below the scripting layer
 // (core::ScriptValue: any Lua value, nil as the empty value), arrays of any other convertible
-// value, and Required<T> (an engine object that must be given and alive).
+// value, Required<T> (an engine object that must be given and alive) and Guarded<T> (one that may
+// be missing).
 
 #include <algorithm>
 #include <cstdint>
@@ -75,6 +76,10 @@ struct LuaType<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     int ok = 0;
     lua_Integer v = lua_type(L, i) == LUA_TNUMBER ? lua_tointegerx(L, i, &ok) : 0;
     if (!ok) ThrowArgumentError(L, i, "integer");
+    return InRange(L, i, v);
+  }
+  // The integer v read at i as a T, refused when it does not fit.
+  static T InRange(lua_State* L, int i, lua_Integer v) {
     if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
       if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
           (std::numeric_limits<T>::max() <= std::numeric_limits<lua_Integer>::max() &&
@@ -227,7 +232,13 @@ struct LuaType<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
   static T* Check(lua_State* L, int i) {
     const int type = lua_type(L, i);
     if (type == LUA_TNIL || type == LUA_TNONE) return nullptr;
-    const engine::Ref<engine::Object>* handle = type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr;
+    return FromHandle(L, i, type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr);
+  }
+  // The converted value of a live object already cast to T.
+  using Pointee = T;
+  static T* FromPointer(T* object) { return object; }
+  // Check for the value at i whose handle was looked up already (nullptr: no object).
+  static T* FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
     engine::Object* object = handle != nullptr ? handle->Get() : nullptr;
     if (T* cast = dynamic_cast<T*>(object)) return cast;
     Refuse(L, i, handle);
@@ -272,6 +283,43 @@ struct LuaType<Required<T>> {
     if (lua_isnoneornil(L, i)) ThrowArgumentError(L, i, ScriptClassName(typeid(T)).c_str());
     return Required<T>(LuaType<T*>::Check(L, i));
   }
+  using Pointee = T;
+  static Required<T> FromPointer(T* object) { return Required<T>(object); }
+  static Required<T> FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
+    return Required<T>(LuaType<T*>::FromHandle(L, i, handle));
+  }
+};
+
+// An engine object argument that may be missing: nil and a destroyed object both come through
+// as null (a guarded function then does nothing or returns its neutral value); any other value
+// that is no T is refused. Valid for the call only.
+template <class T>
+class Guarded {
+ public:
+  explicit Guarded(T* object) : m_Object(object) {}
+  T* get() const { return m_Object; }
+  T* operator->() const { return m_Object; }
+  explicit operator bool() const { return m_Object != nullptr; }
+
+ private:
+  T* m_Object;
+};
+
+template <class T>
+struct LuaType<Guarded<T>> {
+  static bool Is(lua_State* L, int i) { return LuaType<T*>::Is(L, i); }
+  static bool IsHandle(const engine::Ref<engine::Object>* handle) { return LuaType<T*>::IsHandle(handle); }
+  static Guarded<T> Check(lua_State* L, int i) {
+    const int type = lua_type(L, i);
+    if (type == LUA_TNIL || type == LUA_TNONE) return Guarded<T>(nullptr);
+    return FromHandle(L, i, type == LUA_TUSERDATA ? ObjectHandleOfUserdata(L, i) : nullptr);
+  }
+  using Pointee = T;
+  static Guarded<T> FromPointer(T* object) { return Guarded<T>(object); }
+  static Guarded<T> FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
+    if (handle != nullptr && !handle->IsAlive()) return Guarded<T>(nullptr);
+    return Guarded<T>(LuaType<T*>::FromHandle(L, i, handle));
+  }
 };
 
 template <class T>
@@ -284,8 +332,13 @@ struct LuaType<engine::Ref<T>> {
     if (lua_isnoneornil(L, i)) return nullptr;
     const engine::Ref<engine::Object>* handle = ToObjectHandle(L, i);
     if (handle == nullptr) ThrowArgumentError(L, i, "object");
-    if (!handle->IsAlive()) return nullptr;
-    return engine::Ref<T>(LuaType<T*>::Check(L, i));
+    return FromHandle(L, i, handle);
+  }
+  using Pointee = T;
+  static engine::Ref<T> FromPointer(T* object) { return engine::Ref<T>(object); }
+  static engine::Ref<T> FromHandle(lua_State* L, int i, const engine::Ref<engine::Object>* handle) {
+    if (handle != nullptr && !handle->IsAlive()) return nullptr;
+    return engine::Ref<T>(LuaType<T*>::FromHandle(L, i, handle));
   }
 };
 

@@ -47,6 +47,9 @@ void BindWorldRendererTypes();
 void BindWorldSpriteTypes();
 // The world text renderer and its shadow and outline effects (wrap/world_text_lua.cpp).
 void BindWorldTextTypes();
+// String passing and script maths (scripting/wrap/script_helpers_lua.cpp), after the engine classes they
+// extend.
+void BindScriptHelperTypes();
 // The home-base camera controller (scripting/wrap/world_cameras_lua.cpp).
 void BindWorldCameraTypes();
 // The orthographic views' glide and the camera methods that find it (wrap/world_ortho_cameras_lua.cpp),

@@ -1,0 +1,7 @@
+#include "scripting/helpers/StringContainer.h"
+
+namespace vg::scripting {
+
+StringContainer& StringContainer::instance() { return engine::Runtime::Current().Extension<StringContainer>(); }
+
+}  // namespace vg::scripting
