@@ -66,5 +66,35 @@ TEST_F(WidgetsBindingTest, ScriptsParseAddressesSetSpritesAndPlayAnimations) {
   EXPECT_TRUE(walk->m_Loop);
 }
 
+// The string-id forms: the sprite setters of images and sprite renderers and the forced play.
+TEST_F(WidgetsBindingTest, StringIdFormsSetSpritesAndForcePlay) {
+  widgets::RegisterWidgetServices();
+  engine::Ref<engine::Scenode> icon = engine::Scenode::Create("Icon");
+  icon->AddComponent<engine::RectTransform>();
+  icon->AddComponent<engine::Image>();
+  engine::Ref<engine::Scenode> walker = engine::Scenode::Create("Walker");
+  walker->AddComponent<engine::SpriteRenderer>();
+  auto* animation = walker->AddComponent<widgets::SpriteAnimation>();
+  engine::Ref<widgets::SpriteAnimationClip> walk = engine::Object::Create<widgets::SpriteAnimationClip>();
+  walk->SetName("walk");
+  walk->m_Length = 0.5f;
+  animation->SetClips({walk});
+  walker->SetActive(false);
+  scripting::LuaType<widgets::SpriteAnimation*>::Push(state->L(), animation);
+  lua_setglobal(state->L(), "anim");
+  state->DoString(R"(
+    image = Scenode.Find("Icon"):GetComponent("Image")
+    empty, clip = PassStringUtils.AddString(""), PassStringUtils.AddString("walk")
+    PassStringUtils.SetSprite(image, empty, false)
+    PassStringUtils.SetSprite(anim.SpriteRenderer, empty)
+    PassStringUtils.ForcePlaySpriteAnimation(nil, clip, true)
+    PassStringUtils.ForcePlaySpriteAnimation(anim, clip, true)
+  )", "string ids");
+  EXPECT_EQ(Run("image.sprite == nil and anim.SpriteRenderer.sprite == nil"), "true");
+  EXPECT_TRUE(walker->activeSelf());
+  EXPECT_TRUE(animation->isPlaying());
+  EXPECT_EQ(Run("anim.SpriteRenderer.flipX"), "true");
+}
+
 }  // namespace
 }  // namespace vg::test

@@ -2,8 +2,11 @@
 
 #include "engine/math/ColorUtility.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scripting/helpers/StringContainer.h"
+#include "widgets/SpriteAnimation.h"
+#include "widgets/SpriteSetterExt.h"
 #include "worldrender/lines/InstancingLine.h"
 #include "worldrender/renderers/LowSpriteAdvancedRenderer.h"
 #include "worldrender/renderers/TextMeshRenderer.h"
@@ -38,6 +41,15 @@ void PassStringUtils::SetText(Required<engine::Text> text, int id) { text->SetTe
 void PassStringUtils::SetGlyphora(Required<worldrender::TextMeshRenderer> text, int id) { text->SetText(TextOf(id)); }
 void PassStringUtils::SetSprite(Required<worldrender::LowSpriteAdvancedRenderer> renderer, int id, bool isNativeSize) {
   renderer->SetSprite(TextOf(id), isNativeSize);
+}
+void PassStringUtils::SetSprite(Required<engine::SpriteRenderer> renderer, int id) {
+  widgets::SpriteRendererExt::SetSprite(engine::Ref<engine::SpriteRenderer>(renderer.get()), TextOf(id));
+}
+void PassStringUtils::SetSprite(Required<engine::Image> image, int id, bool isNativeSize) {
+  widgets::ImageExt::SetSprite(engine::Ref<engine::Image>(image.get()), TextOf(id), isNativeSize);
+}
+void PassStringUtils::ForcePlaySpriteAnimation(Guarded<widgets::SpriteAnimation> animation, int id, bool flipX) {
+  if (animation) animation->ForcePlay(TextOf(id), flipX);
 }
 
 engine::Color PassStringUtils::ColorOrWhite(const std::string* text) {

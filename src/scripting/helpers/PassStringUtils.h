@@ -12,9 +12,13 @@
 #include "scripting/binding/LuaStack.h"
 
 namespace vg::engine {
+class Image;
 class SpriteRenderer;
 class Text;
 }  // namespace vg::engine
+namespace vg::widgets {
+class SpriteAnimation;
+}  // namespace vg::widgets
 namespace vg::worldrender {
 class InstancingLine;
 class LowSpriteAdvancedRenderer;
@@ -32,7 +36,12 @@ class PassStringUtils {
 
   static void SetText(Required<engine::Text> text, int id);
   static void SetGlyphora(Required<worldrender::TextMeshRenderer> text, int id);
+  // The string as a sprite address (an empty or freed one releases the sprite).
   static void SetSprite(Required<worldrender::LowSpriteAdvancedRenderer> renderer, int id, bool isNativeSize);
+  static void SetSprite(Required<engine::SpriteRenderer> renderer, int id);
+  static void SetSprite(Required<engine::Image> image, int id, bool isNativeSize);
+  // The string as the clip name; nothing for a missing animation.
+  static void ForcePlaySpriteAnimation(Guarded<widgets::SpriteAnimation> animation, int id, bool flipX);
   static void SetSpriteRendererHexColor(Required<engine::SpriteRenderer> renderer, int id);
   static void SetInstancingLineHexColor(const std::shared_ptr<worldrender::InstancingLine>& line, int id);
   static void SetGlyColor(Guarded<worldrender::TextMeshRenderer> text, int id);

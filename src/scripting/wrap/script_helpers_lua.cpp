@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "worldrender/lines/InstancingLine.h"
@@ -24,6 +25,7 @@
 #include "scripting/helpers/PassStringUtils.h"
 #include "scripting/helpers/PhysiceUtility.h"
 #include "scripting/helpers/VectorUtility.h"
+#include "widgets/SpriteAnimation.h"
 
 namespace vg::scripting {
 
@@ -48,7 +50,10 @@ void BindScriptHelperTypes() {
       .Static<&PassStringUtils::ClearAllStrings>("ClearAllStrings")
       .Static<&PassStringUtils::SetText>("SetText")
       .Static<&PassStringUtils::SetGlyphora>("SetGlyphora")
-      .Static<&PassStringUtils::SetSprite>("SetSprite")
+      .Static<static_cast<void (*)(Required<worldrender::LowSpriteAdvancedRenderer>, int, bool)>(&PassStringUtils::SetSprite),
+              static_cast<void (*)(Required<engine::Image>, int, bool)>(&PassStringUtils::SetSprite),
+              static_cast<void (*)(Required<engine::SpriteRenderer>, int)>(&PassStringUtils::SetSprite)>("SetSprite")
+      .Static<&PassStringUtils::ForcePlaySpriteAnimation>("ForcePlaySpriteAnimation")
       .Static<&PassStringUtils::SetSpriteRendererHexColor>("SetSpriteRendererHexColor")
       .Static<&PassStringUtils::SetInstancingLineHexColor>("SetInstancingLineHexColor")
       .Static<&PassStringUtils::SetGlyColor>("SetGlyColor")
