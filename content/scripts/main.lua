@@ -11,7 +11,8 @@ GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABL
 -- The demos, started in this order; each stays reachable as a global of its own name.
 for _, name in ipairs({ 'AssetDemo', 'ProtoDemo', 'SettingsDemo', 'PerformanceDemo', 'LoginDemo', 'UiDemo',
                         'LoginScreenDemo', 'PatchDemo', 'NetDemo', 'InputDemo', 'ListDemo', 'HomeCameraDemo', 'WorldRenderDemo',
-                        'CamerasDemo', 'WorldSpritesDemo' }) do
+                        'CamerasDemo', 'WorldSpritesDemo',
+                        'HelperDemo' }) do
   _G[name] = require(name)
   _G[name].Start()
 end

@@ -175,9 +175,11 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // The lists' demo, the home camera's demo, the world renderers' demo and the world sprites'
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
-  // vertical angle, its billboards facing the main camera and where its overview's glide ended:
-  // room for all eleven.
-  EXPECT_LE(lines.size(), 51u) << result.out;
+  // vertical angle, its billboards facing the main camera and where its overview's glide ended,
+  // and the helpers' demo two answers: room for all thirteen.
+  EXPECT_LE(lines.size(), 53u) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] 3 billboards face the main camera\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] glide stopped at the bounds\n"), 1) << result.out;
