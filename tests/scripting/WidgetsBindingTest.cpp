@@ -13,22 +13,34 @@
 namespace vg::test {
 namespace {
 
-class WidgetsBindingTest : public LuaStateTest {};
+// An image on "Icon" and, on the inactive "Walker", a sprite renderer with a sprite animation that
+// knows the clip "walk".
+class WidgetsBindingTest : public LuaStateTest {
+ protected:
+  void SetUp() override {
+    LuaStateTest::SetUp();
+    widgets::RegisterWidgetServices();
+    icon = engine::Scenode::Create("Icon");
+    icon->AddComponent<engine::RectTransform>();
+    icon->AddComponent<engine::Image>();
+    walker = engine::Scenode::Create("Walker");
+    walker->AddComponent<engine::SpriteRenderer>();
+    animation = walker->AddComponent<widgets::SpriteAnimation>();
+    walk = engine::Object::Create<widgets::SpriteAnimationClip>();
+    walk->SetName("walk");
+    walk->m_Length = 0.5f;
+    animation->SetClips({walk});
+    walker->SetActive(false);
+  }
+
+  engine::Ref<engine::Scenode> icon;
+  engine::Ref<engine::Scenode> walker;
+  widgets::SpriteAnimation* animation = nullptr;
+  engine::Ref<widgets::SpriteAnimationClip> walk;
+};
 
 TEST_F(WidgetsBindingTest, ScriptsParseAddressesSetSpritesAndPlayAnimations) {
-  widgets::RegisterWidgetServices();
-  engine::Ref<engine::Scenode> icon = engine::Scenode::Create("Icon");
-  icon->AddComponent<engine::RectTransform>();
-  icon->AddComponent<engine::Image>();
-  engine::Ref<engine::Scenode> walker = engine::Scenode::Create("Walker");
-  walker->AddComponent<engine::SpriteRenderer>();
-  auto* animation = walker->AddComponent<widgets::SpriteAnimation>();
-  engine::Ref<widgets::SpriteAnimationClip> walk = engine::Object::Create<widgets::SpriteAnimationClip>();
-  walk->SetName("walk");
-  walk->m_Length = 0.5f;
-  animation->SetClips({walk});
   animation->m_DefaultClip = walk;
-  walker->SetActive(false);
 
   state->DoString(R"(
     image = Scenode.Find("Icon"):GetComponent("Image")
@@ -68,18 +80,6 @@ TEST_F(WidgetsBindingTest, ScriptsParseAddressesSetSpritesAndPlayAnimations) {
 
 // The string-id forms: the sprite setters of images and sprite renderers and the forced play.
 TEST_F(WidgetsBindingTest, StringIdFormsSetSpritesAndForcePlay) {
-  widgets::RegisterWidgetServices();
-  engine::Ref<engine::Scenode> icon = engine::Scenode::Create("Icon");
-  icon->AddComponent<engine::RectTransform>();
-  icon->AddComponent<engine::Image>();
-  engine::Ref<engine::Scenode> walker = engine::Scenode::Create("Walker");
-  walker->AddComponent<engine::SpriteRenderer>();
-  auto* animation = walker->AddComponent<widgets::SpriteAnimation>();
-  engine::Ref<widgets::SpriteAnimationClip> walk = engine::Object::Create<widgets::SpriteAnimationClip>();
-  walk->SetName("walk");
-  walk->m_Length = 0.5f;
-  animation->SetClips({walk});
-  walker->SetActive(false);
   scripting::LuaType<widgets::SpriteAnimation*>::Push(state->L(), animation);
   lua_setglobal(state->L(), "anim");
   state->DoString(R"(
