@@ -67,6 +67,79 @@ local function BillboardsFaceTheMainCamera()
   return true
 end
 
+-- Goes once over every member of the plane camera that scripts drive, each call protected: the
+-- reads, the queries, and the moves given the camera's own current values (so nothing visible
+-- changes). What failed, if anything, goes to the log file with the count.
+local function ProbePlaneCamera(plane)
+  local failed, count = {}, 0
+  local function try(name, fn)
+    count = count + 1
+    local ok, err = pcall(fn)
+    if not ok then failed[#failed + 1] = name .. " (" .. tostring(err) .. ")" end
+  end
+  local here = plane.CurrLandPosition
+  local length = plane:GetCameraForwardToLandDistance()
+  local node = plane.Camera.node
+  for _, name in ipairs({ "Instance", "Enabled" }) do try(name, function() return CameraController[name] end) end
+  try("Enabled=", function() CameraController.Enabled = CameraController.Enabled end)
+  for _, name in ipairs({ "SettingData", "curSettingIndex", "SettingOptionCount", "ScreenMarginValue",
+                          "ScreenSpeedValue", "initVector", "initRotation", "MoveType", "Camera",
+                          "MoveStartLandPosition", "CurrLandPosition", "CameraIsMove", "CameraIsSlideing", "IsMoved",
+                          "IsCanMove", "HasInputModule" }) do
+    try(name, function() return plane[name] end)
+  end
+  try("ScreenMarginValue=", function() plane.ScreenMarginValue = plane.ScreenMarginValue end)
+  try("ScreenSpeedValue=", function() plane.ScreenSpeedValue = plane.ScreenSpeedValue end)
+  try("initVector=", function() plane.initVector = plane.initVector end)
+  try("initRotation=", function() plane.initRotation = plane.initRotation end)
+  try("GetSettingOption", function() return plane:GetSettingOption(0) end)
+  try("GetCameraIsMoved", function() return plane:GetCameraIsMoved() end)
+  try("getRegistInitQuaternion", function() return plane:getRegistInitQuaternion() end)
+  try("GetMarginLengthByIndex", function() return plane:GetMarginLengthByIndex(0) end)
+  try("CheckCameraZoomDistance", function() return plane:CheckCameraZoomDistance(length) end)
+  try("GetCameraFourHornRay", function() return plane:GetCameraFourHornRay() end)
+  try("GetMouseInputPoistion", function() return plane:GetMouseInputPoistion() end)
+  try("ScreenPositionToPlanePosition", function() return plane:ScreenPositionToPlanePosition({ x = 960, y = 540 }) end)
+  try("GetLandIntersectionByRay", function() return plane:GetLandIntersectionByRay(plane:GetCameraForwardRay()) end)
+  try("GetCurrLandAngle", function() return plane:GetCurrLandAngle(length) end)
+  try("SetLimitPosition", function() plane:SetLimitPosition(plane:GetLimitPosition()) end)
+  try("AddSettingOption", function() plane:AddSettingOption(plane:GetSettingOption(0)) end)
+  try("TryRefreshSetting", function() plane:TryRefreshSetting(plane.curSettingIndex) end)
+  try("ApplySetting", function() plane:ApplySetting() end)
+  try("UpdateRay", function() plane:UpdateRay() end)
+  try("setTransPosition", function() plane:setTransPosition(node.position, false, function() end) end)
+  try("MoveToTargetPos", function() plane:MoveToTargetPos(here, false, function() end) end)
+  try("MoveCameraToTargetLength", function() plane:MoveCameraToTargetLength(length, false) end)
+  try("CheckAndMoveToTargetDistance", function() plane:CheckAndMoveToTargetDistance(length, false, false) end)
+  try("RotateCamera", function() plane:RotateCamera(length) end)
+  try("ZoomCamera", function() plane:ZoomCamera(0, 0, { x = 960, y = 540 }) end)
+  try("RotateAroundWithCenter", function() plane:RotateAroundWithCenter(0) end)
+  try("RotateAround", function() plane:RotateAround(here, { x = 0, y = 1, z = 0 }, 0) end)
+  try("TweenToTargetAndLength", function() plane:TweenToTargetAndLength(here, length, 0) end)
+  try("TweenToTarget", function() plane:TweenToTarget(here, length, 0) end)
+  try("TweenToTargetPosAndRotation", function() plane:TweenToTargetPosAndRotation(node.position, node.eulerAngles, 0) end)
+  try("TweenToLength", function() plane:TweenToLength(length, 0, function() end) end)
+  try("TweenToTargetPosAndRotationInitRotation",
+    function() plane:TweenToTargetPosAndRotationInitRotation(here, node.eulerAngles, length, 0) end)
+  try("TweenBack", function() plane:TweenBack() end)
+  try("ResetCameraHeight", function() plane:ResetCameraHeight() end)
+  try("SetInitPosition", function() plane:SetInitPosition(false, 0) end)
+  try("StopTween", function() plane:StopTween() end)
+  try("BeforeMove", function() plane:BeforeMove() end)
+  try("ResetCameraSpeed", function() plane:ResetCameraSpeed() end)
+  try("EnterFollowMode", function() plane:EnterFollowMode("CAMERAS_DEMO_FOLLOW_END") end)
+  try("ExitFollowMode", function() plane:ExitFollowMode() end)
+  try("SetCameraScreenMarginDragType", function() plane:SetCameraScreenMarginDragType() end)
+  try("SetCameraNormalType", function() plane:SetCameraNormalType() end)
+  try("SetRotateAroundIsEnable", function() plane:SetRotateAroundIsEnable(true) end)
+  try("CameraPosChangeFunc", function() plane:CameraPosChangeFunc(function() end) end)
+  try("CameraRotationChangeFunc", function() plane:CameraRotationChangeFunc(function() end) end)
+  try("AddCameraPosChangeFunc", function() plane:AddCameraPosChangeFunc(function() end) end)
+  try("AddCameraRotationChangeFunc", function() plane:AddCameraRotationChangeFunc(function() end) end)
+  GLog.DebugFormat("[CamerasDemo] plane camera: {0} members reached, failed: {1}", count,
+    #failed == 0 and "none" or table.concat(failed, "; "))
+end
+
 function CamerasDemo.Update()
   if CamerasDemo.billboards ~= nil and not CamerasDemo.billboardsFaced and BillboardsFaceTheMainCamera() then
     CamerasDemo.billboardsFaced = true
@@ -84,6 +157,7 @@ function CamerasDemo.Update()
     -- The controller takes its settings on its first frame.
     if plane.SettingData == nil then return end
     plane:UpdateAndSaveLimitData()
+    ProbePlaneCamera(plane)
     CamerasDemo.stage = "overview"
     return
   end
