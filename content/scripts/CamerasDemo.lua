@@ -157,7 +157,8 @@ function CamerasDemo.Update()
     -- The controller takes its settings on its first frame.
     if plane.SettingData == nil then return end
     plane:UpdateAndSaveLimitData()
-    ProbePlaneCamera(plane)
+    local probed, why = pcall(ProbePlaneCamera, plane)
+    if not probed then GLog.DebugFormat("[CamerasDemo] plane camera probe stopped: {0}", tostring(why)) end
     CamerasDemo.stage = "overview"
     return
   end
