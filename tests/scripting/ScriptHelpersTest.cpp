@@ -7,12 +7,17 @@
 #include "ScriptingTest.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/app/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scripting/helpers/GlyphoraLabelExtend.h"
 #include "scripting/helpers/StringContainer.h"
+#include "ui/UiServices.h"
+#include "ui/windows/UIRoot.h"
 #include "widgets/text/VgLocalizeUtil.h"
 #include "worldrender/renderers/TextMeshRenderer.h"
 
@@ -112,6 +117,32 @@ TEST_F(ScriptHelpersTest, EachRuntimeHasItsOwnStringTable) {
     EXPECT_EQ(scripting::StringContainer::instance().AddString("elsewhere"), 0);
   }
   EXPECT_EQ(*scripting::StringContainer::instance().GetString(0), "first");
+}
+
+// The screen-half queries see a rect through the world camera of the UI root's canvas; without
+// that camera (or a rect) the numbers passed come back and both answers are false.
+TEST_F(ScriptHelpersTest, RectsAreFoundOnTheScreenThroughTheUiRootsCanvasCamera) {
+  ui::RegisterUiServices();
+  engine::Screen::SetResolution(800, 600);
+  engine::Ref<Scenode> rootNode = Scenode::Create("UIRoot");
+  rootNode->AddComponent<engine::RectTransform>();
+  auto* canvas = rootNode->AddComponent<engine::Canvas>();
+  rootNode->AddComponent<ui::UIRoot>();
+  engine::Ref<Scenode> marker = Scenode::Create("Marker");
+  marker->AddComponent<engine::RectTransform>();
+  marker->SetPosition({-2, 2, 10});
+  Step();
+  state->DoString("marker = Scenode.Find('Marker')", "marker");
+  EXPECT_EQ(Run("table.concat({VectorUtility.GetRTScreenPos(marker, 7, 8)}, ',')"), "7.0,8.0");  // no camera yet
+  EXPECT_EQ(Run("VectorUtility.IsRTInScreenTopHalf(marker)"), "false");
+  engine::Ref<Scenode> eye = Scenode::Create("UICamera");
+  canvas->SetWorldCamera(eye->AddComponent<engine::Camera>());
+  EXPECT_EQ(Run("VectorUtility.IsRTInScreenTopHalf(marker)"), "true");
+  EXPECT_EQ(Run("(function() local left, x = VectorUtility.IsRTInScreenLeftHalf(marker, 5) return tostring(left) .. ',' .. x end)()"), "true,5.0");
+  EXPECT_EQ(Run("(function() local x, y = VectorUtility.GetRTScreenPos(marker, 0, 0) return x < 400 and y > 300 end)()"),
+            "true");
+  marker->SetPosition({2, -2, 10});
+  EXPECT_EQ(Run("VectorUtility.IsRTInScreenTopHalf(marker) or VectorUtility.IsRTInScreenLeftHalf(nil, 1)"), "false");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // (also methods of Text) and VectorUtility.
 #include "scripting/wrap/Wraps.h"
 
+#include <tuple>
 #include <typeindex>
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/app/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenode.h"
@@ -16,6 +18,8 @@
 #include "worldrender/lines/InstancingLine.h"
 #include "worldrender/renderers/LowSpriteAdvancedRenderer.h"
 #include "worldrender/renderers/TextMeshRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaPhysicsValues.h"
@@ -25,6 +29,8 @@
 #include "scripting/helpers/PassStringUtils.h"
 #include "scripting/helpers/PhysiceUtility.h"
 #include "scripting/helpers/VectorUtility.h"
+#include "ui/windows/UIManager.h"
+#include "ui/windows/UIRoot.h"
 #include "widgets/SpriteAnimation.h"
 
 namespace vg::scripting {
@@ -39,6 +45,34 @@ void AddMembers(std::type_index type, const std::vector<ClassDef::Member>& membe
   if (def == nullptr) return;
   std::vector<ClassDef::Member>& list = asMethods ? def->methods : def->statics;
   list.insert(list.end(), members.begin(), members.end());
+}
+// The screen point of the rect's world position (the rect or the node carrying it) as the world
+// camera of the UI root's canvas sees it; false without the rect, the root, its canvas or camera.
+bool RectScreenPoint(engine::Object* rectOrNode, engine::Vector3& point) {
+  engine::RectTransform* rect = VectorUtility::RectOf(rectOrNode);
+  ui::UIRoot* root = ui::UIManager::root();
+  engine::Canvas* canvas = root != nullptr ? root->Canvas() : nullptr;
+  engine::Camera* camera = canvas != nullptr ? canvas->worldCamera() : nullptr;
+  if (rect == nullptr || rect->node() == nullptr || camera == nullptr) return false;
+  point = camera->WorldToScreenPoint(rect->node()->position());
+  return true;
+}
+// GetRTScreenPos(rect, x, y) -> x, y: the numbers passed come back unchanged without a point.
+void GetRTScreenPos(V::Rect rect, float& x, float& y) {
+  engine::Vector3 point;
+  if (!RectScreenPoint(rect.get(), point)) return;
+  x = point.x;
+  y = point.y;
+}
+bool IsRTInScreenTopHalf(V::Rect rect) {
+  engine::Vector3 point;
+  return RectScreenPoint(rect.get(), point) && point.y > static_cast<float>(engine::Screen::height() / 2);
+}
+// IsRTInScreenLeftHalf(rect, x) -> whether left, x (the number passed, unchanged).
+std::tuple<bool, float> IsRTInScreenLeftHalf(V::Rect rect, float x) {
+  engine::Vector3 point;
+  const bool left = RectScreenPoint(rect.get(), point) && point.x < static_cast<float>(engine::Screen::width() / 2);
+  return {left, x};
 }
 }  // namespace
 
@@ -140,6 +174,9 @@ void BindScriptHelperTypes() {
       .Static<&V::GetRTPosition>("GetRTPosition")
       .Static<&V::GetRTPositionX>("GetRTPositionX")
       .Static<&V::GetRTPositionY>("GetRTPositionY")
+      .Static<&GetRTScreenPos>("GetRTScreenPos")
+      .Static<&IsRTInScreenTopHalf>("IsRTInScreenTopHalf")
+      .Static<&IsRTInScreenLeftHalf>("IsRTInScreenLeftHalf")
       .Static<&V::SynchronizedRTPosition>("SynchronizedRTPosition")
       .Static<&V::SetRTSizeDelta>("SetRTSizeDelta")
       .Static<&V::SetRTSizeDeltaX>("SetRTSizeDeltaX")
