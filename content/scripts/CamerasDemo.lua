@@ -171,6 +171,7 @@ function CamerasDemo.Update()
       CamerasDemo.stage = "done"
       return
     end
+    glide.Speed = glide.Speed  -- the glide's speed as the scene set it
     glide:MoveTo(CamerasDemo.OVERVIEW_DESTINATION)
     CamerasDemo.glide = glide
     CamerasDemo.stage = "glide"
