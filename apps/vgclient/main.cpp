@@ -44,11 +44,13 @@
 #include "engine/storage/JsonText.h"
 #include "engine/threading/MainThread.h"
 #include "engine/time/Clock.h"
+#include "home/HomeServices.h"
 #include "net/sdk/NetAnalyzer.h"
 #include "sdk/domains/DomainsMgr.h"
 #include "startup/ClientServices.h"
 #include "startup/version/VersionInfoMgr.h"
 #include "startup/version/VersionRecords.h"
+#include "worldmap/WorldMapServices.h"
 
 namespace {
 
@@ -409,6 +411,8 @@ int main(int argc, char** argv) {
   }
 
   startup::RegisterClientServices();
+  worldmap::RegisterWorldMapServices();
+  home::RegisterHomeServices();
   if (options.gameApi) {
     core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);
     // The hosts (and the CDN bases the version reply names) are used as given.

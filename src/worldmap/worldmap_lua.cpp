@@ -1,0 +1,9 @@
+// Script-facing classes of the world map.
+#include "scripting/binding/Lua.h"
+#include "worldmap/WorldMapServices.h"
+
+namespace vg::worldmap {
+
+void BindWorldMapTypes() {}
+
+}  // namespace vg::worldmap
