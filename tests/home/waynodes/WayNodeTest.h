@@ -5,7 +5,7 @@
 // area registered. Load() runs frames until the graph is ready.
 //
 // The graph, west to east: building 1 (doors 101, 105; inside 102-104; gated 106-108), road
-// 11-12-13-14 (sea 41-42 off 13), bridge 31-32-33 "home/bridge_a" to its head 15, road 15-16,
+// 11-12-13-14 (sea 41-42 off 13; 42 lists no neighbour), bridge 31-32-33 "home/bridge_a" to its head 15, road 15-16,
 // then 16-19-17 (19 secondary) or 16-20-21-17 (basic-level gated), 17-18, 22-23 off 18;
 // building 2 (doors 201 off 15 and 206, inside 202-205; 206 leads one way to 306) and building
 // 3 (doors 301 off 18 and 306, inside 302-305). Building 9 has one secondary node only.
