@@ -128,6 +128,7 @@ void WayNodePathManager::Clear() {
   _attackFenceNodeMaps.Clear();
   _functionNodesMaps.Clear();
   _basicLevelNodes.clear();
+  m_SearchIndex.Forget();
 }
 
 void WayNodePathManager::OnWayNodeTypeDataLoadCompleted(const engine::Ref<WayNodeTypeData>& data) {
@@ -179,6 +180,7 @@ bool WayNodePathManager::isTargetFunctionTypeById(std::int32_t id, std::int32_t 
 void WayNodePathManager::OnDataLoadCompleted() {
   if (!_isWayNodeTypeDataLoaded || !_isWayNodeGraphDataLoaded) return;
   isLoaded = true;
+  m_SearchIndex.Forget();  // a new asset may sit where an old one was
   WayNodeGraphData* graph = graphData.Get();
   if (graph != nullptr) {
     if (!graph->adjacencyList || !graph->nodeDict) {
@@ -304,6 +306,7 @@ void WayNodePathManager::InitializeVirtualNodes() {
     }
   }
   AddVirtualNodeConnections();
+  graph.AdjacencyChanged();
 }
 
 void WayNodePathManager::AddVirtualNodeConnections() {
