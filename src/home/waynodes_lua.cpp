@@ -8,6 +8,8 @@
 #include "home/waynodes/WayNodePathManager.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaCall.h"
+#include "scripting/binding/LuaRef.h"
+#include "scripting/binding/LuaStack.h"
 #include "scripting/binding/SharedHandle.h"
 
 namespace vg::home {
@@ -41,6 +43,77 @@ constexpr auto kCopied = &Copied<Fn>::Call;
 const IdList* OrNull(const Opt<IdList>& list) { return list.value ? &*list.value : nullptr; }
 
 Manager* Instance() { return Manager::Instance(); }
+
+// ---- The graph's two maps, copied into and out of Lua tables keyed by id ----
+
+template <class Map, class PushEntry>
+scripting::LuaTable MapToTable(lua_State* L, const Map& map, PushEntry pushEntry) {
+  if (!lua_checkstack(L, 4)) throw scripting::LuaError("Lua stack overflow");
+  const int top = lua_gettop(L);
+  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(map.size(), WayNodeGraphData::kMaxNodes)));
+  try {
+    for (const auto& [id, value] : map) {
+      lua_pushinteger(L, id);
+      pushEntry(L, value);
+      lua_rawset(L, -3);
+    }
+  } catch (...) {
+    lua_settop(L, top);
+    throw;
+  }
+  scripting::LuaTable table(scripting::LuaRef(L, -1));
+  lua_settop(L, top);
+  return table;
+}
+
+template <class Value, class Store>
+void TableToMap(const scripting::LuaTable& table, Store store) {
+  std::size_t count = 0;
+  table.ForEach([&](lua_State* L, int key, int value) {
+    if (++count > WayNodeGraphData::kMaxNodes) {
+      throw scripting::LuaArgumentError("more than 262144 way-node entries");
+    }
+    if (!scripting::LuaType<std::int32_t>::Is(L, key)) throw scripting::LuaArgumentError("way-node ids must be integers");
+    store(scripting::LuaType<std::int32_t>::Check(L, key), scripting::LuaType<Value>::Check(L, value));
+    return true;
+  });
+}
+
+scripting::LuaTable GetNodeDict(WayNodeGraphData* self, lua_State* L) {
+  if (!self->nodeDict) return {};
+  return MapToTable(L, *self->nodeDict, [](lua_State* state, const WayNodePtr& node) {
+    scripting::LuaType<WayNodePtr>::Push(state, node);
+  });
+}
+void SetNodeDict(WayNodeGraphData* self, scripting::LuaTable table) {
+  if (!table) {
+    self->nodeDict.reset();
+  } else {
+    NodeDict dict;
+    TableToMap<WayNodePtr>(table, [&](std::int32_t id, WayNodePtr node) { dict[id] = std::move(node); });
+    self->nodeDict = std::move(dict);
+  }
+  self->AdjacencyChanged();
+}
+scripting::LuaTable GetAdjacencyList(WayNodeGraphData* self, lua_State* L) {
+  if (!self->adjacencyList) return {};
+  return MapToTable(L, *self->adjacencyList, [](lua_State* state, const IdList& links) {
+    scripting::LuaType<IdList>::Push(state, links);
+  });
+}
+void SetAdjacencyList(WayNodeGraphData* self, scripting::LuaTable table) {
+  if (!table) {
+    self->adjacencyList.reset();
+  } else {
+    AdjacencyTable adjacency;
+    TableToMap<IdList>(table, [&](std::int32_t id, IdList links) {
+      if (links.size() > WayNodeGraphData::kMaxLinks) throw scripting::LuaArgumentError("more than 4096 links of one id");
+      adjacency[id] = std::move(links);
+    });
+    self->adjacencyList = std::move(adjacency);
+  }
+  self->AdjacencyChanged();
+}
 
 void Initialize(Manager* self, Opt<LuaFunction<void()>> loadCompleteCall) {
   std::function<void()> call;
@@ -135,7 +208,10 @@ void BindWayNodeTypes() {
       .Field<&WayNode::extraParamStr>("extraParamStr")
       .Field<&WayNode::linkBuildValidLevel>("linkBuildValidLevel")
       .Field<&WayNode::linkBuildInvalidLevel>("linkBuildInvalidLevel");
-  BindClass<WayNodeGraphData, engine::Object>("WayNodeGraphData").Field<&WayNodeGraphData::nodes>("nodes");
+  BindClass<WayNodeGraphData, engine::Object>("WayNodeGraphData")
+      .Field<&WayNodeGraphData::nodes>("nodes")
+      .Property<&GetNodeDict, &SetNodeDict>("nodeDict")
+      .Property<&GetAdjacencyList, &SetAdjacencyList>("adjacencyList");
   BindClass<WayNodeTypeData, engine::Object>("WayNodeTypeData");
   BindSharedHandle<Manager::VirtualBuildingNode>("VirtualBuildingNode")
       .Field<&Manager::VirtualBuildingNode::buildingId>("buildingId")

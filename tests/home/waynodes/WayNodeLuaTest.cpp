@@ -114,6 +114,26 @@ TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
   EXPECT_EQ(Global<int>("graphNodes"), 39);
 }
 
+TEST_F(WayNodeLuaTest, TheGraphMapsAreReadAndWrittenAsTablesAndSearchesSeeTheWrite) {
+  WayNodePathManager& manager = Load();
+  Do(R"(
+    local graph = WayNodePathManager.Instance.graphData
+    local dict = graph.nodeDict
+    dictAngle = dict[101].angle
+    local adjacency = graph.adjacencyList
+    virtualLinks = table.concat(adjacency[2], ",")
+    adjacency[11] = {}   -- 11 leads nowhere now
+    graph.adjacencyList = adjacency
+    ok, message = pcall(function() graph.adjacencyList = { [5] = "x" } end)
+  )");
+  EXPECT_EQ(Global<int>("dictAngle"), 90);
+  EXPECT_EQ(Global<std::string>("virtualLinks"), "201,206,3");
+  EXPECT_EQ(manager.FindPathIdSyncFullPath(11, 13), nullptr) << "the search reads the written table";
+  EXPECT_FALSE(Global<bool>("ok"));
+  EXPECT_TRUE(manager.graphData->adjacencyList->at(11).empty()) << "a refused write changes nothing";
+  EXPECT_EQ(manager.graphData->adjacencyList->at(12), (std::vector<int>{11, 105, 13}));
+}
+
 TEST_F(WayNodeLuaTest, ADestroyedManagerIsNamedAndInstanceMakesANewOne) {
   WayNodePathManager& manager = Load();
   Do("old = WayNodePathManager.Instance");
