@@ -46,15 +46,18 @@ Manager* Instance() { return Manager::Instance(); }
 
 // ---- The graph's two maps, copied into and out of Lua tables keyed by id ----
 
-template <class Map, class PushEntry>
-scripting::LuaTable MapToTable(lua_State* L, const Map& map, PushEntry pushEntry) {
+// Getter of nodeDict or adjacencyList: a new table, nil while the map is absent.
+template <auto Member>
+scripting::LuaTable GetMap(WayNodeGraphData* self, lua_State* L) {
+  const auto& map = self->*Member;
+  if (!map) return {};
   if (!lua_checkstack(L, 4)) throw scripting::LuaError("Lua stack overflow");
   const int top = lua_gettop(L);
-  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(map.size(), WayNodeGraphData::kMaxNodes)));
+  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(map->size(), WayNodeGraphData::kMaxNodes)));
   try {
-    for (const auto& [id, value] : map) {
+    for (const auto& [id, value] : *map) {
       lua_pushinteger(L, id);
-      pushEntry(L, value);
+      scripting::LuaType<std::decay_t<decltype(value)>>::Push(L, value);
       lua_rawset(L, -3);
     }
   } catch (...) {
@@ -66,51 +69,28 @@ scripting::LuaTable MapToTable(lua_State* L, const Map& map, PushEntry pushEntry
   return table;
 }
 
-template <class Value, class Store>
-void TableToMap(const scripting::LuaTable& table, Store store) {
-  std::size_t count = 0;
-  table.ForEach([&](lua_State* L, int key, int value) {
-    if (++count > WayNodeGraphData::kMaxNodes) {
-      throw scripting::LuaArgumentError("more than 262144 way-node entries");
-    }
-    if (!scripting::LuaType<std::int32_t>::Is(L, key)) throw scripting::LuaArgumentError("way-node ids must be integers");
-    store(scripting::LuaType<std::int32_t>::Check(L, key), scripting::LuaType<Value>::Check(L, value));
-    return true;
-  });
-}
-
-scripting::LuaTable GetNodeDict(WayNodeGraphData* self, lua_State* L) {
-  if (!self->nodeDict) return {};
-  return MapToTable(L, *self->nodeDict, [](lua_State* state, const WayNodePtr& node) {
-    scripting::LuaType<WayNodePtr>::Push(state, node);
-  });
-}
-void SetNodeDict(WayNodeGraphData* self, scripting::LuaTable table) {
+// Setter of nodeDict or adjacencyList: the whole map from a table (nil: absent); a bad entry
+// refuses the write and changes nothing. The searches re-read the maps afterwards.
+template <auto Member>
+void SetMap(WayNodeGraphData* self, scripting::LuaTable table) {
+  auto& map = self->*Member;
   if (!table) {
-    self->nodeDict.reset();
+    map.reset();
   } else {
-    NodeDict dict;
-    TableToMap<WayNodePtr>(table, [&](std::int32_t id, WayNodePtr node) { dict[id] = std::move(node); });
-    self->nodeDict = std::move(dict);
-  }
-  self->AdjacencyChanged();
-}
-scripting::LuaTable GetAdjacencyList(WayNodeGraphData* self, lua_State* L) {
-  if (!self->adjacencyList) return {};
-  return MapToTable(L, *self->adjacencyList, [](lua_State* state, const IdList& links) {
-    scripting::LuaType<IdList>::Push(state, links);
-  });
-}
-void SetAdjacencyList(WayNodeGraphData* self, scripting::LuaTable table) {
-  if (!table) {
-    self->adjacencyList.reset();
-  } else {
-    AdjacencyTable adjacency;
-    TableToMap<IdList>(table, [&](std::int32_t id, IdList links) {
-      if (links.size() > WayNodeGraphData::kMaxLinks) throw scripting::LuaArgumentError("more than 4096 links of one id");
-      adjacency[id] = std::move(links);
+    typename std::remove_reference_t<decltype(map)>::value_type built;
+    using Value = std::decay_t<decltype(built[0])>;
+    std::size_t count = 0;
+    table.ForEach([&](lua_State* L, int key, int value) {
+      if (++count > WayNodeGraphData::kMaxNodes) throw scripting::LuaArgumentError("more than 262144 way-node entries");
+      if (!lua_isinteger(L, key)) throw scripting::LuaArgumentError("way-node ids must be integers");
+      Value entry = scripting::LuaType<Value>::Check(L, value);
+      if constexpr (std::is_same_v<Value, IdList>) {
+        if (entry.size() > WayNodeGraphData::kMaxLinks) throw scripting::LuaArgumentError("more than 4096 links of one id");
+      }
+      built[scripting::LuaType<std::int32_t>::Check(L, key)] = std::move(entry);
+      return true;
     });
-    self->adjacencyList = std::move(adjacency);
+    map = std::move(built);
   }
   self->AdjacencyChanged();
 }
@@ -147,10 +127,6 @@ bool CalNodeValidValues(std::int32_t level, std::int32_t basicValidLevel, std::i
 
 std::optional<IdList> FindPathIdSyncFullPath(Manager* self, std::int32_t startId, std::int32_t endId) {
   return Copy(self->FindPathIdSyncFullPath(startId, endId));
-}
-std::optional<std::vector<engine::Vector3>> ConvertIdsToPositions(Manager* self, IdList pathIds) {
-  PositionListPtr positions = self->ConvertIdsToPositions(pathIds);
-  return positions ? std::optional<std::vector<engine::Vector3>>(*positions) : std::nullopt;
 }
 
 engine::Vector3 GetNodePositionById(Manager* self, std::int32_t nodeId, Opt<bool> addRandom) {
@@ -210,9 +186,8 @@ void BindWayNodeTypes() {
       .Field<&WayNode::linkBuildInvalidLevel>("linkBuildInvalidLevel");
   BindClass<WayNodeGraphData, engine::Object>("WayNodeGraphData")
       .Field<&WayNodeGraphData::nodes>("nodes")
-      .Property<&GetNodeDict, &SetNodeDict>("nodeDict")
-      .Property<&GetAdjacencyList, &SetAdjacencyList>("adjacencyList");
-  BindClass<WayNodeTypeData, engine::Object>("WayNodeTypeData");
+      .Property<&GetMap<&WayNodeGraphData::nodeDict>, &SetMap<&WayNodeGraphData::nodeDict>>("nodeDict")
+      .Property<&GetMap<&WayNodeGraphData::adjacencyList>, &SetMap<&WayNodeGraphData::adjacencyList>>("adjacencyList");
   BindSharedHandle<Manager::VirtualBuildingNode>("VirtualBuildingNode")
       .Field<&Manager::VirtualBuildingNode::buildingId>("buildingId")
       .Field<&Manager::VirtualBuildingNode::position>("position")
@@ -257,7 +232,6 @@ void BindWayNodeTypes() {
       .Method<&Manager::IsConnected>("IsConnected")
       .Method<&Manager::GetNearestNeighborNode>("GetNearestNeighborNode")
       .Method<&Manager::CheckIsAcnodeById>("CheckIsAcnodeById")
-      .Method<&ConvertIdsToPositions>("ConvertIdsToPositions")
       // Queries.
       .Method<&Manager::GetNodeById>("GetNodeById")
       .Method<&GetNodePositionById>("GetNodePositionById")

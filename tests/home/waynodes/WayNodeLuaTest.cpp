@@ -91,6 +91,7 @@ TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
     functionNodes = #m:GetFunctionTypeNodes(1024)
     ok, message = pcall(function() return m:GetBeAttackNodesByFenceId(6) end)
     graphNodes = #m.graphData.nodes
+    hasTypes = m.wayNodeTypeData ~= nil
   )");
   EXPECT_EQ(Global<int>("furniture"), 7);
   EXPECT_EQ(Global<int>("furnitureNode"), 104) << "the script wrote the shared record";
@@ -112,6 +113,7 @@ TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
   EXPECT_FALSE(Global<bool>("ok"));
   EXPECT_NE(Global<std::string>("message").find("'6' was not present"), std::string::npos);
   EXPECT_EQ(Global<int>("graphNodes"), 39);
+  EXPECT_TRUE(Global<bool>("hasTypes"));
 }
 
 TEST_F(WayNodeLuaTest, TheGraphMapsAreReadAndWrittenAsTablesAndSearchesSeeTheWrite) {
