@@ -143,22 +143,16 @@ void WayNodePathManager::OnGraphDataLoadCompleted(const engine::Ref<WayNodeGraph
   OnDataLoadCompleted();
 }
 
+// Without the type table (before loading, after Clear) no node is found either, so the flag
+// does not matter; the queries stay silent then.
 std::int32_t WayNodePathManager::RoadFlag(const char* key) const {
   const WayNodeTypeData* types = wayNodeTypeData.Get();
-  if (types == nullptr) {
-    core::GLog::Error("获取路点类型失败，TypeKey = " + std::string(key));
-    return 0;
-  }
-  return types->GetRoadTypeByKey(key);
+  return types != nullptr ? types->GetRoadTypeByKey(key) : 0;
 }
 
 std::int32_t WayNodePathManager::FunctionFlag(const char* key) const {
   const WayNodeTypeData* types = wayNodeTypeData.Get();
-  if (types == nullptr) {
-    core::GLog::Error("获取路点类型失败，TypeKey = " + std::string(key));
-    return 0;
-  }
-  return types->GetFunctionTypeByKey(key);
+  return types != nullptr ? types->GetFunctionTypeByKey(key) : 0;
 }
 
 const WayNode* WayNodePathManager::Record(std::int32_t id) const {
