@@ -68,6 +68,16 @@ TEST_F(WayNodeLuaTest, AScriptLoadsTheGraphAndAsksForRoutes) {
   EXPECT_TRUE(Global<bool>("connected"));
 }
 
+TEST_F(WayNodeLuaTest, AFailingLoadCallbackIsLoggedAndTheGraphStaysLoaded) {
+  Package();
+  Do("WayNodePathManager.Instance:Initialize(function() error('boom') end)");
+  Frames(3);
+  EXPECT_TRUE(WayNodePathManager::Instance()->IsHaveData());
+  EXPECT_EQ(logs->Count("[WayNodePathManager] load-complete callback failed"), 1)
+      << ::testing::PrintToString(logs->Messages());
+  EXPECT_TRUE(logs->Contains("boom"));
+}
+
 TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
   WayNodePathManager& manager = Load();
   Do(R"(
