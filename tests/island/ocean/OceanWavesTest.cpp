@@ -130,6 +130,20 @@ TEST_F(OceanWavesTest, AnAmplitudeOverrideRebuildsTheBuildingWavesAtTheNextFrame
   EXPECT_EQ(BuildingWaves(*ocean), before);
 }
 
+TEST_F(OceanWavesTest, ANonPositiveBuildingLengthWarnsOncePerRebuild) {
+  Ocean* ocean = MakeOcean();
+  for (float bad : {0.0f, -5.0f, std::nanf("")}) {
+    logs->Clear();
+    WaterBuildingWave::SetBuildingLength(bad);
+    ocean->InitBuildingBuoyancyss(true);
+    EXPECT_EQ(logs->Count("building wave length"), 1) << bad;
+  }
+  WaterBuildingWave::SetBuildingLength(100.0f);
+  logs->Clear();
+  ocean->InitBuildingBuoyancyss(true);
+  EXPECT_FALSE(logs->Contains("building wave length"));
+}
+
 TEST_F(OceanWavesTest, RestoringBeforeAnyComponentWasEnabledDoesNothing) {
   WaterBuildingWave::SetBuildingSteepness(2.0f);
   WaterBuildingWave::RestoreInitialValues();
