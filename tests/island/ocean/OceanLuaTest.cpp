@@ -8,6 +8,7 @@
 #include "island/ocean/OceanFixture.h"
 #include "island/ocean/OceanSceneSettings.h"
 #include "scripting/binding/Lua.h"
+#include "support/LuaEval.h"
 
 namespace vg::island {
 namespace {
@@ -15,13 +16,7 @@ namespace {
 class OceanLuaTest : public test::OceanFixture {
  protected:
   static std::string Eval(scripting::LuaState& lua, const std::string& expression) {
-    std::vector<scripting::LuaRef> results = lua.DoString("return tostring(" + expression + ")", "eval");
-    if (results.empty()) return "nil";
-    lua_State* L = lua.L();
-    results[0].Push(L);
-    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
+    return vg::test::EvalText(lua, expression);
   }
 };
 
