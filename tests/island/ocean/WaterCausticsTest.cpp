@@ -88,6 +88,19 @@ TEST_F(WaterCausticsTest, ACameraThatNeedsDepthGetsOneQuadUnderItAndOneThatDoesN
   EXPECT_EQ(engine::CommandBufferPool::activeCount(), 0) << "the buffer went back to the pool";
 }
 
+TEST_F(WaterCausticsTest, TheSunsMatrixLightsTheCausticsWhenThereIsOne) {
+  Ocean* ocean = MakeOcean();
+  engine::Ref<engine::Scenode> sunNode = engine::Scenode::Create("Sun");
+  sunNode->SetPositionAndRotation(Vector3(3, 50, 2), engine::Quaternion::Euler(60, -30, 0));
+  auto* sun = sunNode->AddComponent<engine::Light>();
+  sun->type = engine::LightType::Directional;
+  engine::RenderSettings::SetSun(sun);
+  DepthCamera(Vector3(0, 10, 0), true);
+  Step();
+  const engine::Matrix4x4 light = ocean->causticsPass()->material()->GetMatrix("_MainLightDir");
+  EXPECT_TRUE(light == sunNode->localToWorldMatrix());
+}
+
 TEST_F(WaterCausticsTest, NoPassWhileTheOceanIsDisabledAndThePassAsksForDepth) {
   Ocean* ocean = MakeOcean();
   DepthCamera(Vector3(0, 10, 0), true);
