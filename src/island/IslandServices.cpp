@@ -2,7 +2,10 @@
 
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
+#include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
+#include "island/ocean/BuoyantObject.h"
+#include "island/ocean/FollowBuoyantObject.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
 #include "island/ocean/WaterSettings.h"
@@ -36,6 +39,10 @@ void RegisterIslandServices() {
       .Field("m_FoamIntensity", &WaterSettings::m_FoamIntensity);
   types.Register<Ocean, engine::Behaviour>("Ocean");
   types.Register<OceanSceneSettings, engine::Component>("OceanSceneSettings");
+  types.Register<BuoyantObject, engine::Behaviour>("BuoyantObject")
+      .Field("m_CenterOfMass", &BuoyantObject::m_CenterOfMass);
+  types.Register<FollowBuoyantObject, engine::Behaviour>("FollowBuoyantObject");
+  BindBuoyancyTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
 }

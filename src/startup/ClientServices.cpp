@@ -21,10 +21,10 @@ void RegisterClientServices() {
   assets::RegisterAssetTypes();
   worldrender::RegisterWorldRenderServices();
   widgets::RegisterWidgetServices();
-  island::RegisterIslandServices();
   media::RegisterMediaServices();
   art::RegisterArtServices();
   scripting::RegisterScriptingTypes();
+  island::RegisterIslandServices();  // extends the scripts' classes
   sdk::RegisterSdkServices();
   ui::RegisterUiServices();
   RegisterStartupTypes();
