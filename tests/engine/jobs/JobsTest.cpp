@@ -448,6 +448,26 @@ TEST_F(JobsTest, BatchesRunOnWorkersAndOnTheWaitingMainThread) {
   ranOnMain.Dispose();
 }
 
+// The worker count can be set for measurements: pending work is finished first, and jobs keep
+// running on the new threads.
+TEST_F(JobsTest, SettingTheWorkerCountFinishesPendingJobsAndKeepsWorking) {
+  constexpr int kCount = 20000;
+  NativeArray<float> values(kCount, Allocator::TempJob);
+  JobHandle pending = AddJob{{}, values, 1.0f}.Schedule(kCount, 64);
+  for (const int count : {2, 1, 3, 0}) {
+    SCOPED_TRACE(count);
+    runtime().Extension<JobWorkers>().SetWorkerCount(count);
+    EXPECT_EQ(runtime().Extension<JobWorkers>().WorkerCount(), std::max(count, 1));
+    EXPECT_TRUE(pending.IsCompleted());
+    pending = AddJob{{}, values, 1.0f}.Schedule(kCount, 64);
+  }
+  pending.Complete();
+  int wrong = 0;
+  for (const float v : values) wrong += v != 5.0f;
+  EXPECT_EQ(wrong, 0);
+  values.Dispose();
+}
+
 // Disposing an array (or shutting the runtime down) with a job pending completes it first.
 TEST_F(JobsTest, DisposeAndShutdownWithAPendingJobCompleteIt) {
   std::vector<Scenode*> nodes = MakeRoots(8000);
