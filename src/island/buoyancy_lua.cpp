@@ -1,7 +1,7 @@
 // Script-facing members of the floating objects: BuoyantObject's centre of mass and height, and
 // the scripts' helper that reads the centre's y of an object.
 #include "engine/scene/Scenode.h"
-#include "island/IslandServices.h"
+#include "island/buoyancy_lua.h"
 #include "island/ocean/BuoyantObject.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/helpers/LuaHelper.h"

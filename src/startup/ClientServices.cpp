@@ -24,7 +24,8 @@ void RegisterClientServices() {
   media::RegisterMediaServices();
   art::RegisterArtServices();
   scripting::RegisterScriptingTypes();
-  island::RegisterIslandServices();  // extends the scripts' classes
+  // After the scripting types: the island adds members to classes they bind.
+  island::RegisterIslandServices();
   sdk::RegisterSdkServices();
   ui::RegisterUiServices();
   RegisterStartupTypes();

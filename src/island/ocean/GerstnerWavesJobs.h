@@ -21,7 +21,7 @@
 #include "engine/jobs/JobHandle.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/math/Vector3.h"
-#include "island/ocean/BuildWaveBuoyancy.h"
+#include "island/ocean/WaveTypes.h"
 
 namespace vg::island {
 

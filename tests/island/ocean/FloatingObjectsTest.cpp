@@ -16,6 +16,7 @@
 #include "island/ocean/BuoyantObject.h"
 #include "island/ocean/FollowBuoyantObject.h"
 #include "island/ocean/GerstnerWavesJobs.h"
+#include "island/ocean/Ocean.h"
 #include "scripting/binding/LuaState.h"
 #include "support/EngineTest.h"
 
@@ -25,20 +26,6 @@ namespace {
 using engine::NativeArray;
 using engine::Scenode;
 using engine::Vector3;
-
-// Drives the chain the way the ocean does: the registry from enable to disable, the chain in
-// every late update, the water level at the driver's own height.
-class WaveDriver final : public engine::Behaviour {
- public:
-  NativeArray<BuildWaveBuoyancy> waves;
-
- protected:
-  void OnEnable() override { GerstnerWavesJobs::Init(); }
-  void LateUpdate() override {
-    GerstnerWavesJobs::Update(waves, GerstnerWavesJobs::WaveTime(), node()->position().y);
-  }
-  void OnDisable() override { GerstnerWavesJobs::Cleanup(); }
-};
 
 // The mean of 0.5 A sin P, written out here apart from the code under test.
 float ExpectedHeight(const std::vector<BuildWaveBuoyancy>& waves, float x, float z, float t) {
@@ -63,13 +50,16 @@ class FloatingObjectsTest : public test::EngineTest {
     RegisterIslandServices();
   }
 
-  WaveDriver* MakeDriver(float waterLevel, const std::vector<BuildWaveBuoyancy>& waves = kWaves) {
-    Scenode* node = Scenode::Create("Sea").Get();
+  std::vector<BuildWaveBuoyancy> seaWaves;
+
+  // The sea at `waterLevel`, with the default settings' four building waves.
+  Ocean* MakeSea(float waterLevel) {
+    Scenode* node = Scenode::Create("Ocean").Get();
     node->SetPosition(Vector3(0, waterLevel, 0));
-    WaveDriver* driver = node->AddComponent<WaveDriver>();
-    driver->waves = NativeArray<BuildWaveBuoyancy>(
-        std::span<const BuildWaveBuoyancy>(waves.data(), waves.size()), engine::Allocator::Persistent);
-    return driver;
+    Ocean* ocean = node->AddComponent<Ocean>();
+    const auto& built = ocean->buildingWaveBuoyancys();
+    seaWaves.assign(built.begin(), built.end());
+    return ocean;
   }
 
   BuoyantObject* MakeFloater(const std::string& name, Vector3 position, Vector3 centre = {}) {
@@ -82,12 +72,13 @@ class FloatingObjectsTest : public test::EngineTest {
 };
 
 // Thousands of objects, some turned and with their centre off the origin: every y is the mean
-// wave height under the centre in world space, minus the centre's height, plus the water level,
-// frame after frame as the game time advances.
+// height of the sea's building waves under the centre in world space, minus the centre's height,
+// plus the sea's own height, frame after frame as the game time advances.
 TEST_F(FloatingObjectsTest, FiveThousandObjectsRideTheMeanWaveHeightUnderTheirCentre) {
   constexpr int kCount = 5000;
   constexpr float kWater = 2.5f;
-  MakeDriver(kWater);
+  MakeSea(kWater);
+  ASSERT_EQ(seaWaves.size(), 4u) << "the default settings' building waves";
   std::vector<BuoyantObject*> floaters;
   for (int i = 0; i < kCount; ++i) {
     const Vector3 at(static_cast<float>(i % 100) * 3.7f - 180.0f, -4.0f,
@@ -109,13 +100,15 @@ TEST_F(FloatingObjectsTest, FiveThousandObjectsRideTheMeanWaveHeightUnderTheirCe
       const Scenode* node = floater->node();
       const Vector3 centre = node->localToWorldMatrix().MultiplyPoint3x4(floater->centerOfMass());
       const float expected =
-          ExpectedHeight(kWaves, centre.x, centre.z, t) - floater->centerOfMass().y + kWater;
+          ExpectedHeight(seaWaves, centre.x, centre.z, t) - floater->centerOfMass().y + kWater;
       if (std::fabs(node->position().y - expected) > 1e-5f && ++wrong <= 3) {
         ADD_FAILURE() << node->GetInstanceID() << " at frame " << frame << ": y "
                       << node->position().y << ", expected " << expected;
       }
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_NE(floaters[0]->node()->position().y, floaters[4321]->node()->position().y)
+        << "the waves move the objects apart";
   }
 }
 
@@ -162,7 +155,7 @@ TEST_F(FloatingObjectsTest, WavesWithoutAUsableLengthAreLeftOutOfTheMean) {
 
 // Changes in one frame collapse: the late update sees each object's final state.
 TEST_F(FloatingObjectsTest, ChangesOfOneFrameCollapseToTheFinalState) {
-  MakeDriver(0.0f);
+  MakeSea(0.0f);
   Step();
   struct Case {
     const char* name;
@@ -191,7 +184,7 @@ TEST_F(FloatingObjectsTest, ChangesOfOneFrameCollapseToTheFinalState) {
 // Registered objects leave by moving the last one into their place; the moved one's index is
 // repaired in the map.
 TEST_F(FloatingObjectsTest, RemovingTheFirstOfThreeMovesTheThirdIntoItsPlace) {
-  MakeDriver(0.0f);
+  MakeSea(0.0f);
   BuoyantObject* first = MakeFloater("First", Vector3(0, 0, 0), Vector3(0, 0.1f, 0));
   BuoyantObject* second = MakeFloater("Second", Vector3(5, 0, 0), Vector3(0, 0.2f, 0));
   BuoyantObject* third = MakeFloater("Third", Vector3(9, 0, 0), Vector3(0, 0.3f, 0));
@@ -216,7 +209,7 @@ TEST_F(FloatingObjectsTest, RemovingTheFirstOfThreeMovesTheThirdIntoItsPlace) {
 
 // Past 4 096 objects every array doubles to 8 192 entries, keeping what it held.
 TEST_F(FloatingObjectsTest, TheObjectPast4096DoublesEveryArrayWithoutLoss) {
-  MakeDriver(1.0f);
+  MakeSea(1.0f);
   std::vector<BuoyantObject*> floaters;
   for (int i = 0; i < 4096; ++i) {
     floaters.push_back(MakeFloater("Floater", Vector3(static_cast<float>(i), 0, 0),
@@ -242,13 +235,13 @@ TEST_F(FloatingObjectsTest, TheObjectPast4096DoublesEveryArrayWithoutLoss) {
   GerstnerWavesJobs::Complete();
   const float t = engine::Time::time();
   EXPECT_NEAR(floaters[10]->node()->position().y,
-              ExpectedHeight(kWaves, 10.0f, 0.0f, t) - floaters[10]->centerOfMass().y + 1.0f, 1e-5f);
+              ExpectedHeight(seaWaves, 10.0f, 0.0f, t) - floaters[10]->centerOfMass().y + 1.0f, 1e-5f);
 }
 
 // The centre of mass reaches the jobs when it moves far enough, and a new height of an enabled
 // object reaches them at the next late update.
 TEST_F(FloatingObjectsTest, CentreChangesReachTheJobsAtTheNextLateUpdate) {
-  MakeDriver(0.0f);
+  MakeSea(0.0f);
   BuoyantObject* floater = MakeFloater("Floater", Vector3(2, 0, 3), Vector3(0, 0.5f, 0));
   Step();
   struct Case {
@@ -276,21 +269,21 @@ TEST_F(FloatingObjectsTest, CentreChangesReachTheJobsAtTheNextLateUpdate) {
     EXPECT_FLOAT_EQ(GerstnerWavesJobs::LocalPositionAt(0).y, c.storedY);
     GerstnerWavesJobs::Complete();
     EXPECT_NEAR(floater->node()->position().y,
-                ExpectedHeight(kWaves, 2, 3, engine::Time::time()) - c.storedY, 1e-5f);
+                ExpectedHeight(seaWaves, 2, 3, engine::Time::time()) - c.storedY, 1e-5f);
   }
 }
 
 // The ocean's disable forgets the registered objects; pending ones are added after its re-enable.
 TEST_F(FloatingObjectsTest, TheRegistryLivesFromTheSeasEnableToItsDisable) {
-  WaveDriver* driver = MakeDriver(0.0f);
+  Ocean* sea = MakeSea(0.0f);
   BuoyantObject* registered = MakeFloater("Registered", Vector3(0, 0, 0));
   Step();
   ASSERT_EQ(GerstnerWavesJobs::RegisteredCount(), 1);
-  driver->SetEnabled(false);
+  sea->SetEnabled(false);
   EXPECT_FALSE(GerstnerWavesJobs::IsInitialized());
   BuoyantObject* pending = MakeFloater("Pending", Vector3(3, 0, 3));
   Step();
-  driver->SetEnabled(true);
+  sea->SetEnabled(true);
   Step();
   EXPECT_EQ(GerstnerWavesJobs::RegisteredCount(), 1);
   EXPECT_EQ(GerstnerWavesJobs::IndexOf(*pending), 0);
@@ -359,7 +352,7 @@ TEST_F(FloatingObjectsTest, AFollowerRisesWithTheBoatAndStaysWhenItLeaves) {
 
 // A real script reaches the centre of mass, the height and the helper.
 TEST_F(FloatingObjectsTest, ScriptsReachTheCentreTheHeightAndTheHelper) {
-  MakeDriver(0.0f);
+  MakeSea(0.0f);
   MakeFloater("LuaBoat", Vector3(0, 0, 0), Vector3(0, 0.5f, 0));
   Scenode::Create("LuaRock");
   Step();
