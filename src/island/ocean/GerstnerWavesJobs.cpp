@@ -77,14 +77,16 @@ void GerstnerWavesJobs::Register(BuoyantObject* target) {
   if (!registry->IsRegistered(*target)) registry->MarkDirty(*target);
 }
 
+// Update and Unregister never create the registry: without one nothing is registered (and an
+// object destroyed at the runtime's shutdown must not bring the registry back).
 void GerstnerWavesJobs::Update(BuoyantObject* target) {
-  FloatingObjectRegistry* registry = FloatingObjectRegistry::Current();
+  FloatingObjectRegistry* registry = FloatingObjectRegistry::Find();
   if (target == nullptr || registry == nullptr) return;
   if (registry->IsRegistered(*target)) registry->MarkDirty(*target);
 }
 
 void GerstnerWavesJobs::Unregister(BuoyantObject* target) {
-  FloatingObjectRegistry* registry = FloatingObjectRegistry::Current();
+  FloatingObjectRegistry* registry = FloatingObjectRegistry::Find();
   if (target == nullptr || registry == nullptr) return;
   if (registry->IsRegistered(*target)) {
     registry->MarkDirty(*target);  // removed at the next late update: it is no longer enabled
