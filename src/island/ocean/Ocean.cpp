@@ -383,6 +383,12 @@ void Ocean::InitBuildingBuoyancyss(bool reCreatreWaves) {
   const float direction = WaterBuildingWave::GetEffectiveDirection(s.buildingDirection);
   const float length = WaterBuildingWave::GetEffectiveLength(s.buildingLength);
   const float steepness = WaterBuildingWave::GetEffectiveSteepness(s.buildingSteepness);
+  // The wave job leaves waves of such a length out of the mean (their wave number is infinite).
+  if (!(std::isfinite(length) && length > 0.0f)) {
+    core::GLog::WarningFormat("[Ocean] building wave length {0} is not positive; the building waves "
+                              "are left out of the floating heights",
+                              length);
+  }
   const engine::Random::State saved = engine::Random::state();
   GenerateSeeded(m_BuildingWaveBuoyancys, kBuildingWaveCount, s.waveRandomSeed, [&](int i) {
     const float f = 0.1f + 1.8f * (static_cast<float>(i) * 0.25f);
