@@ -2,9 +2,13 @@
 
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
+#include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
+#include "island/buoyancy_lua.h"
 #include "island/island_lua.h"
+#include "island/ocean/BuoyantObject.h"
 #include "island/ocean/DepthGenerator.h"
+#include "island/ocean/FollowBuoyantObject.h"
 #include "island/ocean/HomeWaterCenterPosition.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
@@ -102,9 +106,13 @@ void RegisterIslandServices() {
   types.Register<HomeWaterCenterPosition, engine::Behaviour>("HomeWaterCenterPosition")
       .Field("priority", &HomeWaterCenterPosition::priority)
       .Field("distanceScale", &HomeWaterCenterPosition::distanceScale);
+  types.Register<BuoyantObject, engine::Behaviour>("BuoyantObject")
+      .Field("m_CenterOfMass", &BuoyantObject::m_CenterOfMass);
+  types.Register<FollowBuoyantObject, engine::Behaviour>("FollowBuoyantObject");
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   BindIslandTypes();
+  BindBuoyancyTypes();
 }
 
 }  // namespace vg::island

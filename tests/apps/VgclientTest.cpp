@@ -176,9 +176,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // the helpers' demo two answers, and the home demo its way-node graph and one route across it:
-  // room for all fifteen.
-  EXPECT_LE(lines.size(), 55u) << result.out;
+  // the helpers' demo two answers, and the home demo its way-node graph, one route across it, its
+  // ocean's waves and its floating buildings' heights: room for all seventeen.
+  EXPECT_LE(lines.size(), 57u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -199,6 +199,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;
   EXPECT_LT(result.out.find("[HomeCameraDemo] arrived"), result.out.find("[HomeCameraDemo] zoom 50")) << result.out;
+  // The home scene's ocean builds its waves from the default settings; its buildings then float.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] ocean: 6 sea waves, 4 building waves (seed 3334)\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] floating buildings ride the waves: y from -1."), 1) << result.out;
+  EXPECT_LT(result.out.find("[HomeDemo] ocean:"), result.out.find("[HomeDemo] floating")) << result.out;
   EXPECT_EQ(CountOf(result.out, "[LoopManager]"), 1) << "a summary every two seconds of game time";
   const std::string prefix = "[vgclient] log file: " + Data() + "/Log/";
   const std::size_t at = result.out.find(prefix);

@@ -49,6 +49,15 @@ void JobHandle::Complete() {
   }
 }
 
+bool JobHandle::DependsOn(const JobHandle& other) const {
+  if (!other.m_Node || other.m_Node == m_Node) return true;
+  if (!m_Node) return false;
+  for (const auto& dependency : m_Node->m_Dependencies) {
+    if (dependency == other.m_Node) return true;
+  }
+  return false;
+}
+
 JobHandle JobHandle::CombineDependencies(const JobHandle& a, const JobHandle& b) {
   const JobHandle handles[] = {a, b};
   return JobWorkers::Combine(handles);

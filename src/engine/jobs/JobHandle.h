@@ -88,6 +88,10 @@ class JobHandle {
   // reports their failures.
   void Complete();
   bool IsCompleted() const { return !m_Node || m_Node->IsDone(); }
+  // Main thread: true when this handle's job runs after `other` for sure: `other` is the same
+  // job, a default handle, or one this job was scheduled to depend on directly (and has not been
+  // completed through this handle yet).
+  bool DependsOn(const JobHandle& other) const;
 
   // A handle complete once every one of the given handles is.
   static JobHandle CombineDependencies(const JobHandle& a, const JobHandle& b);

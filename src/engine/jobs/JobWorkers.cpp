@@ -36,6 +36,13 @@ JobWorkers::JobWorkers(Runtime&) {
 }
 
 JobWorkers::~JobWorkers() {
+  StopThreads();
+  for (const auto& weak : m_Failed) {
+    if (auto node = weak.lock()) node->ReportOnce();
+  }
+}
+
+void JobWorkers::StopThreads() {
   CompleteNode(nullptr);
   {
     std::lock_guard lock(m_Mutex);
@@ -43,9 +50,19 @@ JobWorkers::~JobWorkers() {
   }
   m_WorkReady.notify_all();
   for (std::thread& thread : m_Threads) thread.join();
-  for (const auto& weak : m_Failed) {
-    if (auto node = weak.lock()) node->ReportOnce();
+  m_Threads.clear();
+}
+
+void JobWorkers::SetWorkerCount(int count) {
+  count = std::max(1, count);
+  if (count == WorkerCount()) return;
+  StopThreads();
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Stopping = false;
   }
+  m_Threads.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) m_Threads.emplace_back([this] { WorkerLoop(); });
 }
 
 JobWorkers* JobWorkers::TryCurrent() {

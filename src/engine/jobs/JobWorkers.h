@@ -38,6 +38,9 @@ class JobWorkers final : public RuntimeExtension {
   static JobWorkers* TryCurrent();
 
   int WorkerCount() const { return static_cast<int>(m_Threads.size()); }
+  // Main thread: completes every outstanding job, then runs `count` threads (at least one) from
+  // now on, for measurements and tests that need a given number of workers.
+  void SetWorkerCount(int count);
 
   // Schedules a job of `items` items after `dependsOn`; main thread.
   static JobHandle Schedule(std::shared_ptr<detail::JobNode> node, int items,
@@ -59,6 +62,8 @@ class JobWorkers final : public RuntimeExtension {
   void MarkDone(const std::shared_ptr<detail::JobNode>& node,
                 std::vector<std::shared_ptr<detail::JobNode>>& ready);
   void WorkerLoop();
+  // Completes every job, then stops and joins the threads.
+  void StopThreads();
 
   std::mutex m_Mutex;
   std::condition_variable m_WorkReady;

@@ -35,11 +35,13 @@ JobHandle ScheduleTransformJob(TransformAccessArray& transforms, std::shared_ptr
                     "created");
     return {};
   }
-  // A finished previous job is completed here (its failure reported); a running one goes first.
+  // A finished previous job is completed here (its failure reported); a running one goes first
+  // (a chain whose last job already waits for it needs no combined handle).
   if (transforms.pendingJob().IsCompleted()) transforms.CompletePendingJob();
-  const JobHandle after = transforms.pendingJob().IsCompleted()
+  const JobHandle& pending = transforms.pendingJob();
+  const JobHandle after = pending.IsCompleted() || dependsOn.DependsOn(pending)
                               ? dependsOn
-                              : JobHandle::CombineDependencies(dependsOn, transforms.pendingJob());
+                              : JobHandle::CombineDependencies(dependsOn, pending);
   JobHandle handle = JobWorkers::Schedule(std::move(job), transforms.length(), after);
   transforms.SetPendingJob(handle);
   return handle;

@@ -92,6 +92,9 @@ class TransformJob final : public JobNode {
     const int groups = m_Groups->GroupCount();
     const int perBatch = DefaultTransformBatch(groups, m_DesiredJobCount);
     m_BatchStart.clear();
+    // One allocation for the table: a batch holds at least perBatch entries but the last.
+    const int entries = static_cast<int>(m_Groups->nodes.size());
+    m_BatchStart.reserve(static_cast<std::size_t>(entries / perBatch + 2));
     if (m_Groups->order.empty()) {
       for (int g = 0; g < groups; g += perBatch) m_BatchStart.push_back(g);
     } else {

@@ -426,6 +426,37 @@ TEST_F(JobsTest, DependenciesOrderTheJobs) {
   other.Dispose();
 }
 
+// A transform job scheduled after a job that itself waits for the array's pending job needs no
+// combined handle; one scheduled after an unrelated job still waits for the array's pending job.
+// Either way the second lift runs after the first: y = h + (h + 1).
+TEST_F(JobsTest, ATransformJobAfterAChainOverItsArrayRunsLast) {
+  constexpr int kCount = 5000;
+  std::vector<Scenode*> nodes = MakeRoots(kCount);
+  TransformAccessArray array(nodes);
+  NativeArray<float> heights(kCount, Allocator::Persistent);
+  NativeArray<float> raised(kCount, Allocator::Persistent);
+  for (int i = 0; i < kCount; ++i) heights[i] = 0.001f * static_cast<float>(i % 100);
+  for (const bool chained : {true, false}) {
+    SCOPED_TRACE(chained ? "the add waits for the first lift" : "the add runs on its own");
+    for (Scenode* node : nodes) node->SetPosition(Vector3(node->position().x, 0, node->position().z));
+    NativeArray<float>::Copy(heights, raised, kCount);
+    JobHandle lift = LiftJob{{}, heights, {}}.Schedule(array);
+    JobHandle add = AddJob{{}, raised, 1.0f}.Schedule(kCount, 64, chained ? lift : JobHandle());
+    EXPECT_EQ(add.DependsOn(lift), chained);
+    EXPECT_TRUE(add.DependsOn(JobHandle()) && add.DependsOn(add));
+    LiftJob{{}, raised, {}}.Schedule(array, add).Complete();
+    EXPECT_TRUE(lift.IsCompleted() && add.IsCompleted());
+    int wrong = 0;
+    for (int i = 0; i < kCount; ++i) {
+      const float expected = heights[i] + raised[i];
+      wrong += std::fabs(nodes[static_cast<std::size_t>(i)]->position().y - expected) > 1e-5f;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  heights.Dispose();
+  raised.Dispose();
+}
+
 // The batches run on worker threads too, and the main thread helps while it waits.
 TEST_F(JobsTest, BatchesRunOnWorkersAndOnTheWaitingMainThread) {
   struct WhoJob : IJobParallelFor<WhoJob> {
@@ -446,6 +477,26 @@ TEST_F(JobsTest, BatchesRunOnWorkersAndOnTheWaitingMainThread) {
   for (int v : ranOnMain) onMain += v;
   EXPECT_LT(onMain, kCount);  // workers ran some
   ranOnMain.Dispose();
+}
+
+// The worker count can be set for measurements: pending work is finished first, and jobs keep
+// running on the new threads.
+TEST_F(JobsTest, SettingTheWorkerCountFinishesPendingJobsAndKeepsWorking) {
+  constexpr int kCount = 20000;
+  NativeArray<float> values(kCount, Allocator::TempJob);
+  JobHandle pending = AddJob{{}, values, 1.0f}.Schedule(kCount, 64);
+  for (const int count : {2, 1, 3, 0}) {
+    SCOPED_TRACE(count);
+    runtime().Extension<JobWorkers>().SetWorkerCount(count);
+    EXPECT_EQ(runtime().Extension<JobWorkers>().WorkerCount(), std::max(count, 1));
+    EXPECT_TRUE(pending.IsCompleted());
+    pending = AddJob{{}, values, 1.0f}.Schedule(kCount, 64);
+  }
+  pending.Complete();
+  int wrong = 0;
+  for (const float v : values) wrong += v != 5.0f;
+  EXPECT_EQ(wrong, 0);
+  values.Dispose();
 }
 
 // Disposing an array (or shutting the runtime down) with a job pending completes it first.
