@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/runtime/PerRuntime.h"
 #include "engine/log/Logger.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/math/Quaternion.h"
@@ -22,6 +23,14 @@ using engine::Vector4;
 
 namespace {
 
+// The quad the lines of a runtime share.
+class LineQuadState final : public core::PerRuntime<LineQuadState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() { quad = nullptr; }
+  engine::Ref<engine::Mesh> quad;
+};
+
 engine::Ref<engine::Mesh> MakeUnitQuad() {
   engine::Ref<engine::Mesh> mesh = engine::Object::Create<engine::Mesh>();
   mesh->SetName("InstancingLineQuad");
@@ -35,17 +44,19 @@ engine::Ref<engine::Mesh> MakeUnitQuad() {
   return mesh;
 }
 
+const engine::Ref<engine::Mesh>& SharedUnitQuad() {
+  LineQuadState& state = LineQuadState::Get();
+  if (!state.quad) state.quad = MakeUnitQuad();
+  return state.quad;
+}
+
 }  // namespace
 
-InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
+InstancingLine::InstancingLine() : m_Mesh(SharedUnitQuad()) {
   Positions.reserve(4);
   Matrices.reserve(4);
   m_UVParams.reserve(4);
   Colors.reserve(4);
-}
-
-InstancingLine::~InstancingLine() {
-  if (m_Mesh) engine::Object::Destroy(m_Mesh.Get());
 }
 
 void InstancingLine::Register(int priority) {

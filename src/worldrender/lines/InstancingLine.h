@@ -42,14 +42,15 @@ namespace vg::worldrender {
 
 class InstancingLineMatGroup;
 
-class InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
-  // First, so that a UV change touches one or two cache lines of the line.
+class alignas(64) InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
+  // First, beside the base's weak reference: a UV change reads and writes this one cache line
+  // of the line (and the line's record in its group).
   InstancingLineMatGroup* m_Group = nullptr;  // set by the group while the line is a member
-  std::uint32_t m_GroupIndex = 0;             // the line's place among the group's members
+  std::uint32_t m_GroupIndex = 0;             // the line's record among the group's members
   mutable bool m_UVParamsStale = false;
   engine::Vector2 m_UVOffset{0, 0};
-  engine::Vector2 m_UVScale{1, 1};
   engine::Vector4 m_SpriteUV{0, 0, 1, 1};
+  engine::Vector2 m_UVScale{1, 1};
 
  public:
   static constexpr float kMinSegmentLength = 0.001f;
@@ -57,7 +58,6 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
 
   // Use Create (the line registers itself through shared_from_this).
   InstancingLine();
-  ~InstancingLine();
   InstancingLine(const InstancingLine&) = delete;
   InstancingLine& operator=(const InstancingLine&) = delete;
   static std::shared_ptr<InstancingLine> Create() { return std::make_shared<InstancingLine>(); }
@@ -69,6 +69,7 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   std::vector<engine::Matrix4x4> Matrices;
   std::vector<engine::Vector4> Colors;
 
+  // The unit quad every line of the runtime draws (made with the runtime's first line).
   const engine::Ref<engine::Mesh>& mesh() const { return m_Mesh; }
   // One entry per segment: (U offset, V offset, U scale, V scale × segment length).
   const std::vector<engine::Vector4>& UVParams() const;
