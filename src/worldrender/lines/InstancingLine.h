@@ -11,9 +11,11 @@
 // UV cache. A registered line knows its group, so a setter marks it without a look-up; a line
 // whose material was swapped while registered still marks (and leaves) the group that draws it.
 //
-// A UV change of a line in its group only stores the value: the group's UV rebuild computes
-// the line's entries from the settings and the segment lengths it keeps beside its matrices,
-// and the line's own UVParams list catches up when it is read. Main thread only.
+// A UV change of a line in its group stores the value and hands it to the group, which writes
+// the line's entries from the settings and the segment lengths it keeps beside its matrices
+// (now, or at its UV rebuild); the line's own UVParams list catches up when it is read. Lines
+// made by Create lie side by side in memory (a runtime's lines share blocks of slots), so a
+// pass of setters over many lines walks memory in order. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -60,7 +62,7 @@ class alignas(64) InstancingLine final : public std::enable_shared_from_this<Ins
   InstancingLine();
   InstancingLine(const InstancingLine&) = delete;
   InstancingLine& operator=(const InstancingLine&) = delete;
-  static std::shared_ptr<InstancingLine> Create() { return std::make_shared<InstancingLine>(); }
+  static std::shared_ptr<InstancingLine> Create();
 
   // The key of the line's material group, read at registration, at each dirty mark and at
   // unregistration: change it only while unregistered.

@@ -70,6 +70,20 @@ void InstancingLineMatGroup::MemberUVChanged(const InstancingLine& line) {
   member.fromSettings = true;
 }
 
+void InstancingLineMatGroup::MemberUVScrolled(const InstancingLine& line) {
+  MemberUVChanged(line);
+  const Member& member = m_Members[line.m_GroupIndex];
+  if (m_UVParamsDirty || m_MatricesDirty || !m_UVLayoutMatches) {
+    m_UVParamsDirty = true;
+    return;
+  }
+  const engine::Vector4 base = member.base;
+  const float* length = m_SegmentLengths.data() + member.first;
+  engine::Vector4* out = m_UVParams.data() + member.first;
+  for (std::uint32_t k = 0; k < member.count; ++k) out[k] = engine::Vector4(base.x, base.y, base.z, base.w * length[k]);
+  m_UVParamsPatched = true;
+}
+
 void InstancingLineMatGroup::MemberUVWritten(const InstancingLine& line) {
   m_Members[line.m_GroupIndex].fromSettings = false;
 }
@@ -94,11 +108,17 @@ void InstancingLineMatGroup::RebuildIfDirty() {
     m_SegmentLengths.clear();
     for (const engine::Matrix4x4& m : m_Matrices) m_SegmentLengths.push_back(engine::Vector3(m.m02, m.m12, m.m22).magnitude());
     m_MatricesDirty = false;
+    // The members' places may have moved: the next UV rebuild lays the cache out again.
+    m_UVLayoutMatches = false;
     ++m_Rebuilds.matrices;
   }
   if (m_UVParamsDirty) {
     RebuildUVParams();
     m_UVParamsDirty = false;
+    m_UVParamsPatched = false;
+    ++m_Rebuilds.uvParams;
+  } else if (m_UVParamsPatched) {
+    m_UVParamsPatched = false;
     ++m_Rebuilds.uvParams;
   }
   if (m_ColorsDirty) {
@@ -122,8 +142,10 @@ void InstancingLineMatGroup::RebuildUVParams() {
   m_UVParams.resize(total);
   engine::Vector4* out = m_UVParams.data();
   const float* lengths = m_SegmentLengths.data();
+  m_UVLayoutMatches = total == segments;
   for (std::size_t i = 0; i < m_Members.size(); ++i) {
     const Member& member = m_Members[i];
+    if (out != m_UVParams.data() + member.first) m_UVLayoutMatches = false;
     if (computed(member)) {
       // Copied out: the stores below may not alias it.
       const engine::Vector4 base = member.base;
@@ -132,6 +154,7 @@ void InstancingLineMatGroup::RebuildUVParams() {
       out += member.count;
     } else {
       const std::vector<engine::Vector4>& own = m_Lines[i]->UVParams();
+      if (own.size() != member.count) m_UVLayoutMatches = false;
       out = std::copy(own.begin(), own.end(), out);
     }
   }

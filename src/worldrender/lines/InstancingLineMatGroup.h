@@ -4,9 +4,11 @@
 // drawn in instanced batches of at most BatchSize: each batch hands its slice of the matrices to
 // the draw, which copies it, and its own property block, which holds its slices of the colour and
 // UV caches and takes them again only after a rebuild of that cache. A member line points back at its group (cleared when it
-// leaves or the group goes) and knows its record among the members: a UV setting changed on a
-// member writes that dense record, and the UV rebuild is one pass over the records. Main thread
-// only.
+// leaves or the group goes) and knows its record among the members. A UV setting changed on a
+// member writes that dense record and, while the UV cache is laid out like the matrices cache
+// and no rebuild is pending, the member's entries in the cache: the next draw counts that as the
+// UV rebuild and hands the cache on as it stands. Otherwise the UV rebuild is one pass over the
+// records. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +82,8 @@ class InstancingLineMatGroup {
     bool fromSettings = false;
   };
   void MemberUVChanged(const InstancingLine& line);
+  // MemberUVChanged, then the member's entries written in the cache (or the cache marked dirty).
+  void MemberUVScrolled(const InstancingLine& line);
   void MemberUVWritten(const InstancingLine& line);
   void RebuildUVParams();
 
@@ -90,6 +94,10 @@ class InstancingLineMatGroup {
   bool m_MatricesDirty = true;
   bool m_UVParamsDirty = true;
   bool m_ColorsDirty = true;
+  // Entries written in place since the last draw (the UV cache is current).
+  bool m_UVParamsPatched = false;
+  // Every member has its segment count of entries in the UV cache, at its place in the matrices.
+  bool m_UVLayoutMatches = false;
   std::vector<engine::Matrix4x4> m_Matrices;
   std::vector<engine::Vector4> m_UVParams;
   std::vector<engine::Vector4> m_Colors;

@@ -215,6 +215,19 @@ TEST_F(InstancingLineTest, ASetterAfterTheGroupsArraysGrewWritesTheLinesOwnEntri
   EXPECT_EQ(draws[1]->properties.GetVectorArray("_UVParams").back(), Vector4(0, 0, 2, 1));
 }
 
+// A list written as it stands (here shorter than the line's segments) shifts the entries of the
+// lines after it: their setters then rebuild the cache instead of writing at their matrices' places.
+TEST_F(InstancingLineTest, ASetterBehindAListOfAnotherLengthRebuildsTheCache) {
+  std::shared_ptr<InstancingLine> a = MakeLine(2);
+  std::shared_ptr<InstancingLine> b = MakeLine(2, 1);
+  Step();
+  a->SetUVParams({{9, 9, 9, 9}});
+  Step();
+  b->SetUVOffset({0, 0.5f});
+  Step();
+  EXPECT_EQ(Group().cachedUVParams(), (std::vector<Vector4>{{9, 9, 9, 9}, {0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}}));
+}
+
 // Each batch keeps its property block between frames: what changes after clean frames still
 // reaches the recorded arrays, and a batch whose length changed carries arrays of that length.
 TEST_F(InstancingLineTest, BatchesCarryRebuiltCachesAndNewLengthsAfterCleanFrames) {
