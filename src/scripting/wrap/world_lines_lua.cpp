@@ -148,7 +148,7 @@ bool LodVisible(const VisibilityLOD* self) { return self->IsVisible(); }
 bool LodFullyVisible(const VisibilityLOD* self) { return self->IsFullyVisible(); }
 int LodChildCount(const VisibilityLOD* self) { return self->ChildCount(); }
 int LodInterval(const VisibilityLOD* self) { return self->checkInterval; }
-void SetLodInterval(VisibilityLOD* self, int interval) { self->checkInterval = interval; }
+void SetLodInterval(VisibilityLOD* self, int interval) { self->SetCheckInterval(interval); }
 engine::Camera* LodCamera(const VisibilityLOD* self) { return self->referenceCamera.Get(); }
 void SetLodCamera(VisibilityLOD* self, engine::Camera* camera) { self->referenceCamera = engine::Ref<engine::Camera>(camera); }
 Vector3 LodCenter(const VisibilityLOD* self) { return self->boundsCenter; }

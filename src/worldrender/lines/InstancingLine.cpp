@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <stdexcept>
 
+#include "core/runtime/PerRuntime.h"
+#include "core/runtime/PerRuntime.h"
 #include "engine/log/Logger.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/math/Quaternion.h"
@@ -22,6 +26,91 @@ using engine::Vector4;
 
 namespace {
 
+// Slots of one size carved from chunks, so that the lines of a runtime lie side by side in
+// memory and a pass of setters over many lines walks it in order. A freed slot is reused; the
+// chunks go with the last line.
+class LineSlots {
+ public:
+  static constexpr std::size_t kSlotsPerChunk = 64;
+
+  LineSlots() = default;
+  ~LineSlots() {
+    for (void* chunk : m_Chunks) ::operator delete(chunk, std::align_val_t(m_Align));
+  }
+  LineSlots(const LineSlots&) = delete;
+  LineSlots& operator=(const LineSlots&) = delete;
+
+  // The first request fixes the slots' size and alignment; others are refused (null).
+  void* Take(std::size_t size, std::size_t align) {
+    if (m_Size == 0) {
+      m_Requested = size;
+      m_Size = (size + align - 1) / align * align;
+      m_Align = align;
+    }
+    if (!Fits(size, align)) return nullptr;
+    if (m_Free.empty()) {
+      auto* chunk = static_cast<std::byte*>(::operator new(m_Size * kSlotsPerChunk, std::align_val_t(m_Align)));
+      m_Chunks.push_back(chunk);
+      // Handed out from the chunk's start.
+      for (std::size_t i = kSlotsPerChunk; i-- > 0;) m_Free.push_back(chunk + i * m_Size);
+    }
+    void* slot = m_Free.back();
+    m_Free.pop_back();
+    return slot;
+  }
+  bool Fits(std::size_t size, std::size_t align) const { return m_Size != 0 && size == m_Requested && align == m_Align; }
+  void Give(void* slot) { m_Free.push_back(slot); }
+
+ private:
+  std::size_t m_Requested = 0;
+  std::size_t m_Size = 0;
+  std::size_t m_Align = 1;
+  std::vector<void*> m_Chunks;
+  std::vector<void*> m_Free;
+};
+
+// Allocates the line together with its control block from the runtime's slots; the block keeps
+// the allocator, so the slots outlive every line made from them.
+template <class T>
+struct LineAllocator {
+  using value_type = T;
+  std::shared_ptr<LineSlots> slots;
+
+  explicit LineAllocator(std::shared_ptr<LineSlots> s) : slots(std::move(s)) {}
+  template <class U>
+  LineAllocator(const LineAllocator<U>& other) : slots(other.slots) {}
+
+  T* allocate(std::size_t n) {
+    if (n == 1) {
+      if (void* slot = slots->Take(sizeof(T), alignof(T))) return static_cast<T*>(slot);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1 && slots->Fits(sizeof(T), alignof(T))) {
+      slots->Give(p);
+    } else {
+      std::allocator<T>().deallocate(p, n);
+    }
+  }
+  template <class U>
+  bool operator==(const LineAllocator<U>& other) const {
+    return slots == other.slots;
+  }
+};
+
+// The quad the lines of a runtime share, and the slots their records come from.
+class LineQuadState final : public core::PerRuntime<LineQuadState> {
+ public:
+  using PerRuntime::PerRuntime;
+  void Clear() {
+    quad = nullptr;
+    slots = nullptr;
+  }
+  engine::Ref<engine::Mesh> quad;
+  std::shared_ptr<LineSlots> slots;
+};
+
 engine::Ref<engine::Mesh> MakeUnitQuad() {
   engine::Ref<engine::Mesh> mesh = engine::Object::Create<engine::Mesh>();
   mesh->SetName("InstancingLineQuad");
@@ -35,17 +124,25 @@ engine::Ref<engine::Mesh> MakeUnitQuad() {
   return mesh;
 }
 
+const engine::Ref<engine::Mesh>& SharedUnitQuad() {
+  LineQuadState& state = LineQuadState::Get();
+  if (!state.quad) state.quad = MakeUnitQuad();
+  return state.quad;
+}
+
 }  // namespace
 
-InstancingLine::InstancingLine() : m_Mesh(MakeUnitQuad()) {
+std::shared_ptr<InstancingLine> InstancingLine::Create() {
+  LineQuadState& state = LineQuadState::Get();
+  if (!state.slots) state.slots = std::make_shared<LineSlots>();
+  return std::allocate_shared<InstancingLine>(LineAllocator<InstancingLine>(state.slots));
+}
+
+InstancingLine::InstancingLine() : m_Mesh(SharedUnitQuad()) {
   Positions.reserve(4);
   Matrices.reserve(4);
   m_UVParams.reserve(4);
   Colors.reserve(4);
-}
-
-InstancingLine::~InstancingLine() {
-  if (m_Mesh) engine::Object::Destroy(m_Mesh.Get());
 }
 
 void InstancingLine::Register(int priority) {
@@ -227,9 +324,8 @@ void InstancingLine::UVSettingsChanged() {
   // The repair happens where the first entry would be computed, as an eager recompute does.
   if (m_SpriteUV.z == 0.0f && m_SpriteUV.w == 0.0f && !m_UVParams.empty() && !Matrices.empty()) RepairSpriteUV();
   if (InstancingLineMatGroup* group = m_Group) {
-    group->MemberUVChanged(*this);
+    group->MemberUVScrolled(*this);
     m_UVParamsStale = true;
-    group->MarkUVParamsDirty();
     return;
   }
   RecomputeUVParams();

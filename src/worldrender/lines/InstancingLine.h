@@ -11,9 +11,11 @@
 // UV cache. A registered line knows its group, so a setter marks it without a look-up; a line
 // whose material was swapped while registered still marks (and leaves) the group that draws it.
 //
-// A UV change of a line in its group only stores the value: the group's UV rebuild computes
-// the line's entries from the settings and the segment lengths it keeps beside its matrices,
-// and the line's own UVParams list catches up when it is read. Main thread only.
+// A UV change of a line in its group stores the value and hands it to the group, which writes
+// the line's entries from the settings and the segment lengths it keeps beside its matrices
+// (now, or at its UV rebuild); the line's own UVParams list catches up when it is read. Lines
+// made by Create lie side by side in memory (a runtime's lines share blocks of slots), so a
+// pass of setters over many lines walks memory in order. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -42,14 +44,15 @@ namespace vg::worldrender {
 
 class InstancingLineMatGroup;
 
-class InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
-  // First, so that a UV change touches one or two cache lines of the line.
+class alignas(64) InstancingLine final : public std::enable_shared_from_this<InstancingLine> {
+  // First, beside the base's weak reference: a UV change reads and writes this one cache line
+  // of the line (and the line's record in its group).
   InstancingLineMatGroup* m_Group = nullptr;  // set by the group while the line is a member
-  std::uint32_t m_GroupIndex = 0;             // the line's place among the group's members
+  std::uint32_t m_GroupIndex = 0;             // the line's record among the group's members
   mutable bool m_UVParamsStale = false;
   engine::Vector2 m_UVOffset{0, 0};
-  engine::Vector2 m_UVScale{1, 1};
   engine::Vector4 m_SpriteUV{0, 0, 1, 1};
+  engine::Vector2 m_UVScale{1, 1};
 
  public:
   static constexpr float kMinSegmentLength = 0.001f;
@@ -57,10 +60,9 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
 
   // Use Create (the line registers itself through shared_from_this).
   InstancingLine();
-  ~InstancingLine();
   InstancingLine(const InstancingLine&) = delete;
   InstancingLine& operator=(const InstancingLine&) = delete;
-  static std::shared_ptr<InstancingLine> Create() { return std::make_shared<InstancingLine>(); }
+  static std::shared_ptr<InstancingLine> Create();
 
   // The key of the line's material group, read at registration, at each dirty mark and at
   // unregistration: change it only while unregistered.
@@ -69,6 +71,7 @@ class InstancingLine final : public std::enable_shared_from_this<InstancingLine>
   std::vector<engine::Matrix4x4> Matrices;
   std::vector<engine::Vector4> Colors;
 
+  // The unit quad every line of the runtime draws (made with the runtime's first line).
   const engine::Ref<engine::Mesh>& mesh() const { return m_Mesh; }
   // One entry per segment: (U offset, V offset, U scale, V scale × segment length).
   const std::vector<engine::Vector4>& UVParams() const;

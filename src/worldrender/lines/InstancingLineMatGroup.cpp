@@ -70,6 +70,20 @@ void InstancingLineMatGroup::MemberUVChanged(const InstancingLine& line) {
   member.fromSettings = true;
 }
 
+void InstancingLineMatGroup::MemberUVScrolled(const InstancingLine& line) {
+  MemberUVChanged(line);
+  const Member& member = m_Members[line.m_GroupIndex];
+  if (m_UVParamsDirty || m_MatricesDirty || !m_UVLayoutMatches) {
+    m_UVParamsDirty = true;
+    return;
+  }
+  const engine::Vector4 base = member.base;
+  const float* length = m_SegmentLengths.data() + member.first;
+  engine::Vector4* out = m_UVParams.data() + member.first;
+  for (std::uint32_t k = 0; k < member.count; ++k) out[k] = engine::Vector4(base.x, base.y, base.z, base.w * length[k]);
+  m_UVParamsPatched = true;
+}
+
 void InstancingLineMatGroup::MemberUVWritten(const InstancingLine& line) {
   m_Members[line.m_GroupIndex].fromSettings = false;
 }
@@ -94,11 +108,17 @@ void InstancingLineMatGroup::RebuildIfDirty() {
     m_SegmentLengths.clear();
     for (const engine::Matrix4x4& m : m_Matrices) m_SegmentLengths.push_back(engine::Vector3(m.m02, m.m12, m.m22).magnitude());
     m_MatricesDirty = false;
+    // The members' places may have moved: the next UV rebuild lays the cache out again.
+    m_UVLayoutMatches = false;
     ++m_Rebuilds.matrices;
   }
   if (m_UVParamsDirty) {
     RebuildUVParams();
     m_UVParamsDirty = false;
+    m_UVParamsPatched = false;
+    ++m_Rebuilds.uvParams;
+  } else if (m_UVParamsPatched) {
+    m_UVParamsPatched = false;
     ++m_Rebuilds.uvParams;
   }
   if (m_ColorsDirty) {
@@ -110,25 +130,31 @@ void InstancingLineMatGroup::RebuildIfDirty() {
 
 // One pass over the members, in order, without visiting the lines that follow their settings.
 void InstancingLineMatGroup::RebuildUVParams() {
-  const auto computed = [this](const Member& member) {
-    return member.fromSettings && std::size_t{member.first} + member.count <= m_SegmentLengths.size();
+  const std::size_t segments = m_SegmentLengths.size();
+  const auto computed = [segments](const Member& member) {
+    return member.fromSettings && std::size_t{member.first} + member.count <= segments;
   };
   // Sized first and written in place: the array usually keeps its size from frame to frame.
   std::size_t total = 0;
-  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+  for (std::size_t i = 0; i < m_Members.size(); ++i) {
     total += computed(m_Members[i]) ? m_Members[i].count : m_Lines[i]->UVParams().size();
   }
   m_UVParams.resize(total);
   engine::Vector4* out = m_UVParams.data();
-  for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+  const float* lengths = m_SegmentLengths.data();
+  m_UVLayoutMatches = total == segments;
+  for (std::size_t i = 0; i < m_Members.size(); ++i) {
     const Member& member = m_Members[i];
+    if (out != m_UVParams.data() + member.first) m_UVLayoutMatches = false;
     if (computed(member)) {
-      const float* length = m_SegmentLengths.data() + member.first;
-      for (std::uint32_t k = 0; k < member.count; ++k) {
-        *out++ = engine::Vector4(member.base.x, member.base.y, member.base.z, member.base.w * length[k]);
-      }
+      // Copied out: the stores below may not alias it.
+      const engine::Vector4 base = member.base;
+      const float* length = lengths + member.first;
+      for (std::uint32_t k = 0; k < member.count; ++k) out[k] = engine::Vector4(base.x, base.y, base.z, base.w * length[k]);
+      out += member.count;
     } else {
       const std::vector<engine::Vector4>& own = m_Lines[i]->UVParams();
+      if (own.size() != member.count) m_UVLayoutMatches = false;
       out = std::copy(own.begin(), own.end(), out);
     }
   }
@@ -138,7 +164,10 @@ void InstancingLineMatGroup::Draw() {
   RebuildIfDirty();
   const std::size_t n = m_Matrices.size();
   if (n == 0 || !m_SharedMesh) return;
-  for (std::size_t start = 0; start < n; start += BatchSize) {
+  const std::size_t batches = (n + BatchSize - 1) / BatchSize;
+  if (m_Batches.size() < batches) m_Batches.resize(batches);
+  for (std::size_t b = 0; b < batches; ++b) {
+    const std::size_t start = b * BatchSize;
     const std::size_t count = std::min<std::size_t>(BatchSize, n - start);
     // The three caches are rebuilt from the same members, so they have one length; a shorter
     // one (a line changed its lists behind the group's back) gives a shorter array.
@@ -146,12 +175,27 @@ void InstancingLineMatGroup::Draw() {
       if (start >= from.size()) return std::span<const engine::Vector4>();
       return std::span<const engine::Vector4>(from.data() + start, std::min(count, from.size() - start));
     };
-    m_Block.Clear();
-    m_Block.SetVectorArray(BaseColorId(), slice(m_Colors));
-    m_Block.SetVectorArray(UVParamsId(), slice(m_UVParams));
+    const std::span<const engine::Vector4> colors = slice(m_Colors);
+    const std::span<const engine::Vector4> uvParams = slice(m_UVParams);
+    Batch& batch = m_Batches[b];
+    // An array keeps its length in a block: other lengths start the block afresh.
+    if (batch.colorCount != colors.size() || batch.uvCount != uvParams.size()) {
+      batch.block.Clear();
+      batch.colorCount = colors.size();
+      batch.uvCount = uvParams.size();
+      batch.colorsBuild = batch.uvParamsBuild = -1;
+    }
+    if (batch.colorsBuild != m_Rebuilds.colors) {
+      batch.block.SetVectorArray(BaseColorId(), colors);
+      batch.colorsBuild = m_Rebuilds.colors;
+    }
+    if (batch.uvParamsBuild != m_Rebuilds.uvParams) {
+      batch.block.SetVectorArray(UVParamsId(), uvParams);
+      batch.uvParamsBuild = m_Rebuilds.uvParams;
+    }
     engine::Graphics::DrawMeshInstanced(m_SharedMesh, 0, m_Material,
                                         std::span<const engine::Matrix4x4>(m_Matrices.data() + start, count),
-                                        &m_Block);
+                                        &batch.block);
   }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The lines of one material: the concatenation of its members' segment lists, cached in three
 // caches (matrices, UV parameters, colours) that rebuild separately when their flag is up, and
-// drawn in instanced batches of at most BatchSize: each batch hands its slice of the caches to
-// the draw, which copies it, so no second buffer holds the same bytes. The property block is the
-// group's own and reused every frame. A member line points back at its group (cleared when it
-// leaves or the group goes). Main thread only.
+// drawn in instanced batches of at most BatchSize: each batch hands its slice of the matrices to
+// the draw, which copies it, and its own property block, which holds its slices of the colour and
+// UV caches and takes them again only after a rebuild of that cache. A member line points back at its group (cleared when it
+// leaves or the group goes) and knows its record among the members. A UV setting changed on a
+// member writes that dense record and, while the UV cache is laid out like the matrices cache
+// and no rebuild is pending, the member's entries in the cache: the next draw counts that as the
+// UV rebuild and hands the cache on as it stands. Otherwise the UV rebuild is one pass over the
+// records. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -78,6 +82,8 @@ class InstancingLineMatGroup {
     bool fromSettings = false;
   };
   void MemberUVChanged(const InstancingLine& line);
+  // MemberUVChanged, then the member's entries written in the cache (or the cache marked dirty).
+  void MemberUVScrolled(const InstancingLine& line);
   void MemberUVWritten(const InstancingLine& line);
   void RebuildUVParams();
 
@@ -88,13 +94,28 @@ class InstancingLineMatGroup {
   bool m_MatricesDirty = true;
   bool m_UVParamsDirty = true;
   bool m_ColorsDirty = true;
+  // Entries written in place since the last draw (the UV cache is current).
+  bool m_UVParamsPatched = false;
+  // Every member has its segment count of entries in the UV cache, at its place in the matrices.
+  bool m_UVLayoutMatches = false;
   std::vector<engine::Matrix4x4> m_Matrices;
   std::vector<engine::Vector4> m_UVParams;
   std::vector<engine::Vector4> m_Colors;
   // The length of each cached segment (its matrix's scaled Z axis), kept with the matrices.
   std::vector<float> m_SegmentLengths;
   engine::Ref<engine::Mesh> m_SharedMesh;
+  // The fallback draw's block.
   engine::MaterialPropertyBlock m_Block;
+  // One block per instanced batch, kept between frames: a cache's slice is copied into it only
+  // after that cache was rebuilt (the rebuild count it holds moved).
+  struct Batch {
+    engine::MaterialPropertyBlock block;
+    std::size_t colorCount = 0;
+    std::size_t uvCount = 0;
+    std::int64_t colorsBuild = -1;
+    std::int64_t uvParamsBuild = -1;
+  };
+  std::vector<Batch> m_Batches;
   RebuildCounts m_Rebuilds;
 };
 

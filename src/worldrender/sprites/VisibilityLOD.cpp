@@ -53,22 +53,36 @@ void ForEachLiveBackwards(std::vector<engine::Ref<T>>& list, const F& visit) {
 
 }  // namespace
 
-int VisibilityLOD::ClampedCheckInterval() const {
-  return std::clamp(checkInterval, MinCheckInterval, MaxCheckInterval);
+int VisibilityLOD::ClampedHiddenLayer() const { return std::clamp(hiddenLayer, 0, 31); }
+
+void VisibilityLOD::SetCheckInterval(int interval) {
+  checkInterval = interval;
+  if (m_ScheduledInterval != 0 && m_ScheduledInterval != ClampedCheckInterval()) {
+    VisibilityLODRuntime::Unregister(this);
+    VisibilityLODRuntime::Schedule(this);
+  }
 }
 
-int VisibilityLOD::ClampedHiddenLayer() const { return std::clamp(hiddenLayer, 0, 31); }
+std::int64_t VisibilityLOD::testCount() const { return m_TestCount + VisibilityLODRuntime::RecordTests(*this).first; }
+
+std::int64_t VisibilityLOD::lastTestFrame() const {
+  return std::max(m_LastTestFrame, VisibilityLODRuntime::RecordTests(*this).second);
+}
+
+VisibilityLOD::~VisibilityLOD() = default;
 
 void VisibilityLOD::OnEnable() {
   checkInterval = kDefaultCheckInterval;
   hiddenLayer = ClampedHiddenLayer();
-  if (engine::Application::isPlaying()) VisibilityLODRuntime::Register(this);
   RestoreHiddenState();
   m_IsVisible = true;
+  // Last, so that the record starts from the state enabling left.
+  if (engine::Application::isPlaying()) VisibilityLODRuntime::Register(this);
 }
 
 void VisibilityLOD::OnDisable() {
-  if (engine::Application::isPlaying()) VisibilityLODRuntime::Unregister(this);
+  // Out of its bucket even when play stopped meanwhile: a bucket holds enabled components only.
+  VisibilityLODRuntime::Unregister(this);
   RestoreHiddenState();
   m_IsVisible = true;
 }
@@ -155,16 +169,16 @@ void VisibilityLOD::EvaluateVisibility() {
   m_LastTestFrame = engine::Time::frameCount();
   engine::Camera* camera = ResolveCamera();
   if (camera == nullptr) {
-    if (!m_IsVisible) {
-      RestoreHiddenState();
-      m_IsVisible = true;
-    }
-    m_IsFullyVisible = true;
-    return;
+    ApplyTestResult(true, true);
+  } else {
+    const auto [visible, fully] =
+        VisibilityLODRuntime::TestBox(VisibilityLODRuntime::GetFrustumPlanes(*camera), WorldBounds());
+    ApplyTestResult(visible, fully);
   }
-  const std::span<const engine::Plane> planes = VisibilityLODRuntime::GetFrustumPlanes(*camera);
-  const engine::Bounds& box = WorldBounds();
-  const bool visible = engine::GeometryUtility::TestPlanesAABB(planes, box);
+  VisibilityLODRuntime::SyncRecord(*this);
+}
+
+void VisibilityLOD::ApplyTestResult(bool visible, bool fullyVisible) {
   if (visible != m_IsVisible) {
     if (visible) {
       RestoreHiddenState();
@@ -173,14 +187,7 @@ void VisibilityLOD::EvaluateVisibility() {
     }
     m_IsVisible = visible;
   }
-  bool inside = visible;
-  for (const engine::Plane& plane : planes) {
-    if (!inside) break;
-    const Vector3& n = plane.normal;
-    const float reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
-    if (Vector3::Dot(n, box.center) + plane.distance - reach < 0) inside = false;
-  }
-  m_IsFullyVisible = inside;
+  m_IsFullyVisible = fullyVisible;
 }
 
 void VisibilityLOD::SaveStates() {

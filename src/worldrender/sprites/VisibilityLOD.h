@@ -10,6 +10,7 @@
 // node's transform, rotation included; it is recomputed only when its inputs change.
 // Main thread only.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -37,27 +38,16 @@ enum class ChildVisibilityMode { Layer = 0, ScenodeActive = 1 };
 enum class AppliedHiddenState { None = 0, Layer = 1, ScenodeActive = 2 };
 
 class VisibilityLOD final : public engine::Behaviour {
-  // What every scheduled test reads, together, so that a test touches few cache lines.
-  int m_ScheduledInterval = 0;
-  int m_ScheduledBucket = -1;
-  bool m_IsVisible = true;
-  bool m_IsFullyVisible = true;
-  bool m_BoundsValid = false;
-  std::uint64_t m_BoundsPoseVersion = 0;
-  engine::Bounds m_WorldBounds;
-  engine::Vector3 m_BoundsLocalCenter;
-  engine::Vector3 m_BoundsLocalSize;
-  std::int64_t m_TestCount = 0;
-  std::int64_t m_LastTestFrame = -1;
-  engine::Ref<engine::Camera> m_CachedCamera;
-
  public:
   static constexpr int MinCheckInterval = 1;
   static constexpr int MaxCheckInterval = 30;
   static constexpr int DefaultHiddenLayer = 31;
   static constexpr int kDefaultCheckInterval = 5;
 
-  int checkInterval = kDefaultCheckInterval;
+  // The fields a scheduled test reads of its component share one cache line. A plain write
+  // of checkInterval moves the component to its new interval at its next turn; SetCheckInterval
+  // moves it now.
+  alignas(64) int checkInterval = kDefaultCheckInterval;
   engine::Ref<engine::Camera> referenceCamera;
   engine::Vector3 boundsCenter{0, 0, 0};
   engine::Vector3 boundsSize{2, 2, 2};
@@ -70,8 +60,10 @@ class VisibilityLOD final : public engine::Behaviour {
   bool IsFullyVisible() const { return m_IsFullyVisible; }
   int ChildCount() const { return static_cast<int>(controlledChildren.size()); }
   // checkInterval clamped to 1..30, hiddenLayer to 0..31.
-  int ClampedCheckInterval() const;
+  int ClampedCheckInterval() const { return std::clamp(checkInterval, MinCheckInterval, MaxCheckInterval); }
   int ClampedHiddenLayer() const;
+  // Sets checkInterval; a scheduled component moves to a bucket of its new interval at once.
+  void SetCheckInterval(int interval);
 
   // Drops the box cache and tests now.
   void ForceRefresh();
@@ -91,9 +83,11 @@ class VisibilityLOD final : public engine::Behaviour {
   AppliedHiddenState appliedHiddenState() const { return m_Applied; }
   int scheduledInterval() const { return m_ScheduledInterval; }
   int scheduledBucket() const { return m_ScheduledBucket; }
-  // Tests run so far and the frame of the last one.
-  std::int64_t testCount() const { return m_TestCount; }
-  std::int64_t lastTestFrame() const { return m_LastTestFrame; }
+  // Tests run so far and the frame of the last one (the scheduler's included).
+  std::int64_t testCount() const;
+  std::int64_t lastTestFrame() const;
+
+  ~VisibilityLOD() override;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -104,9 +98,28 @@ class VisibilityLOD final : public engine::Behaviour {
  private:
   friend class VisibilityLODRuntime;
   engine::Camera* ResolveCamera();
+  // Takes a test's outcome: hides or shows the children when the visibility flipped.
+  void ApplyTestResult(bool visible, bool fullyVisible);
   void ApplyHiddenState();
   void RestoreHiddenState();
   void SaveStates();
+
+  // Where the scheduler keeps the component: interval, bucket and place in it (0, -1, 0 while
+  // unscheduled).
+  int m_ScheduledInterval = 0;
+  int m_ScheduledBucket = -1;
+  std::uint32_t m_ScheduledIndex = 0;
+  bool m_IsVisible = true;
+  bool m_IsFullyVisible = true;
+  bool m_BoundsValid = false;
+  std::uint64_t m_BoundsPoseVersion = 0;
+  engine::Bounds m_WorldBounds;
+  engine::Vector3 m_BoundsLocalCenter;
+  engine::Vector3 m_BoundsLocalSize;
+  // Tests run outside the scheduler's records (a record keeps its own until it is dropped).
+  std::int64_t m_TestCount = 0;
+  std::int64_t m_LastTestFrame = -1;
+  engine::Ref<engine::Camera> m_CachedCamera;
 
   engine::Vector3 m_BoundsPosition;
   engine::Quaternion m_BoundsRotation;

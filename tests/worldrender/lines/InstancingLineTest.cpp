@@ -189,6 +189,73 @@ TEST_F(InstancingLineTest, ScrolledLinesAgreeWithTheGroupCacheEntryByEntry) {
   EXPECT_EQ(Group().rebuildCounts().matrices, 1);
 }
 
+// A member keeps its record by index: lines joining afterwards grow the group's arrays, and a
+// setter on the first line still writes its own entries and no other line's.
+TEST_F(InstancingLineTest, ASetterAfterTheGroupsArraysGrewWritesTheLinesOwnEntries) {
+  std::shared_ptr<InstancingLine> first = MakeLine(2);
+  Step();
+  std::vector<std::shared_ptr<InstancingLine>> later;
+  for (int i = 1; i <= 300; ++i) later.push_back(MakeLine(4, static_cast<float>(i)));
+  Step();
+  const std::int64_t matrices = Group().rebuildCounts().matrices;
+  first->SetUVOffset({0, 0.5f});
+  later.back()->SetUVScale({2, 1});
+  Step();
+  EXPECT_EQ(Group().rebuildCounts().matrices, matrices);
+  const std::vector<Vector4>& uv = Group().cachedUVParams();
+  ASSERT_EQ(uv.size(), 2u + 300u * 4u);
+  EXPECT_EQ(uv[0], Vector4(0, 0.5f, 1, 1));
+  EXPECT_EQ(uv[1], Vector4(0, 0.5f, 1, 1));
+  EXPECT_EQ(uv[2], Vector4(0, 0, 1, 1)) << "the next line's entries stay";
+  EXPECT_EQ(uv[uv.size() - 5], Vector4(0, 0, 1, 1));
+  EXPECT_EQ(uv.back(), Vector4(0, 0, 2, 1));
+  const std::vector<const DrawRecord*> draws = Draws(DrawKind::MeshInstanced);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->properties.GetVectorArray("_UVParams")[1], Vector4(0, 0.5f, 1, 1));
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_UVParams").back(), Vector4(0, 0, 2, 1));
+}
+
+// A list written as it stands (here shorter than the line's segments) shifts the entries of the
+// lines after it: their setters then rebuild the cache instead of writing at their matrices' places.
+TEST_F(InstancingLineTest, ASetterBehindAListOfAnotherLengthRebuildsTheCache) {
+  std::shared_ptr<InstancingLine> a = MakeLine(2);
+  std::shared_ptr<InstancingLine> b = MakeLine(2, 1);
+  Step();
+  a->SetUVParams({{9, 9, 9, 9}});
+  Step();
+  b->SetUVOffset({0, 0.5f});
+  Step();
+  EXPECT_EQ(Group().cachedUVParams(), (std::vector<Vector4>{{9, 9, 9, 9}, {0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}}));
+}
+
+// Each batch keeps its property block between frames: what changes after clean frames still
+// reaches the recorded arrays, and a batch whose length changed carries arrays of that length.
+TEST_F(InstancingLineTest, BatchesCarryRebuiltCachesAndNewLengthsAfterCleanFrames) {
+  std::vector<std::shared_ptr<InstancingLine>> lines;
+  for (int i = 0; i < 11; ++i) lines.push_back(MakeLine(100, static_cast<float>(i)));
+  Frames(3);
+  lines[10]->SetLineColor(engine::Color(1, 0, 0, 1));
+  lines[10]->SetUVOffset({0.5f, 0});
+  Step();
+  std::vector<const DrawRecord*> draws = Draws(DrawKind::MeshInstanced);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_BaseColor").back(), Vector4(1, 0, 0, 1));
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_UVParams").back(), Vector4(0.5f, 0, 1, 1));
+  EXPECT_EQ(draws[0]->properties.GetVectorArray("_BaseColor")[0], Vector4(1, 1, 1, 1));
+  lines.push_back(MakeLine(3, 20));
+  Step();
+  draws = Draws(DrawKind::MeshInstanced);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[1]->instanceCount(), 1103 - 1023);
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_BaseColor").size(), 80u);
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_UVParams").size(), 80u);
+  InstancingLineManager::Instance()->Unregister(lines.back());
+  Step();
+  draws = Draws(DrawKind::MeshInstanced);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[1]->properties.GetVectorArray("_UVParams").size(), 77u);
+}
+
 TEST_F(InstancingLineTest, SegmentListsSkipZeroLengthPairsAndStayEqualInLength) {
   std::shared_ptr<InstancingLine> line = InstancingLine::Create();
   line->SetLineWidth(0.0001f);

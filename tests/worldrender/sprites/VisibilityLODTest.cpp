@@ -115,6 +115,92 @@ TEST_F(VisibilityLODTest, AnIntervalChangedByScriptMovesWithoutBeingInTwoBuckets
   EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(10), 1);
 }
 
+TEST_F(VisibilityLODTest, SetCheckIntervalMovesAScheduledComponentAtOnce) {
+  VisibilityLOD* lod = MakeLod({0, 0, 10}, 5);
+  lod->SetCheckInterval(5);
+  ASSERT_EQ(lod->scheduledInterval(), 5);
+  struct Case {
+    int interval;
+    int scheduled;
+  };
+  for (const Case c : {Case{10, 10}, Case{0, 1}, Case{100, 30}, Case{30, 30}, Case{7, 7}}) {
+    SCOPED_TRACE(c.interval);
+    lod->SetCheckInterval(c.interval);
+    EXPECT_EQ(lod->checkInterval, c.interval);
+    EXPECT_EQ(lod->scheduledInterval(), c.scheduled);
+    int total = 0;
+    for (int k = 1; k <= 30; ++k) total += VisibilityLODRuntime::BucketEntryCount(k);
+    EXPECT_EQ(total, 1) << "in one bucket only";
+    EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(c.scheduled), 1);
+  }
+  // Tested every 7 frames from its first turn, the tests made before the moves kept.
+  const std::int64_t before = lod->testCount();
+  Frames(70);
+  EXPECT_EQ(lod->testCount() - before, 10);
+  lod->SetEnabled(false);
+  lod->SetCheckInterval(3);
+  EXPECT_EQ(lod->scheduledInterval(), 0) << "a disabled component stays out of the buckets";
+  EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(3), 0);
+}
+
+// Many components share one bucket; the ones disabled or destroyed leave it (another takes
+// the place) and every one left is still tested once a frame, and only those.
+TEST_F(VisibilityLODTest, ComponentsLeavingABucketLeaveTheOthersTestedOncePerFrame) {
+  std::vector<VisibilityLOD*> lods;
+  for (int i = 0; i < 12; ++i) lods.push_back(MakeLod({0, 0, 10}));
+  for (VisibilityLOD* lod : lods) lod->SetCheckInterval(1);
+  Step();
+  lods[0]->SetEnabled(false);
+  engine::Object::DestroyImmediate(lods[5]);
+  nodes[7]->SetActive(false);
+  lods[11]->SetEnabled(false);
+  EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(1), 8);
+  std::vector<std::int64_t> before;
+  for (VisibilityLOD* lod : lods) before.push_back(lod == lods[5] ? 0 : lod->testCount());
+  Frames(3);
+  for (int i = 0; i < 12; ++i) {
+    if (i == 5) continue;
+    SCOPED_TRACE(i);
+    const bool left = i == 0 || i == 7 || i == 11;
+    EXPECT_EQ(lods[i]->testCount() - before[i], left ? 0 : 3);
+  }
+  lods[0]->SetEnabled(true);
+  lods[0]->SetCheckInterval(1);
+  EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(1), 9);
+}
+
+// A test that hides children disables the components on them, in the bucket being walked: those
+// are not tested any more, and nobody is tested twice. The hiding component comes last in the
+// bucket, so the walk meets it first.
+TEST_F(VisibilityLODTest, HidingDuringTheWalkDisablesComponentsOfTheSameBucket) {
+  VisibilityLOD* outer = MakeLod({0, 0, -10});  // behind the camera
+  outer->visibilityMode = ChildVisibilityMode::ScenodeActive;
+  std::vector<VisibilityLOD*> inner;
+  for (int i = 0; i < 6; ++i) {
+    Scenode* child = AddChild(outer, "Child");
+    inner.push_back(child->AddComponent<VisibilityLOD>());
+    inner.back()->SetCheckInterval(1);
+  }
+  std::vector<VisibilityLOD*> others;
+  for (int i = 0; i < 6; ++i) others.push_back(MakeLod({0, 0, 10}));
+  for (VisibilityLOD* lod : others) lod->SetCheckInterval(1);
+  outer->SetCheckInterval(1);
+  outer->CollectChildren();
+  ASSERT_EQ(VisibilityLODRuntime::BucketEntryCount(1), 13);
+  std::vector<std::int64_t> before;
+  for (VisibilityLOD* lod : others) before.push_back(lod->testCount());
+  const std::int64_t outerBefore = outer->testCount();
+  Step();
+  EXPECT_FALSE(outer->IsVisible());
+  EXPECT_EQ(outer->testCount() - outerBefore, 1);
+  EXPECT_EQ(VisibilityLODRuntime::BucketEntryCount(1), 7);
+  for (VisibilityLOD* lod : inner) EXPECT_EQ(lod->scheduledInterval(), 0);
+  for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->testCount() - before[i], 1) << i;
+  Frames(2);
+  EXPECT_EQ(outer->testCount() - outerBefore, 3);
+  for (std::size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->testCount() - before[i], 3) << i;
+}
+
 TEST_F(VisibilityLODTest, EnablingResetsTheIntervalToFiveAndDisablingUnschedules) {
   VisibilityLOD* lod = MakeLod({0, 0, 10});
   lod->SetEnabled(false);
