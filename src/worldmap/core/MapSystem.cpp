@@ -116,7 +116,7 @@ void MapSystem::Release() {
   FpsRelease();
   RegionRelease();
   MapEvents::Clear();
-  core::GLog::Info("MapSystem Release " + SceneName(node()));
+  engine::Debug::Log("MapSystem Release " + SceneName(node()));
 }
 
 // ---- scene values and events ----
