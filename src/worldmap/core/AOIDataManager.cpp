@@ -5,6 +5,7 @@
 
 #include "engine/log/Logger.h"
 #include "worldmap/core/MapEvents.h"
+#include "worldmap/core/MapHelper.h"
 #include "worldmap/core/MapSystem.h"
 
 namespace vg::worldmap {
@@ -51,7 +52,7 @@ Vector2Int AOIDataManager::TilePosition2GridPosition(int x, int y) const {
 
 int AOIDataManager::TilePosition2GridId(int x, int y) const {
   const Vector2Int grid = TilePosition2GridPosition(x, y);
-  return GridId(grid.x, grid.y);
+  return MapHelper::BuildAOIGridId(grid);
 }
 
 Vector2Int AOIDataManager::GridPosition2TilePosition(Vector2Int gridPosition) const {
@@ -59,7 +60,7 @@ Vector2Int AOIDataManager::GridPosition2TilePosition(Vector2Int gridPosition) co
 }
 
 Vector2Int AOIDataManager::GridId2TilePosition(int gridId) const {
-  return GridPosition2TilePosition(GridPosition(gridId));
+  return GridPosition2TilePosition(MapHelper::ExplainAOIGridId(gridId));
 }
 
 bool AOIDataManager::UpdateCurrentAOIGrid(int centerGridId) {
@@ -81,7 +82,7 @@ void AOIDataManager::RebuildList(int centerGridId) {
   _curAOIGridIds.clear();
   // The block of n x n candidates, cut to the areas of the map first: a huge view size visits
   // only those, in the same order.
-  const Vector2Int centre = GridPosition(centerGridId);
+  const Vector2Int centre = MapHelper::ExplainAOIGridId(centerGridId);
   const std::int64_t half = _viewSize / 2;
   const std::int64_t firstX = std::max<std::int64_t>(centre.x - half, 0);
   const std::int64_t firstY = std::max<std::int64_t>(centre.y - half, 0);
@@ -89,7 +90,7 @@ void AOIDataManager::RebuildList(int centerGridId) {
   const std::int64_t endY = std::min<std::int64_t>(centre.y - half + _viewSize, AreasAlong(_mapSize.y, _AOIGridSize.y));
   for (std::int64_t gx = firstX; gx < endX; ++gx) {
     for (std::int64_t gy = firstY; gy < endY; ++gy) {
-      _curAOIGridIds.push_back(GridId(static_cast<int>(gx), static_cast<int>(gy)));
+      _curAOIGridIds.push_back(MapHelper::BuildAOIGridId(static_cast<int>(gx), static_cast<int>(gy)));
     }
   }
   MapEvents::RaiseAOIDataChg(_curAOIGridIds);
@@ -97,7 +98,7 @@ void AOIDataManager::RebuildList(int centerGridId) {
 
 std::int64_t AOIDataManager::GetAOIGridHash(int gridId) {
   if (const auto found = _gridId2Hashes.find(gridId); found != _gridId2Hashes.end()) return found->second;
-  const Vector2Int grid = GridPosition(gridId);
+  const Vector2Int grid = MapHelper::ExplainAOIGridId(gridId);
   const std::int64_t hash = static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(grid.x)) << 32) |
                             static_cast<std::int64_t>(grid.y);
   _gridId2Hashes.emplace(gridId, hash);

@@ -61,13 +61,6 @@ class AOIDataManager {
   engine::Vector2Int AOIGridSize() const { return _AOIGridSize; }
   engine::Vector2Int MapSize() const { return _mapSize; }
 
-  // Area ids and positions (the map's identifier layout).
-  // (wrapping like the two's-complement layout for positions that do not fit it)
-  static int GridId(int gx, int gy) {
-    return static_cast<int>(static_cast<std::uint32_t>(gx) * 1000u + static_cast<std::uint32_t>(gy));
-  }
-  static engine::Vector2Int GridPosition(int gridId) { return {gridId / 1000, gridId % 1000}; }
-
  private:
   void RebuildList(int centerGridId);
 

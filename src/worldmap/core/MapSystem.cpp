@@ -23,6 +23,7 @@
 #include "scripting/helpers/MathUtility.h"
 #include "worldmap/core/AOIController.h"
 #include "worldmap/core/MapEvents.h"
+#include "worldmap/core/MapHelper.h"
 #include "worldmap/core/MapRaycastReceiver.h"
 
 namespace vg::worldmap {
@@ -41,17 +42,14 @@ class MapSystemState final : public core::PerRuntime<MapSystemState> {
   engine::Ref<MapSystem> instance;
 };
 
-// The tile id layout of the map: x * 10000 + y.
-Vector2Int ExplainTileId(int tileId) { return {tileId / 10000, tileId % 10000}; }
-
 Vector2 FootprintCentre(int tileId, int size) {
-  const Vector2Int tile = ExplainTileId(tileId);
+  const Vector2Int tile = MapHelper::ExplainTileId(tileId);
   const float half = static_cast<float>(size) / 2.0f;
   return {static_cast<float>(tile.x) + half, static_cast<float>(tile.y) + half};
 }
 
 Vector2 TileCorner(int tileId) {
-  const Vector2Int tile = ExplainTileId(tileId);
+  const Vector2Int tile = MapHelper::ExplainTileId(tileId);
   return {static_cast<float>(tile.x), static_cast<float>(tile.y)};
 }
 
@@ -369,8 +367,8 @@ bool MapSystem::IsLineGridRelativeTileNPG(int bx, int by, int ex, int ey) const 
 }
 
 bool MapSystem::IsLineGridRelativeTileNPG(int beginTileId, int endTileId) const {
-  const Vector2Int begin = ExplainTileId(beginTileId);
-  const Vector2Int end = ExplainTileId(endTileId);
+  const Vector2Int begin = MapHelper::ExplainTileId(beginTileId);
+  const Vector2Int end = MapHelper::ExplainTileId(endTileId);
   return IsLineGridRelativeTileNPG(begin.x, begin.y, end.x, end.y);
 }
 
