@@ -10,5 +10,7 @@ void BindWorldMapTypes();
 // The bindings of the map identifiers, the region map, the frame-rate watch and the scene
 // settings types (part of BindWorldMapTypes).
 void BindMapHelperTypes();
+// The bindings of the map system, its events, the areas of interest and the pickable markers.
+void BindMapSystemTypes();
 
 }  // namespace vg::worldmap
