@@ -1,9 +1,15 @@
 #include "engine/packages/PackageAssets.h"
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/loop/Runtime.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/packages/AssetPackage.h"
+#include "engine/packages/PackageSystem.h"
 #include "engine/scene/NodeBuilder.h"
+#include "engine/scene/SceneReferences.h"
 
 namespace vg::engine {
 
@@ -16,6 +22,39 @@ std::unordered_map<InstanceId, SizeEntry>& Sizes() {
   static std::unordered_map<InstanceId, SizeEntry> sizes;
   return sizes;
 }
+// The loads of the assets that scene data names: held while the runtime lives, so that their
+// bundles stay loaded under the fields that point into them.
+class SceneAssetLoads final : public RuntimeExtension {
+ public:
+  explicit SceneAssetLoads(Runtime&) {}
+  ~SceneAssetLoads() override {
+    for (const auto& load : loads) load->Release();
+  }
+  std::vector<std::shared_ptr<AssetLoadOperation>> loads;
+};
+
+// An asset that scene data names, loaded now from the first package that knows its address.
+Object* LoadSceneAsset(const std::string& address, const std::string& typeName) {
+  PackageSystem* packages = PackageSystem::TryGet();
+  Runtime* runtime = Runtime::TryCurrent();
+  if (packages == nullptr || runtime == nullptr) return nullptr;
+  const TypeInfo* type = typeName.empty() ? nullptr : TypeRegistry::Instance().Find(typeName);
+  if (!typeName.empty() && type == nullptr) return nullptr;
+  for (const std::shared_ptr<AssetPackage>& package : packages->Packages()) {
+    if (!package->IsValid() || !package->CheckLocationValid(address)) continue;
+    std::shared_ptr<AssetLoadOperation> load = package->LoadAssetAsync(address, type);
+    load->WaitForAsyncComplete();
+    Object* asset = load->Asset().Get();
+    if (asset == nullptr) {
+      load->Release();
+      return nullptr;
+    }
+    runtime->Extension<SceneAssetLoads>().loads.push_back(std::move(load));
+    return asset;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const { return Build(parent, {}); }
@@ -60,6 +99,7 @@ void RegisterPackageTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
   types.Register<TextAsset, DataObject>("TextAsset").Field("m_Text", &TextAsset::m_Text);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate").Field("m_Node", &ScenodeTemplate::m_Description);
+  SceneReferences::SetAssetResolver(&LoadSceneAsset);
 }
 
 }  // namespace vg::engine
