@@ -1,10 +1,12 @@
 #include "worldmap/WorldMapServices.h"
 
+#include "worldmap/core/MapSceneSettings.h"
 #include "worldmap/core/MapSystem.h"
 
 namespace vg::worldmap {
 
 void RegisterWorldMapServices() {
+  RegisterMapSceneSettingsTypes();
   RegisterMapSystemType();
   BindWorldMapTypes();
 }
