@@ -1,8 +1,11 @@
 #include "worldmap/WorldMapServices.h"
 
+#include "worldmap/core/MapSystem.h"
+
 namespace vg::worldmap {
 
 void RegisterWorldMapServices() {
+  RegisterMapSystemType();
   BindWorldMapTypes();
 }
 

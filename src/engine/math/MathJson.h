@@ -1,6 +1,6 @@
 #pragma once
 // JSON forms of the math types, for serialized fields of scene files and node templates:
-//   Vector2 [x, y] or {"x": .., "y": ..}; Vector3 [x, y, z]; Vector4 [x, y, z, w];
+//   Vector2 [x, y] or {"x": .., "y": ..}; Vector2Int the same with whole numbers; Vector3 [x, y, z]; Vector4 [x, y, z, w];
 //   Color   [r, g, b, a], {"r": ..} or "#RRGGBB" / "#RRGGBBAA"; Rect [x, y, width, height];
 //   Bounds  {"center": [x, y, z], "extents": [x, y, z]} (half sizes; absent keys are zero).
 // A value of another shape throws nlohmann::json::type_error, which the scene builder logs.
@@ -12,6 +12,7 @@
 #include "engine/math/Gradient.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
@@ -46,6 +47,9 @@ inline void from_json(const nlohmann::json& j, Vector2& v) {
   v = Vector2(f[0], f[1]);
 }
 inline void to_json(nlohmann::json& j, const Vector2& v) { j = {v.x, v.y}; }
+
+void from_json(const nlohmann::json& j, Vector2Int& v);
+inline void to_json(nlohmann::json& j, const Vector2Int& v) { j = {v.x, v.y}; }
 
 inline void from_json(const nlohmann::json& j, Vector3& v) {
   static const char* const names[] = {"x", "y", "z"};
