@@ -24,6 +24,7 @@
 #include "worldmap/core/AOIController.h"
 #include "worldmap/core/MapEvents.h"
 #include "worldmap/core/MapHelper.h"
+#include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapRaycastReceiver.h"
 
 namespace vg::worldmap {
@@ -245,7 +246,7 @@ void MapSystem::OnScaleEnd() {
     const std::shared_ptr<PlainEvent> ended = _onMapScaleEndEvent;
     ended->InvokeGuarded("MapSystem.OnMapScaleEndEvent");
   }
-  // The drag sensitivity of the current zoom joins the gesture component's zoom (its plug).
+  GestureApplyDragSensitivity();
 }
 
 void MapSystem::OnMoveEnd() {
@@ -380,6 +381,7 @@ void RegisterMapSystemType() {
       .Register<MapSystem, engine::Behaviour>("MapSystem")
       .Field("MapTileRange", &MapSystem::MapTileRange)
       .Field("_mapMesh", &MapSystem::_mapMesh)
+      .Field("_interactController", &MapSystem::_interactController)
       .Field("_mapSize", &MapSystem::_mapSize)
       .Field("_aoiGridSize", &MapSystem::_aoiGridSize)
       .Field("RaycastHitMaxCount", &MapSystem::RaycastHitMaxCount)

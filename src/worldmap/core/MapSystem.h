@@ -126,6 +126,9 @@ class MapSystem final : public engine::Behaviour {
   const std::shared_ptr<MapRegionDataManager>& GetMapRegionDataManager() const { return _mapRegionDataManager; }
   const std::shared_ptr<MapSimplifyFPSMonitor>& GetSimplifyFPSMonitor() const { return _simplifyFPSMonitor; }
   MapInteractableController* InteractableController() const;
+  // Scene wiring, for code that builds the map scene itself.
+  void SetInteractableController(MapInteractableController* controller);
+  void SetLineMaterials(std::vector<engine::Ref<engine::Material>> materials) { _lineMaterials = std::move(materials); }
   const std::vector<engine::Ref<engine::Material>>& LineMaterials() const { return _lineMaterials; }
 
   // ---- where the camera looks ----
@@ -207,6 +210,8 @@ class MapSystem final : public engine::Behaviour {
   // Init steps 4 to 6 and 9: initialise the gesture component with the map plane and size, take
   // its click, scale-end and move-end events, set its zoom to the default.
   void GestureInit();
+  // Scale end: the gesture component's drag sensitivity from the current layer's line.
+  void GestureApplyDragSensitivity();
   // The gesture component's map plane (the map ground's without one).
   engine::Plane GestureMapPlane() const;
   bool GestureReady() const;

@@ -43,7 +43,7 @@ MapLineManager::LinePtr MapLineManager::CreateLine(std::int64_t lineUid, float w
     _lineLoopScale[lineUid] = 1.0f / uvW;
   } else {
     _lineLoopScale.erase(lineUid);
-    engine::LogWarning("MapLineManager.CreateLine: line " + std::to_string(lineUid) +
+    engine::Debug::LogWarning("MapLineManager.CreateLine: line " + std::to_string(lineUid) +
                        " has a uvW of 0 or not finite; it has no loop length and does not scroll");
   }
   line->Register(materialIndex);
