@@ -6,6 +6,7 @@ namespace vg::worldmap {
 
 void BindWorldMapTypes() {
   BindMapHelperTypes();
+  BindMapGestureTypes();
 }
 
 }  // namespace vg::worldmap
