@@ -12,5 +12,7 @@ void BindWorldMapTypes();
 void BindMapHelperTypes();
 // The map camera's gesture component and the route-line registry (part of BindWorldMapTypes).
 void BindMapGestureTypes();
+// The bindings of the map system, its events, the areas of interest and the pickable markers.
+void BindMapSystemTypes();
 
 }  // namespace vg::worldmap

@@ -12,6 +12,7 @@
 #include "scripting/binding/SharedHandle.h"
 #include "worldmap/WorldMapServices.h"
 #include "worldmap/core/MapInteractableController.h"
+#include "worldmap/core/MapSystem.h"
 #include "worldmap/lines/MapLineManager.h"
 #include "worldrender/lines/InstancingLine.h"
 
@@ -58,6 +59,9 @@ void UpdateLines(const LinesPtr& self) { self->Update(); }
 void ReleaseLines(const LinesPtr& self) { self->Release(); }
 float LineClickMultiple(const LinesPtr& self) { return self->LineClickMultiple(); }
 void SetLineClickMultiple(const LinesPtr& self, float value) { self->SetLineClickMultiple(value); }
+
+Controller* InteractableController(MapSystem* self) { return self->InteractableController(); }
+LinesPtr LineManager(MapSystem* self) { return self->GetMapLineManager(); }
 
 }  // namespace
 
@@ -108,6 +112,9 @@ void BindMapGestureTypes() {
       .Method<&TryHitLine>("TryHitLine")
       .Method<&UpdateLines>("Update")
       .Method<&ReleaseLines>("Release");
+  scripting::ExtendClass<MapSystem>()
+      .Property<&InteractableController>("InteractableController")
+      .Property<&LineManager>("MapLineManager");
 }
 
 }  // namespace vg::worldmap

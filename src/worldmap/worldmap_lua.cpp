@@ -6,7 +6,8 @@ namespace vg::worldmap {
 
 void BindWorldMapTypes() {
   BindMapHelperTypes();
-  BindMapGestureTypes();
+  BindMapSystemTypes();
+  BindMapGestureTypes();  // extends the map system
 }
 
 }  // namespace vg::worldmap

@@ -58,12 +58,20 @@ class MapLineManager;             // the route and march lines
 class MapRegionDataManager;       // the region byte map
 class MapSimplifyFPSMonitor;      // the frame-rate watch
 
+// The map system's events, each a type of its own so that each reaches the scripts as its own
+// class: the centre tile (x, y), a click (world point, line uid), the camera's moving flag, and
+// the events without arguments (scale end, move end).
+struct MapViewportEvent final : engine::Event<int, int> {};
+struct MapClickEvent final : engine::Event<engine::Vector3, std::int64_t> {};
+struct MapCameraMoveEvent final : engine::Event<bool> {};
+struct MapPlainEvent final : engine::Event<> {};
+
 class MapSystem final : public engine::Behaviour {
  public:
-  using ViewportEvent = engine::Event<int, int>;
-  using ClickEvent = engine::Event<engine::Vector3, std::int64_t>;
-  using CameraMoveEvent = engine::Event<bool>;
-  using PlainEvent = engine::Event<>;
+  using ViewportEvent = MapViewportEvent;
+  using ClickEvent = MapClickEvent;
+  using CameraMoveEvent = MapCameraMoveEvent;
+  using PlainEvent = MapPlainEvent;
   using Callback = std::function<void()>;
 
   static constexpr int kNoId = -2147483648;

@@ -14,8 +14,8 @@ TEST_F(MapGestureTest, AScriptReachesEveryGestureAndLineMember) {
   map->Init(500, 500);
   Step();
   scripting::LuaState& lua = *system->luaEnv();
-  lua.Global().Set("camera", controller);
-  lua.Global().Set("lines", map->GetMapLineManager());
+  lua.Global().Set("map", map);
+  lua.DoString("camera = map.InteractableController lines = map.MapLineManager", "wiring");
   lua.DoString(R"(
     out = {}
     local function put(k, v) out[#out + 1] = k .. '=' .. tostring(v) end
