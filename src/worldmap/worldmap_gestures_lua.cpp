@@ -1,4 +1,5 @@
-// Script face of the map camera's gesture component and of the route-line registry.
+// Script face of the map camera's gesture component, of the route-line registry and of the map
+// system's camera members that forward to the gesture component.
 //
 //   local camera = map.InteractableController
 //   camera:TweenPosition({x = 120, y = 0, z = 80}, 0.5, function() print("there") end)
@@ -14,6 +15,7 @@
 #include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapSystem.h"
 #include "worldmap/lines/MapLineManager.h"
+#include "engine/ui/RectTransform.h"
 #include "worldrender/lines/InstancingLine.h"
 
 namespace vg::worldmap {
@@ -62,6 +64,22 @@ void SetLineClickMultiple(const LinesPtr& self, float value) { self->SetLineClic
 
 Controller* InteractableController(MapSystem* self) { return self->InteractableController(); }
 LinesPtr LineManager(MapSystem* self) { return self->GetMapLineManager(); }
+void Tween2TilePos(MapSystem* self, int x, int y, float duration, LuaFunction<void()> callback, int size) {
+  self->Tween2TilePos(x, y, duration, scripting::StoredCallback(std::move(callback)), size);
+}
+void Tween2WorldPos(MapSystem* self, Vector3 worldPos, float duration, LuaFunction<void()> callback) {
+  self->Tween2WorldPos(worldPos, duration, scripting::StoredCallback(std::move(callback)));
+}
+void TweenPosAndZoom(MapSystem* self, Vector3 position, float targetZoom, float duration, LuaFunction<void()> callback) {
+  self->TweenPosAndZoom(position, targetZoom, duration, scripting::StoredCallback(std::move(callback)));
+}
+void TweenCoordinationAndZoom(MapSystem* self, int x, int y, float targetZoom, int size, float duration,
+                              LuaFunction<void()> callback) {
+  self->TweenCoordinationAndZoom(x, y, targetZoom, size, duration, scripting::StoredCallback(std::move(callback)));
+}
+void TweenCameraZoom(MapSystem* self, float targetZoom, float duration, LuaFunction<void()> callback) {
+  self->TweenCameraZoom(targetZoom, duration, scripting::StoredCallback(std::move(callback)));
+}
 
 }  // namespace
 
@@ -114,7 +132,28 @@ void BindMapGestureTypes() {
       .Method<&ReleaseLines>("Release");
   scripting::ExtendClass<MapSystem>()
       .Property<&InteractableController>("InteractableController")
-      .Property<&LineManager>("MapLineManager");
+      .Property<&LineManager>("MapLineManager")
+      .Method<&Tween2TilePos>("Tween2TilePos")
+      .Method<&Tween2WorldPos>("Tween2WorldPos")
+      .Method<&TweenPosAndZoom>("TweenPosAndZoom")
+      .Method<&TweenCoordinationAndZoom>("TweenCoordinationAndZoom")
+      .Method<&TweenCameraZoom>("TweenCameraZoom")
+      .Method<&MapSystem::KillCameraTween>("KillCameraTween")
+      .Method<&MapSystem::MapPosition2ScreenPoint>("MapPosition2ScreenPoint")
+      .Method<&MapSystem::ClampUIInsideScreen>("ClampUIInsideScreen")
+      .Method<&MapSystem::SetCameraZoomMax>("SetCameraZoomMax")
+      .Method<&MapSystem::SetCameraZoomDefault>("SetCameraZoomDefault")
+      .Method<&MapSystem::ResetCameraZoom>("ResetCameraZoom")
+      .Method<&MapSystem::SetCameraZoomNoClamp>("SetCameraZoomNoClamp")
+      .Method<&MapSystem::GetCurrentCameraZoom>("GetCurrentCameraZoom")
+      .Method<&MapSystem::GetDefaultCameraZoom>("GetDefaultCameraZoom")
+      .Method<&MapSystem::GetCameraZoomMax>("GetCameraZoomMax")
+      .Method<&MapSystem::GetCameraZoomMin>("GetCameraZoomMin")
+      .Method<&MapSystem::SetZoomRange>("SetZoomRange")
+      .Method<&MapSystem::SetZoomMaxRange>("SetZoomMaxRange")
+      .Method<&MapSystem::SetSensitivityParams>("SetSensitivityParams")
+      .Method<&MapSystem::GetCameraVelocitySqr>("GetCameraVelocitySqr")
+      .Method<&MapSystem::GetCurMoveDistance>("GetCurMoveDistance");
 }
 
 }  // namespace vg::worldmap

@@ -165,9 +165,19 @@ void MapInteractableController::TweenPosition(Vector3 position, float duration, 
   if (Cvc() == nullptr) return;
   const Vector3 target = CheckCameraPositionInMap(position - Cvc()->forward() * GetCurrentCameraZoom());
   if (engine::Camera* camera = SceneCamera()) camera->node()->SetPosition(Cvc()->position());
-  engine::Tweens::Move(Cvc(), {target.x, Cvc()->position().y, target.z}, duration).OnComplete([callback] {
-    if (callback) callback();
-  });
+  engine::Ref<MapInteractableController> self(this);
+  engine::Tweens::Move(Cvc(), {target.x, Cvc()->position().y, target.z}, duration)
+      .OnUpdate([self] {
+        if (MapInteractableController* me = self.Get()) me->FollowWithMainCamera();
+      })
+      .OnComplete([callback] {
+        if (callback) callback();
+      });
+}
+
+void MapInteractableController::FollowWithMainCamera() {
+  engine::Camera* camera = SceneCamera();
+  if (camera != nullptr && Cvc() != nullptr) camera->node()->SetPosition(Cvc()->position());
 }
 
 void MapInteractableController::TweenZoom(float targetZoom, float duration, Callback callback) {
@@ -176,7 +186,10 @@ void MapInteractableController::TweenZoom(float targetZoom, float duration, Call
   engine::Ref<MapInteractableController> self(this);
   engine::Tweens::Move(Cvc(), target, duration)
       .OnUpdate([self] {
-        if (MapInteractableController* me = self.Get()) me->GetCurrentCameraZoom();
+        if (MapInteractableController* me = self.Get()) {
+          me->GetCurrentCameraZoom();
+          me->FollowWithMainCamera();
+        }
       })
       .OnComplete([self, target, targetZoom, callback] {
         MapInteractableController* me = self.Get();

@@ -186,6 +186,9 @@ class MapInteractableController final : public engine::Behaviour,
   engine::Scenode* Cvc() const { return m_CVCTransform.Get(); }
   // Puts the virtual camera and the main camera at `position`.
   void PlaceCameras(engine::Vector3 position);
+  // A tween moves the virtual camera; the main camera follows it at every step, so the map's
+  // centre ray sees the tween's position in the same frame (with or without a rig brain).
+  void FollowWithMainCamera();
   void EndDrag();
   void EndPinch();
   bool WithinPinchDelay() const;

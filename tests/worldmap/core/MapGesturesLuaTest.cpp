@@ -1,7 +1,11 @@
 // Every member of the gesture component and the route-line registry called from a script.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Shader.h"
 #include "worldmap/core/MapGestureTestSupport.h"
 #include "worldmap/lines/MapLineManager.h"
@@ -88,6 +92,85 @@ TEST_F(MapGestureTest, AScriptReachesEveryGestureAndLineMember) {
   EXPECT_EQ(EvalText("table.concat(done, ' ')"), "pos zoom both");
   EXPECT_FLOAT_EQ(controller->CurrentCameraZoom(), 25.0f);
   EXPECT_EQ(map->GetMapLineManager()->LineCount(), 0);
+  EXPECT_EQ(cameraNode->position(), vcamNode->position()) << "the main camera follows the tweens";
+}
+
+TEST_F(MapGestureTest, AScriptDrivesTheMapCameraThroughTheMapSystem) {
+  map->Init(500, 500);
+  Step();
+  engine::Ref<engine::Scenode> canvasNode = engine::Scenode::Create("Canvas");
+  canvasNode->AddComponent<engine::RectTransform>();
+  canvasNode->AddComponent<engine::Canvas>();
+  auto* inside = engine::Scenode::Create("Inside", canvasNode.Get())->AddComponent<engine::RectTransform>();
+  inside->SetSizeDelta({100, 100});
+  auto* out = engine::Scenode::Create("Out", canvasNode.Get())->AddComponent<engine::RectTransform>();
+  out->SetSizeDelta({100, 100});
+  out->SetAnchoredPosition({911, 0});  // one pixel past the right edge
+  engine::Canvas::ForceUpdateCanvases();
+  scripting::LuaState& lua = *system->luaEnv();
+  lua.Global().Set("map", map);
+  lua.Global().Set("inside", inside);
+  lua.Global().Set("outside", out);
+  auto* vcam = controller->m_LensrigVirtualCamera.Get();
+  lua.DoString(R"(
+    out = {}
+    local function put(k, v) out[#out + 1] = k .. '=' .. tostring(v) end
+    map:SetZoomRange({x = 12, y = 50})
+    put('range', map:GetCameraZoomMin() .. ' ' .. map:GetCameraZoomMax() .. ' ' .. map:GetDefaultCameraZoom())
+    map:SetCameraZoomMax(); put('max', string.format('%.2f', map:GetCurrentCameraZoom()))
+    map:ResetCameraZoom(); put('reset', string.format('%.2f', map:GetCurrentCameraZoom()))
+    map:SetCameraZoomNoClamp(70); put('free', string.format('%.2f', map:GetCurrentCameraZoom()))
+    map:SetCameraZoomDefault(); put('default', string.format('%.2f', map:GetCurrentCameraZoom()))
+    map:SetZoomMaxRange(10); put('maxRange', map:GetCameraZoomMax())
+    map:SetZoomMaxRange(60)
+    map:SetSensitivityParams(2, 0.05, 0.5, 300)
+    local screen = map:MapPosition2ScreenPoint(500, 0, 500)
+    put('screen', string.format('%.0f %.0f', screen.x, screen.y))
+    put('motion', map:GetCameraVelocitySqr() .. ' ' .. tostring(map:GetCurMoveDistance() >= 0))
+    done = {}
+    map:Tween2TilePos(510, 500, 0.1, function() done[#done + 1] = 'tile' end, 2)
+  )", "camera");
+  EXPECT_EQ(vcam->m_Lens.FarClipPlane, 1000.0f);
+  EXPECT_FLOAT_EQ(controller->DragSensitivity(), 0.05f);
+  for (int i = 0; i < 6; ++i) Step();
+  EXPECT_NEAR(map->CurrentWorldPosition().x, 511.0f, 1e-2f);
+  lua.DoString(R"(
+    map:Tween2WorldPos({x = 500, y = 0, z = 500}, 0.1, function() done[#done + 1] = 'world' end)
+  )", "world");
+  for (int i = 0; i < 6; ++i) Step();
+  lua.DoString(R"(
+    map:TweenCameraZoom(20, 0.1, function() done[#done + 1] = 'zoom' end)
+  )", "zoom");
+  for (int i = 0; i < 6; ++i) Step();
+  lua.DoString(R"(
+    map:TweenPosAndZoom({x = 505, y = 0, z = 500}, 30, 0.1, function() done[#done + 1] = 'posZoom' end)
+  )", "posZoom");
+  for (int i = 0; i < 12; ++i) Step();
+  lua.DoString(R"(
+    map:TweenCoordinationAndZoom(500, 500, 26, 0, 0.1, function() done[#done + 1] = 'coordZoom' end)
+  )", "coordZoom");
+  for (int i = 0; i < 12; ++i) Step();
+  lua.DoString("map:Tween2WorldPos({x = 600, y = 0, z = 500}, 1, nil) map:KillCameraTween()", "kill");
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(EvalText("table.concat(out, ';')"),
+            "range=12.0 50.0 26.0;max=50.00;reset=26.00;free=70.00;default=26.00;maxRange=10.0;screen=960 540;"
+            "motion=0.0 true");
+  EXPECT_EQ(EvalText("table.concat(done, ' ')"), "tile world zoom posZoom coordZoom");
+  EXPECT_NEAR(map->CurrentWorldPosition().x, 500.0f, 1e-2f) << "the killed tween moved nothing";
+  EXPECT_NEAR(controller->CurrentCameraZoom(), 26.0f, 1e-3f);
+
+  // An element on screen moves nothing; one a pixel out moves the map by minDis.
+  const engine::Vector3 before = Focus();
+  lua.DoString("map:ClampUIInsideScreen(inside, 10, 2, 0.1)", "inside");
+  for (int i = 0; i < 6; ++i) Step();
+  EXPECT_EQ(Focus(), before);
+  // The shift is taken from the centre of the tile under the screen centre.
+  const engine::Vector2Int tile = map->MapTilePosition();
+  lua.DoString("map:ClampUIInsideScreen(outside, 10, 2, 0.1)", "outside");
+  for (int i = 0; i < 6; ++i) Step();
+  const engine::Vector3 shift = Focus() - engine::Vector3(tile.x + 0.5f, 0.0f, tile.y + 0.5f);
+  EXPECT_NEAR(std::sqrt(shift.x * shift.x + shift.z * shift.z), 2.0f, 1e-2f);
+  EXPECT_GT(shift.x, 0.0f);
 }
 
 }  // namespace
