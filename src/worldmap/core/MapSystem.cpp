@@ -223,7 +223,9 @@ void MapSystem::HandleClick(Vector3 worldPoint) {
   _hits.clear();
   receiverUidSet.clear();
   if (engine::Camera* camera = Camera()) {
-    const Vector2 pointer = engine::Input::mousePosition();
+    // The pointer of a tap on a phone is its touch (still listed in the frame it ends).
+    const Vector2 pointer =
+        engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
     const engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0.0f});
     const int count = engine::Physics::RaycastNonAlloc(ray, std::span<engine::RaycastHit>(_raycastHits));
     for (int i = 0; i < count; ++i) {

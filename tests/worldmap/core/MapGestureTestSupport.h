@@ -125,7 +125,6 @@ class MapGestureTest : public EngineTest {
   }
 
   void Tap(engine::Vector2 at) {
-    engine::Input::SetMousePosition(at);
     engine::Input::BeginTouch(0, at);
     Step();
     engine::Input::EndTouch(0);

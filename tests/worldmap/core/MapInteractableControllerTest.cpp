@@ -136,7 +136,6 @@ TEST_P(MapTapAfterPinchTest, ATapWithinFiveFramesOfAPinchIsNoClick) {
   Step();
   ASSERT_FALSE(controller->Pinching);
   const std::int64_t ended = engine::Time::frameCount();
-  Input::SetMousePosition(kCentre);
   Input::BeginTouch(0, kCentre);
   Step();
   while (engine::Time::frameCount() < ended + GetParam().framesAfter - 1) Step();
@@ -156,7 +155,6 @@ TEST_F(MapGestureTest, AHalfSecondHoldIsOneLongPressAndItsReleaseNoClick) {
   map->OnMapClickEvent()->Add([&clicks](Vector3, std::int64_t) { ++clicks; });
   ClearReceived();
   const Vector2 at{900, 500};
-  Input::SetMousePosition(at);
   Input::BeginTouch(0, at);
   for (int i = 0; i < 30; ++i) Step();  // one second held
   const std::string started = Received();
@@ -205,7 +203,8 @@ TEST_F(MapGestureTest, ATapReachesTheMapSystemWithTheMarkersAndTheLineUnderIt) {
   ASSERT_EQ(lineUids, (std::vector<std::int64_t>{-1}));
   EXPECT_TRUE(map->Hits().empty());
 
-  // Two markers of uid 42 and a disabled one on the ray under the centre.
+  // Two markers of uid 42 and a disabled one on the ray under the centre (the mouse stays at
+  // the corner: the tap's touch is the pointer).
   const engine::Ray ray = camera->ScreenPointToRay({kCentre.x, kCentre.y, 0});
   std::vector<worldmap::MapRaycastReceiver*> receivers;
   for (float along : {8.0f, 12.0f, 16.0f}) {
