@@ -1,5 +1,6 @@
 #include "worldmap/WorldMapServices.h"
 
+#include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapSceneSettings.h"
 #include "worldmap/core/MapSystem.h"
 
@@ -8,6 +9,7 @@ namespace vg::worldmap {
 void RegisterWorldMapServices() {
   RegisterMapSceneSettingsTypes();
   RegisterMapSystemType();
+  RegisterMapInteractableControllerType();
   BindWorldMapTypes();
 }
 

@@ -7,6 +7,7 @@ namespace vg::worldmap {
 void BindWorldMapTypes() {
   BindMapHelperTypes();
   BindMapSystemTypes();
+  BindMapGestureTypes();  // extends the map system
 }
 
 }  // namespace vg::worldmap

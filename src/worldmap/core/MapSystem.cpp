@@ -24,6 +24,7 @@
 #include "worldmap/core/AOIController.h"
 #include "worldmap/core/MapEvents.h"
 #include "worldmap/core/MapHelper.h"
+#include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapRaycastReceiver.h"
 
 namespace vg::worldmap {
@@ -222,7 +223,9 @@ void MapSystem::HandleClick(Vector3 worldPoint) {
   _hits.clear();
   receiverUidSet.clear();
   if (engine::Camera* camera = Camera()) {
-    const Vector2 pointer = engine::Input::mousePosition();
+    // The pointer of a tap on a phone is its touch (still listed in the frame it ends).
+    const Vector2 pointer =
+        engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
     const engine::Ray ray = camera->ScreenPointToRay({pointer.x, pointer.y, 0.0f});
     const int count = engine::Physics::RaycastNonAlloc(ray, std::span<engine::RaycastHit>(_raycastHits));
     for (int i = 0; i < count; ++i) {
@@ -245,7 +248,7 @@ void MapSystem::OnScaleEnd() {
     const std::shared_ptr<PlainEvent> ended = _onMapScaleEndEvent;
     ended->InvokeGuarded("MapSystem.OnMapScaleEndEvent");
   }
-  // The drag sensitivity of the current zoom joins the gesture component's zoom (its plug).
+  GestureApplyDragSensitivity();
 }
 
 void MapSystem::OnMoveEnd() {
@@ -380,6 +383,7 @@ void RegisterMapSystemType() {
       .Register<MapSystem, engine::Behaviour>("MapSystem")
       .Field("MapTileRange", &MapSystem::MapTileRange)
       .Field("_mapMesh", &MapSystem::_mapMesh)
+      .Field("_interactController", &MapSystem::_interactController)
       .Field("_mapSize", &MapSystem::_mapSize)
       .Field("_aoiGridSize", &MapSystem::_aoiGridSize)
       .Field("RaycastHitMaxCount", &MapSystem::RaycastHitMaxCount)

@@ -46,6 +46,7 @@
 namespace vg::engine {
 class Camera;
 class Material;
+class RectTransform;
 class Scenode;
 }  // namespace vg::engine
 
@@ -134,6 +135,9 @@ class MapSystem final : public engine::Behaviour {
   const std::shared_ptr<MapRegionDataManager>& GetMapRegionDataManager() const { return _mapRegionDataManager; }
   const std::shared_ptr<MapSimplifyFPSMonitor>& GetSimplifyFPSMonitor() const { return _simplifyFPSMonitor; }
   MapInteractableController* InteractableController() const;
+  // Scene wiring, for code that builds the map scene itself.
+  void SetInteractableController(MapInteractableController* controller);
+  void SetLineMaterials(std::vector<engine::Ref<engine::Material>> materials) { _lineMaterials = std::move(materials); }
   const std::vector<engine::Ref<engine::Material>>& LineMaterials() const { return _lineMaterials; }
 
   // ---- where the camera looks ----
@@ -193,6 +197,33 @@ class MapSystem final : public engine::Behaviour {
   void Move2TilePosition(int x, int y, int size, bool isCheckCamPos);
   void Move2WorldPos(float x, float y, float z);
   void Move2Scenode(engine::Scenode* node);
+  // Tweens of the camera: footprint centres (x + size/2, y + size/2) or world points, with a
+  // callback when done (the zoom forms: after the zoom).
+  void Tween2TilePos(int x, int y, float duration, Callback callback, int size);
+  void Tween2WorldPos(engine::Vector3 worldPos, float duration, Callback callback);
+  void TweenPosAndZoom(engine::Vector3 position, float targetZoom, float duration, Callback callback);
+  void TweenCoordinationAndZoom(int x, int y, float targetZoom, int size, float duration, Callback callback);
+  void TweenCameraZoom(float targetZoom, float duration, Callback callback);
+  void KillCameraTween();
+  engine::Vector3 MapPosition2ScreenPoint(float x, float y, float z);
+  // Moves the map so that a screen-space element comes inside the screen, by a shift of
+  // minDis to maxDis world units, over `duration`.
+  void ClampUIInsideScreen(engine::RectTransform* rectTransform, float maxDis, float minDis, float duration);
+  // Zoom: the previous zoom is the one ResetCameraZoom returns to.
+  void SetCameraZoomMax();
+  void SetCameraZoomDefault();
+  void ResetCameraZoom();
+  void SetCameraZoomNoClamp(float zoom);
+  float GetCurrentCameraZoom() const;
+  float GetDefaultCameraZoom() const;
+  float GetCameraZoomMax() const;
+  float GetCameraZoomMin() const;
+  void SetZoomRange(engine::Vector2 range);
+  void SetZoomMaxRange(int maxHeight);
+  // The far clip plane is never below 1000 (not a number gives 1000).
+  void SetSensitivityParams(float scroll, float drag, float pinch, float farClipPlane);
+  float GetCameraVelocitySqr() const;
+  float GetCurMoveDistance() const;
 
   // Empties the state kept without a runtime (the process reset).
   static void ClearStateWithoutRuntime();
@@ -215,6 +246,8 @@ class MapSystem final : public engine::Behaviour {
   // Init steps 4 to 6 and 9: initialise the gesture component with the map plane and size, take
   // its click, scale-end and move-end events, set its zoom to the default.
   void GestureInit();
+  // Scale end: the gesture component's drag sensitivity from the current layer's line.
+  void GestureApplyDragSensitivity();
   // The gesture component's map plane (the map ground's without one).
   engine::Plane GestureMapPlane() const;
   bool GestureReady() const;

@@ -4,14 +4,17 @@
 // can do alone: the main camera over the map ground, no lines, no regions, no frame-rate watch.
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/log/Logger.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
+#include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapRegionDataManager.h"
 #include "worldmap/core/MapSimplifyFPSMonitor.h"
 #include "worldmap/core/MapSystem.h"
+#include "worldmap/lines/MapLineManager.h"
 
 namespace vg::worldmap {
 
@@ -19,17 +22,67 @@ using engine::Vector3;
 
 // ---- the gesture component ----
 
-MapInteractableController* MapSystem::InteractableController() const { return nullptr; }
+MapInteractableController* MapSystem::InteractableController() const { return _interactController.Get(); }
 
-void MapSystem::GestureInit() {}
+void MapSystem::SetInteractableController(MapInteractableController* controller) {
+  _interactController = engine::Ref<MapInteractableController>(controller);
+}
 
-engine::Plane MapSystem::GestureMapPlane() const { return MapPlane(); }
+void MapSystem::GestureInit() {
+  MapInteractableController* controller = InteractableController();
+  if (controller == nullptr) return;
+  engine::Scenode* ground = _mapMesh.Get();
+  const Vector3 position = ground != nullptr ? ground->position() : Vector3(0, 0, 0);
+  const Vector3 normal = ground != nullptr ? ground->up() : Vector3(0, 1, 0);
+  controller->Init(position, normal, {static_cast<float>(_mapSize.x), static_cast<float>(_mapSize.y)});
+  engine::Ref<MapSystem> self(this);
+  controller->OnMapClickEvent()->Clear();
+  controller->OnMapClickEvent()->Add([self](Vector3 point) {
+    if (MapSystem* map = self.Get()) map->OnMapClick(point);
+  });
+  controller->OnMapScaleEndEvent()->Clear();
+  controller->OnMapScaleEndEvent()->Add([self] {
+    if (MapSystem* map = self.Get()) map->OnScaleEnd();
+  });
+  controller->ClearOnZoomChg();
+  controller->ClearMoveEndEvent();
+  controller->OnMoveEnd().Add([self] {
+    if (MapSystem* map = self.Get()) map->OnMoveEnd();
+  });
+  controller->SetZoomDefault();
+}
 
-bool MapSystem::GestureReady() const { return true; }
+void MapSystem::GestureApplyDragSensitivity() {
+  MapInteractableController* controller = InteractableController();
+  if (controller == nullptr || MaxDragSensitive <= 0.0f) return;
+  try {
+    controller->SetDragSensitivity(MapInteractableController::GetValue(
+        CurLayerMinDistance, MinDragSensitive, CurLayerMaxDistance, MaxDragSensitive, controller->CurrentCameraZoom()));
+  } catch (const std::invalid_argument& error) {
+    engine::Debug::LogWarning(std::string("MapSystem: the drag sensitivity stays as it was: ") + error.what());
+  }
+}
 
-bool MapSystem::GestureMoving() const { return false; }
+engine::Plane MapSystem::GestureMapPlane() const {
+  MapInteractableController* controller = InteractableController();
+  return controller != nullptr && controller->InitCompleted ? controller->MapPlane() : MapPlane();
+}
 
-void MapSystem::GestureLookAt(Vector3 point, bool /*check*/) {
+bool MapSystem::GestureReady() const {
+  MapInteractableController* controller = InteractableController();
+  return controller == nullptr || controller->InitCompleted;
+}
+
+bool MapSystem::GestureMoving() const {
+  MapInteractableController* controller = InteractableController();
+  return controller != nullptr && controller->Moving;
+}
+
+void MapSystem::GestureLookAt(Vector3 point, bool check) {
+  if (MapInteractableController* controller = InteractableController()) {
+    controller->SetMapPosition(point, check);
+    return;
+  }
   engine::Camera* camera = Camera();
   if (camera == nullptr) return;
   engine::Scenode* eye = camera->node();
@@ -73,10 +126,21 @@ void MapSystem::Move2Scenode(engine::Scenode* target) {
 
 // ---- the route-line registry ----
 
-void MapSystem::LinesCreate() {}
-void MapSystem::LinesUpdate() {}
-void MapSystem::LinesRelease() {}
-std::int64_t MapSystem::LinesHit(Vector3 /*worldPoint*/) { return -1; }
+void MapSystem::LinesCreate() { _mapLineManager = std::make_shared<MapLineManager>(_lineMaterials); }
+
+void MapSystem::LinesUpdate() {
+  if (_mapLineManager) _mapLineManager->Update();
+}
+
+void MapSystem::LinesRelease() {
+  if (_mapLineManager) _mapLineManager->Release();
+}
+
+std::int64_t MapSystem::LinesHit(Vector3 worldPoint) {
+  std::int64_t uid = -1;
+  if (_mapLineManager) _mapLineManager->TryHitLine(worldPoint, uid);
+  return uid;
+}
 
 // ---- the region byte map ----
 
