@@ -19,6 +19,18 @@ WorldMapDemo.MARKER_HEIGHTS = { 0.5, 1.5 }
 WorldMapDemo.CAMERA_ANGLES = { x = 50, y = 0, z = 0 }
 
 function WorldMapDemo.Start()
+  -- The map moves the main camera: it waits until the home camera's demo has let go of it.
+  if HomeCameraDemo and HomeCameraDemo.busy then
+    HomeCameraDemo.onFinished = function()
+      HomeCameraDemo.onFinished = nil
+      WorldMapDemo.Load()
+    end
+    return
+  end
+  WorldMapDemo.Load()
+end
+
+function WorldMapDemo.Load()
   if not AssetManager.IsInitialized() then
     GLog.Warning("[WorldMapDemo] the asset manager is not initialised")
     return

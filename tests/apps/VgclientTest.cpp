@@ -176,8 +176,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // and the helpers' demo two answers: room for all thirteen.
-  EXPECT_LE(lines.size(), 53u) << result.out;
+  // and the helpers' demo two answers, and the world map's demo its areas, the region map's
+  // loaded message and a region: room for all sixteen.
+  EXPECT_LE(lines.size(), 56u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -204,6 +205,27 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
   EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
   EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
+}
+
+// The world map's demo: its scene loads, Init looks at tile (100, 100) of the 200 x 200 map (its
+// areas and centre said once), then the region byte map's bytes arrive and the tile's region is
+// asked again; in this order.
+TEST_F(VgclientTest, TheWorldMapDemoSaysItsAreasThenItsRegionInOrder) {
+  const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> expected = {
+      "[WorldMapDemo] init 100 100: 9 areas, centre 5005\n",
+      "[Event.dispatch] MAP_REGION_DATA_LOADED()\n",
+      "[WorldMapDemo] region of 100 100: 11\n",
+  };
+  std::size_t from = 0;
+  for (const std::string& line : expected) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+    const std::size_t at = result.out.find(line, from);
+    ASSERT_NE(at, std::string::npos) << "out of order: " << line << result.out;
+    from = at + line.size();
+  }
+  EXPECT_EQ(CountOf(result.out + result.err, "[SceneFile]"), 0) << "the map scene's references all resolve";
 }
 
 // The demo's windows on the UI root: the orders of the first re-sort, then an opaque panel that
