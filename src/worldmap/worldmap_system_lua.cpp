@@ -127,29 +127,11 @@ void SetCenterPieceIdChg(lua_State* L, LuaFunction<void(int)> fn) {
 
 MapSystem* Instance() { return MapSystem::Instance(); }
 
-template <class E>
-void NeedEvent(const std::shared_ptr<E>& event, const char* what) {
-  if (!event) throw LuaArgumentError(std::string("bad argument #2 (") + what + " expected)");
-}
-void SetViewportChanged(MapSystem* self, std::shared_ptr<MapSystem::ViewportEvent> event) {
-  NeedEvent(event, "MapSystemViewportEvent");
-  self->SetOnViewportChanged(std::move(event));
-}
-void SetMapClickEvent(MapSystem* self, std::shared_ptr<MapSystem::ClickEvent> event) {
-  NeedEvent(event, "MapSystemClickEvent");
-  self->SetOnMapClickEvent(std::move(event));
-}
-void SetCameraMoveEvent(MapSystem* self, std::shared_ptr<MapSystem::CameraMoveEvent> event) {
-  NeedEvent(event, "MapSystemCameraMoveEvent");
-  self->SetOnMapCameraMoveEvent(std::move(event));
-}
-void SetScaleEndEvent(MapSystem* self, std::shared_ptr<MapSystem::PlainEvent> event) {
-  NeedEvent(event, "MapSystemEvent");
-  self->SetOnMapScaleEndEvent(std::move(event));
-}
-void SetMoveEndEvent(MapSystem* self, std::shared_ptr<MapSystem::PlainEvent> event) {
-  NeedEvent(event, "MapSystemEvent");
-  self->SetOnMoveEndEvent(std::move(event));
+// The scripts replace an event object with another of its class, never with nil.
+template <class E, void (MapSystem::*Setter)(std::shared_ptr<E>)>
+void SetEvent(MapSystem* self, std::shared_ptr<E> event) {
+  if (!event) throw LuaArgumentError("bad argument #2 (" + scripting::ScriptClassName(typeid(E)) + " expected)");
+  (self->*Setter)(std::move(event));
 }
 
 std::vector<engine::Ref<MapRaycastReceiver>> Hits(const MapSystem* self) { return self->Hits(); }
@@ -234,11 +216,15 @@ void BindMapSystemTypes() {
       .Method<&MapSystem::Init>("Init")
       .Method<&MapSystem::Release>("Release")
       .Property<&MapSystem::Inited>("Inited")
-      .Property<&MapSystem::OnViewportChanged, &SetViewportChanged>("OnViewportChanged")
-      .Property<&MapSystem::OnMapClickEvent, &SetMapClickEvent>("OnMapClickEvent")
-      .Property<&MapSystem::OnMapCameraMoveEvent, &SetCameraMoveEvent>("OnMapCameraMoveEvent")
-      .Property<&MapSystem::OnMapScaleEndEvent, &SetScaleEndEvent>("OnMapScaleEndEvent")
-      .Property<&MapSystem::OnMoveEndEvent, &SetMoveEndEvent>("OnMoveEndEvent")
+      .Property<&MapSystem::OnViewportChanged, &SetEvent<MapViewportEvent, &MapSystem::SetOnViewportChanged>>(
+          "OnViewportChanged")
+      .Property<&MapSystem::OnMapClickEvent, &SetEvent<MapClickEvent, &MapSystem::SetOnMapClickEvent>>(
+          "OnMapClickEvent")
+      .Property<&MapSystem::OnMapCameraMoveEvent, &SetEvent<MapCameraMoveEvent, &MapSystem::SetOnMapCameraMoveEvent>>(
+          "OnMapCameraMoveEvent")
+      .Property<&MapSystem::OnMapScaleEndEvent, &SetEvent<MapPlainEvent, &MapSystem::SetOnMapScaleEndEvent>>(
+          "OnMapScaleEndEvent")
+      .Property<&MapSystem::OnMoveEndEvent, &SetEvent<MapPlainEvent, &MapSystem::SetOnMoveEndEvent>>("OnMoveEndEvent")
       .Property<&MapSystem::SetCanInvokeCameraMoveEvent, &MapSystem::SetSetCanInvokeCameraMoveEvent>(
           "SetCanInvokeCameraMoveEvent")
       .Property<&MapSystem::ServerTimeOffset, &MapSystem::SetServerTimeOffset>("ServerTimeOffset")

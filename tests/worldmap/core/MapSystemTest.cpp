@@ -165,6 +165,18 @@ TEST_F(MapSystemTest, AClickListsEachEnabledMarkerOnceAndAtMostTenHits) {
 
 }
 
+TEST_F(MapSystemTest, SetUidAndTypeEnablesTheReceiverAndItsBox) {
+  MapRaycastReceiver* receiver = Marker({0, 0, 0}, 1);
+  auto* box = receiver->node()->GetComponent<engine::BoxCollider>();
+  receiver->SetEnabled(false);
+  box->SetEnabled(false);
+  receiver->SetUidAndType(7, 3);
+  EXPECT_EQ(receiver->Uid, 7);
+  EXPECT_EQ(receiver->Type, 3);
+  EXPECT_TRUE(receiver->enabled());
+  EXPECT_TRUE(box->enabled());
+}
+
 TEST_F(MapSystemTest, AnEleventhColliderUnderThePointerIsNotSeen) {
   MapSystem* map = MakeMap();
   map->Init(500, 500);
