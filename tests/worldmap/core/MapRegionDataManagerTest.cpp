@@ -149,6 +149,12 @@ TEST_F(MapRegionDataManagerTest, AFailedLoadLogsOnceAndAnswersMinusOneUntilTheNe
   EXPECT_EQ(regions.GetRegionId(1, 1), -1);
   Frames(3);
   EXPECT_EQ(regions.GetRegionId(1, 1), RegionBytes(15)[5]);
+
+  // An overlong address from a script is refused at Init, not passed to the loader.
+  regions.Init(std::string(5000, 'a'));
+  EXPECT_EQ(regions.GetRegionId(1, 1), -1);
+  EXPECT_TRUE(logs->Contains("MapRegionDataManager: Init with an address of 5000 characters (at most 1024)"));
+  EXPECT_EQ(PoolUses("map/region"), 0);
 }
 
 TEST_F(MapRegionDataManagerTest, QueriesOffTheMapOrPastAShortAssetThrowWithTheirTexts) {
