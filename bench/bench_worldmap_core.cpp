@@ -183,11 +183,11 @@ void Run(benchmark::State& state) {
 }
 
 // One line per packing: ours and the unchecked form, both ways.
-#define VG_MAP_PACKING(Name)                                         \
-  BENCHMARK(Run<&Pack##Name>)->Name("BM_Pack/" #Name);               \
-  BENCHMARK(Run<&Pack##Name##Ref>)->Name("BM_PackUnchecked/" #Name); \
-  BENCHMARK(Run<&Unpack##Name>)->Name("BM_Unpack/" #Name);           \
-  BENCHMARK(Run<&Unpack##Name##Ref>)->Name("BM_UnpackUnchecked/" #Name)
+#define VG_MAP_PACKING(Kind)                                         \
+  BENCHMARK(Run<&Pack##Kind>)->Name("BM_Pack/" #Kind);               \
+  BENCHMARK(Run<&Pack##Kind##Ref>)->Name("BM_PackUnchecked/" #Kind); \
+  BENCHMARK(Run<&Unpack##Kind>)->Name("BM_Unpack/" #Kind);           \
+  BENCHMARK(Run<&Unpack##Kind##Ref>)->Name("BM_UnpackUnchecked/" #Kind)
 
 VG_MAP_PACKING(TileId);
 VG_MAP_PACKING(WithOffset);
