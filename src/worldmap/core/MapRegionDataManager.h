@@ -49,6 +49,7 @@ class MapRegionDataManager {
 
  private:
   struct State;
+  void StartLoad();
   void Forget();
   std::shared_ptr<State> m_State;
   MapSizeSource m_MapSize;
