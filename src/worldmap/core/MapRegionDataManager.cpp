@@ -53,6 +53,14 @@ const std::string& MapRegionDataManager::AssetPath() const { return m_State->ass
 bool MapRegionDataManager::IsLoaded() const { return m_State->regionData.has_value(); }
 
 void MapRegionDataManager::Init(std::string assetPath) {
+  if (assetPath.size() > kMaxAddressLength) {
+    Forget();
+    m_State->assetPath.clear();
+    m_State->failed = true;
+    core::GLog::ErrorFormat("MapRegionDataManager: Init with an address of {0} characters (at most {1})",
+                            assetPath.size(), kMaxAddressLength);
+    return;
+  }
   core::GLog::Debug("MapRegionDataManager: Init " + assetPath);
   if (assetPath != m_State->assetPath || m_State->failed) Forget();
   m_State->assetPath = std::move(assetPath);
@@ -68,6 +76,37 @@ void MapRegionDataManager::Forget() {
   state.warnedShort = false;
 }
 
+void MapRegionDataManager::StartLoad() {
+  State& state = *m_State;
+  const std::uint64_t load = ++state.load;
+  const std::weak_ptr<State> weak = m_State;
+  auto onGet = [weak, load, mapSize = m_MapSize](const TextHandle& handle) {
+    std::shared_ptr<State> owner = weak.lock();
+    if (!owner || owner->load != load || !mapSize()) {
+      handle->Recycle();
+      return;
+    }
+    const engine::Ref<engine::TextAsset> asset = handle->Result();
+    const std::span<const std::uint8_t> bytes = asset ? asset->bytes() : std::span<const std::uint8_t>();
+    owner->regionData.emplace(bytes.begin(), bytes.end());
+    scripting::LuaManager::DispatchMessage(kLoadedMessage);
+  };
+  auto onFailed = [weak, load](std::exception_ptr error) {
+    std::shared_ptr<State> owner = weak.lock();
+    if (!owner || owner->load != load) return;
+    owner->failed = true;
+    core::GLog::ErrorFormat("MapRegionDataManager: cannot load the region data \"{0}\": {1}", owner->assetPath,
+                            ExceptionText(error));
+  };
+  // A load that completes inside the call has run its callbacks before the handle is kept.
+  state.handle = assets::AssetManager::LoadAssetAsync<engine::TextAsset>(state.assetPath, onGet, onFailed);
+  if (!state.handle && !state.failed) {
+    state.failed = true;
+    core::GLog::ErrorFormat("MapRegionDataManager: cannot load the region data \"{0}\": no such asset",
+                            state.assetPath);
+  }
+}
+
 int MapRegionDataManager::GetRegionId(int x, int y) {
   const std::optional<engine::Vector2Int> mapSize = m_MapSize ? m_MapSize() : std::nullopt;
   if (!mapSize) return -1;
@@ -75,43 +114,10 @@ int MapRegionDataManager::GetRegionId(int x, int y) {
   if (state.failed) return -1;
   if (!state.regionData) {
     if (!state.handle) {
-      const std::uint64_t load = ++state.load;
-      const std::weak_ptr<State> weak = m_State;
-      const MapSizeSource mapAlive = m_MapSize;
-      auto onGet = [weak, load, mapAlive](const TextHandle& handle) {
-        std::shared_ptr<State> owner = weak.lock();
-        if (!owner || owner->load != load || !mapAlive()) {
-          handle->Recycle();
-          return;
-        }
-        const engine::Ref<engine::TextAsset> asset = handle->Result();
-        const std::span<const std::uint8_t> bytes = asset ? asset->bytes() : std::span<const std::uint8_t>();
-        owner->regionData.emplace(bytes.begin(), bytes.end());
-        scripting::LuaManager::DispatchMessage(kLoadedMessage);
-      };
-      auto onFailed = [weak, load](std::exception_ptr error) {
-        std::shared_ptr<State> owner = weak.lock();
-        if (!owner || owner->load != load) return;
-        owner->failed = true;
-        core::GLog::ErrorFormat("MapRegionDataManager: cannot load the region data \"{0}\": {1}", owner->assetPath,
-                                ExceptionText(error));
-      };
-      TextHandle handle = assets::AssetManager::LoadAssetAsync<engine::TextAsset>(state.assetPath, onGet, onFailed);
-      // A load that completed inside the call has run its callbacks already.
-      if (state.load == load) {
-        state.handle = std::move(handle);
-        if (!state.handle && !state.failed) {
-          state.failed = true;
-          core::GLog::ErrorFormat("MapRegionDataManager: cannot load the region data \"{0}\": no such asset",
-                                  state.assetPath);
-        }
-      } else if (handle) {
-        handle->Recycle();
-      }
-      if (state.failed || !state.regionData) return -1;
+      StartLoad();
+      if (!state.regionData) return -1;
     } else if (state.handle->IsDone()) {
-      const engine::Ref<engine::TextAsset> asset = state.handle->Result();
-      const std::span<const std::uint8_t> bytes = asset->bytes();
+      const std::span<const std::uint8_t> bytes = state.handle->Result()->bytes();
       state.regionData.emplace(bytes.begin(), bytes.end());
     } else {
       return -1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/Runtime.h"
 #include "engine/loop/Time.h"
 #include "worldmap/WorldMapTest.h"
 
@@ -147,6 +148,16 @@ TEST_F(MapSimplifyFPSMonitorTest, OneCallbackPerRuntimeReplacedByAddDroppedByAny
   }
   EXPECT_EQ(second, 1);
   EXPECT_TRUE(logs->Contains("MapSimplifyFPSMonitor Release"));
+}
+
+TEST_F(MapSimplifyFPSMonitorTest, TheCallbackBelongsToTheRuntime) {
+  EXPECT_EQ(MapSimplifyFPSMonitor::_onThresholdReached().Count(), 1u);
+  {
+    engine::Runtime next;  // a runtime made again starts without the callback
+    EXPECT_TRUE(MapSimplifyFPSMonitor::_onThresholdReached().Empty());
+    MapSimplifyFPSMonitor::_onThresholdReached().Add([](bool) {});
+  }
+  EXPECT_EQ(MapSimplifyFPSMonitor::_onThresholdReached().Count(), 1u);
 }
 
 }  // namespace
