@@ -28,6 +28,8 @@
 #include "worldmap/core/AOIDataManager.h"
 #include "worldmap/core/MapEvents.h"
 #include "worldmap/core/MapRaycastReceiver.h"
+#include "worldmap/core/MapRegionDataManager.h"
+#include "worldmap/core/MapSimplifyFPSMonitor.h"
 #include "worldmap/core/MapSystem.h"
 
 namespace vg::worldmap {
@@ -154,6 +156,8 @@ std::vector<engine::Ref<MapRaycastReceiver>> Hits(const MapSystem* self) { retur
 std::vector<engine::Ref<engine::Material>> LineMaterials(const MapSystem* self) { return self->LineMaterials(); }
 std::vector<int> AOIGridIds(const MapSystem* self) { return self->AOIGridIds(); }
 std::shared_ptr<AOIController> AreasOf(const MapSystem* self) { return self->GetAOIController(); }
+std::shared_ptr<MapRegionDataManager> RegionsOf(const MapSystem* self) { return self->GetMapRegionDataManager(); }
+std::shared_ptr<MapSimplifyFPSMonitor> FpsOf(const MapSystem* self) { return self->GetSimplifyFPSMonitor(); }
 bool IsLineGridRelative4(const MapSystem* self, int bx, int by, int ex, int ey) {
   return self->IsLineGridRelativeTileNPG(bx, by, ex, ey);
 }
@@ -239,6 +243,8 @@ void BindMapSystemTypes() {
           "SetCanInvokeCameraMoveEvent")
       .Property<&MapSystem::ServerTimeOffset, &MapSystem::SetServerTimeOffset>("ServerTimeOffset")
       .Property<&AreasOf>("AOIController")
+      .Property<&RegionsOf>("MapRegionDataManager")
+      .Property<&FpsOf>("SimplifyFPSMonitor")
       .Property<&MapSystem::MapTilePosition>("MapTilePosition")
       .Property<&MapSystem::ViewportCheckRect>("ViewportCheckRect")
       .Property<&MapSystem::Camera>("Camera")

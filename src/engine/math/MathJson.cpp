@@ -6,21 +6,6 @@
 
 namespace vg::engine {
 
-void from_json(const nlohmann::json& j, Vector2Int& v) {
-  auto whole = [&j](const nlohmann::json& part) {
-    if (!part.is_number_integer()) throw nlohmann::json::type_error::create(302, "an integer vector takes whole numbers", &j);
-    return part.get<int>();
-  };
-  if (j.is_array()) {
-    if (j.size() != 2) throw nlohmann::json::type_error::create(302, "wrong number of components", &j);
-    v = Vector2Int(whole(j[0]), whole(j[1]));
-    return;
-  }
-  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a vector must be an array or an object", &j);
-  if (const auto it = j.find("x"); it != j.end()) v.x = whole(*it);
-  if (const auto it = j.find("y"); it != j.end()) v.y = whole(*it);
-}
-
 void from_json(const nlohmann::json& j, Color& c) {
   if (j.is_string()) {
     const std::string text = j.get<std::string>();

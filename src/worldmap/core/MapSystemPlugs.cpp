@@ -2,6 +2,8 @@
 // map and the frame-rate watch. Each member here is the whole of what MapSystem asks of one of
 // them; until a part is on the scene (or built), its members fall back to what the map system
 // can do alone: the main camera over the map ground, no lines, no regions, no frame-rate watch.
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
 #include "worldmap/core/MapInteractableController.h"
+#include "worldmap/core/MapRegionDataManager.h"
+#include "worldmap/core/MapSimplifyFPSMonitor.h"
 #include "worldmap/core/MapSystem.h"
 #include "worldmap/lines/MapLineManager.h"
 
@@ -140,16 +144,37 @@ std::int64_t MapSystem::LinesHit(Vector3 worldPoint) {
 
 // ---- the region byte map ----
 
-void MapSystem::RegionCreate() {}
-void MapSystem::RegionRelease() {}
-void MapSystem::RegionInit(const std::string& /*address*/) {}
-int MapSystem::RegionId(int /*x*/, int /*y*/) { return -1; }
+void MapSystem::RegionCreate() {
+  // The region map asks the map its size while the map lives.
+  _mapRegionDataManager = std::make_shared<MapRegionDataManager>(
+      [map = engine::Ref<MapSystem>(this)]() -> std::optional<engine::Vector2Int> {
+        if (const MapSystem* alive = map.Get()) return alive->MapSize();
+        return std::nullopt;
+      });
+}
+void MapSystem::RegionRelease() {
+  if (_mapRegionDataManager) _mapRegionDataManager->Release();
+}
+void MapSystem::RegionInit(const std::string& address) {
+  if (!_mapRegionDataManager) {
+    engine::Debug::LogWarning("[MapSystem] InitMapRegionDataManager before Init: '" + address + "' is not loaded");
+    return;
+  }
+  _mapRegionDataManager->Init(address);
+}
+int MapSystem::RegionId(int x, int y) { return _mapRegionDataManager->GetRegionId(x, y); }
 
 // ---- the frame-rate watch ----
 
-void MapSystem::FpsCreate() {}
-void MapSystem::FpsUpdate() {}
-void MapSystem::FpsRelease() {}
-void MapSystem::FpsPause(bool /*paused*/) {}
+void MapSystem::FpsCreate() { _simplifyFPSMonitor = std::make_shared<MapSimplifyFPSMonitor>(); }
+void MapSystem::FpsUpdate() {
+  if (_simplifyFPSMonitor) _simplifyFPSMonitor->Update();
+}
+void MapSystem::FpsRelease() {
+  if (_simplifyFPSMonitor) _simplifyFPSMonitor->Release();
+}
+void MapSystem::FpsPause(bool paused) {
+  if (_simplifyFPSMonitor) _simplifyFPSMonitor->OnPause(paused);
+}
 
 }  // namespace vg::worldmap

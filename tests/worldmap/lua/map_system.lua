@@ -49,8 +49,8 @@ function Start()
   map = MapSystem.Instance
   return run({
     {function() return text(map.Inited, map.AOICenterGridId, #map.AOIGridIds, map.AOIController == nil,
-                            map:GetRegionId(1, 1), map:IsInViewport(500, 500, 1)) end,
-     'false -2147483648 0 true -1 false'},
+                            map:GetRegionId(1, 1), map:IsInViewport(500, 500, 1), map.MapRegionDataManager == nil) end,
+     'false -2147483648 0 true -1 false true'},
     {function() return try(function() return map:GetAOIGridId(1, 1) end) end,
      'error: MapSystem.GetAOIGridId: the map system has no areas before Init'},
     {function()
@@ -79,7 +79,8 @@ function Start()
        return text(map.ServerTimeOffset, map.SetCanInvokeCameraMoveEvent, map.CamFollowOffset, map.CamFollowTime,
                    map.IsTweenToCamFollow, map.CamFollowTweenThreshold, map.RenderInterval, map.IsZoomIconTweenSwitch)
      end, '1234.5 true (0, 0, 1) 0.25 false 0.5 0.05 true'},
-    {function() return text(map.Camera ~= nil, #map.LineMaterials, map.CamFollowGo == nil) end, 'true 0 true'},
+    {function() return text(map.Camera ~= nil, #map.LineMaterials, map.CamFollowGo == nil,
+                            map.MapRegionDataManager ~= nil, map.SimplifyFPSMonitor ~= nil) end, 'true 0 true true true'},
   })
 end
 
