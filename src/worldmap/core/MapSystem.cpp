@@ -384,6 +384,7 @@ void RegisterMapSystemType() {
       .Field("MapTileRange", &MapSystem::MapTileRange)
       .Field("_mapMesh", &MapSystem::_mapMesh)
       .Field("_interactController", &MapSystem::_interactController)
+      .Field("_lineMaterials", &MapSystem::_lineMaterials)
       .Field("_mapSize", &MapSystem::_mapSize)
       .Field("_aoiGridSize", &MapSystem::_aoiGridSize)
       .Field("RaycastHitMaxCount", &MapSystem::RaycastHitMaxCount)

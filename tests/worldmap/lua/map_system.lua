@@ -191,8 +191,9 @@ function Later()
        local follow = map.CamFollowGo.name
        map.CamFollowGo = nil
        map:InitMapRegionDataManager('firstpkg/none')
-       return text(follow, map.CamFollowGo == nil, map:GetRegionId(1, 1))
-     end, 'Spare true -1'},
+       -- No asset manager in this test: the region map's load refuses.
+       return text(follow, map.CamFollowGo == nil, try(function() return map:GetRegionId(1, 1) end))
+     end, 'Spare true error: MapSystem.GetRegionId: AssetManager is not initialized: call AssetManager::Init first'},
     {function()
        map:Release()
        MapEvents.Clear()
