@@ -6,7 +6,7 @@
 //   area id              gx * 1000 + gy
 //   tile id + offset     tile id * 100 + ox * 10 + oy
 //   tile id + size       tile id * 100 + sx * 10 + sy            (size digits 0..9, checked)
-//   tile parameter       landId * 100000 + tileType * 100 + level (must fit below INT32_MAX)
+//   tile parameter       landId * 100000 + tileType * 100 + level (int range, INT32_MAX excluded)
 //   chunk id             (x / chunkSize) * 100 + y / chunkSize
 //   tile + sub-region    x << 21 | y << 10 | id                   (x, y 0..2000, id 0..999)
 //   position/size/asset  x << 21 | y << 10 | size << 6 | asset    (size 0..9, asset 0..63)
@@ -63,8 +63,8 @@ class MapHelper {
   static int BuildTileIdWithSize(engine::Vector2Int lbPosition, engine::Vector2Int size);
   static void UnpackTileIdWithSize(int tileId, engine::Vector2Int& lbPosition, engine::Vector2Int& size);
 
-  // Tile parameters. BuildTileParam throws std::overflow_error when the result does not fit
-  // below INT32_MAX. A parameter of at most 100 stands for all three parts.
+  // Tile parameters. BuildTileParam throws std::overflow_error when the result leaves the int
+  // range or is INT32_MAX. A parameter of at most 100 stands for all three parts.
   static int BuildTileParam(int landId, int tileType, int level);
   static void ExplainTileParam(int tileParam, int& landId, int& landType, int& level);
 

@@ -53,6 +53,14 @@ const std::string& MapRegionDataManager::AssetPath() const { return m_State->ass
 bool MapRegionDataManager::IsLoaded() const { return m_State->regionData.has_value(); }
 
 void MapRegionDataManager::Init(std::string assetPath) {
+  if (assetPath.size() > kMaxAddressLength) {
+    Forget();
+    m_State->assetPath.clear();
+    m_State->failed = true;
+    core::GLog::ErrorFormat("MapRegionDataManager: Init with an address of {0} characters (at most {1})",
+                            assetPath.size(), kMaxAddressLength);
+    return;
+  }
   core::GLog::Debug("MapRegionDataManager: Init " + assetPath);
   if (assetPath != m_State->assetPath || m_State->failed) Forget();
   m_State->assetPath = std::move(assetPath);

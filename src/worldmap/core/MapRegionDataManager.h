@@ -11,6 +11,7 @@
 // until the next Init. An asset shorter than the map logs one Warning; a query outside the map or
 // past the end of such an asset throws std::out_of_range. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ class MapRegionDataManager {
   // The map's size in tiles while the owning map lives, nothing once it is gone.
   using MapSizeSource = std::function<std::optional<engine::Vector2Int>()>;
   static constexpr const char* kLoadedMessage = "MAP_REGION_DATA_LOADED";
+  static constexpr std::size_t kMaxAddressLength = 1024;
 
   explicit MapRegionDataManager(MapSizeSource mapSize);
   ~MapRegionDataManager();
@@ -34,7 +36,8 @@ class MapRegionDataManager {
   MapRegionDataManager& operator=(const MapRegionDataManager&) = delete;
 
   // Stores the address; nothing loads yet. A new address, or one whose load failed, forgets
-  // what the manager held.
+  // what the manager held. An address longer than kMaxAddressLength is logged and answers -1
+  // like a failed load.
   void Init(std::string assetPath);
   // The region 0..255 of the tile, or -1 while none is available.
   int GetRegionId(int x, int y);

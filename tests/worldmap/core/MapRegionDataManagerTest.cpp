@@ -4,6 +4,7 @@
 #include "worldmap/core/MapRegionDataManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "assets/manager/AssetManager.h"
 #include "engine/base/Base64.h"
 #include "engine/packages/PackageSystem.h"
+#include "scripting/binding/Lua.h"
 #include "worldmap/WorldMapTest.h"
 
 namespace vg::test {
@@ -147,6 +149,12 @@ TEST_F(MapRegionDataManagerTest, AFailedLoadLogsOnceAndAnswersMinusOneUntilTheNe
   EXPECT_EQ(regions.GetRegionId(1, 1), -1);
   Frames(3);
   EXPECT_EQ(regions.GetRegionId(1, 1), RegionBytes(15)[5]);
+
+  // An overlong address from a script is refused at Init, not passed to the loader.
+  regions.Init(std::string(5000, 'a'));
+  EXPECT_EQ(regions.GetRegionId(1, 1), -1);
+  EXPECT_TRUE(logs->Contains("MapRegionDataManager: Init with an address of 5000 characters (at most 1024)"));
+  EXPECT_EQ(PoolUses("map/region"), 0);
 }
 
 TEST_F(MapRegionDataManagerTest, QueriesOffTheMapOrPastAShortAssetThrowWithTheirTexts) {
@@ -181,6 +189,43 @@ TEST_F(MapRegionDataManagerTest, ATextAssetWithoutRawBytesGivesItsTextBytes) {
   MapRegionDataManager regions = MakeManager();
   regions.Init("map/text");
   EXPECT_EQ(regions.GetRegionId(2, 1), 'G');
+}
+
+}  // namespace
+}  // namespace vg::test
+
+namespace vg::test {
+namespace {
+
+TEST_F(MapRegionDataManagerTest, ScriptsInitQueryAndReleaseWithErrorsAsTheirTexts) {
+  auto regions = std::make_shared<MapRegionDataManager>(
+      []() -> std::optional<engine::Vector2Int> { return engine::Vector2Int(3, 4); });
+  scripting::LuaState& lua = *system->luaEnv();
+  lua.Global().Set("regions", regions);
+  lua.DoString(R"(
+    regions:Init('map/region')
+    first = regions:GetRegionId(2, 1)
+  )", "regions");
+  Frames(3);
+  lua.DoString(R"(
+    loaded = regions:GetRegionId(2, 1)
+    local ok, message = pcall(regions.GetRegionId, regions, 3, 0)
+    offMap = message
+    regions:Release()
+    afterRelease = regions:GetRegionId(2, 1)
+  )", "regions");
+  auto text = [&](const char* expression) {
+    std::vector<scripting::LuaRef> results = lua.DoString(std::string("return tostring(") + expression + ")", "eval");
+    results[0].Push(lua.L());
+    std::string value = lua_tostring(lua.L(), -1);
+    lua_pop(lua.L(), 1);
+    return value;
+  };
+  EXPECT_EQ(text("first"), "-1");
+  EXPECT_EQ(text("loaded"), std::to_string(RegionBytes(15)[6]));
+  EXPECT_EQ(text("offMap"), "MapRegionDataManager.GetRegionId: MapRegionDataManager: tile (3, 0) is outside the map of 3 x 4 tiles");
+  EXPECT_EQ(text("afterRelease"), std::to_string(RegionBytes(15)[6])) << "the asset is in memory: answered at once";
+  EXPECT_EQ(Received(), "MAP_REGION_DATA_LOADED;MAP_REGION_DATA_LOADED");
 }
 
 }  // namespace
