@@ -262,7 +262,8 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
 
 // The demo's gestures replayed by frame, with a bad line among them: the line is logged with its
 // number and skipped, the others reach the input demo (a tap through to the world view, a pinch,
-// an item dragged out of a list onto a slot) and the demo is idle 3 s after the last press.
+// an item dragged out of a list onto a slot) and the demo is idle 3 s after the last press; the
+// world map's demo then plays its gestures.
 TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
   std::string gestures = ReadText(std::string(VG_TEST_CONTENT_DIR) + "/input/gestures.txt");
   const std::size_t lines = LinesOf(gestures).size();
@@ -272,7 +273,7 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
     std::ofstream out(file);
     out << gestures;
   }
-  const Result result = Run({"--data", Data(), "--frames", "330", "--dt", "0.0333", "--input", file});
+  const Result result = Run({"--data", Data(), "--frames", "390", "--dt", "0.0333", "--input", file});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(CountOf(result.out, "[vgclient] " + file + " line " + std::to_string(lines + 1) + ": "), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "; skipped"), 1);
@@ -282,6 +283,22 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
   }
   // The idle timer runs from the last press (the drag's): it ends after every gesture.
   EXPECT_LT(result.out.find("[InputDemo] dropped on Slot2"), result.out.find("[InputDemo] idle")) << result.out;
+  // Then the world map plays its own through the client's input feed: a drag, a tap on its two
+  // markers of uid 42, a tap on the third segment of its route line (uid 7), a pinch.
+  std::size_t at = result.out.find("[InputDemo] idle");
+  for (const char* line : {"[WorldMapDemo] init 100 100: 9 areas, centre 5005\n", "[WorldMapDemo] region of 100 100: 11\n",
+                           "[Event.dispatch] MAP_BEGIN_DRAG()\n", "[Event.dispatch] MAP_END_DRAG()\n",
+                           "[WorldMapDemo] click: line -1, markers 42\n", "[WorldMapDemo] click: line 7, markers \n",
+                           "[Event.dispatch] MAP_BEGIN_ZOOM()\n"}) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+  }
+  for (const char* line : {"[Event.dispatch] MAP_BEGIN_DRAG()", "[Event.dispatch] MAP_END_DRAG()",
+                           "[WorldMapDemo] click: line -1, markers 42", "[WorldMapDemo] click: line 7",
+                           "[Event.dispatch] MAP_BEGIN_ZOOM()"}) {
+    const std::size_t next = result.out.find(line, at);
+    EXPECT_NE(next, std::string::npos) << line << " after the last one" << result.out;
+    at = next;
+  }
 
   const Result missing = Run({"--data", Data(), "--frames", "1", "--input", folder.Join("none.txt")});
   EXPECT_EQ(missing.status, 2);
