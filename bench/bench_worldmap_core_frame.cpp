@@ -6,9 +6,11 @@
 // scrolling. allocs_per_iter counts heap allocations per frame (the goal is 0).
 //
 //   bench_worldmap_core_frame --benchmark_repetitions=9 --benchmark_enable_random_interleaving
+//   VG_TRACE_ALLOCS=1 bench_worldmap_core_frame --benchmark_filter=IdleMap   # where they come from
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/Screen.h"
@@ -65,7 +67,9 @@ void MakeMap() {
   input->AddComponent<ui::InputModuleFallback>();
   auto* map = Scenode::Create("Map")->AddComponent<worldmap::MapSystem>();
   map->SetInteractableController(controller);
-  map->SetLineMaterials({engine::Material::Create(engine::Shader::Find("Unlit/Texture"))});
+  Ref<engine::Material> material = engine::Material::Create(engine::Shader::Find("Unlit/Texture"));
+  material->SetEnableInstancing(true);  // the lines are drawn instanced
+  map->SetLineMaterials({material});
   map->Init(500, 500);
   std::vector<Vector3> points(kPointsPerLine);
   for (int i = 0; i < kLines; ++i) {
@@ -90,6 +94,7 @@ void RunFrames(benchmark::State& state, bool withMap) {
   };
   // Warm-up: first-use state (runtime extensions, the lines' draw lists) is made here.
   for (int i = 0; i < 5; ++i) frame();
+  if (std::getenv("VG_TRACE_ALLOCS") != nullptr) bench::TraceAllocations(true, 6);
   const long long before = bench::Allocations();
   for (auto _ : state) frame();
   state.counters["allocs_per_iter"] = benchmark::Counter(

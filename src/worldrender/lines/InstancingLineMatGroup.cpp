@@ -146,9 +146,16 @@ void InstancingLineMatGroup::Draw() {
       if (start >= from.size()) return std::span<const engine::Vector4>();
       return std::span<const engine::Vector4>(from.data() + start, std::min(count, from.size() - start));
     };
-    m_Block.Clear();
-    m_Block.SetVectorArray(BaseColorId(), slice(m_Colors));
-    m_Block.SetVectorArray(UVParamsId(), slice(m_UVParams));
+    const std::span<const engine::Vector4> colors = slice(m_Colors);
+    const std::span<const engine::Vector4> uvParams = slice(m_UVParams);
+    // A block's arrays keep the length they were first set with: it is emptied only when a
+    // batch of another length comes, so that a steady frame reuses its arrays.
+    if (!m_Block.values().empty() || m_Block.GetVectorArray(BaseColorId()).size() != colors.size() ||
+        m_Block.GetVectorArray(UVParamsId()).size() != uvParams.size()) {
+      m_Block.Clear();
+    }
+    m_Block.SetVectorArray(BaseColorId(), colors);
+    m_Block.SetVectorArray(UVParamsId(), uvParams);
     engine::Graphics::DrawMeshInstanced(m_SharedMesh, 0, m_Material,
                                         std::span<const engine::Matrix4x4>(m_Matrices.data() + start, count),
                                         &m_Block);
