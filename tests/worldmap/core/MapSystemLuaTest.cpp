@@ -1,8 +1,5 @@
 // Every script member of the map system and its companions, called from a script
 // (tests/worldmap/lua/map_system.lua) over a pitched camera and two markers of one uid.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenode.h"
 #include "scripting/binding/Lua.h"
+#include "worldmap/LuaCases.h"
 #include "worldmap/WorldMapTest.h"
 #include "worldmap/core/MapRaycastReceiver.h"
 #include "worldmap/core/MapSystem.h"
@@ -54,13 +52,11 @@ TEST_F(MapSystemLuaTest, EveryMemberAnswersItsCallTable) {
   Receiver("Marker B", eye->position() + eye->forward() * 8.0f, 42);
   Receiver("Spare", {300, 0, 300}, 0);
 
-  const auto script = std::filesystem::path(VG_TEST_SOURCE_DIR) / "worldmap" / "lua" / "map_system.lua";
-  std::ifstream in(script, std::ios::binary);
-  std::stringstream source;
-  source << in.rdbuf();
-  ASSERT_FALSE(source.str().empty()) << script;
+  const std::string source = ReadWorldMapScript("map_system.lua");
+  ASSERT_FALSE(source.empty());
   scripting::LuaState state;
-  state.DoString(source.str(), "@map_system.lua");
+  OpenLuaCases(state);
+  state.DoString(source, "@map_system.lua");
   EXPECT_EQ(Call(state, "Start"), "");
   Frames(2);
   EXPECT_EQ(Call(state, "Later"), "");

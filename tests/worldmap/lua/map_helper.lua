@@ -1,29 +1,7 @@
 -- (call, expected) pairs for every member of MapHelper that scripts reach. Returns the failures,
--- "" when none.
+-- "" when none. The helpers come from cases.lua (the global LuaCases).
 
-local function text(...)
-  local parts = {}
-  for i = 1, select('#', ...) do
-    local v = select(i, ...)
-    if type(v) == 'number' and math.type(v) == 'float' then
-      v = string.format('%g', v)
-    elseif type(v) == 'table' then
-      if v.z ~= nil then
-        v = '(' .. text(v.x) .. ', ' .. text(v.y) .. ', ' .. text(v.z) .. ')'
-      else
-        v = '(' .. text(v.x) .. ', ' .. text(v.y) .. ')'
-      end
-    end
-    parts[#parts + 1] = tostring(v)
-  end
-  return table.concat(parts, ' ')
-end
-
-local function try(f)
-  local ok, result = pcall(f)
-  if ok then return result end
-  return 'error: ' .. (tostring(result):gsub('^[^:]*:%d+: ', ''))
-end
+local text, try = LuaCases.text, LuaCases.try
 
 local H = MapHelper
 local function Round3(packed) return text(H.UnpackLong2Float3(packed)) end
@@ -94,12 +72,4 @@ local cases = {
    'error: MapHelper.BuildTileId: bad argument #1 (integer vector table {x, y} expected, field x is no integer in the int range)'},
 }
 
-local failures = {}
-for i, case in ipairs(cases) do
-  local ok, got = pcall(case[1])
-  if not ok then got = 'raised: ' .. tostring(got) end
-  if got ~= case[2] then
-    failures[#failures + 1] = string.format('case %d: got [%s], expected [%s]', i, tostring(got), case[2])
-  end
-end
-return table.concat(failures, '\n')
+return LuaCases.run(cases)

@@ -1,45 +1,10 @@
 -- Every member of MapSystem, MapEvents, AOIController, AOIDataManager, MapRaycastReceiver and the
 -- map system's event objects, called from a script. The test builds the scene (a pitched main
 -- camera, the map system on "Map", two markers of uid 42 and an unused receiver on "Spare") and
--- runs Start(), two frames, then Later(); each returns its failures, "" when none.
+-- runs Start(), two frames, then Later(); each returns its failures, "" when none. The helpers
+-- come from cases.lua (the global LuaCases).
 
-local function text(...)
-  local parts = {}
-  for i = 1, select('#', ...) do
-    local v = select(i, ...)
-    if type(v) == 'number' and math.type(v) == 'float' then
-      v = string.format('%g', v)
-    elseif type(v) == 'table' then
-      if v.z ~= nil then
-        v = '(' .. text(v.x) .. ', ' .. text(v.y) .. ', ' .. text(v.z) .. ')'
-      elseif v.width ~= nil then
-        v = '[' .. text(v.x, v.y, v.width, v.height) .. ']'
-      else
-        v = '(' .. text(v.x) .. ', ' .. text(v.y) .. ')'
-      end
-    end
-    parts[#parts + 1] = tostring(v)
-  end
-  return table.concat(parts, ' ')
-end
-
-local function try(f)
-  local ok, result = pcall(f)
-  if ok then return result end
-  return 'error: ' .. (tostring(result):gsub('^[^:]*:%d+: ', ''))
-end
-
-local function run(cases)
-  local failures = {}
-  for i, case in ipairs(cases) do
-    local ok, got = pcall(case[1])
-    if not ok then got = 'raised: ' .. tostring(got) end
-    if got ~= case[2] then
-      failures[#failures + 1] = string.format('case %d: got [%s], expected [%s]', i, tostring(got), case[2])
-    end
-  end
-  return table.concat(failures, '\n')
-end
+local text, try, run = LuaCases.text, LuaCases.try, LuaCases.run
 
 local log = {}
 local keptIds
