@@ -176,8 +176,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // and the helpers' demo two answers: room for all thirteen.
-  EXPECT_LE(lines.size(), 53u) << result.out;
+  // and the helpers' demo two answers, and the world map's demo its areas, its region data's
+  // arrival and the region: room for all sixteen.
+  EXPECT_LE(lines.size(), 56u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
