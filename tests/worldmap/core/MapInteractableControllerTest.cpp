@@ -170,6 +170,45 @@ TEST_F(MapGestureTest, AHalfSecondHoldIsOneLongPressAndItsReleaseNoClick) {
   EXPECT_NEAR(ground.y, 0.0f, 1e-3f);
 }
 
+TEST_F(MapGestureTest, AHeldPressThatTurnsIntoADragEndsWithoutLongPressEndOrClick) {
+  map->Init(500, 500);
+  Step();
+  int clicks = 0;
+  map->OnMapClickEvent()->Add([&clicks](Vector3, std::int64_t) { ++clicks; });
+  ClearReceived();
+  Input::BeginTouch(0, kCentre);
+  for (int i = 0; i < 20; ++i) Step();
+  for (int i = 1; i <= 4; ++i) {
+    Input::MoveTouch(0, kCentre + Vector2(8.0f * i, 0));
+    Step();
+  }
+  Input::EndTouch(0);
+  Step();
+  const std::string received = Received();
+  EXPECT_EQ(received.rfind("MAP_LONG_PRESS_START ", 0), 0u) << received;
+  EXPECT_EQ(received.find("MAP_LONG_PRESS_END"), std::string::npos) << received;
+  EXPECT_NE(received.find(";MAP_BEGIN_DRAG;MAP_END_DRAG"), std::string::npos) << received;
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(MapGestureTest, EachWheelNotchZoomsBySensitivityAndEndsAScale) {
+  map->Init(500, 500);
+  Step();
+  int scaleEnds = 0;
+  map->OnMapScaleEndEvent()->Add([&scaleEnds] { ++scaleEnds; });
+  controller->SetScrollSensitivity(2.0f);
+  const float before = controller->GetCurrentCameraZoom();
+  Input::SetMousePresent(true);
+  Input::SetMousePosition(kCentre);
+  Step();
+  for (int notch = 0; notch < 2; ++notch) {
+    Input::AddMouseScroll({0, 1});
+    Step();
+  }
+  EXPECT_NEAR(controller->GetCurrentCameraZoom(), before - 4.0f, 1e-3f);
+  EXPECT_EQ(scaleEnds, 2);
+}
+
 TEST_F(MapGestureTest, APressWhoseRayNeverReachesTheGroundGivesNoClickAndNoLongPress) {
   map->Init(500, 500);
   // Nearly level: the top of the screen looks above the horizon.
