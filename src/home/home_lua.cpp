@@ -4,6 +4,6 @@
 
 namespace vg::home {
 
-void BindHomeTypes() {}
+void BindHomeTypes() { BindGridTypes(); }
 
 }  // namespace vg::home

@@ -21,11 +21,13 @@ class Singleton {
     return *s_Instance;
   }
   static bool initialized() { return static_cast<bool>(s_Instance); }
-  // Clears and forgets the instance; the next Instance() creates a new one.
+  // Clears and forgets the instance; the next Instance() creates a new one. The instance is
+  // forgotten only once Clear() has returned: when Clear() throws, the error reaches the caller
+  // and the instance stays (a worker may still be using it).
   static void UnInitialize() {
     if (!s_Instance) return;
-    std::unique_ptr<T> old = std::move(s_Instance);
-    old->Clear();
+    s_Instance->Clear();
+    s_Instance.reset();
   }
 
   virtual void Initialize() {}
