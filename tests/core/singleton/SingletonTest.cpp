@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "core/singleton/BriselSingleton.h"
 #include "core/singleton/MonoSingleton.h"
 #include "core/singleton/Singleton.h"
@@ -45,6 +47,18 @@ TEST(SingletonTest, CreatesOnFirstAccessAndAgainAfterUnInitialize) {
   Service::Instance();
   EXPECT_EQ(g_Counters.initialized, 2);
   Service::UnInitialize();
+}
+
+class RefusesClear : public core::Singleton<RefusesClear> {
+ public:
+  void Clear() override { throw std::logic_error("not supported"); }
+};
+
+TEST(SingletonTest, ThrowingClearReachesTheCallerAndKeepsTheInstance) {
+  RefusesClear& live = RefusesClear::Instance();
+  EXPECT_THROW(RefusesClear::UnInitialize(), std::logic_error);
+  EXPECT_TRUE(RefusesClear::initialized());
+  EXPECT_EQ(&RefusesClear::Instance(), &live);
 }
 
 class Overlay : public core::MonoSingleton<Overlay> {};
