@@ -15,6 +15,9 @@ using engine::Vector2Int;
 
 namespace {
 
+constexpr int kFreeRoad = static_cast<int>(CityGridManager::GridType::FreeRoad);
+constexpr int kFixedRoad = static_cast<int>(CityGridManager::GridType::FixedRoad);
+
 std::shared_ptr<CityGridManager> RequireHomeGrid(const char* operation) {
   std::shared_ptr<CityGridManager> grid = CityGridManager::GetHomeSceneInstance();
   if (!grid) {
@@ -84,8 +87,13 @@ Point AStarPathFinding::SearchLocked(const CityGridManager& grid, Vector2Int sta
     const Vector2Int around[4] = {{current.X - 1, current.Y}, {current.X, current.Y - 1},
                                   {current.X, current.Y + 1}, {current.X + 1, current.Y}};
     for (const Vector2Int cell : around) {
-      if (!CanArrive(grid, current, cell.x, cell.y)) continue;
-      const int slot = SlotOf(grid, cell, start, end);
+      // CanArrive, with the cell's local index worked out once.
+      const Vector2Int local = grid.GridPosToLocalGridPos(cell.x, cell.y);
+      if (!grid.IsInArea(local.x, local.y)) continue;
+      const int value = grid.Cell(local.x, local.y);
+      if (value != kFreeRoad && value != kFixedRoad) continue;
+      const int slot = local.x * m_GridSize + local.y;
+      if (CloseList.Exists(slot)) continue;
       Point& next = m_Pool->CreatePoint(slot, cell.x, cell.y);
       // A neighbour already open keeps its parent and costs.
       if (OpenList.Exists(slot)) continue;

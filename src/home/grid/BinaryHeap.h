@@ -1,7 +1,10 @@
 #pragma once
-// Min-heap of point slots ordered by the F that the pool holds for each slot at the moment of
-// comparison; all comparisons are strict, so ties never move an entry. Membership is a stamped
-// array by slot, so Clear is a generation step and nothing allocates after construction.
+// Min-heap of point slots ordered by the F that the pool holds for each slot; all comparisons
+// are strict, so ties never move an entry. A point's F does not change while it is in the heap
+// (an open point keeps its costs), so each entry carries the F read from the pool when it was
+// pushed, next to its slot, and the sifts compare without reaching into the pool. Membership is
+// a stamped array by slot, so Clear is a generation step and nothing allocates after
+// construction.
 
 #include <cstdint>
 #include <vector>
@@ -30,10 +33,13 @@ class BinaryHeap {
   int Capacity() const { return static_cast<int>(mItems.size()); }
 
  private:
-  int FOf(int slot) const { return m_Pool->At(slot).F; }
+  struct Item {
+    int f;
+    int slot;
+  };
 
   int mCount = 0;
-  std::vector<int> mItems;
+  std::vector<Item> mItems;
   std::vector<std::uint32_t> m_Member;
   std::uint32_t m_Generation = 1;
   const PointManager* m_Pool = nullptr;
