@@ -1,9 +1,14 @@
-// Script-facing classes of the home base.
+// Script-facing classes of the home base: each part binds its own classes.
 #include "home/HomeServices.h"
 #include "scripting/binding/Lua.h"
 
 namespace vg::home {
 
-void BindHomeTypes() { BindGridTypes(); }
+void BindWayNodeTypes();
+
+void BindHomeTypes() {
+  BindWayNodeTypes();
+  BindGridTypes();
+}
 
 }  // namespace vg::home
