@@ -147,15 +147,25 @@ void SetText(CityGridManager* self, int i, int j, const std::string& text, engin
 int SquareSizeConst(CityGridManager* self) { return self->SquareSizeConst; }
 int OneGridSizeConst(CityGridManager* self) { return self->OneGridSizeConst; }
 
-// The field, reached through its grid: `grid:GetFieldValue(i, j)` and friends stay with the
-// grid's handle, so a field never outlives the grid it reads.
-int GetFieldValue(CityGridManager* self, int i, int j) { return self->GridFiledIns().GetFieldValue(i, j); }
-LuaTable FieldRoadGrids(CityGridManager* self, int x, int y, int width, int length, lua_State* L) {
-  const Cells* cells = self->GridFiledIns().GetRoadGrids(x, y, width, length);
+// The field as scripts hold it: a handle that shares the ownership of its grid, so a field kept
+// by a script keeps the grid it reads alive.
+std::shared_ptr<GridField> GridFiledIns(CityGridManager* self) {
+  return std::shared_ptr<GridField>(self->shared_from_this(), &self->GridFiledIns());
+}
+void FieldBuild(GridField* self) { self->Build(); }
+void FieldReset(GridField* self) { self->ResetField(); }
+void FieldUpdateBounds(GridField* self, int x, int y, int width, int length) { self->UpdateBounds(x, y, width, length); }
+int FieldValue(GridField* self, int i, int j) { return self->GetFieldValue(i, j); }
+LuaTable FieldRoadGrids(GridField* self, int x, int y, int width, int length, lua_State* L) {
+  const Cells* cells = self->GetRoadGrids(x, y, width, length);
   if (cells == nullptr) return LuaTable();
   return CellTable<engine::Vector2Int>(L, *cells);
 }
-void ShowFieldDebugGrid(CityGridManager* self) { self->GridFiledIns().ShowDebugGrid(); }
+XY FieldJumpRoadGrid(GridField* self, int x, int y) {
+  const engine::Vector2Int at = self->GetJumpRoadGrid({x, y});
+  return {at.x, at.y};
+}
+void FieldShowDebugGrid(GridField* self) { self->ShowDebugGrid(); }
 
 // AStarPathFinding, through its singleton handle.
 using AStarHandle = scripting::SingletonInstance<AStarPathFinding>;
@@ -232,11 +242,18 @@ void BindGridTypes() {
       .Method<&ShowDebugGrid>("ShowDebugGrid")
       .Method<&InitDebugGrid>("InitDebugGrid")
       .Method<&SetText>("SetText")
-      .Method<&GetFieldValue>("GetFieldValue")
-      .Method<&FieldRoadGrids>("GetFieldRoadGrids")
-      .Method<&ShowFieldDebugGrid>("ShowFieldDebugGrid")
       .Property<&SquareSizeConst>("SquareSizeConst")
-      .Property<&OneGridSizeConst>("OneGridSizeConst");
+      .Property<&OneGridSizeConst>("OneGridSizeConst")
+      .Property<&GridFiledIns>("GridFiledIns");
+  BindSharedHandle<GridField>("GridField")
+      .Constant("MAX_FIELD_VALUE", GridField::MAX_FIELD_VALUE)
+      .Method<&FieldBuild>("Build")
+      .Method<&FieldReset>("ResetField")
+      .Method<&FieldUpdateBounds>("UpdateBounds")
+      .Method<&FieldValue>("GetFieldValue")
+      .Method<&FieldRoadGrids>("GetRoadGrids")
+      .Method<&FieldJumpRoadGrid>("GetJumpRoadGrid")
+      .Method<&FieldShowDebugGrid>("ShowDebugGrid");
   BindSharedHandle<AStarHandle>("AStarPathFinding.Instance")
       .Method<&AStarInitialize>("Initialize")
       .Method<&AStarClear>("Clear")

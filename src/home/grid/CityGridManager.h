@@ -24,7 +24,7 @@
 
 namespace vg::home::grid {
 
-class CityGridManager : public GridManagerBase {
+class CityGridManager : public GridManagerBase, public std::enable_shared_from_this<CityGridManager> {
  public:
   enum class GridType : int { None = 0, Building = 1, FreeRoad = 2, FixedRoad = 3, Lock = 4 };
 

@@ -43,6 +43,10 @@ TEST_F(GridLuaTest, ScriptWritesFootprintsFindsASpotAndPollsAPath) {
     end)
     spot = tostring(found) .. " " .. x .. " " .. y .. " after " .. table.concat(asked, " ")
     roads = tostring(grid:GetRoadGrids(-2, 1, 1, 1))
+    local field = grid.GridFiledIns
+    grid = nil
+    collectgarbage()
+    fieldValue = field:GetFieldValue(8, 11) .. " " .. field:GetFieldValue(13, 13)
 
     local id = AStarPathFinding.Instance:GoToTargetPosAsync(2, 0, -2, 0)
     local list, valid
@@ -58,6 +62,8 @@ TEST_F(GridLuaTest, ScriptWritesFootprintsFindsASpotAndPollsAPath) {
   )lua", "grid script");
   EXPECT_EQ(Global("spot"), "true 5 3 after 2,3 4,3 3,4 3,2 1,3 5,3");
   EXPECT_EQ(Global("roads"), "nil");  // the footprint touches the fixed road
+  // The field kept by the script reads its grid: (8, 11) next to the road, (13, 13) a building.
+  EXPECT_EQ(Global("fieldValue"), "1 1000");
   EXPECT_EQ(Global("path"), "true -2,0 -1,0 0,0 1,0 2,0");
   EXPECT_EQ(Global("polledAgain"), "nil false");
   EXPECT_THAT(Global("badSize"), ::testing::HasSubstr("false"));
