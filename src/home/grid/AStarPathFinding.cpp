@@ -1,5 +1,6 @@
 #include "home/grid/AStarPathFinding.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
@@ -25,6 +26,13 @@ std::shared_ptr<CityGridManager> RequireHomeGrid(const char* operation) {
                              std::string(CityGridManager::HomeSceneGridKey) + "\"");
   }
   return grid;
+}
+
+// STEP x the Manhattan distance, in 64 bits and capped so that F = G + H stays in range for an
+// end that a script put near the int limits (such an end is outside the grid and never reached).
+int Estimate(const Point& from, Vector2Int end) {
+  const long long cells = std::llabs(static_cast<long long>(from.X) - end.x) + std::llabs(static_cast<long long>(from.Y) - end.y);
+  return static_cast<int>(std::min<long long>(cells * AStarPathFinding::STEP, 1LL << 29));
 }
 
 }  // namespace
@@ -84,8 +92,9 @@ Point AStarPathFinding::SearchLocked(const CityGridManager& grid, Vector2Int sta
     CloseList.Add(currentSlot);
     // (X - 1, Y), (X, Y - 1), (X, Y + 1), (X + 1, Y): the order of a 3 x 3 scan without the
     // centre and the diagonals.
-    const Vector2Int around[4] = {{current.X - 1, current.Y}, {current.X, current.Y - 1},
-                                  {current.X, current.Y + 1}, {current.X + 1, current.Y}};
+    const Vector2Int at{current.X, current.Y};
+    const Vector2Int around[4] = {at + Vector2Int{-1, 0}, at + Vector2Int{0, -1}, at + Vector2Int{0, 1},
+                                  at + Vector2Int{1, 0}};
     for (const Vector2Int cell : around) {
       // CanArrive, with the cell's local index worked out once.
       const Vector2Int local = grid.GridPosToLocalGridPos(cell.x, cell.y);
@@ -99,7 +108,7 @@ Point AStarPathFinding::SearchLocked(const CityGridManager& grid, Vector2Int sta
       if (OpenList.Exists(slot)) continue;
       next.SetParentPoint(current.mId, currentSlot);
       next.G = STEP + current.G;
-      next.H = STEP * (std::abs(next.X - end.x) + std::abs(next.Y - end.y));
+      next.H = Estimate(next, end);
       next.CalcF();
       OpenList.Push(slot);
     }

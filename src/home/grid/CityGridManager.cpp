@@ -1,6 +1,9 @@
 #include "home/grid/CityGridManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <climits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -216,12 +219,23 @@ bool CityGridManager::IsGridAreaValid(int x, int y, int width, int length) const
   return true;
 }
 
+namespace {
+// (x+1, y), (x, y+1), (x-1, y), (x, y-1), wrapping at the int limits.
+std::array<Vector2Int, 4> AroundCells(int x, int y) {
+  const Vector2Int at{x, y};
+  return {at + Vector2Int{1, 0}, at + Vector2Int{0, 1}, at + Vector2Int{-1, 0}, at + Vector2Int{0, -1}};
+}
+}  // namespace
+
 bool CityGridManager::TargetIsHaveAroundNoneGrid(int x, int y) const {
-  return IsEmptyCell(x + 1, y) || IsEmptyCell(x, y + 1) || IsEmptyCell(x - 1, y) || IsEmptyCell(x, y - 1);
+  for (const Vector2Int c : AroundCells(x, y)) {
+    if (IsEmptyCell(c.x, c.y)) return true;
+  }
+  return false;
 }
 
 Vector2Int CityGridManager::GetTargetGridAroundNoneGrid(int x, int y) const {
-  for (const Vector2Int c : {Vector2Int{x + 1, y}, Vector2Int{x, y + 1}, Vector2Int{x - 1, y}, Vector2Int{x, y - 1}}) {
+  for (const Vector2Int c : AroundCells(x, y)) {
     if (IsEmptyGrid(c.x, c.y)) return c;
   }
   return {0, 0};
@@ -403,8 +417,12 @@ bool CityGridManager::TryGetGridByScreenPoint(engine::Vector3 screenPoint, Vecto
   if (!ground.Raycast(ray, enter)) return false;
   const engine::Vector3 hit = ray.GetPoint(enter);
   const engine::Vector3& offset = GridOffset();
-  position = {static_cast<int>(std::floor((hit.x - offset.x) / static_cast<float>(OneGridSizeConst))),
-              static_cast<int>(std::floor((hit.z - offset.z) / static_cast<float>(OneGridSizeConst)))};
+  // A ray nearly parallel to the ground meets it very far away: clamp before the conversion.
+  const auto toCell = [&](float along, float from) {
+    const double cell = std::floor((static_cast<double>(along) - from) / OneGridSizeConst);
+    return static_cast<int>(std::clamp(cell, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  };
+  position = {toCell(hit.x, offset.x), toCell(hit.z, offset.z)};
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/IntMath.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "home/grid/GridField.h"
@@ -76,8 +77,13 @@ class CityGridManager : public GridManagerBase, public std::enable_shared_from_t
   const GridField& GridFiledIns() const { return *m_Field; }
 
   int Half() const { return SquareSizeConst / 2; }
-  engine::Vector2Int GridPosToLocalGridPos(int x, int y) const { return {x + Half(), y + Half()}; }
-  engine::Vector2Int LocalGridPosToGridPos(int x, int y) const { return {x - Half(), y - Half()}; }
+  // Wrapping: a script coordinate near the int limits lands far outside the grid, never inside.
+  engine::Vector2Int GridPosToLocalGridPos(int x, int y) const {
+    return {engine::intmath::WrappingAdd(x, Half()), engine::intmath::WrappingAdd(y, Half())};
+  }
+  engine::Vector2Int LocalGridPosToGridPos(int x, int y) const {
+    return {engine::intmath::WrappingSub(x, Half()), engine::intmath::WrappingSub(y, Half())};
+  }
 
   void SetOneGridAreaType(int gridType, int pivotX, int pivotY, int width, int length);
   void SetOneGridAreaType(GridType gridType, int pivotX, int pivotY, int width, int length) {

@@ -69,6 +69,7 @@ TEST_F(AStarPathFindingTest, SynchronousSearchesReadFromTheUnitToTheTarget) {
       {"unit off the road", 2, 0, -2, 3, {{-2, 3}}, false},
       {"diagonal is no link", 4, 4, 5, 5, {{5, 5}}, false},
       {"unit outside the grid", 0, 0, 40, 0, {{40, 0}}, false},
+      {"target at the int limits", INT_MAX, INT_MIN, -2, 0, {{-2, 0}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -125,6 +125,11 @@ TEST_F(CityGridManagerTest, CellTests) {
   EXPECT_FALSE(grid->IsGridAreaValid(-1, 0, 2, 1));
   EXPECT_TRUE(grid->IsGridAreaValid(5, 0, 3, 3));
   EXPECT_EQ(grid->GetTargetGridAroundNoneGrid(0, 0), Vector2Int(0, 1));
+  // Script coordinates at the int limits are outside, whatever the grid's half adds to them.
+  EXPECT_FALSE(grid->IsRoad(INT_MAX, INT_MIN));
+  EXPECT_FALSE(grid->IsEmptyGrid(INT_MAX - 10, 0));
+  EXPECT_EQ(grid->GetTargetGridAroundNoneGrid(INT_MAX, INT_MAX), Vector2Int(0, 0));
+  EXPECT_FALSE(grid->IsGridAreaValid(INT_MAX, 0, INT_MAX, 1));
 }
 
 // A fixed road along local column 10; a building at local (14, 50).
