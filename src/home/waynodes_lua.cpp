@@ -8,6 +8,8 @@
 #include "home/waynodes/WayNodePathManager.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaCall.h"
+#include "scripting/binding/LuaRef.h"
+#include "scripting/binding/LuaStack.h"
 #include "scripting/binding/SharedHandle.h"
 
 namespace vg::home {
@@ -42,6 +44,57 @@ const IdList* OrNull(const Opt<IdList>& list) { return list.value ? &*list.value
 
 Manager* Instance() { return Manager::Instance(); }
 
+// ---- The graph's two maps, copied into and out of Lua tables keyed by id ----
+
+// Getter of nodeDict or adjacencyList: a new table, nil while the map is absent.
+template <auto Member>
+scripting::LuaTable GetMap(WayNodeGraphData* self, lua_State* L) {
+  const auto& map = self->*Member;
+  if (!map) return {};
+  if (!lua_checkstack(L, 4)) throw scripting::LuaError("Lua stack overflow");
+  const int top = lua_gettop(L);
+  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(map->size(), WayNodeGraphData::kMaxNodes)));
+  try {
+    for (const auto& [id, value] : *map) {
+      lua_pushinteger(L, id);
+      scripting::LuaType<std::decay_t<decltype(value)>>::Push(L, value);
+      lua_rawset(L, -3);
+    }
+  } catch (...) {
+    lua_settop(L, top);
+    throw;
+  }
+  scripting::LuaTable table(scripting::LuaRef(L, -1));
+  lua_settop(L, top);
+  return table;
+}
+
+// Setter of nodeDict or adjacencyList: the whole map from a table (nil: absent); a bad entry
+// refuses the write and changes nothing. The searches re-read the maps afterwards.
+template <auto Member>
+void SetMap(WayNodeGraphData* self, scripting::LuaTable table) {
+  auto& map = self->*Member;
+  if (!table) {
+    map.reset();
+  } else {
+    typename std::remove_reference_t<decltype(map)>::value_type built;
+    using Value = std::decay_t<decltype(built[0])>;
+    std::size_t count = 0;
+    table.ForEach([&](lua_State* L, int key, int value) {
+      if (++count > WayNodeGraphData::kMaxNodes) throw scripting::LuaArgumentError("more than 262144 way-node entries");
+      if (!lua_isinteger(L, key)) throw scripting::LuaArgumentError("way-node ids must be integers");
+      Value entry = scripting::LuaType<Value>::Check(L, value);
+      if constexpr (std::is_same_v<Value, IdList>) {
+        if (entry.size() > WayNodeGraphData::kMaxLinks) throw scripting::LuaArgumentError("more than 4096 links of one id");
+      }
+      built[scripting::LuaType<std::int32_t>::Check(L, key)] = std::move(entry);
+      return true;
+    });
+    map = std::move(built);
+  }
+  self->AdjacencyChanged();
+}
+
 void Initialize(Manager* self, Opt<LuaFunction<void()>> loadCompleteCall) {
   std::function<void()> call;
   if (loadCompleteCall.value && *loadCompleteCall.value) {
@@ -74,10 +127,6 @@ bool CalNodeValidValues(std::int32_t level, std::int32_t basicValidLevel, std::i
 
 std::optional<IdList> FindPathIdSyncFullPath(Manager* self, std::int32_t startId, std::int32_t endId) {
   return Copy(self->FindPathIdSyncFullPath(startId, endId));
-}
-std::optional<std::vector<engine::Vector3>> ConvertIdsToPositions(Manager* self, IdList pathIds) {
-  PositionListPtr positions = self->ConvertIdsToPositions(pathIds);
-  return positions ? std::optional<std::vector<engine::Vector3>>(*positions) : std::nullopt;
 }
 
 engine::Vector3 GetNodePositionById(Manager* self, std::int32_t nodeId, Opt<bool> addRandom) {
@@ -135,8 +184,10 @@ void BindWayNodeTypes() {
       .Field<&WayNode::extraParamStr>("extraParamStr")
       .Field<&WayNode::linkBuildValidLevel>("linkBuildValidLevel")
       .Field<&WayNode::linkBuildInvalidLevel>("linkBuildInvalidLevel");
-  BindClass<WayNodeGraphData, engine::Object>("WayNodeGraphData").Field<&WayNodeGraphData::nodes>("nodes");
-  BindClass<WayNodeTypeData, engine::Object>("WayNodeTypeData");
+  BindClass<WayNodeGraphData, engine::Object>("WayNodeGraphData")
+      .Field<&WayNodeGraphData::nodes>("nodes")
+      .Property<&GetMap<&WayNodeGraphData::nodeDict>, &SetMap<&WayNodeGraphData::nodeDict>>("nodeDict")
+      .Property<&GetMap<&WayNodeGraphData::adjacencyList>, &SetMap<&WayNodeGraphData::adjacencyList>>("adjacencyList");
   BindSharedHandle<Manager::VirtualBuildingNode>("VirtualBuildingNode")
       .Field<&Manager::VirtualBuildingNode::buildingId>("buildingId")
       .Field<&Manager::VirtualBuildingNode::position>("position")
@@ -181,7 +232,6 @@ void BindWayNodeTypes() {
       .Method<&Manager::IsConnected>("IsConnected")
       .Method<&Manager::GetNearestNeighborNode>("GetNearestNeighborNode")
       .Method<&Manager::CheckIsAcnodeById>("CheckIsAcnodeById")
-      .Method<&ConvertIdsToPositions>("ConvertIdsToPositions")
       // Queries.
       .Method<&Manager::GetNodeById>("GetNodeById")
       .Method<&GetNodePositionById>("GetNodePositionById")

@@ -63,6 +63,9 @@ class WayNodeGraphData final : public engine::DataObject {
   // Absent until the path manager builds them (a pooled asset handed out again keeps them).
   std::optional<NodeDict> nodeDict;
   std::optional<AdjacencyTable> adjacencyList;
+  // Bumped by whoever edits adjacencyList or nodeDict, so that the searches re-read them.
+  std::uint64_t adjacencyRevision = 0;
+  void AdjacencyChanged() { ++adjacencyRevision; }
 };
 
 }  // namespace vg::home

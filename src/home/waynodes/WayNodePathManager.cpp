@@ -128,6 +128,7 @@ void WayNodePathManager::Clear() {
   _attackFenceNodeMaps.Clear();
   _functionNodesMaps.Clear();
   _basicLevelNodes.clear();
+  m_SearchIndex.Forget();
 }
 
 void WayNodePathManager::OnWayNodeTypeDataLoadCompleted(const engine::Ref<WayNodeTypeData>& data) {
@@ -142,22 +143,16 @@ void WayNodePathManager::OnGraphDataLoadCompleted(const engine::Ref<WayNodeGraph
   OnDataLoadCompleted();
 }
 
+// Without the type table (before loading, after Clear) no node is found either, so the flag
+// does not matter; the queries stay silent then.
 std::int32_t WayNodePathManager::RoadFlag(const char* key) const {
   const WayNodeTypeData* types = wayNodeTypeData.Get();
-  if (types == nullptr) {
-    core::GLog::Error("获取路点类型失败，TypeKey = " + std::string(key));
-    return 0;
-  }
-  return types->GetRoadTypeByKey(key);
+  return types != nullptr ? types->GetRoadTypeByKey(key) : 0;
 }
 
 std::int32_t WayNodePathManager::FunctionFlag(const char* key) const {
   const WayNodeTypeData* types = wayNodeTypeData.Get();
-  if (types == nullptr) {
-    core::GLog::Error("获取路点类型失败，TypeKey = " + std::string(key));
-    return 0;
-  }
-  return types->GetFunctionTypeByKey(key);
+  return types != nullptr ? types->GetFunctionTypeByKey(key) : 0;
 }
 
 const WayNode* WayNodePathManager::Record(std::int32_t id) const {
@@ -179,6 +174,7 @@ bool WayNodePathManager::isTargetFunctionTypeById(std::int32_t id, std::int32_t 
 void WayNodePathManager::OnDataLoadCompleted() {
   if (!_isWayNodeTypeDataLoaded || !_isWayNodeGraphDataLoaded) return;
   isLoaded = true;
+  m_SearchIndex.Forget();  // a new asset may sit where an old one was
   WayNodeGraphData* graph = graphData.Get();
   if (graph != nullptr) {
     if (!graph->adjacencyList || !graph->nodeDict) {
@@ -304,6 +300,7 @@ void WayNodePathManager::InitializeVirtualNodes() {
     }
   }
   AddVirtualNodeConnections();
+  graph.AdjacencyChanged();
 }
 
 void WayNodePathManager::AddVirtualNodeConnections() {

@@ -33,6 +33,7 @@
 #include "engine/scene/Behaviour.h"
 #include "home/waynodes/OrderedMap.h"
 #include "home/waynodes/WayNodeGraphData.h"
+#include "home/waynodes/WayNodeSearchIndex.h"
 #include "home/waynodes/WayNodeTypeData.h"
 
 namespace vg::home {
@@ -212,6 +213,8 @@ class WayNodePathManager final : public engine::Behaviour {
   std::optional<IdList> BFS(std::int32_t startId, std::int32_t endId, const AdjacencyTable& table);
   IdList GetEntrancePointsForVirtual(std::int32_t virtualId) const;
   bool CheckSearchable(std::int32_t startId, std::int32_t endId) const;
+  // The whole-graph search index, brought up to the loaded graph's table.
+  WayNodeSearchIndex& SearchIndex();
 
   // Loading state.
   bool isLoaded = false;
@@ -247,6 +250,7 @@ class WayNodePathManager final : public engine::Behaviour {
   // Scratch of the searches, kept between calls so that a search allocates little.
   std::unordered_map<std::int32_t, std::int32_t> m_Parent;
   std::vector<std::int32_t> m_Queue;
+  WayNodeSearchIndex m_SearchIndex;
 };
 
 }  // namespace vg::home

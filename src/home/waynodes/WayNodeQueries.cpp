@@ -98,9 +98,8 @@ IdListPtr WayNodePathManager::GetNeighborsNodeById(std::int32_t nodeId, bool isC
   if (node == nullptr) return nullptr;
   const std::int32_t sea = containInSea ? 0 : RoadFlag("SeaRoadNode");
   const std::int32_t inside = withoutBuildInside ? RoadFlag("BuildInsideNode") : 0;
-  const IdList neighbors = node->neighbors;  // the shared list may be this node's own record list
   IdListPtr& list = ResetCache();
-  for (std::int32_t id : neighbors) {
+  for (std::int32_t id : node->neighbors) {
     if (!isContainedBlocked && blockedNodes.Contains(id)) continue;
     const WayNode* neighbor = Record(id);
     if (!containInSea && isTargetRoadype(neighbor, sea)) continue;

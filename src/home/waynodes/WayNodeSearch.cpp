@@ -134,7 +134,6 @@ std::optional<IdList> WayNodePathManager::FindPathIdSyncOriginal(std::int32_t st
   const bool endVirtual = IsVirtualPoint(endId);
   const IdList startSet = startVirtual ? GetEntrancePointsForVirtual(startId) : IdList{startId};
   const IdList endList = endVirtual ? GetEntrancePointsForVirtual(endId) : IdList{endId};
-  const std::unordered_set<std::int32_t> endSet(endList.begin(), endList.end());
   auto isSecondary = [this](std::int32_t id) {
     const WayNode* node = Record(id);
     return node != nullptr && node->isSecondary;
@@ -149,40 +148,33 @@ std::optional<IdList> WayNodePathManager::FindPathIdSyncOriginal(std::int32_t st
       return std::nullopt;
     }
   }
-  m_Parent.clear();
-  m_Queue.clear();
+  IdList seeds;
+  seeds.reserve(startSet.size());
   for (std::int32_t seed : startSet) {
     if (blockedNodes.Contains(seed) || (allowOnlyPrimaryPoints && isSecondary(seed))) continue;
-    if (m_Parent.emplace(seed, -1).second) m_Queue.push_back(seed);
+    seeds.push_back(seed);
   }
-  const AdjacencyTable& adjacency = *graphData.Get()->adjacencyList;
-  for (std::size_t head = 0; head < m_Queue.size(); ++head) {
-    const std::int32_t k = m_Queue[head];
-    if (endSet.count(k) != 0) {
-      IdList path = TracePath(m_Parent, k);
-      if (startVirtual && path.front() != startId) path.insert(path.begin(), startId);
-      if (endVirtual && path.back() != endId) path.push_back(endId);
-      if (allowOnlyPrimaryPoints) {
-        for (std::int32_t id : path) {
-          if (!IsVirtualPoint(id) && isSecondary(id)) {
-            core::GLog::ErrorFormat("Path contains secondary point {0} when primary only required", id);
-            return std::nullopt;
-          }
-        }
+  WayNodeSearchIndex::Rules rules;
+  rules.skipVirtualOutsideEnds = true;
+  rules.primaryOnly = allowOnlyPrimaryPoints;
+  std::optional<IdList> path = SearchIndex().Search(seeds, endList, rules, blockedNodes);
+  if (!path) return std::nullopt;
+  if (startVirtual && path->front() != startId) path->insert(path->begin(), startId);
+  if (endVirtual && path->back() != endId) path->push_back(endId);
+  if (allowOnlyPrimaryPoints) {
+    for (std::int32_t id : *path) {
+      if (!IsVirtualPoint(id) && isSecondary(id)) {
+        core::GLog::ErrorFormat("Path contains secondary point {0} when primary only required", id);
+        return std::nullopt;
       }
-      return path;
-    }
-    auto entry = adjacency.find(k);
-    if (entry == adjacency.end()) continue;
-    for (std::int32_t n : entry->second) {
-      if (m_Parent.count(n) != 0 || blockedNodes.Contains(n)) continue;
-      if (IsVirtualPoint(n) && endSet.count(n) == 0) continue;
-      if (allowOnlyPrimaryPoints && isSecondary(n)) continue;
-      m_Parent.emplace(n, k);
-      m_Queue.push_back(n);
     }
   }
-  return std::nullopt;
+  return path;
+}
+
+WayNodeSearchIndex& WayNodePathManager::SearchIndex() {
+  m_SearchIndex.Sync(*graphData.Get(), [this](std::int32_t id) { return IsVirtualPoint(id); });
+  return m_SearchIndex;
 }
 
 std::optional<IdList> WayNodePathManager::FindCrossBuildingPath(const WayNode& startNode, const WayNode& endNode,
@@ -238,7 +230,7 @@ IdListPtr WayNodePathManager::FindPathIdSyncFullPath(std::int32_t startId, std::
   if (!CheckSearchable(startId, endId)) return nullptr;
   if (startId == endId) return std::make_shared<IdList>(IdList{startId});
   if (Record(endId)->neighbors.empty()) return nullptr;
-  std::optional<IdList> path = BFS(startId, endId, *graphData.Get()->adjacencyList);
+  std::optional<IdList> path = SearchIndex().Search({startId}, {endId}, {}, blockedNodes);
   if (!path) return nullptr;
   IdListPtr& list = ResetCache();
   *list = std::move(*path);

@@ -68,6 +68,16 @@ TEST_F(WayNodeLuaTest, AScriptLoadsTheGraphAndAsksForRoutes) {
   EXPECT_TRUE(Global<bool>("connected"));
 }
 
+TEST_F(WayNodeLuaTest, AFailingLoadCallbackIsLoggedAndTheGraphStaysLoaded) {
+  Package();
+  Do("WayNodePathManager.Instance:Initialize(function() error('boom') end)");
+  Frames(3);
+  EXPECT_TRUE(WayNodePathManager::Instance()->IsHaveData());
+  EXPECT_EQ(logs->Count("[WayNodePathManager] load-complete callback failed"), 1)
+      << ::testing::PrintToString(logs->Messages());
+  EXPECT_TRUE(logs->Contains("boom"));
+}
+
 TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
   WayNodePathManager& manager = Load();
   Do(R"(
@@ -91,6 +101,7 @@ TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
     functionNodes = #m:GetFunctionTypeNodes(1024)
     ok, message = pcall(function() return m:GetBeAttackNodesByFenceId(6) end)
     graphNodes = #m.graphData.nodes
+    hasTypes = m.wayNodeTypeData ~= nil
   )");
   EXPECT_EQ(Global<int>("furniture"), 7);
   EXPECT_EQ(Global<int>("furnitureNode"), 104) << "the script wrote the shared record";
@@ -112,6 +123,27 @@ TEST_F(WayNodeLuaTest, RecordsStateAndExtraResults) {
   EXPECT_FALSE(Global<bool>("ok"));
   EXPECT_NE(Global<std::string>("message").find("'6' was not present"), std::string::npos);
   EXPECT_EQ(Global<int>("graphNodes"), 39);
+  EXPECT_TRUE(Global<bool>("hasTypes"));
+}
+
+TEST_F(WayNodeLuaTest, TheGraphMapsAreReadAndWrittenAsTablesAndSearchesSeeTheWrite) {
+  WayNodePathManager& manager = Load();
+  Do(R"(
+    local graph = WayNodePathManager.Instance.graphData
+    local dict = graph.nodeDict
+    dictAngle = dict[101].angle
+    local adjacency = graph.adjacencyList
+    virtualLinks = table.concat(adjacency[2], ",")
+    adjacency[11] = {}   -- 11 leads nowhere now
+    graph.adjacencyList = adjacency
+    ok, message = pcall(function() graph.adjacencyList = { [5] = "x" } end)
+  )");
+  EXPECT_EQ(Global<int>("dictAngle"), 90);
+  EXPECT_EQ(Global<std::string>("virtualLinks"), "201,206,3");
+  EXPECT_EQ(manager.FindPathIdSyncFullPath(11, 13), nullptr) << "the search reads the written table";
+  EXPECT_FALSE(Global<bool>("ok"));
+  EXPECT_TRUE(manager.graphData->adjacencyList->at(11).empty()) << "a refused write changes nothing";
+  EXPECT_EQ(manager.graphData->adjacencyList->at(12), (std::vector<int>{11, 105, 13}));
 }
 
 TEST_F(WayNodeLuaTest, ADestroyedManagerIsNamedAndInstanceMakesANewOne) {

@@ -146,6 +146,7 @@ TEST_F(WayNodeQueriesTest, BuildingBridgeAttackFenceAndFunctionLists) {
 TEST_F(WayNodeQueriesTest, AfterClearEveryQueryAnswersAsForAMissingNode) {
   WayNodePathManager& manager = Load();
   manager.Clear();
+  logs->Clear();
   EXPECT_EQ(manager.GetNodeById(11), nullptr);
   EXPECT_EQ(manager.GetGraphAllNodeId(), nullptr);
   EXPECT_EQ(manager.FindClosestNode({}), -1);
@@ -153,6 +154,8 @@ TEST_F(WayNodeQueriesTest, AfterClearEveryQueryAnswersAsForAMissingNode) {
   EXPECT_TRUE(manager.GetAllBuildingInsideNodes().empty());
   EXPECT_TRUE(manager.GetAllBeAttackRoleNodes()->empty());
   EXPECT_EQ(manager.GetNodeExtraParam(12), -1);
+  EXPECT_FALSE(manager.IsOnSeaNode(41));
+  EXPECT_TRUE(logs->Messages().empty()) << "silent, as for a missing node";
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ TEST_F(WayNodeSearchTest, FindPathIdSyncRoutes) {
       {"inside one building from a closed start", 102, 104, {102}, Ids{102, 103, 104}, ""},
       {"closed start outside buildings", 13, 11, {13}, std::nullopt, ""},
       {"closed end", 11, 13, {13}, std::nullopt, ""},
+      {"from a building without a virtual node: the plain search", 901, 11, {}, std::nullopt,
+       "Virtual node not found for building: 9 , nodeId:901"},
+      {"between buildings, one without a virtual node", 901, 305, {}, std::nullopt,
+       "Virtual nodes not found for buildings: 9 or 3 , startNode :901, endNode:305"},
       {"unknown id", 11, 999, {}, std::nullopt, "Invalid node IDs: 11->999"},
       {"start equals end", 11, 11, {11}, Ids{11}, ""},
   };
