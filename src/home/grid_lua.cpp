@@ -95,32 +95,10 @@ bool FindNearValidAreaGrid(CityGridManager* self, int startX, int startY, int wi
   if (isZoneUnlock) zone = [&isZoneUnlock](int zx, int zy, int zw, int zl) { return isZoneUnlock(zx, zy, zw, zl); };
   return self->FindNearValidAreaGrid(startX, startY, width, length, zone, x, y);
 }
-XY GetBuildableGrid(CityGridManager* self, int width, int length) {
-  const engine::Vector2Int at = self->GetBuildableGrid(width, length);
-  return {at.x, at.y};
-}
-XY GetRandomBuildableGrid(CityGridManager* self, int width, int length) {
-  const engine::Vector2Int at = self->GetRandomBuildableGrid(width, length);
-  return {at.x, at.y};
-}
-XY GetJumpRoadGrid(CityGridManager* self, int x, int y) {
-  const engine::Vector2Int at = self->GetJumpRoadGrid(x, y);
-  return {at.x, at.y};
-}
-XY GetRandomLinkRoad(CityGridManager* self, int x0, int y0, int x1, int y1, bool nearbyEmpty) {
-  const engine::Vector2Int at = self->GetRandomLinkRoad(x0, y0, x1, y1, nearbyEmpty);
-  return {at.x, at.y};
-}
-XY GetTargetGridAroundNoneGrid(CityGridManager* self, int x, int y) {
-  const engine::Vector2Int at = self->GetTargetGridAroundNoneGrid(x, y);
-  return {at.x, at.y};
-}
-XY GridPosToLocalGridPos(CityGridManager* self, int x, int y) {
-  const engine::Vector2Int at = self->GridPosToLocalGridPos(x, y);
-  return {at.x, at.y};
-}
-XY LocalGridPosToGridPos(CityGridManager* self, int x, int y) {
-  const engine::Vector2Int at = self->LocalGridPosToGridPos(x, y);
+// A cell the grid returns, as two results (x, y).
+template <auto Fn, class... A>
+XY CellResult(CityGridManager* self, A... args) {
+  const engine::Vector2Int at = (self->*Fn)(args...);
   return {at.x, at.y};
 }
 std::tuple<bool, int, int> Positioned(bool hit, engine::Vector2Int at) { return {hit, at.x, at.y}; }
@@ -226,19 +204,19 @@ void BindGridTypes() {
       .Method<&IsEmptyGrid>("IsEmptyGrid")
       .Method<&IsGridAreaValid>("IsGridAreaValid")
       .Method<&HasARoadToHome>("HasARoadToHome")
-      .Method<&GetTargetGridAroundNoneGrid>("GetTargetGridAroundNoneGrid")
+      .Method<&CellResult<&CityGridManager::GetTargetGridAroundNoneGrid, int, int>>("GetTargetGridAroundNoneGrid")
       .Method<&GetRoadGrids>("GetRoadGrids")
       .Method<&GetATargetSideRoad>("GetATargetSideRoad")
       .Method<&FindNearValidAreaGrid>("FindNearValidAreaGrid")
-      .Method<&GetBuildableGrid>("GetBuildableGrid")
-      .Method<&GetRandomBuildableGrid>("GetRandomBuildableGrid")
-      .Method<&GetJumpRoadGrid>("GetJumpRoadGrid")
-      .Method<&GetRandomLinkRoad>("GetRandomLinkRoad")
+      .Method<&CellResult<&CityGridManager::GetBuildableGrid, int, int>>("GetBuildableGrid")
+      .Method<&CellResult<&CityGridManager::GetRandomBuildableGrid, int, int>>("GetRandomBuildableGrid")
+      .Method<&CellResult<&CityGridManager::GetJumpRoadGrid, int, int>>("GetJumpRoadGrid")
+      .Method<&CellResult<&CityGridManager::GetRandomLinkRoad, int, int, int, int, bool>>("GetRandomLinkRoad")
       .Method<&TryGetGridByScreenPoint>("TryGetGridByScreenPoint")
       .Method<&TryGetCursorGrid>("TryGetCursorGrid")
       .Method<&TryGetCenterViewGrid>("TryGetCenterViewGrid")
-      .Method<&GridPosToLocalGridPos>("GridPosToLocalGridPos")
-      .Method<&LocalGridPosToGridPos>("LocalGridPosToGridPos")
+      .Method<&CellResult<&CityGridManager::GridPosToLocalGridPos, int, int>>("GridPosToLocalGridPos")
+      .Method<&CellResult<&CityGridManager::LocalGridPosToGridPos, int, int>>("LocalGridPosToGridPos")
       .Method<&ShowDebugGrid>("ShowDebugGrid")
       .Method<&InitDebugGrid>("InitDebugGrid")
       .Method<&SetText>("SetText")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <climits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -157,46 +158,35 @@ void CityGridManager::RequireInside(int x, int y, const char* operation) const {
   }
 }
 
-bool CityGridManager::IsRoad(int x, int y) const {
+std::optional<int> CityGridManager::GridCell(int x, int y) const {
   const Vector2Int l = GridPosToLocalGridPos(x, y);
-  return IsInArea(l.x, l.y) && IsRoadValue(Cell(l.x, l.y));
-}
-bool CityGridManager::IsBuilding(int x, int y) const {
-  const Vector2Int l = GridPosToLocalGridPos(x, y);
-  return IsInArea(l.x, l.y) && Cell(l.x, l.y) == kTypeBuilding;
-}
-bool CityGridManager::IsFixedRoad(int x, int y) const {
-  const Vector2Int l = GridPosToLocalGridPos(x, y);
-  return IsInArea(l.x, l.y) && Cell(l.x, l.y) == kTypeFixedRoad;
-}
-bool CityGridManager::IsFreeRoad(int x, int y) const {
-  const Vector2Int l = GridPosToLocalGridPos(x, y);
-  return IsInArea(l.x, l.y) && Cell(l.x, l.y) == kTypeFreeRoad;
+  if (!IsInArea(l.x, l.y)) return std::nullopt;
+  return Cell(l.x, l.y);
 }
 
-bool CityGridManager::IsRoadByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsRoadByLocalGrid");
-  return IsRoadValue(Cell(x, y));
+bool CityGridManager::IsRoad(int x, int y) const { return IsRoadValue(GridCell(x, y).value_or(kTypeNone)); }
+bool CityGridManager::IsBuilding(int x, int y) const { return GridCell(x, y) == kTypeBuilding; }
+bool CityGridManager::IsFixedRoad(int x, int y) const { return GridCell(x, y) == kTypeFixedRoad; }
+bool CityGridManager::IsFreeRoad(int x, int y) const { return GridCell(x, y) == kTypeFreeRoad; }
+
+int CityGridManager::LocalCell(int x, int y, const char* operation) const {
+  RequireInside(x, y, operation);
+  return Cell(x, y);
 }
+
+bool CityGridManager::IsRoadByLocalGrid(int x, int y) const { return IsRoadValue(LocalCell(x, y, "IsRoadByLocalGrid")); }
 bool CityGridManager::IsBuildingByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsBuildingByLocalGrid");
-  return Cell(x, y) == kTypeBuilding;
+  return LocalCell(x, y, "IsBuildingByLocalGrid") == kTypeBuilding;
 }
 bool CityGridManager::IsFixedRoadByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsFixedRoadByLocalGrid");
-  return Cell(x, y) == kTypeFixedRoad;
+  return LocalCell(x, y, "IsFixedRoadByLocalGrid") == kTypeFixedRoad;
 }
 bool CityGridManager::IsFreeRoadByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsFreeRoadByLocalGrid");
-  return Cell(x, y) == kTypeFreeRoad;
+  return LocalCell(x, y, "IsFreeRoadByLocalGrid") == kTypeFreeRoad;
 }
-bool CityGridManager::IsLockByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsLockByLocalGrid");
-  return Cell(x, y) == kTypeLock;
-}
+bool CityGridManager::IsLockByLocalGrid(int x, int y) const { return LocalCell(x, y, "IsLockByLocalGrid") == kTypeLock; }
 bool CityGridManager::IsNonRoadByLocalGrid(int x, int y) const {
-  RequireInside(x, y, "IsNonRoadByLocalGrid");
-  const int v = Cell(x, y);
+  const int v = LocalCell(x, y, "IsNonRoadByLocalGrid");
   return v != kTypeNone && !IsRoadValue(v);
 }
 

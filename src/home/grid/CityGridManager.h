@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -143,6 +144,9 @@ class CityGridManager : public GridManagerBase, public std::enable_shared_from_t
  private:
   void ReportOutsideCells(long long lx, long long ly, long long width, long long length) const;
   void RequireInside(int x, int y, const char* operation) const;
+  // The cell's value; the local one throws outside, the grid one is empty outside.
+  int LocalCell(int x, int y, const char* operation) const;
+  std::optional<int> GridCell(int x, int y) const;
 
   std::unique_ptr<GridField> m_Field;
   std::vector<RectInfo> m_Results;

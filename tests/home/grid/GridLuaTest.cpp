@@ -43,6 +43,9 @@ TEST_F(GridLuaTest, ScriptWritesFootprintsFindsASpotAndPollsAPath) {
     end)
     spot = tostring(found) .. " " .. x .. " " .. y .. " after " .. table.concat(asked, " ")
     roads = tostring(grid:GetRoadGrids(-2, 1, 1, 1))
+    local lx, ly = grid:GridPosToLocalGridPos(-10, 9)
+    local jx, jy = grid:GetJumpRoadGrid(0, 5)
+    cells = lx .. "," .. ly .. " " .. jx .. "," .. jy
     local field = grid.GridFiledIns
     grid = nil
     collectgarbage()
@@ -62,6 +65,7 @@ TEST_F(GridLuaTest, ScriptWritesFootprintsFindsASpotAndPollsAPath) {
   )lua", "grid script");
   EXPECT_EQ(Global("spot"), "true 5 3 after 2,3 4,3 3,4 3,2 1,3 5,3");
   EXPECT_EQ(Global("roads"), "nil");  // the footprint touches the fixed road
+  EXPECT_EQ(Global("cells"), "0,19 -1,0");  // local (0, 19); a step west, then down to the road
   // The field kept by the script reads its grid: (8, 11) next to the road, (13, 13) a building.
   EXPECT_EQ(Global("fieldValue"), "1 1000");
   EXPECT_EQ(Global("path"), "true -2,0 -1,0 0,0 1,0 2,0");
