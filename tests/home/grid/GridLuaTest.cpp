@@ -7,6 +7,7 @@
 #include "home/HomeServices.h"
 #include "home/grid/AStarPathFinding.h"
 #include "home/grid/CityGridManager.h"
+#include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaState.h"
 #include "support/EngineTest.h"
 
