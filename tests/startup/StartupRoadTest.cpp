@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ClientAreas.h"
 #include "ContentRoutes.h"
 #include "EchoGameServer.h"
 #include "assets/patch/ZipUtility.h"
@@ -28,8 +29,6 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/time/Clock.h"
-#include "home/HomeServices.h"
-#include "worldmap/WorldMapServices.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/sdk/FakeVantelSdk.h"
 #include "sdk/domains/DomainsMgr.h"
@@ -84,10 +83,7 @@ class StartupRoadTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     sdk::ResetSdkProcessState();
-    // The areas the client registers after its own: the demo scripts use them.
-    RegisterClientServices();
-    worldmap::RegisterWorldMapServices();
-    home::RegisterHomeServices();
+    test::RegisterClientAreas();
     engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
     const std::string login = R"({"openuserid":"demo-player-1","accessToken":"demo-access-token","type":0})";
     sdk.AnswerAlways("LoginSilent", 1051, login);
