@@ -1,6 +1,7 @@
 #include "home/HomeServices.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "home/grid/DebugGrid.h"
 #include "home/waynodes/WayNodeGraphData.h"
 #include "home/waynodes/WayNodePathManager.h"
 #include "home/waynodes/WayNodeTypeData.h"
@@ -23,6 +24,7 @@ void RegisterWayNodeTypes() {
 
 void RegisterHomeServices() {
   RegisterWayNodeTypes();
+  grid::RegisterGridOverlayTypes();
   BindHomeTypes();
 }
 

@@ -8,6 +8,7 @@ void BindWayNodeTypes();
 
 void BindHomeTypes() {
   BindWayNodeTypes();
+  BindGridTypes();
 }
 
 }  // namespace vg::home
