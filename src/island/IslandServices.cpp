@@ -3,11 +3,15 @@
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
 #include "engine/object/TypeRegistry.h"
+#include "island/navmesh/NavMeshAgentFollower.h"
+#include "island/navmesh/NavMeshGridManager.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
 #include "island/ocean/WaterSettings.h"
 
 namespace vg::island {
+
+void BindNavMeshTypes();
 
 namespace {
 
@@ -36,6 +40,13 @@ void RegisterIslandServices() {
       .Field("m_FoamIntensity", &WaterSettings::m_FoamIntensity);
   types.Register<Ocean, engine::Behaviour>("Ocean");
   types.Register<OceanSceneSettings, engine::Component>("OceanSceneSettings");
+  types.Register<NavMeshAgentFollower, engine::Behaviour>("NavMeshAgentFollower")
+      .Field("speed", &NavMeshAgentFollower::speed);
+  types.Register<NavMeshGridManager, engine::Behaviour>("NavMeshGridManager")
+      .Field("cellSize", &NavMeshGridManager::cellSize)
+      .Field("obstacleCount", &NavMeshGridManager::obstacleCount)
+      .Field("obstaclePrefab", &NavMeshGridManager::obstaclePrefab);
+  BindNavMeshTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
 }

@@ -11,9 +11,21 @@ void RegisterNavigationTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
   types.Register<NavMeshAgent, Behaviour>("NavMeshAgent")
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("updateRotation", &NavMeshAgent::updateRotation);
+      .Field("updateRotation", &NavMeshAgent::updateRotation)
+      .CopyWith([](NavMeshAgent& to, const NavMeshAgent& from, const ObjectRemap&) {
+        to.SetSpeed(from.speed());
+        to.SetAcceleration(from.acceleration());
+        to.SetRadius(from.radius());
+        to.SetHeight(from.height());
+        to.areaMask = from.areaMask;
+        to.updatePosition = from.updatePosition;
+      });
   types.Register<NavMeshObstacle, Behaviour>("NavMeshObstacle")
-      .Field("carving", &NavMeshObstacle::carving);
+      .Field("carving", &NavMeshObstacle::carving)
+      .CopyWith([](NavMeshObstacle& to, const NavMeshObstacle& from, const ObjectRemap&) {
+        to.center = from.center;
+        to.size = from.size;
+      });
   types.Register<NavMeshData, DataObject>("NavMeshData");
 }
 
