@@ -90,6 +90,21 @@ bool Parse(const nlohmann::json& data, NavMeshBuildSource& source, NavMeshBuildS
 
 }  // namespace
 
+void NavMeshData::Awake() {
+  nlohmann::json data = nlohmann::json::object();
+  const std::pair<const char*, const nlohmann::json*> keys[] = {
+      {"areas", &areas},     {"settings", &settings},           {"vertices", &vertices},
+      {"indices", &indices}, {"triangleAreas", &triangleAreas}, {"boxes", &boxes}};
+  bool any = false;
+  for (const auto& [key, value] : keys) {
+    if (value->is_null()) continue;
+    data[key] = *value;
+    any = true;
+  }
+  // Made by code: nothing to bake until Load is called.
+  if (any) LoadJson(data);
+}
+
 bool NavMeshData::Load(NavMeshBuildSource source, NavMeshBuildSettings settings,
                        std::vector<std::string> namedAreas) {
   std::unique_ptr<BakedNavMesh> baked =

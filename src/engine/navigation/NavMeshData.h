@@ -1,6 +1,6 @@
 #pragma once
 // A navigation mesh asset: its source geometry, settings and named areas, baked when it is
-// loaded. A failed bake logs "[NavMeshData] <name>: the bake failed: <reason>" and leaves the
+// loaded (an asset read from data bakes when it wakes; code calls Load or LoadJson). A failed bake logs "[NavMeshData] <name>: the bake failed: <reason>" and leaves the
 // asset without a mesh.
 //
 // From data (bounded: see NavMeshBuilder's limits):
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavMeshTypes.h"
@@ -29,6 +29,12 @@ class NavMeshData final : public DataObject {
 
   const std::shared_ptr<BakedNavMesh>& baked() const { return m_Baked; }
   const std::string& lastError() const { return m_Error; }
+
+  // The asset's data as read (each key of the format above; null when absent).
+  nlohmann::json areas, settings, vertices, indices, triangleAreas, boxes;
+
+ protected:
+  void Awake() override;
 
  private:
   std::shared_ptr<BakedNavMesh> m_Baked;

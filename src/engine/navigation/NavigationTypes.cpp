@@ -26,7 +26,13 @@ void RegisterNavigationTypes() {
         to.center = from.center;
         to.size = from.size;
       });
-  types.Register<NavMeshData, DataObject>("NavMeshData");
+  types.Register<NavMeshData, DataObject>("NavMeshData")
+      .Field("areas", &NavMeshData::areas)
+      .Field("settings", &NavMeshData::settings)
+      .Field("vertices", &NavMeshData::vertices)
+      .Field("indices", &NavMeshData::indices)
+      .Field("triangleAreas", &NavMeshData::triangleAreas)
+      .Field("boxes", &NavMeshData::boxes);
 }
 
 }  // namespace vg::engine

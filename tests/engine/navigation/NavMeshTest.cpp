@@ -16,6 +16,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scenode.h"
 #include "support/EngineTest.h"
 #include "support/NavMeshFixture.h"
@@ -256,6 +257,22 @@ TEST_F(NavMeshTest, TheAssetReadsItsDataAndBakesOnLoad) {
     EXPECT_FALSE(asset->LoadJson(nlohmann::json::parse(bad))) << bad;
     EXPECT_EQ(asset->baked(), nullptr) << bad;
   }
+}
+
+TEST_F(NavMeshTest, AnAssetReadFromDataBakesWhenItWakes) {
+  WriteResource("Navigation/Plain", R"({"type": "NavMeshData", "areas": ["Water"],
+    "boxes": [{"center": [5, -0.5, 5], "size": [10, 1, 10], "area": 3}]})");
+  WriteResource("Navigation/Broken", R"({"type": "NavMeshData", "vertices": [[0, 0, 0]],
+    "indices": [0, 0, 0], "triangleAreas": [1]})");
+  engine::Ref<engine::NavMeshData> plain = engine::Resources::Load<engine::NavMeshData>("Navigation/Plain");
+  ASSERT_TRUE(plain.IsAlive());
+  ASSERT_NE(plain->baked(), nullptr) << plain->lastError();
+  ASSERT_TRUE(NavMesh::AddNavMeshData(*plain));
+  EXPECT_EQ(NavMesh::GetAreaFromName("Water"), 3);
+  engine::Ref<engine::NavMeshData> broken = engine::Resources::Load<engine::NavMeshData>("Navigation/Broken");
+  ASSERT_TRUE(broken.IsAlive());
+  EXPECT_EQ(broken->baked(), nullptr);
+  EXPECT_TRUE(logs->Contains("[NavMeshData] Broken: the bake failed: the source has no walkable triangle"));
 }
 
 class NavMeshAgentTest : public NavMeshTest {
