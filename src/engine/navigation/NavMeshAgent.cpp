@@ -15,8 +15,6 @@ namespace vg::engine {
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 Vector3 ToVector(const float* v) { return Vector3(v[0], v[1], v[2]); }
 
 // The crowd agent behind an agent, null when it is not placed.
@@ -65,22 +63,30 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
   ApplyParams();
 }
 
-void NavMeshAgent::ApplyParams() {
-  dtCrowdAgent* a = CrowdAgent(*this);
-  if (a == nullptr) return;
-  dtCrowdAgentParams params = a->params;
+void NavMeshAgent::FillCrowdParams(dtCrowdAgentParams& params) const {
   params.radius = m_Radius;
   params.height = m_Height;
   params.maxAcceleration = m_Acceleration;
   params.maxSpeed = m_Stopped ? 0.0f : m_Speed;
   params.collisionQueryRange = m_Radius * 12.0f;
   params.pathOptimizationRange = m_Radius * 30.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE;
+  params.obstacleAvoidanceType = 3;
+  params.separationWeight = 2.0f;
+}
+
+void NavMeshAgent::ApplyParams() {
+  dtCrowdAgent* a = CrowdAgent(*this);
+  if (a == nullptr) return;
+  dtCrowdAgentParams params = a->params;
+  FillCrowdParams(params);
   NavMeshWorld::Find()->crowd()->updateAgentParameters(m_CrowdIndex, &params);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
   dtCrowdAgent* a = CrowdAgent(*this);
-  if (a == nullptr || a->state == DT_CROWDAGENT_STATE_INVALID || !Finite(target)) return false;
+  if (a == nullptr || a->state == DT_CROWDAGENT_STATE_INVALID || !IsFiniteVector(target)) return false;
   dtCrowd& crowd = *NavMeshWorld::Find()->crowd();
   dtQueryFilter filter;
   MakeNavMeshFilter(areaMask, filter);

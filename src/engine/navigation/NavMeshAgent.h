@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMeshTypes.h"
 #include "engine/scene/Behaviour.h"
 
+struct dtCrowdAgentParams;
+
 namespace vg::engine {
 
 class NavMeshAgent final : public Behaviour {
@@ -57,6 +59,8 @@ class NavMeshAgent final : public Behaviour {
  private:
   friend class NavMeshWorld;
   void ApplyParams();
+  // The crowd's parameters of this agent.
+  void FillCrowdParams(dtCrowdAgentParams& params) const;
   // After a crowd step: arrival, then the node's position and rotation.
   void AfterStep();
 

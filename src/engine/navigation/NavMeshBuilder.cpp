@@ -73,8 +73,6 @@ struct FlatGeometry {
   bool anyWalkable = false;
 };
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 unsigned char VoxelArea(int area, bool walkableSlope) {
   if (area == NavMeshAreas::kNotWalkable || !walkableSlope) return RC_NULL_AREA;
   return static_cast<unsigned char>(area + 1);
@@ -96,7 +94,7 @@ bool Flatten(const NavMeshBuildSource& source, const NavMeshBuildSettings& setti
   }
   const float walkableY = std::cos(settings.agentSlope / 180.0f * std::numbers::pi_v<float>);
   for (Vector3 v : source.vertices) {
-    if (!Finite(v)) {
+    if (!IsFiniteVector(v)) {
       error = "a vertex is not finite";
       return false;
     }
@@ -131,7 +129,7 @@ bool Flatten(const NavMeshBuildSource& source, const NavMeshBuildSettings& setti
     flat.areas.push_back(voxel);
   }
   for (const NavMeshBuildSource::Box& box : source.boxes) {
-    if (!Finite(box.center) || !Finite(box.size)) {
+    if (!IsFiniteVector(box.center) || !IsFiniteVector(box.size)) {
       error = "a box is not finite";
       return false;
     }

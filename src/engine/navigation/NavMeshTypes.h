@@ -7,7 +7,7 @@
 // of the bake from index 3 on, at most kMaxAreas in all. An area mask has bit i for area i (the
 // Detour polygon flags), kAllAreas selects every area.
 
-#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@
 #include "engine/math/Vector3.h"
 
 namespace vg::engine {
+
+inline bool IsFiniteVector(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 struct NavMeshAreas {
   static constexpr int kWalkable = 0;

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 void MakeNavMeshFilter(int areaMask, dtQueryFilter& filter) {
@@ -78,7 +76,7 @@ bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
                                   int areaMask) const {
   hit = NavMeshHit{};
   hit.position = position;
-  if (!m_Mesh || !Finite(position) || !std::isfinite(maxDistance) || maxDistance < 0.0f) return false;
+  if (!m_Mesh || !IsFiniteVector(position) || !std::isfinite(maxDistance) || maxDistance < 0.0f) return false;
   dtQueryFilter filter;
   MakeNavMeshFilter(areaMask, filter);
   const float extents[3] = {maxDistance, maxDistance, maxDistance};
@@ -102,7 +100,7 @@ bool NavMeshWorld::SamplePosition(Vector3 position, NavMeshHit& hit, float maxDi
 
 bool NavMeshWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const {
   path.ClearCorners();
-  if (!m_Mesh || !Finite(from) || !Finite(to)) return false;
+  if (!m_Mesh || !IsFiniteVector(from) || !IsFiniteVector(to)) return false;
   dtQueryFilter filter;
   MakeNavMeshFilter(areaMask, filter);
   // The end points must lie on the mesh (as a sampled point does): a small search box.
@@ -168,16 +166,7 @@ void NavMeshWorld::PlaceAgent(NavMeshAgent& agent) {
   // Placed only on mesh right under (or near) the node.
   if (!SamplePosition(position, hit, std::max(agent.m_Radius, 0.5f) * 2.0f, agent.areaMask)) return;
   dtCrowdAgentParams params{};
-  params.radius = agent.m_Radius;
-  params.height = agent.m_Height;
-  params.maxAcceleration = agent.m_Acceleration;
-  params.maxSpeed = agent.m_Stopped ? 0.0f : agent.m_Speed;
-  params.collisionQueryRange = agent.m_Radius * 12.0f;
-  params.pathOptimizationRange = agent.m_Radius * 30.0f;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = 3;
-  params.separationWeight = 2.0f;
+  agent.FillCrowdParams(params);
   agent.m_CrowdIndex = m_Crowd->addAgent(&hit.position.x, &params);
   agent.m_HasTarget = false;
 }
