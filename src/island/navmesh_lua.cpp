@@ -1,10 +1,15 @@
 // Script-facing classes of the island's navigation-mesh paths: the path finder (its Instance,
 // FindPath, GetClosestPoint as (ok, point)), the agent follower with its callbacks and
-// thresholds, and the obstacle grid (WorldToGrid as (ok, x, y)).
+// thresholds, and the obstacle grid (WorldToGrid as (ok, x, y)); and what a script needs to put
+// a mesh in place: a mesh asset baked from its data as text, and NavMesh.AddNavMeshData.
 #include <optional>
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/log/GLog.h"
+#include "engine/navigation/NavMesh.h"
 #include "island/navmesh/NavMeshAgentFollower.h"
 #include "island/navmesh/NavMeshGridManager.h"
 #include "island/navmesh/NavMeshPathfinder.h"
@@ -61,11 +66,47 @@ std::tuple<bool, int, int> WorldToGrid(NavMeshGridManager* self, Vector3 world) 
   return {inside, x, y};
 }
 
+constexpr std::size_t kMaxMeshText = 16u << 20;
+
+// A mesh asset baked from its data (the asset format as JSON text); nil, logged, when the text is
+// not JSON or the bake fails.
+engine::Ref<engine::NavMeshData> MeshFromText(const std::string& name, const std::string& text) {
+  if (text.size() > kMaxMeshText) {
+    core::GLog::Error("[NavMeshData] " + name + ": the data is longer than 16 MiB");
+    return {};
+  }
+  const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+  if (data.is_discarded()) {
+    core::GLog::Error("[NavMeshData] " + name + ": the data is not JSON");
+    return {};
+  }
+  engine::Ref<engine::NavMeshData> mesh = engine::Object::Create<engine::NavMeshData>();
+  mesh->SetName(name.substr(0, 256));
+  if (!mesh->LoadJson(data)) {
+    engine::Object::Destroy(mesh.Get());
+    return {};
+  }
+  return mesh;
+}
+
+bool AddNavMeshData(engine::Ref<engine::NavMeshData> data) {
+  return data.IsAlive() && engine::NavMesh::AddNavMeshData(*data);
+}
+
+int GetAreaFromName(const std::string& name) { return engine::NavMesh::GetAreaFromName(name); }
+
 }  // namespace
 
 void BindNavMeshTypes() {
   using scripting::BindClass;
   using scripting::BindSharedHandle;
+
+  BindClass<engine::NavMeshData, engine::Object>("NavMeshData").Static<&MeshFromText>("FromText");
+  BindClass<engine::NavMesh>("NavMesh")
+      .Constant("AllAreas", engine::NavMesh::AllAreas)
+      .Static<&AddNavMeshData>("AddNavMeshData")
+      .Static<&engine::NavMesh::RemoveAllNavMeshData>("RemoveAllNavMeshData")
+      .Static<&GetAreaFromName>("GetAreaFromName");
 
   BindSharedHandle<Finder>("NavMeshPathfinder.Instance")
       .Method<&FindPath>("FindPath")

@@ -176,9 +176,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // the helpers' demo two answers, and the home demo its way-node graph and one route across it:
-  // room for all fifteen.
-  EXPECT_LE(lines.size(), 55u) << result.out;
+  // the helpers' demo two answers, and the home demo its way-node graph, one route across it and
+  // one navigation-mesh path: room for all sixteen.
+  EXPECT_LE(lines.size(), 56u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -195,6 +195,8 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
                                 "301 304 305\n"),
             1)
       << result.out;
+  // The home scene's navigation mesh bakes, and a path runs around its wall into the water.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] navigation path: 4 corners (complete)\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;

@@ -321,5 +321,26 @@ TEST_F(NavMeshPathsTest, AScriptFindsPathsAndDrivesAFollower) {
   EXPECT_EQ(lua.Global().Get<int>("arrived"), 1);
 }
 
+TEST_F(NavMeshPathsTest, AScriptBakesAMeshFromItsDataAsText) {
+  scripting::LuaState lua;
+  lua.DoString(R"(
+    notJson = NavMeshData.FromText("Broken", "{not json") == nil
+    empty = NavMeshData.FromText("Empty", '{"boxes": []}') == nil
+    local mesh = NavMeshData.FromText("Shore", '{"areas": ["Water"], "boxes": [{"center": [50, -0.5, 5], "size": [10, 1, 10], "area": 3}]}')
+    added = NavMesh.AddNavMeshData(mesh)
+    water = NavMesh.GetAreaFromName("Water")
+    ok = NavMeshPathfinder.Instance:GetClosestPoint({x = 50, y = 0, z = 5}, 1)
+    oldLand = NavMeshPathfinder.Instance:GetClosestPoint({x = 5, y = 0, z = 5}, 1)
+  )", "navmesh");
+  EXPECT_EQ(lua.Global().Get<bool>("notJson"), true);
+  EXPECT_TRUE(logs->Contains("[NavMeshData] Broken: the data is not JSON"));
+  EXPECT_EQ(lua.Global().Get<bool>("empty"), true);
+  EXPECT_TRUE(logs->Contains("[NavMeshData] Empty: the bake failed: the source has no triangles"));
+  EXPECT_EQ(lua.Global().Get<bool>("added"), true);
+  EXPECT_EQ(lua.Global().Get<int>("water"), 3);
+  EXPECT_EQ(lua.Global().Get<bool>("ok"), true);
+  EXPECT_EQ(lua.Global().Get<bool>("oldLand"), false) << "the new mesh replaced the fixture";
+}
+
 }  // namespace
 }  // namespace vg::island
