@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/log/Guarded.h"
 #include "engine/log/Logger.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/scene/Scenode.h"
 
@@ -205,10 +207,16 @@ void NavMeshWorld::SyncObstacles() {
     entry.ref = 0;
     if (!wanted) continue;
     dtObstacleRef ref = 0;
-    if (dtStatusSucceed(cache->addBoxObstacle(&min.x, &max.x, &ref))) {
+    const dtStatus added = cache->addBoxObstacle(&min.x, &max.x, &ref);
+    if (dtStatusSucceed(added)) {
       entry.ref = ref;
       entry.min = min;
       entry.max = max;
+    } else if (!dtStatusDetail(added, DT_BUFFER_TOO_SMALL) && !m_ObstacleLimitLogged) {
+      // A full request queue retries next frame; a full obstacle table is said once.
+      m_ObstacleLimitLogged = true;
+      Debug::LogWarning("[NavMesh] at most " + std::to_string(NavMeshBuilder::kMaxObstacles) +
+                        " obstacles carve at once; the others wait for a free slot");
     }
   }
   std::erase_if(m_Obstacles, [](const ObstacleEntry& e) { return e.ref == 0 && !e.obstacle.IsAlive(); });

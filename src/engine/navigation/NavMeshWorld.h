@@ -75,6 +75,7 @@ class NavMeshWorld final : public RuntimeExtension {
   dtCrowd* m_Crowd = nullptr;
   std::vector<Ref<NavMeshAgent>> m_Agents;
   std::vector<ObstacleEntry> m_Obstacles;
+  bool m_ObstacleLimitLogged = false;
 };
 
 // The filter of an area mask: polygons whose area bit is in the mask.
