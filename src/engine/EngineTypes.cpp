@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camerarig/CameraRigTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -30,6 +31,7 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterSkeletonTypes();
   RegisterLayerSettings();
+  RegisterNavigationTypes();
 }
 
 }  // namespace vg::engine

@@ -177,10 +177,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
   // the helpers' demo two answers, the home demo its way-node graph, one route across it, the road
-  // its workshop lacks, a grid A* path, its ocean's waves and its floating buildings' heights, and
-  // the world map's demo its areas, the region map's loaded message and a region: room for all
-  // twenty-two.
-  EXPECT_LE(lines.size(), 62u) << result.out;
+  // its workshop lacks, a grid A* path, one navigation-mesh path, its ocean's waves and its floating
+  // buildings' heights, and the world map's demo its areas, the region map's loaded message and a
+  // region: room for all twenty-three.
+  EXPECT_LE(lines.size(), 63u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -201,6 +201,8 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // path a grid A* search on a worker finds for a unit.
   EXPECT_EQ(CountOf(result.out, "[HomeDemo] road to connect the workshop: 10 cells\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeDemo] grid A* path: 58 cells\n"), 1) << result.out;
+  // The home scene's navigation mesh bakes, and a path runs around its wall into the water.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] navigation path: 4 corners (complete)\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;
