@@ -3,6 +3,7 @@
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
 #include "engine/object/TypeRegistry.h"
+#include "island/island_fog_lua.h"
 #include "island/island_lua.h"
 #include "island/ocean/DepthGenerator.h"
 #include "island/ocean/HomeWaterCenterPosition.h"
@@ -104,7 +105,9 @@ void RegisterIslandServices() {
       .Field("distanceScale", &HomeWaterCenterPosition::distanceScale);
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
+  RegisterIslandFogTypes(types);
   BindIslandTypes();
+  BindIslandFogTypes();
 }
 
 }  // namespace vg::island
