@@ -104,7 +104,9 @@ TEST_F(FogMaskRenderPassTest, TheTargetIsAnEighthOfTheCamerasTargetAtLeastSixtyF
     EXPECT_EQ(mask->filterMode(), engine::FilterMode::Bilinear);
     EXPECT_EQ(engine::Shader::GetGlobalTexture(FogMaskRenderPass::FogMaskTextureName),
               engine::Ref<engine::Texture>(mask.Get()));
-    if (previous) EXPECT_NE(previous, mask) << "a new size makes a new target";
+    if (previous) {
+      EXPECT_NE(previous, mask) << "a new size makes a new target";
+    }
     previous = mask;
   }
   EXPECT_EQ(m_Feature->pass()->GetRenderTexture(), m_Feature->GetMaskRT());

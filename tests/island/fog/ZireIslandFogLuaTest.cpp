@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "island/fog/FogFixture.h"
@@ -64,6 +66,28 @@ TEST_F(ZireIslandFogLuaTest, AScriptUnlocksTheGridAndSingleCells) {
         << vg::test::EvalText(lua, "tostring(err)");
   }
   EXPECT_EQ(fog->width, 2);
+}
+
+TEST_F(ZireIslandFogLuaTest, TheIslandDemoRevealsItsClearingAndAPathOutOfIt) {
+  ZireIslandFog* fog = MakeFog();
+  std::ifstream file(std::string(VG_TEST_CONTENT_DIR) + "/scripts/IslandFogDemo.lua");
+  const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(source.empty());
+  scripting::LuaState lua;
+  lua.DoString("IslandFogDemo = (function()\n" + source + "\nend)()", "IslandFogDemo");
+  lua.DoString(R"(
+    missing = IslandFogDemo.Unlock(nil)
+    done = IslandFogDemo.Unlock(Scenode.Find("IslandFog"):GetComponent("ZireIslandFog"))
+  )", "demo");
+  EXPECT_EQ(vg::test::EvalText(lua, "missing"), "false");
+  EXPECT_EQ(vg::test::EvalText(lua, "done"), "true");
+  EXPECT_TRUE(logs->Contains("[IslandDemo] fog unlocked a 12 x 12 clearing and 5 cells along the path (80 x 80 with the border)"));
+  const int b = fog->borderSize;
+  EXPECT_EQ(fog->maskData().at(24 + b, 24 + b), 1);
+  EXPECT_EQ(fog->maskData().at(40 + b, 33 + b), 1) << "the path's end";
+  EXPECT_EQ(fog->maskData().at(23 + b, 30 + b), 1) << "the clearing's neighbour mark";
+  EXPECT_EQ(fog->maskData().at(10 + b, 10 + b), 0);
+  ASSERT_TRUE(fog->runtimeMaskTexture());
 }
 
 }  // namespace
