@@ -5,6 +5,7 @@
 
 #include "core/log/GLog.h"
 #include "engine/loop/Runtime.h"
+#include "engine/threading/MainThread.h"
 
 namespace vg::island {
 
@@ -227,6 +228,10 @@ engine::Ref<engine::Texture2D> FogMaskBuilder::BuildSmoothMask(const FogGrid& da
                                                                float dilationRadiusCells,
                                                                engine::Ref<engine::Texture2D> reuse,
                                                                float circularFadeRadiusCells) {
+  if (!engine::IsMainThread()) {
+    core::GLog::Error("[FogMaskBuilder] BuildSmoothMask is for the main thread only; nothing built");
+    return reuse;
+  }
   const int dataW = data.width;
   const int dataH = data.height;
   if (dataW < 1 || dataH < 1 || dataW > kMaxGridSide || dataH > kMaxGridSide ||
@@ -280,6 +285,10 @@ engine::Ref<engine::Texture2D> FogMaskBuilder::BuildSmoothMask(const FogGrid& da
 }
 
 void FogMaskBuilder::ClearContext() {
+  if (!engine::IsMainThread()) {
+    core::GLog::Error("[FogMaskBuilder] ClearContext is for the main thread only; nothing dropped");
+    return;
+  }
   engine::Runtime* runtime = engine::Runtime::TryCurrent();
   FogMaskContext* context = runtime ? runtime->FindExtension<FogMaskContext>() : nullptr;
   if (context == nullptr) return;

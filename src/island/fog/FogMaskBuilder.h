@@ -6,7 +6,8 @@
 //
 // Every working buffer (masks, kernel, dilated grid, circle offsets, bytes) is kept between
 // builds in one context per runtime, so a rebuild at a steady size allocates nothing. Main thread
-// only: builds share the context and must not overlap. ClearContext drops it.
+// only (elsewhere an error line and nothing done): builds share the context and must not
+// overlap. ClearContext drops it.
 
 #include <cstdint>
 #include <vector>

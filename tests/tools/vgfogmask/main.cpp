@@ -46,26 +46,24 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string gridPath = argv[1];
   const std::string outPath = argv[2];
-  int size = 256;
-  int border = 10;
-  float fade = 2.5f;
-  float dilation = 2.0f;
-  float circular = 0.0f;
-  bool neighbours = true;
+  // The options start from the component's own defaults.
+  vg::engine::Runtime runtime;
+  vg::engine::Ref<vg::engine::Scenode> node = vg::engine::Scenode::Create("Fog");
+  auto* fog = node->AddComponent<vg::island::ZireIslandFog>();
   for (int i = 3; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--no-neighbours") {
-      neighbours = false;
+      fog->SetEnableDilation(false);
       continue;
     }
     if (i + 1 >= argc) return Usage();
     const std::string_view value = argv[++i];
     bool ok = false;
-    if (option == "--size") ok = ParseNumber(value, size) && size >= 1;
-    else if (option == "--border") ok = ParseNumber(value, border) && border >= 0;
-    else if (option == "--fade") ok = ParseNumber(value, fade) && fade >= 0;
-    else if (option == "--dilation") ok = ParseNumber(value, dilation) && dilation >= 0;
-    else if (option == "--circular") ok = ParseNumber(value, circular) && circular >= 0;
+    if (option == "--size") ok = ParseNumber(value, fog->outputTextureSize) && fog->outputTextureSize >= 1;
+    else if (option == "--border") ok = ParseNumber(value, fog->borderSize) && fog->borderSize >= 0;
+    else if (option == "--fade") ok = ParseNumber(value, fog->fadeRadiusCells) && fog->fadeRadiusCells >= 0;
+    else if (option == "--dilation") ok = ParseNumber(value, fog->circularDilationRadiusCells) && fog->circularDilationRadiusCells >= 0;
+    else if (option == "--circular") ok = ParseNumber(value, fog->circularFadeRadiusCells) && fog->circularFadeRadiusCells >= 0;
     if (!ok) {
       std::cerr << "vgfogmask: bad option " << option << " " << value << "\n";
       return 2;
@@ -100,15 +98,6 @@ int main(int argc, char** argv) {
     for (std::size_t x = 0; x < lines[row].size(); ++x) cells[y * w + x] = lines[row][x] == '#' ? 1 : 0;
   }
 
-  vg::engine::Runtime runtime;
-  vg::engine::Ref<vg::engine::Scenode> node = vg::engine::Scenode::Create("Fog");
-  auto* fog = node->AddComponent<vg::island::ZireIslandFog>();
-  fog->outputTextureSize = size;
-  fog->borderSize = border;
-  fog->fadeRadiusCells = fade;
-  fog->circularDilationRadiusCells = dilation;
-  fog->circularFadeRadiusCells = circular;
-  fog->SetEnableDilation(neighbours);
   fog->UpdateUnlockArea(cells, static_cast<std::int64_t>(w), static_cast<std::int64_t>(h));
   fog->RebuildAndApply();
   const vg::engine::Ref<vg::engine::Texture2D>& mask = fog->runtimeMaskTexture();
