@@ -5,6 +5,7 @@
 #include "engine/math/MathJson.h"
 #include "engine/object/TypeRegistry.h"
 #include "island/buoyancy_lua.h"
+#include "island/island_fog_lua.h"
 #include "island/island_lua.h"
 #include "island/ocean/BuoyantObject.h"
 #include "island/ocean/DepthGenerator.h"
@@ -122,8 +123,10 @@ void RegisterIslandServices() {
   BindNavMeshTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
+  RegisterIslandFogTypes(types);
   BindIslandTypes();
   BindBuoyancyTypes();
+  BindIslandFogTypes();
 }
 
 }  // namespace vg::island

@@ -34,6 +34,7 @@ struct CommandContext {
     record.kind = kind;
     record.commandBuffer = name;
     if (camera) record.camera = Ref<Camera>(camera);
+    if (target) record.destination = Ref<Texture>(target);
     return record;
   }
 };
@@ -165,8 +166,8 @@ void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier d
   });
 }
 
-void CommandBuffer::Execute(Camera* camera) const {
-  CommandContext context{camera, m_Name, RenderWorld::Current(), nullptr};
+void CommandBuffer::Execute(Camera* camera, Ref<RenderTexture> target) const {
+  CommandContext context{camera, m_Name, RenderWorld::Current(), std::move(target)};
   for (const Command& command : m_Commands) command(context);
 }
 

@@ -74,8 +74,9 @@ class CommandBuffer {
   void BeginSample(std::string name);
   void EndSample(std::string name);
 
-  // Runs the commands; `camera` is the camera being rendered (null outside camera rendering).
-  void Execute(Camera* camera) const;
+  // Runs the commands; `camera` is the camera being rendered (null outside camera rendering),
+  // `target` the target of the pass running them (null: the camera's).
+  void Execute(Camera* camera, Ref<RenderTexture> target = nullptr) const;
 
  private:
   using Command = std::function<void(struct CommandContext&)>;

@@ -33,6 +33,8 @@ enum class DrawKind {
   // A command buffer's profiling sample opening and closing (sampleName).
   BeginSample,
   EndSample,
+  // A culled renderer drawn by a render pass with its shader's pass of a tag (pass).
+  RendererList,
 };
 
 struct DrawRecord {
@@ -54,7 +56,10 @@ struct DrawRecord {
   std::string commandBuffer;
   Ref<Renderer> renderer;
   std::string sampleName;
-  // Blits: source and destination (null destination: the screen).
+  // The shader pass of a renderer-list draw (-1 otherwise).
+  int pass = -1;
+  // Blits: source and destination (null destination: the screen). Draws: the target drawn into
+  // when a pass or a command buffer set one (null: the camera's).
   Ref<Texture> source;
   Ref<Texture> destination;
 

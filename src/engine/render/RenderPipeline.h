@@ -52,20 +52,59 @@ struct RenderingData {
   float shadowDistance = 50.0f;
 };
 
+// How DrawRenderers orders what it draws: CommonOpaque by render queue, then nearest first;
+// CommonTransparent by render queue, then farthest first; None in culling order.
+enum class SortingCriteria { None, CommonOpaque, CommonTransparent };
+
+struct RenderQueueRange {
+  int lowerBound = 0;
+  int upperBound = 5000;
+  static constexpr RenderQueueRange all() { return {0, 5000}; }
+  static constexpr RenderQueueRange opaque() { return {0, 2500}; }
+  static constexpr RenderQueueRange transparent() { return {2501, 5000}; }
+  bool Contains(int queue) const { return queue >= lowerBound && queue <= upperBound; }
+};
+
+// Which renderers DrawRenderers draws: a shader pass of the renderer's material tagged with one
+// of the tags, drawn with the first such pass.
+struct DrawingSettings {
+  std::vector<std::string> shaderPassTags;
+  SortingCriteria sorting = SortingCriteria::CommonOpaque;
+};
+
+struct FilteringSettings {
+  RenderQueueRange renderQueueRange = RenderQueueRange::all();
+  // Bits of the renderer's node layer.
+  int layerMask = -1;
+  static FilteringSettings All() { return {}; }
+};
+
 // Handed to passes and to begin-camera-rendering handlers.
 class ScriptableRenderContext {
  public:
   explicit ScriptableRenderContext(Camera* camera) : m_Camera(camera) {}
-  void ExecuteCommandBuffer(const CommandBuffer& buffer) const { buffer.Execute(m_Camera); }
+  void ExecuteCommandBuffer(const CommandBuffer& buffer) const { buffer.Execute(m_Camera, m_Target); }
   void Submit() const {}
   Camera* camera() const { return m_Camera; }
+  // Draws the renderers the camera culled this frame that pass the filter and whose material's
+  // shader has a pass of one of the tags (DrawKind::RendererList records, into the target of the
+  // pass running).
+  void DrawRenderers(const DrawingSettings& drawing, const FilteringSettings& filtering) const;
+
+  // The target of the pass running (null: the camera's); set by the renderer around each pass.
+  const Ref<RenderTexture>& target() const { return m_Target; }
+  void SetTarget(Ref<RenderTexture> target) { m_Target = std::move(target); }
 
  private:
   Camera* m_Camera;
+  Ref<RenderTexture> m_Target;
 };
 
 // What a pass reads of the camera's earlier output; the renderer then produces it (bits).
 enum class ScriptableRenderPassInput { None = 0, Depth = 1, Normal = 2, Color = 4 };
+
+// What a pass clears of its own target before it runs (bits).
+enum class ClearFlag { None = 0, Color = 1, Depth = 2, Stencil = 4, DepthStencil = 6, All = 7 };
 
 class ScriptableRenderPass {
  public:
@@ -76,12 +115,33 @@ class ScriptableRenderPass {
   // this pass records the request and makes the camera produce it.
   void ConfigureInput(ScriptableRenderPassInput input) { m_Input = input; }
   ScriptableRenderPassInput input() const { return m_Input; }
+  // Per camera, before any of the camera's passes runs; the buffer (from the pool) is executed
+  // after every pass has set up. A pass names its own target and its clear here; without one it
+  // draws into the camera's target.
+  virtual void OnCameraSetup(CommandBuffer& /*buffer*/, RenderingData& /*data*/) {}
   virtual void Execute(ScriptableRenderContext& context, RenderingData& data) = 0;
   // After the camera has been rendered.
   virtual void OnCameraCleanup() {}
 
+  void ConfigureTarget(Ref<RenderTexture> target) { m_Target = std::move(target); }
+  void ConfigureClear(ClearFlag flags, const Color& color) {
+    m_ClearFlag = flags;
+    m_ClearColor = color;
+  }
+  const Ref<RenderTexture>& colorAttachment() const { return m_Target; }
+  ClearFlag clearFlag() const { return m_ClearFlag; }
+  const Color& clearColor() const { return m_ClearColor; }
+  // The renderer calls this before each camera's set-up: the camera's target, no clear.
+  void ResetTarget() {
+    m_Target = nullptr;
+    m_ClearFlag = ClearFlag::None;
+  }
+
  private:
   ScriptableRenderPassInput m_Input = ScriptableRenderPassInput::None;
+  Ref<RenderTexture> m_Target;
+  ClearFlag m_ClearFlag = ClearFlag::None;
+  Color m_ClearColor{0, 0, 0, 0};
 };
 
 class ScriptableRendererFeature {
@@ -111,7 +171,9 @@ class ScriptableRenderer {
   // The inputs the passes of the last rendered camera asked for (bits of ScriptableRenderPassInput).
   int requestedInputs() const { return m_RequestedInputs; }
 
-  // One camera: features add passes, then the passes run in injection order (stable).
+  // One camera: features add passes, each pass sets up (OnCameraSetup), then the passes run in
+  // injection order (stable), each into its own target (cleared first as it asked) or the
+  // camera's.
   void RenderCamera(ScriptableRenderContext& context, RenderingData& data);
 
  private:

@@ -60,6 +60,19 @@ const ShaderPropertyDeclaration& Shader::GetProperty(int index) const {
   return m_Properties.at(static_cast<std::size_t>(index));
 }
 
+int Shader::AddPass(std::string_view tag) {
+  if (const int existing = FindPassByTag(tag); existing >= 0) return existing;
+  m_PassTags.emplace_back(tag);
+  return static_cast<int>(m_PassTags.size()) - 1;
+}
+
+const std::string& Shader::GetPassTag(int index) const { return m_PassTags.at(static_cast<std::size_t>(index)); }
+
+int Shader::FindPassByTag(std::string_view tag) const {
+  auto it = std::find(m_PassTags.begin(), m_PassTags.end(), tag);
+  return it == m_PassTags.end() ? -1 : static_cast<int>(it - m_PassTags.begin());
+}
+
 bool Shader::HasProperty(int id) const {
   return std::find(m_PropertyIds.begin(), m_PropertyIds.end(), id) != m_PropertyIds.end();
 }

@@ -53,6 +53,15 @@ class Shader final : public DataObject {
   int maximumLOD() const { return m_MaximumLOD; }
   void SetMaximumLOD(int lod) { m_MaximumLOD = lod; }
 
+  // Passes, each tagged with the name a render pass asks for when it draws renderers by tag
+  // (its "LightMode"); the shader's first pass is index 0. AddPass returns the new pass's index,
+  // or the existing one for a tag already there.
+  int AddPass(std::string_view tag);
+  int passCount() const { return static_cast<int>(m_PassTags.size()); }
+  const std::string& GetPassTag(int index) const;
+  // The index of the pass tagged `tag`; -1 when none is.
+  int FindPassByTag(std::string_view tag) const;
+
   // ---- global state ----
   static void SetGlobalFloat(int id, float value);
   static void SetGlobalFloat(std::string_view name, float value) { SetGlobalFloat(PropertyToID(name), value); }
@@ -96,6 +105,7 @@ class Shader final : public DataObject {
   friend class ShaderState;
   std::vector<ShaderPropertyDeclaration> m_Properties;
   std::vector<int> m_PropertyIds;
+  std::vector<std::string> m_PassTags;
   int m_RenderQueue = 2000;
   int m_MaximumLOD = -1;
 };
