@@ -1,9 +1,13 @@
-// Script-facing classes of the home base.
+// Script-facing classes of the home base: each part binds its own classes.
 #include "home/HomeServices.h"
 #include "scripting/binding/Lua.h"
 
 namespace vg::home {
 
-void BindHomeTypes() {}
+void BindWayNodeTypes();
+
+void BindHomeTypes() {
+  BindWayNodeTypes();
+}
 
 }  // namespace vg::home

@@ -21,10 +21,11 @@ void RegisterClientServices() {
   assets::RegisterAssetTypes();
   worldrender::RegisterWorldRenderServices();
   widgets::RegisterWidgetServices();
-  island::RegisterIslandServices();
   media::RegisterMediaServices();
   art::RegisterArtServices();
   scripting::RegisterScriptingTypes();
+  // After the scripting types: the island adds members to classes they bind.
+  island::RegisterIslandServices();
   sdk::RegisterSdkServices();
   ui::RegisterUiServices();
   RegisterStartupTypes();

@@ -176,9 +176,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // and the helpers' demo two answers, and the world map's demo its areas, its region data's
-  // arrival and the region: room for all sixteen.
-  EXPECT_LE(lines.size(), 56u) << result.out;
+  // the helpers' demo two answers, the home demo its way-node graph and one route across it, and
+  // the world map's demo its areas, its region data's arrival and the region: room for all
+  // eighteen.
+  EXPECT_LE(lines.size(), 58u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -188,6 +189,13 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // in front of it is seen, the one behind it is not.
   EXPECT_EQ(CountOf(result.out, "[WorldSpritesDemo] 1000 lines 3000 segments\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[WorldSpritesDemo] near visible true far visible false\n"), 1) << result.out;
+  // The way-node graph of the home base arrives through the pooled loads, then one route runs
+  // from a building through the bridge into another building.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] way-node graph ready: 39 nodes, 3 buildings\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] route 101 -> 305: 101 102 103 105 12 13 14 31 32 33 15 16 20 21 17 18 "
+                                "301 304 305\n"),
+            1)
+      << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;

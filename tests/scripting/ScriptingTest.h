@@ -8,12 +8,9 @@
 #include "scripting/binding/Lua.h"
 #include "scripting/lua/LuaSystem.h"
 #include "support/EngineTest.h"
+#include "support/LuaEval.h"
 
 namespace vg::test {
-
-// Runs `return <expression>` in the state and gives the result as text ("nil" for none); for
-// fixtures that are not scripting fixtures too.
-std::string EvalText(scripting::LuaState& lua, const std::string& expression);
 
 class ScriptingTest : public EngineTest {
  protected:

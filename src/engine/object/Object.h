@@ -174,6 +174,20 @@ class Object {
   std::weak_ptr<Object> m_Self;
 };
 
+// dynamic_cast between engine classes. A cast to a final class only compares the dynamic type,
+// which is several times cheaper than the hierarchy walk of dynamic_cast (hot paths: component
+// look-ups, the script binding's argument checks).
+template <class T, class From>
+T* ObjectCast(From* object) {
+  using Plain = std::remove_cv_t<T>;
+  if constexpr (std::is_final_v<Plain> && requires { static_cast<T*>(object); }) {
+    if (object == nullptr || typeid(*object) != typeid(Plain)) return nullptr;
+    return static_cast<T*>(object);
+  } else {
+    return dynamic_cast<T*>(object);
+  }
+}
+
 // A reference to an engine object that outlives it safely. It compares equal to nullptr once
 // its object is destroyed, like a null reference, but still knows which object it named.
 template <class T>

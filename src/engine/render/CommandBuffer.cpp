@@ -1,5 +1,8 @@
 #include "engine/render/CommandBuffer.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "engine/log/Logger.h"
@@ -108,6 +111,13 @@ void CommandBuffer::DisableShaderKeyword(std::string keyword) {
   m_Commands.emplace_back([k = std::move(keyword)](CommandContext&) { Shader::DisableKeyword(k); });
 }
 
+void CommandBuffer::BeginSample(std::string name) {
+  m_Commands.emplace_back([n = std::move(name)](CommandContext& c) { c.Record(DrawKind::BeginSample).sampleName = n; });
+}
+void CommandBuffer::EndSample(std::string name) {
+  m_Commands.emplace_back([n = std::move(name)](CommandContext& c) { c.Record(DrawKind::EndSample).sampleName = n; });
+}
+
 void CommandBuffer::GetTemporaryRT(int id, const RenderTextureDescriptor& descriptor) {
   m_Commands.emplace_back([=](CommandContext& c) {
     auto& targets = c.world.commandTargets();
@@ -158,6 +168,59 @@ void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier d
 void CommandBuffer::Execute(Camera* camera) const {
   CommandContext context{camera, m_Name, RenderWorld::Current(), nullptr};
   for (const Command& command : m_Commands) command(context);
+}
+
+// ---- pool and profiling scopes ----
+
+namespace {
+struct CommandBufferPoolState final : RuntimeExtension {
+  explicit CommandBufferPoolState(Runtime&) {}
+  std::vector<std::unique_ptr<CommandBuffer>> buffers;
+  std::vector<CommandBuffer*> free;
+};
+CommandBufferPoolState& PoolState() { return Runtime::Current().Extension<CommandBufferPoolState>(); }
+}  // namespace
+
+CommandBuffer* CommandBufferPool::Get(std::string name) {
+  CommandBufferPoolState& pool = PoolState();
+  CommandBuffer* buffer = nullptr;
+  if (!pool.free.empty()) {
+    buffer = pool.free.back();
+    pool.free.pop_back();
+  } else {
+    buffer = pool.buffers.emplace_back(std::make_unique<CommandBuffer>()).get();
+  }
+  buffer->Clear();
+  buffer->SetName(std::move(name));
+  return buffer;
+}
+
+void CommandBufferPool::Release(CommandBuffer* buffer) {
+  if (buffer == nullptr) return;
+  CommandBufferPoolState& pool = PoolState();
+  const bool ours = std::any_of(pool.buffers.begin(), pool.buffers.end(),
+                                [&](const auto& owned) { return owned.get() == buffer; });
+  const bool released = std::find(pool.free.begin(), pool.free.end(), buffer) != pool.free.end();
+  if (!ours || released) {
+    Debug::LogError("CommandBufferPool.Release: the buffer is not one the pool handed out.");
+    return;
+  }
+  buffer->Clear();
+  pool.free.push_back(buffer);
+}
+
+int CommandBufferPool::activeCount() {
+  const CommandBufferPoolState& pool = PoolState();
+  return static_cast<int>(pool.buffers.size() - pool.free.size());
+}
+
+ProfilingScope::ProfilingScope(CommandBuffer* buffer, std::string name)
+    : m_Buffer(buffer), m_Name(std::move(name)) {
+  if (m_Buffer) m_Buffer->BeginSample(m_Name);
+}
+
+ProfilingScope::~ProfilingScope() {
+  if (m_Buffer) m_Buffer->EndSample(m_Name);
 }
 
 }  // namespace vg::engine

@@ -69,6 +69,11 @@ class CommandBuffer {
   void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
             Ref<Material> material = nullptr);
 
+  // A named profiling sample around the commands between them, recorded in the draw recorder
+  // (DrawKind::BeginSample / EndSample) when the buffer runs.
+  void BeginSample(std::string name);
+  void EndSample(std::string name);
+
   // Runs the commands; `camera` is the camera being rendered (null outside camera rendering).
   void Execute(Camera* camera) const;
 
@@ -76,6 +81,29 @@ class CommandBuffer {
   using Command = std::function<void(struct CommandContext&)>;
   std::string m_Name = "Unnamed";
   std::vector<Command> m_Commands;
+};
+
+// Pooled command buffers by name, per runtime: Get hands out a cleared buffer (reusing a released
+// one), Release clears it and takes it back. A buffer not released is simply not reused.
+class CommandBufferPool {
+ public:
+  static CommandBuffer* Get(std::string name);
+  static void Release(CommandBuffer* buffer);
+  // Buffers handed out and not released yet.
+  static int activeCount();
+};
+
+// A profiling scope on a command buffer: BeginSample when made, EndSample when it ends.
+class ProfilingScope {
+ public:
+  ProfilingScope(CommandBuffer* buffer, std::string name);
+  ~ProfilingScope();
+  ProfilingScope(const ProfilingScope&) = delete;
+  ProfilingScope& operator=(const ProfilingScope&) = delete;
+
+ private:
+  CommandBuffer* m_Buffer;
+  std::string m_Name;
 };
 
 }  // namespace vg::engine

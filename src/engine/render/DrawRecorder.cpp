@@ -63,7 +63,8 @@ bool CheckDrawInputs(const Ref<Mesh>& mesh, const Ref<Material>& material, int s
 
 bool Graphics::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Material> material, int layer,
                         Ref<Camera> camera, int subMesh, const MaterialPropertyBlock* properties,
-                        ShadowCastingMode castShadows, bool receiveShadows) {
+                        ShadowCastingMode castShadows, bool receiveShadows,
+                        LightProbeUsage lightProbeUsage) {
   if (!CheckDrawInputs(mesh, material, subMesh, "Graphics.DrawMesh")) return false;
   DrawRecord& record = RenderWorld::Current().recorder().AddPending();
   record.kind = DrawKind::Mesh;
@@ -76,6 +77,7 @@ bool Graphics::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Material> m
   if (properties) record.properties.CopyFrom(*properties);
   record.castShadows = castShadows;
   record.receiveShadows = receiveShadows;
+  record.lightProbeUsage = lightProbeUsage;
   return true;
 }
 

@@ -23,7 +23,17 @@ class Material;
 class Mesh;
 class Texture;
 
-enum class DrawKind { Mesh, MeshInstanced, CommandBufferMesh, CommandBufferInstanced, CommandBufferRenderer, Blit };
+enum class DrawKind {
+  Mesh,
+  MeshInstanced,
+  CommandBufferMesh,
+  CommandBufferInstanced,
+  CommandBufferRenderer,
+  Blit,
+  // A command buffer's profiling sample opening and closing (sampleName).
+  BeginSample,
+  EndSample,
+};
 
 struct DrawRecord {
   DrawKind kind = DrawKind::Mesh;
@@ -39,9 +49,11 @@ struct DrawRecord {
   MaterialPropertyBlock properties;
   ShadowCastingMode castShadows = ShadowCastingMode::On;
   bool receiveShadows = true;
+  LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
   // The command buffer's name for its draws; the renderer for renderer draws.
   std::string commandBuffer;
   Ref<Renderer> renderer;
+  std::string sampleName;
   // Blits: source and destination (null destination: the screen).
   Ref<Texture> source;
   Ref<Texture> destination;

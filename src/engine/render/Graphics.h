@@ -25,7 +25,8 @@ class Graphics {
                        Ref<Camera> camera = nullptr, int subMesh = 0,
                        const MaterialPropertyBlock* properties = nullptr,
                        ShadowCastingMode castShadows = ShadowCastingMode::On,
-                       bool receiveShadows = true);
+                       bool receiveShadows = true,
+                       LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes);
   // At most kMaxInstances matrices, a material with instancing enabled and a device that
   // instances; otherwise an error and nothing is drawn.
   static bool DrawMeshInstanced(Ref<Mesh> mesh, int subMesh, Ref<Material> material,

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -83,10 +84,15 @@ void Mesh::SetColors(std::span<const Color> colors) {
 
 void Mesh::SetColors(std::span<const Color32> colors) {
   if (!CheckAttributeLength(colors.size(), "colors")) return;
-  // Converted as they are appended: no default colours written first.
-  m_Colors.clear();
-  m_Colors.reserve(colors.size());
-  for (const Color32 colour : colors) m_Colors.push_back(colour.ToColor());
+  // Each channel through a table of the 256 values Color32::ToColor gives (the same floats).
+  static const std::array<float, 256> kChannel = [] {
+    std::array<float, 256> table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return table;
+  }();
+  m_Colors.resize(colors.size());
+  Color* out = m_Colors.data();
+  for (const Color32 colour : colors) *out++ = Color(kChannel[colour.r], kChannel[colour.g], kChannel[colour.b], kChannel[colour.a]);
   Touch();
 }
 
@@ -188,12 +194,13 @@ void Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int s
                                 subMesh));
     return;
   }
-  for (int index : indices) {
-    if (index < 0 || index >= vertexCount()) {
-      Debug::LogError(
-          "Failed setting triangles. Some indices are referencing out of bounds vertices.");
-      return;
-    }
+  // One pass without an early exit, so that it vectorises: a negative index is a huge unsigned one.
+  const auto count = static_cast<unsigned>(vertexCount());
+  bool outside = false;
+  for (int index : indices) outside |= static_cast<unsigned>(index) >= count;
+  if (outside) {
+    Debug::LogError("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+    return;
   }
   SubMesh& target = m_SubMeshes[static_cast<std::size_t>(subMesh)];
   target.indices.assign(indices.begin(), indices.end());

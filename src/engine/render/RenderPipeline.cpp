@@ -33,6 +33,14 @@ void ScriptableRenderer::RenderCamera(ScriptableRenderContext& context, Renderin
     for (; j > 0 && moving->renderPassEvent < m_Passes[j - 1]->renderPassEvent; --j) m_Passes[j] = m_Passes[j - 1];
     m_Passes[j] = moving;
   }
+  m_RequestedInputs = 0;
+  for (const ScriptableRenderPass* pass : m_Passes) m_RequestedInputs |= static_cast<int>(pass->input());
+  if ((m_RequestedInputs & static_cast<int>(ScriptableRenderPassInput::Depth)) != 0) {
+    data.cameraData.requiresDepthTexture = true;
+  }
+  if ((m_RequestedInputs & static_cast<int>(ScriptableRenderPassInput::Color)) != 0) {
+    data.cameraData.requiresOpaqueTexture = true;
+  }
   for (ScriptableRenderPass* pass : m_Passes) {
     GuardedCall(nullptr, [&] { pass->Execute(context, data); });
   }

@@ -64,14 +64,24 @@ class ScriptableRenderContext {
   Camera* m_Camera;
 };
 
+// What a pass reads of the camera's earlier output; the renderer then produces it (bits).
+enum class ScriptableRenderPassInput { None = 0, Depth = 1, Normal = 2, Color = 4 };
+
 class ScriptableRenderPass {
  public:
   virtual ~ScriptableRenderPass() = default;
   RenderPassEvent renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
   std::string passName = "Pass";
+  // Asks for the camera's depth (or colour, or normal) texture as input; a renderer rendering
+  // this pass records the request and makes the camera produce it.
+  void ConfigureInput(ScriptableRenderPassInput input) { m_Input = input; }
+  ScriptableRenderPassInput input() const { return m_Input; }
   virtual void Execute(ScriptableRenderContext& context, RenderingData& data) = 0;
   // After the camera has been rendered.
   virtual void OnCameraCleanup() {}
+
+ private:
+  ScriptableRenderPassInput m_Input = ScriptableRenderPassInput::None;
 };
 
 class ScriptableRendererFeature {
@@ -98,6 +108,8 @@ class ScriptableRenderer {
   // Passes for the camera being rendered; cleared before each camera.
   void EnqueuePass(ScriptableRenderPass* pass);
   const std::vector<ScriptableRenderPass*>& activePasses() const { return m_Passes; }
+  // The inputs the passes of the last rendered camera asked for (bits of ScriptableRenderPassInput).
+  int requestedInputs() const { return m_RequestedInputs; }
 
   // One camera: features add passes, then the passes run in injection order (stable).
   void RenderCamera(ScriptableRenderContext& context, RenderingData& data);
@@ -106,6 +118,7 @@ class ScriptableRenderer {
   std::string m_Name;
   std::vector<std::shared_ptr<ScriptableRendererFeature>> m_Features;
   std::vector<ScriptableRenderPass*> m_Passes;
+  int m_RequestedInputs = 0;
 };
 
 // What renders the frames: the scriptable forward pipeline (a renderer list, one renderer per

@@ -3,6 +3,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/render/AdditionalCameraData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -40,6 +41,7 @@ void RegisterRenderTypes() {
   types.Register<Texture2D, DataObject>("Texture2D")
       .Field("m_Width", &Texture2D::m_Width)
       .Field("m_Height", &Texture2D::m_Height);
+  types.Register<Cubemap, DataObject>("Cubemap").Field("m_Width", &Cubemap::m_Width);
   types.Register<Mesh, DataObject>("Mesh");
   types.Register<Shader, DataObject>("Shader");
   types.Register<RenderTexture, DataObject>("RenderTexture");

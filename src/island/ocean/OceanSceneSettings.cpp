@@ -1,15 +1,34 @@
 #include "island/ocean/OceanSceneSettings.h"
 
+#include "device/performance/PerformanceSuggestion.h"
 #include "island/ocean/Ocean.h"
 
 namespace vg::island {
 
-void OceanSceneSettings::SetWaterSettingsByKey(std::string_view key) {
-  Ocean* ocean = Ocean::s_Instance.Get();
+void OceanSceneSettings::RefreshWater() {
+  Ocean* ocean = Ocean::Instance();
   if (ocean == nullptr) return;
-  for (const SceneWaterConfig& config : m_WaterConfigs) {
-    if (config.key == key) {
-      m_WaterSettings = config.settings;
+  ocean->SetEnabled(m_EnableOcean);
+  const int level = static_cast<int>(device::PerformanceSuggestion::GetPerformanceLevel());
+  engine::Ref<island::WaterSettings> candidate = m_WaterSettings;
+  for (const SceneWaterConfig& config : m_sceneWaterConfigs) {
+    if (config.id == level) {
+      candidate = config.waterSettings;
+      break;
+    }
+  }
+  if (!candidate) return;
+  ocean->SetSettings(candidate);
+  ocean->InitWaves(true);
+  ocean->InitBuildingBuoyancyss(true);
+}
+
+void OceanSceneSettings::SetWaterSettingsByKey(int key) {
+  Ocean* ocean = Ocean::Instance();
+  if (ocean == nullptr) return;
+  for (const SceneWaterConfig& config : m_sceneWaterConfigs) {
+    if (config.id == key) {
+      m_WaterSettings = config.waterSettings;
       break;
     }
   }

@@ -75,9 +75,13 @@ class CallArguments {
   // The object handle at `index` (nullptr for any other value), looked up at the first request.
   const engine::Ref<engine::Object>* Handle(int index) {
     if (index < 1 || index > kRemembered) return ToObjectHandle(m_L, index);
-    Remembered& slot = m_Handles[static_cast<std::size_t>(index - 1)];
-    if (!slot.read) slot = {true, Type(index) == LUA_TUSERDATA ? ObjectHandleOfUserdata(m_L, index) : nullptr};
-    return slot.handle;
+    const unsigned bit = 1u << (index - 1);
+    const std::size_t slot = static_cast<std::size_t>(index - 1);
+    if ((m_HandlesRead & bit) == 0) {
+      m_HandlesRead |= bit;
+      m_Handles[slot] = Type(index) == LUA_TUSERDATA ? ObjectHandleOfUserdata(m_L, index) : nullptr;
+    }
+    return m_Handles[slot];
   }
   // lua_type of the argument at `index`, read at the first request.
   int Type(int index) {
@@ -89,13 +93,12 @@ class CallArguments {
 
  private:
   static constexpr int kRemembered = 8;
-  struct Remembered {
-    bool read = false;
-    const engine::Ref<engine::Object>* handle = nullptr;
-  };
   lua_State* m_L;
   int m_Top;
-  std::array<Remembered, kRemembered> m_Handles{};
+  // A slot of m_Handles is written before its bit is set and read only after: the array is left
+  // uninitialised, since clearing it would cost more than a whole overload test.
+  unsigned m_HandlesRead = 0;
+  std::array<const engine::Ref<engine::Object>*, kRemembered> m_Handles;
   static constexpr signed char kUnread = -2;  // LUA_TNONE is -1
   std::array<signed char, kRemembered> m_Types{kUnread, kUnread, kUnread, kUnread,
                                                kUnread, kUnread, kUnread, kUnread};
@@ -136,7 +139,7 @@ bool Convert(CallArguments& args, int i, std::optional<T>& out) {
       out.emplace(LuaType<T>::FromHandle(L, i, handle));  // destroyed: refused or null, as the kind wants
       return true;
     }
-    auto* cast = dynamic_cast<typename LuaType<T>::Pointee*>(object);
+    auto* cast = engine::ObjectCast<typename LuaType<T>::Pointee>(object);
     if (cast == nullptr) return false;
     out.emplace(LuaType<T>::FromPointer(cast));
     return true;
@@ -394,7 +397,7 @@ struct Invoker {
       if (handle == nullptr) return false;
       engine::Object* object = handle->Get();
       if (object == nullptr) LuaType<Self*>::FromHandle(args.L(), 1, handle);  // names the destroyed object
-      self = dynamic_cast<Self*>(object);
+      self = engine::ObjectCast<Self>(object);
       if (self == nullptr) return false;
       args.selfType = &typeid(Plain);
       args.self = const_cast<Plain*>(self);

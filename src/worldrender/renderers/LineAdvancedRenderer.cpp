@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/util/SetPropertyUtility.h"
 #include "widgets/AtalsExtUtil.h"
@@ -24,12 +25,38 @@ namespace {
 
 constexpr float kMinPieceLength = 0.00001f;
 
-// The subdivided points of the line being generated; generations run one at a time on the
-// main thread, so every line shares one list.
+// The subdivided points of the line being generated and the lengths of its pieces; generations
+// run one at a time on the main thread, so every line shares these lists.
 std::vector<engine::Vector3>& ScratchPoints() {
   assert(engine::IsMainThread() && "the line renderers' scratch list is main thread only");
   static std::vector<engine::Vector3> points;
   return points;
+}
+
+std::vector<float>& ScratchLengths() {
+  assert(engine::IsMainThread() && "the line renderers' scratch list is main thread only");
+  static std::vector<float> lengths;
+  return lengths;
+}
+
+// The gradient's value everywhere when all its colour keys and all its alpha keys are the same
+// finite value (a plain line): every Evaluate then returns exactly that.
+std::optional<engine::Color> UniformColor(const engine::Gradient& gradient) {
+  const auto& colours = gradient.colorKeys();
+  const auto& alphas = gradient.alphaKeys();
+  if (colours.empty() || alphas.empty()) return std::nullopt;
+  const engine::Color first = colours.front().color;
+  const float alpha = alphas.front().alpha;
+  if (!std::isfinite(first.r) || !std::isfinite(first.g) || !std::isfinite(first.b) || !std::isfinite(alpha)) {
+    return std::nullopt;
+  }
+  for (const auto& key : colours) {
+    if (!(key.color.r == first.r && key.color.g == first.g && key.color.b == first.b)) return std::nullopt;
+  }
+  for (const auto& key : alphas) {
+    if (!(key.alpha == alpha)) return std::nullopt;
+  }
+  return engine::Color(first.r, first.g, first.b, alpha);
 }
 
 engine::Vector3 NormalizedOrZero(engine::Vector3 v) {
@@ -245,15 +272,23 @@ void LineAdvancedRenderer::GenerateMesh(engine::VertexHelper& vh) {
     points.push_back(p);
   }
 
-  // World-space points are taken into the node's space.
+  // World-space points are taken into the node's space, once each.
   const bool world = m_UseWorldSpace && node() != nullptr;
-  const engine::Matrix4x4 toLocal = world ? node()->worldToLocalMatrix() : engine::Matrix4x4::identity;
-  auto transform = [&](const engine::Vector3& p) { return world ? toLocal.MultiplyPoint3x4(p) : p; };
-  const engine::Vector3 up = world ? toLocal.MultiplyVector(engine::Vector3(0, 1, 0)) : engine::Vector3(0, 1, 0);
+  engine::Vector3 up(0, 1, 0);
+  if (world) {
+    const engine::Matrix4x4 toLocal = node()->worldToLocalMatrix();
+    for (engine::Vector3& p : points) p = toLocal.MultiplyPoint3x4(p);
+    up = toLocal.MultiplyVector(up);
+  }
 
-  // The gradient runs over the same transformed lengths it is read at.
+  // The gradient runs over the same lengths the strip walks.
+  std::vector<float>& lengths = ScratchLengths();
+  lengths.resize(points.size());
   float total = 0.0f;
-  for (std::size_t j = 1; j < points.size(); ++j) total += (transform(points[j]) - transform(points[j - 1])).magnitude();
+  for (std::size_t j = 1; j < points.size(); ++j) {
+    lengths[j] = (points[j] - points[j - 1]).magnitude();
+    total += lengths[j];
+  }
 
   const float halfWidth = m_Size.x * 0.5f;
   const engine::Vector4 outer = engine::SpriteDataUtility::GetOuterUV(m_Sprite.Get());
@@ -261,7 +296,11 @@ void LineAdvancedRenderer::GenerateMesh(engine::VertexHelper& vh) {
   const float side = flipX() ? -1.0f : 1.0f;
   const float vMinus = outer.w + m_UvOffset.y;
   const float vPlus = outer.y + m_UvOffset.y;
-  auto colorAt = [&](float t) { return engine::Color32::FromColor(m_Color * m_ColorGradient.Evaluate(t)); };
+  const std::optional<engine::Color> uniform = UniformColor(m_ColorGradient);
+  const engine::Color32 plain = engine::Color32::FromColor(m_Color * uniform.value_or(engine::Color::white));
+  auto colorAt = [&](float t) {
+    return uniform ? plain : engine::Color32::FromColor(m_Color * m_ColorGradient.Evaluate(t));
+  };
   auto addPair = [&](const engine::Vector3& at, const engine::Vector3& offset, float u, engine::Color32 color) {
     vh.AddVert(at - offset, color, engine::Vector4(u + m_UvOffset.x, vMinus, 0, 0));
     vh.AddVert(at + offset, color, engine::Vector4(u + m_UvOffset.x, vPlus, 0, 0));
@@ -274,10 +313,10 @@ void LineAdvancedRenderer::GenerateMesh(engine::VertexHelper& vh) {
   engine::Vector3 previousNormal;
   const std::size_t last = points.size() - 1;
   for (std::size_t j = 1; j <= last; ++j) {
-    const engine::Vector3 a = transform(points[j - 1]);
-    const engine::Vector3 b = transform(points[j]);
+    const engine::Vector3 a = points[j - 1];
+    const engine::Vector3 b = points[j];
     const engine::Vector3 d = b - a;
-    const float len = d.magnitude();
+    const float len = lengths[j];
     engine::Vector3 normal = previousNormal;
     if (len > 0.0f) {
       normal = NormalizedOrZero(engine::Vector3::Cross(d, up));

@@ -1,5 +1,5 @@
-// The sea stand-in: the live instance, taking settings (same asset: nothing), scene water
-// configurations by key, and water settings loaded through the asset manager.
+// The ocean: the live instance, taking settings (same asset: nothing), scene water settings by
+// key, and water settings loaded through the asset manager.
 
 #include "island/ocean/Ocean.h"
 
@@ -11,6 +11,7 @@
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
 #include "engine/packages/PackageSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Scenode.h"
 #include "island/IslandServices.h"
 #include "island/ocean/OceanSceneSettings.h"
@@ -20,7 +21,9 @@
 namespace vg::island {
 namespace {
 
+using engine::Color;
 using engine::Ref;
+using engine::Shader;
 
 constexpr const char* kManifest = R"({"version": "1",
   "bundles": [{"name": "sea.bundle", "group": ""}],
@@ -29,7 +32,8 @@ constexpr const char* kManifest = R"({"version": "1",
     {"location": "test/sea/text", "bundle": "sea.bundle", "type": "TextAsset"}]})";
 
 constexpr const char* kSeaBundle = R"({"assets": {
-  "test/sea/calm": {"m_ShallowColor": "#00FF00FF", "m_WaveHeight": 0.05, "m_FoamIntensity": 0.1},
+  "test/sea/calm": {"shallowColor": "#00FF00FF", "deepColor": {"day": [0, 0, 1, 1], "night": [0, 0, 0, 1]},
+                    "basicWaves": {"count": 3, "amplitude": 0.05}, "waveRandomSeed": 7},
   "test/sea/text": {"m_Text": "not water"}}})";
 
 class OceanTest : public test::EngineTest {
@@ -42,10 +46,15 @@ class OceanTest : public test::EngineTest {
 
   Ocean* MakeOcean() { return engine::Scenode::Create("Ocean")->AddComponent<Ocean>(); }
 
-  Ref<WaterSettings> MakeSettings(float waveHeight) {
+  Ref<WaterSettings> MakeSettings(const Color& shallow) {
     Ref<WaterSettings> settings = engine::Object::Create<WaterSettings>();
-    settings->m_WaveHeight = waveHeight;
+    settings->shallowColor = shallow;
     return settings;
+  }
+
+  static Color Shallow() { return Shader::GetGlobalColor("_ShallowColor"); }
+  static int ShallowPushes() {
+    return static_cast<int>(engine::GlobalShaderState::Current().HistoryOf("_ShallowColor").size());
   }
 
   void PackageWithWater() {
@@ -56,72 +65,79 @@ class OceanTest : public test::EngineTest {
   }
 };
 
-TEST_F(OceanTest, LiveInstanceIsTheAwakeSeaUntilItIsDestroyed) {
-  EXPECT_EQ(Ocean::s_Instance, nullptr);
+TEST_F(OceanTest, InstanceIsClaimedOnEnableKeptWhileDisabledAndGoneWhenDestroyed) {
+  EXPECT_EQ(Ocean::Instance(), nullptr);
   Ocean* ocean = MakeOcean();
-  EXPECT_EQ(Ocean::s_Instance.Get(), ocean);
+  EXPECT_EQ(Ocean::Instance(), ocean);
+  ocean->SetEnabled(false);
+  EXPECT_EQ(Ocean::Instance(), ocean) << "a disabled ocean stays the instance";
+  EXPECT_FALSE(ocean->waves().isCreated()) << "disabling releases the arrays";
+  ocean->SetEnabled(true);
+  EXPECT_EQ(ocean->waves().length(), 6) << "re-enabling rebuilds them";
   engine::Object::DestroyImmediate(ocean->node());
-  EXPECT_EQ(Ocean::s_Instance, nullptr);
+  EXPECT_EQ(Ocean::Instance(), nullptr);
 }
 
-TEST_F(OceanTest, SameSettingsDoNothingOtherSettingsReinitialiseTheSea) {
+TEST_F(OceanTest, SameSettingsDoNothingOtherSettingsReinitialiseUnsetFallsBackToDefaults) {
   Ocean* ocean = MakeOcean();
-  Ref<WaterSettings> calm = MakeSettings(0.1f);
-  Ref<WaterSettings> rough = MakeSettings(2.0f);
+  const Color defaultShallow(0.0f, 0.4f, 0.5f, 1.0f);
+  EXPECT_TRUE(Shallow().ExactlyEquals(defaultShallow)) << "an ocean without settings shows the defaults";
+  Ref<WaterSettings> calm = MakeSettings(Color(0.1f, 0.2f, 0.3f, 1.0f));
+  Ref<WaterSettings> rough = MakeSettings(Color(0.9f, 0.8f, 0.7f, 1.0f));
 
   ocean->SetSettings(calm);
-  EXPECT_EQ(ocean->reinitializeCount(), 1);
-  EXPECT_EQ(ocean->surface().waveHeight, 0.1f);
+  EXPECT_TRUE(Shallow().ExactlyEquals(Color(0.1f, 0.2f, 0.3f, 1.0f)));
+  const int pushes = ShallowPushes();
 
-  calm->m_WaveHeight = 0.7f;
+  calm->shallowColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
   ocean->SetSettings(calm);
-  EXPECT_EQ(ocean->reinitializeCount(), 1) << "the same asset again re-initialises nothing";
-  EXPECT_EQ(ocean->surface().waveHeight, 0.1f);
+  EXPECT_EQ(ShallowPushes(), pushes) << "the same asset again re-initialises nothing";
 
   ocean->SetSettings(rough);
-  EXPECT_EQ(ocean->reinitializeCount(), 2);
-  EXPECT_EQ(ocean->settings(), rough);
-  EXPECT_EQ(ocean->surface().waveHeight, 2.0f);
+  EXPECT_EQ(ocean->assignedSettings(), rough);
+  EXPECT_TRUE(Shallow().ExactlyEquals(Color(0.9f, 0.8f, 0.7f, 1.0f)));
 
   ocean->SetSettings(nullptr);
-  EXPECT_EQ(ocean->settings(), nullptr);
-  EXPECT_EQ(ocean->reinitializeCount(), 2) << "without settings the sea keeps what it shows";
-  EXPECT_EQ(ocean->surface().waveHeight, 2.0f);
+  EXPECT_EQ(&ocean->settings(), Ocean::DefaultSettings().Get());
+  EXPECT_TRUE(Shallow().ExactlyEquals(defaultShallow)) << "unset settings fall back to the defaults";
 }
 
-TEST_F(OceanTest, SceneWaterConfigurationByKey) {
-  Ref<WaterSettings> calm = MakeSettings(0.1f);
-  Ref<WaterSettings> storm = MakeSettings(3.0f);
+TEST_F(OceanTest, SceneWaterSettingsByKey) {
+  Ref<WaterSettings> calm = MakeSettings(Color(0.1f, 0.1f, 0.1f, 1.0f));
+  Ref<WaterSettings> storm = MakeSettings(Color(0.2f, 0.2f, 0.2f, 1.0f));
   auto* scene = engine::Scenode::Create("SceneSettings")->AddComponent<OceanSceneSettings>();
-  scene->m_WaterConfigs = {{"calm", calm}, {"storm", storm}, {"storm", calm}};
+  scene->m_sceneWaterConfigs = {{10, calm}, {20, storm}, {20, calm}};
 
-  scene->SetWaterSettingsByKey("storm");
+  scene->SetWaterSettingsByKey(20);
   EXPECT_EQ(scene->m_WaterSettings, nullptr) << "without a sea nothing happens";
 
   Ocean* ocean = MakeOcean();
-  scene->SetWaterSettingsByKey("storm");
-  EXPECT_EQ(scene->m_WaterSettings, storm) << "the first configuration with the key";
-  EXPECT_EQ(ocean->settings(), storm);
+  scene->SetWaterSettingsByKey(20);
+  EXPECT_EQ(scene->m_WaterSettings, storm) << "the first entry with the key";
+  EXPECT_EQ(ocean->assignedSettings(), storm);
+  const int pushes = ShallowPushes();
 
-  scene->SetWaterSettingsByKey("unknown");
+  scene->SetWaterSettingsByKey(99);
   EXPECT_EQ(scene->m_WaterSettings, storm) << "an unknown key keeps the component's settings";
-  EXPECT_EQ(ocean->settings(), storm);
-  EXPECT_EQ(ocean->reinitializeCount(), 1);
+  EXPECT_EQ(ocean->assignedSettings(), storm);
+  EXPECT_EQ(ShallowPushes(), pushes) << "re-applying the settings shown already changes nothing";
 }
 
 TEST_F(OceanTest, LoadedWaterSettingsReachTheSeaAfterTheCompletionCallback) {
   PackageWithWater();
   Ocean* ocean = MakeOcean();
-  int reinitsSeenInCallback = -1;
-  auto handle = assets::AssetManager::LoadWaterSettingsAndSetupAsync(
-      "test/sea/calm", [&](const auto&) { reinitsSeenInCallback = ocean->reinitializeCount(); });
+  bool defaultsSeenInCallback = false;
+  auto handle = assets::AssetManager::LoadWaterSettingsAndSetupAsync("test/sea/calm", [&](const auto&) {
+    defaultsSeenInCallback = ocean->assignedSettings() == nullptr;
+  });
   ASSERT_NE(handle, nullptr);
   Frames(2);
-  EXPECT_EQ(reinitsSeenInCallback, 0);
-  EXPECT_EQ(ocean->reinitializeCount(), 1);
-  EXPECT_EQ(ocean->surface().shallowColor, "#00FF00FF");
-  EXPECT_EQ(ocean->surface().waveHeight, 0.05f);
-  EXPECT_EQ(ocean->settings(), handle->Result());
+  EXPECT_TRUE(defaultsSeenInCallback);
+  EXPECT_EQ(ocean->assignedSettings(), handle->Result());
+  EXPECT_TRUE(Shallow().ExactlyEquals(Color(0.0f, 1.0f, 0.0f, 1.0f)));
+  EXPECT_TRUE(Shader::GetGlobalColor("_DeepColor").ExactlyEquals(Color(0.0f, 0.0f, 1.0f, 1.0f)));
+  ocean->InitWaves(true);
+  EXPECT_EQ(ocean->waves().length(), 3) << "the loaded basic waves, regenerated";
   handle->Recycle();
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vg::island {
+
+// Registers the island's script classes (Ocean, WaterSettings) and adds the island's members to
+// LuaHelper, which the scripting layer binds (ExtendClass after it). Idempotent.
+void BindIslandTypes();
+
+}  // namespace vg::island
