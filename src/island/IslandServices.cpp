@@ -3,6 +3,8 @@
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
 #include "engine/object/TypeRegistry.h"
+#include "island/aoi/IslandAOIController.h"
+#include "island/grid/ZireIslandGridGizmos.h"
 #include "island/island_lua.h"
 #include "island/ocean/DepthGenerator.h"
 #include "island/ocean/HomeWaterCenterPosition.h"
@@ -12,6 +14,8 @@
 #include "island/ocean/WaterResources.h"
 #include "island/ocean/WaterSettings.h"
 #include "island/ocean/WaterSettingsJson.h"
+#include "island/system/IslandRenderUnit.h"
+#include "island/system/ZireIslandSystem.h"
 
 namespace vg::island {
 
@@ -102,6 +106,10 @@ void RegisterIslandServices() {
   types.Register<HomeWaterCenterPosition, engine::Behaviour>("HomeWaterCenterPosition")
       .Field("priority", &HomeWaterCenterPosition::priority)
       .Field("distanceScale", &HomeWaterCenterPosition::distanceScale);
+  RegisterIslandAOIControllerType();
+  RegisterZireIslandSystemType();
+  RegisterIslandRenderUnitType();
+  RegisterZireIslandGridGizmosType();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   BindIslandTypes();
