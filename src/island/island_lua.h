@@ -10,4 +10,7 @@ void BindIslandTypes();
 // ZireIslandGridGizmos); called by BindIslandTypes.
 void BindIslandSystemTypes();
 
+// The island camera controller (IslandInteractableController); called by BindIslandTypes.
+void BindIslandCameraTypes();
+
 }  // namespace vg::island
