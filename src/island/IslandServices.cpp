@@ -4,6 +4,7 @@
 #include "core/log/GLog.h"
 #include "engine/object/TypeRegistry.h"
 #include "island/aoi/IslandAOIController.h"
+#include "island/camera/IslandInteractableController.h"
 #include "island/grid/ZireIslandGridGizmos.h"
 #include "island/island_lua.h"
 #include "island/ocean/DepthGenerator.h"
@@ -107,6 +108,7 @@ void RegisterIslandServices() {
       .Field("priority", &HomeWaterCenterPosition::priority)
       .Field("distanceScale", &HomeWaterCenterPosition::distanceScale);
   RegisterIslandAOIControllerType();
+  RegisterIslandInteractableControllerType();
   RegisterZireIslandSystemType();
   RegisterIslandRenderUnitType();
   RegisterZireIslandGridGizmosType();

@@ -1,5 +1,7 @@
 #include "island/camera/IslandInteractableController.h"
 
+#include "engine/object/TypeRegistry.h"
+
 namespace vg::island {
 
 IslandInteractableController::IslandInteractableController()
@@ -27,6 +29,11 @@ void IslandInteractableController::TweenPosition(engine::Vector3, float, Callbac
 void IslandInteractableController::TweenPosAndCameraZoom(engine::Vector3, float, float, float, Callback callback,
                                                          float) {
   if (callback) callback();
+}
+
+void RegisterIslandInteractableControllerType() {
+  engine::TypeRegistry::Instance().Register<IslandInteractableController, engine::Behaviour>(
+      "IslandInteractableController");
 }
 
 }  // namespace vg::island

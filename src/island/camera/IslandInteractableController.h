@@ -78,4 +78,6 @@ class IslandInteractableController : public engine::Behaviour {
   engine::Event<> m_OnMoveEnd;
 };
 
+void RegisterIslandInteractableControllerType();
+
 }  // namespace vg::island
