@@ -24,6 +24,9 @@ IslandDemo.MARKER_ROW = { x = 20, y = 0.5, z = 30 }
 IslandDemo.TAP_SPOT = { x = 1600, y = 850 }
 -- Frames to wait after the world map's gestures before tapping.
 IslandDemo.TAP_DELAY = 10
+-- The tap is played only where the camera controller turns touches into map taps; elsewhere it
+-- would fall through to the boot scene's world view.
+IslandDemo.TAP_ENABLED = false
 
 local island, root, eye
 local flightX
@@ -79,7 +82,7 @@ end
 
 local function Tap()
   if tap.phase == "waiting" then
-    if DemoInput == nil or not WorldMapGesturesDone() then return end
+    if not IslandDemo.TAP_ENABLED or DemoInput == nil or not WorldMapGesturesDone() then return end
     tap.phase, tap.wait = "placing", IslandDemo.TAP_DELAY
   elseif tap.phase == "placing" then
     tap.wait = tap.wait - 1
