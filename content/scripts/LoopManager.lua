@@ -21,6 +21,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if CamerasDemo then CamerasDemo.Update() end
   if WorldSpritesDemo then WorldSpritesDemo.Update() end
   if WorldMapDemo then WorldMapDemo.Update() end
+  if IslandDemo then IslandDemo.Update() end
 end
 
 return LoopManager
