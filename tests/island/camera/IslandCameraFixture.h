@@ -18,6 +18,7 @@
 #include "scripting/lua/LuaManager.h"
 #include "scripting/lua/LuaSystem.h"
 #include "scripting/preload/PreloadConfigs.h"
+#include "support/LuaEval.h"
 #include "ui/input/InputModuleFallback.h"
 #include "ui/input/StandaloneFallbackInputModule.h"
 
@@ -74,14 +75,7 @@ class IslandCameraFixture : public IslandFixture {
 
   std::string Received() { return EvalText("table.concat(received, ';')"); }
   void ClearReceived() { system->luaEnv()->DoString("received = {}", "clear"); }
-  std::string EvalText(const std::string& expression) {
-    std::vector<scripting::LuaRef> results = system->luaEnv()->DoString("return tostring(" + expression + ")", "eval");
-    lua_State* L = system->luaEnv()->L();
-    results[0].Push(L);
-    std::string text = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return text;
-  }
+  std::string EvalText(const std::string& expression) { return vg::test::EvalText(*system->luaEnv(), expression); }
 
   // The ground point the virtual camera looks at.
   engine::Vector3 Focus() const {
