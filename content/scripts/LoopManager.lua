@@ -23,6 +23,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if HomeDemo then HomeDemo.Update() end
   if HomeOceanDemo then HomeOceanDemo.Update() end
   if WorldMapDemo then WorldMapDemo.Update() end
+  if IslandDemo then IslandDemo.Update() end
 end
 
 return LoopManager

@@ -6,6 +6,9 @@
 #include "engine/object/TypeRegistry.h"
 #include "island/buoyancy_lua.h"
 #include "island/island_fog_lua.h"
+#include "island/aoi/IslandAOIController.h"
+#include "island/camera/IslandInteractableController.h"
+#include "island/grid/ZireIslandGridGizmos.h"
 #include "island/island_lua.h"
 #include "island/ocean/BuoyantObject.h"
 #include "island/ocean/DepthGenerator.h"
@@ -19,6 +22,8 @@
 #include "island/ocean/WaterResources.h"
 #include "island/ocean/WaterSettings.h"
 #include "island/ocean/WaterSettingsJson.h"
+#include "island/system/IslandRenderUnit.h"
+#include "island/system/ZireIslandSystem.h"
 
 namespace vg::island {
 
@@ -121,6 +126,11 @@ void RegisterIslandServices() {
       .Field("obstacleCount", &NavMeshGridManager::obstacleCount)
       .Field("obstaclePrefab", &NavMeshGridManager::obstaclePrefab);
   BindNavMeshTypes();
+  RegisterIslandAOIControllerType();
+  RegisterIslandInteractableControllerType();
+  RegisterZireIslandSystemType();
+  RegisterIslandRenderUnitType();
+  RegisterZireIslandGridGizmosType();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   RegisterIslandFogTypes(types);

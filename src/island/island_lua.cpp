@@ -67,6 +67,8 @@ void BindIslandTypes() {
       .Method<&Ocean::SwitchToShapan>("SwitchToShapan")
       .Method<&Ocean::SwitchToHome>("SwitchToHome");
   ExtendClass<scripting::LuaHelper>().Static<&ChangeOceanSceneSettingsByKey>("ChangeOceanSceneSettingsByKey");
+  BindIslandCameraTypes();
+  BindIslandSystemTypes();
 }
 
 }  // namespace vg::island

@@ -6,4 +6,11 @@ namespace vg::island {
 // LuaHelper, which the scripting layer binds (ExtendClass after it). Idempotent.
 void BindIslandTypes();
 
+// The island system, its events and the island grid data (ZireIslandSystem,
+// ZireIslandGridGizmos); called by BindIslandTypes.
+void BindIslandSystemTypes();
+
+// The island camera controller (IslandInteractableController); called by BindIslandTypes.
+void BindIslandCameraTypes();
+
 }  // namespace vg::island

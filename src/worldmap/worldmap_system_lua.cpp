@@ -22,6 +22,7 @@
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaCall.h"
 #include "scripting/binding/LuaEventBinding.h"
+#include "scripting/binding/LuaEventObject.h"
 #include "scripting/binding/SharedHandle.h"
 #include "worldmap/WorldMapServices.h"
 #include "worldmap/core/AOIController.h"
@@ -44,59 +45,10 @@ using scripting::LuaState;
 
 // ---- event objects ----
 
-template <class E, class... Args>
-struct EventFunctions {
-  using Fn = LuaFunction<void(typename scripting::OwnedArg<Args>::Type...)>;
-  static inline const char kTag = 0;
-
-  static E& Live(const std::shared_ptr<E>& event) {
-    if (!event) throw LuaArgumentError("self is nil (use ':' to call a method)");
-    return *event;
-  }
-  static engine::DelegateKey Key(lua_State* L, const std::shared_ptr<E>& event) {
-    engine::DelegateKey key = scripting::LuaHandlerKey(L, 2, &kTag);
-    key.words[2] ^= reinterpret_cast<std::uintptr_t>(event.get()) * 0x9E3779B97F4A7C15ull;
-    return key;
-  }
-  static void AddListener(const std::shared_ptr<E>& event, lua_State* L, Fn listener) {
-    E& target = Live(event);
-    if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
-    const engine::DelegateKey key = Key(L, event);
-    auto handler = scripting::MakeLuaHandler<Args...>(std::move(listener), key);
-    target.Add(handler);
-    if (LuaState* state = LuaState::From(L)) {
-      state->TrackSubscription(key, [weak = std::weak_ptr<E>(event), handler] {
-        if (std::shared_ptr<E> alive = weak.lock()) alive->Remove(handler);
-      });
-    }
-  }
-  static void RemoveListener(const std::shared_ptr<E>& event, lua_State* L, Fn listener) {
-    E& target = Live(event);
-    if (!listener) throw LuaArgumentError("bad argument #2 (function expected)");
-    const engine::DelegateKey key = Key(L, event);
-    target.Remove(engine::Delegate<void(Args...)>::WithKey([](Args...) {}, key));
-    if (LuaState* state = LuaState::From(L)) state->UntrackSubscription(key);
-  }
-  static void RemoveAllListeners(const std::shared_ptr<E>& event) { Live(event).Clear(); }
-  static void Invoke(const std::shared_ptr<E>& event, Args... args) { Live(event).InvokeGuarded("MapSystem event", args...); }
-  static int ListenerCount(const std::shared_ptr<E>& event) { return static_cast<int>(Live(event).Count()); }
-  static std::shared_ptr<E> Make() { return std::make_shared<E>(); }
-
-  static void Bind(const char* name) {
-    scripting::BindSharedHandle<E>(name)
-        .template Constructor<&Make>()
-        .template Method<&AddListener>("AddListener")
-        .template Method<&RemoveListener>("RemoveListener")
-        .template Method<&RemoveAllListeners>("RemoveAllListeners")
-        .template Method<&Invoke>("Invoke")
-        .template Property<&ListenerCount>("ListenerCount");
-  }
-};
-
-using ViewportFns = EventFunctions<MapViewportEvent, int, int>;
-using ClickFns = EventFunctions<MapClickEvent, Vector3, std::int64_t>;
-using CameraMoveFns = EventFunctions<MapCameraMoveEvent, bool>;
-using PlainFns = EventFunctions<MapPlainEvent>;
+using ViewportFns = scripting::LuaEventObject<MapViewportEvent, int, int>;
+using ClickFns = scripting::LuaEventObject<MapClickEvent, Vector3, std::int64_t>;
+using CameraMoveFns = scripting::LuaEventObject<MapCameraMoveEvent, bool>;
+using PlainFns = scripting::LuaEventObject<MapPlainEvent>;
 
 // ---- the map events ----
 

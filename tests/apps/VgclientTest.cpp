@@ -178,9 +178,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
   // the helpers' demo two answers, the home demo its way-node graph, one route across it, the road
   // its workshop lacks, a grid A* path, one navigation-mesh path, its ocean's waves and its floating
-  // buildings' heights, and the world map's demo its areas, the region map's loaded message and a
-  // region: room for all twenty-three.
-  EXPECT_LE(lines.size(), 63u) << result.out;
+  // buildings' heights, the world map's demo its areas, the region map's loaded message and a
+  // region, and the island's demo its first chunks and the chunks entering and leaving on its
+  // flight into the second area (thirteen): room for all thirty-six.
+  EXPECT_LE(lines.size(), 76u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -318,6 +319,20 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
     EXPECT_NE(next, std::string::npos) << line << " after the last one" << result.out;
     at = next;
   }
+
+  // The island's demo: the centre grid at (59, 0, 59), then its flight from area 1 into area 2,
+  // each update's enters before its exits.
+  at = result.out.find("[IslandDemo] chunk enter 1 28\n");
+  for (const char* line : {"[IslandDemo] chunk enter 1 35\n", "[IslandDemo] active chunks: 128,129,134,135\n",
+                           "[IslandDemo] chunk exit 1 28\n", "[IslandDemo] chunk exit 1 35\n",
+                           "[IslandDemo] chunk enter 2 24\n", "[IslandDemo] chunk enter 2 31\n"}) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+    const std::size_t next = result.out.find(line, at);
+    EXPECT_NE(next, std::string::npos) << line << " after the last one" << result.out;
+    at = next;
+  }
+  EXPECT_EQ(CountOf(result.out, "[IslandDemo] chunk enter"), 8) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[IslandDemo] chunk exit"), 4) << result.out;
 
   const Result missing = Run({"--data", Data(), "--frames", "1", "--input", folder.Join("none.txt")});
   EXPECT_EQ(missing.status, 2);

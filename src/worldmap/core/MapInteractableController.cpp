@@ -16,6 +16,7 @@
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Scenode.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/GestureSupport.h"
 #include "scripting/lua/LuaManager.h"
 
 namespace vg::worldmap {
@@ -378,22 +379,17 @@ void MapInteractableController::EndDrag() {
 
 void MapInteractableController::OnInitializePotentialPinch(engine::TouchEventData& /*eventData*/) {}
 
-float MapInteractableController::PinchDistanceOf(const engine::PinchEventData& eventData) {
-  if (eventData.pinchStart == nullptr || eventData.pinchEnd == nullptr) return 0.0f;
-  return (eventData.pinchStart->position - eventData.pinchEnd->position).magnitude();
-}
-
 void MapInteractableController::OnBeginPinch(engine::PinchEventData& eventData) {
   if (!InitCompleted) return;
   Pinching = true;
-  m_PinchDistance = PinchDistanceOf(eventData);
+  m_PinchDistance = engine::PinchFingerDistance(eventData);
   _beginPinchPos = eventData.position();
   LuaManager::DispatchMessage(MAP_BEGIN_ZOOM);
 }
 
 void MapInteractableController::OnPinch(engine::PinchEventData& eventData) {
   if (!Pinching) return;
-  const float distance = PinchDistanceOf(eventData);
+  const float distance = engine::PinchFingerDistance(eventData);
   const float delta = m_PinchDistance - distance;
   m_PinchDistance = distance;
   PinchZoom(delta, m_PinchSensityvity, _beginPinchPos);
@@ -451,17 +447,10 @@ void MapInteractableController::LongPress(const char* message) {
   LuaManager::DispatchMessage(message, point);
 }
 
-bool MapInteractableController::PrimaryHeld() {
-  if (engine::Input::GetMouseButton(0)) return true;
-  if (engine::Input::touchCount() == 0) return false;
-  const engine::TouchPhase phase = engine::Input::GetTouch(0).phase;
-  return phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled;
-}
-
 void MapInteractableController::LateUpdate() {
   if (!InitCompleted || Cvc() == nullptr) return;
   const float dt = engine::Time::deltaTime();
-  if ((Dragging || Pinching) && !PrimaryHeld()) {
+  if ((Dragging || Pinching) && !engine::PrimaryPointerHeld()) {
     if (Dragging) EndDrag();
     if (Pinching) EndPinch();
     _isPressing = false;

@@ -193,8 +193,6 @@ class MapInteractableController final : public engine::Behaviour,
   void EndPinch();
   bool WithinPinchDelay() const;
   void LongPress(const char* message);
-  static float PinchDistanceOf(const engine::PinchEventData& eventData);
-  static bool PrimaryHeld();
 
   engine::Plane m_MapPlane;
   bool _isPressing = false;
