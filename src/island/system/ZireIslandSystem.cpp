@@ -10,6 +10,7 @@
 #include "engine/loop/Runtime.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "island/fog/FogMaskBuilder.h"
 
 namespace vg::island {
 
@@ -110,6 +111,8 @@ void ZireIslandSystem::OnDestroy() {
   _activeUnits.clear();
   _hits.clear();
   receiverUidSet.clear();
+  // The fog mask's working buffers belong to the island scene.
+  FogMaskBuilder::ClearContext();
   if (IslandSystemRuntimeState* state = FindState(); state != nullptr && state->instance.Get() == this) {
     state->instance = nullptr;
   }
