@@ -1,6 +1,11 @@
 #include "home/HomeServices.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "engine/math/MathJson.h"
+#include "home/buoyancy/BuildingNodeCollector.h"
+#include "home/buoyancy/BuildingRoofLinkedHider.h"
+#include "home/buoyancy/HomeBuoyancyConfig.h"
+#include "home/buoyancy/HomeBuoyancyManager.h"
 #include "home/waynodes/WayNodeGraphData.h"
 #include "home/waynodes/WayNodePathManager.h"
 #include "home/waynodes/WayNodeTypeData.h"
@@ -19,10 +24,25 @@ void RegisterWayNodeTypes() {
   types.Register<WayNodePathManager, engine::Behaviour>("WayNodePathManager");
 }
 
+void RegisterBuoyancyTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<HomeBuoyancyConfig, engine::DataObject>("HomeBuoyancyConfig")
+      .Field("worldMin", &HomeBuoyancyConfig::worldMin)
+      .Field("worldMax", &HomeBuoyancyConfig::worldMax)
+      .Field("areas", &HomeBuoyancyConfig::areas)
+      .Field("quadrants", &HomeBuoyancyConfig::quadrants);
+  types.Register<HomeBuoyancyManager, engine::Behaviour>("HomeBuoyancyManager");
+  types.Register<BuildingNodeCollector, engine::Behaviour>("BuildingNodeCollector")
+      .Field("buildingCount", &BuildingNodeCollector::buildingCount);
+  types.Register<BuildingRoofLinkedHider, engine::Behaviour>("BuildingRoofLinkedHider")
+      .Field("m_InteriorRenderers", &BuildingRoofLinkedHider::m_InteriorRenderers);
+}
+
 }  // namespace
 
 void RegisterHomeServices() {
   RegisterWayNodeTypes();
+  RegisterBuoyancyTypes();
   BindHomeTypes();
 }
 
