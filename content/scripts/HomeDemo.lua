@@ -1,6 +1,8 @@
 -- Demo of the home base's scene services. Each section is one local function; HomeDemo.Start
 -- runs them in order. The way-node section loads the graph (asynchronously, through the pooled
--- asset loads) and, once it is ready, reports its size and one route across the base.
+-- asset loads) and, once it is ready, reports its size and one route across the base. The
+-- navigation section bakes the scene's navigation mesh (land with a wall, water, an island
+-- across a gap) and reports one path across it.
 local HomeDemo = {}
 
 -- The two ends of the demo route: a node of the first building to a node of the third.
@@ -28,8 +30,35 @@ local function ShowWayNodes()
   end)
 end
 
+-- The navigation mesh's data and the two ends of its demo path (from the land into the water).
+local NAV_MESH = "firstpkg/sceneres/home/so/homenavmesh.json"
+local PATH_FROM, PATH_TO = {x = 2, y = 0, z = 8}, {x = 28, y = 0, z = 8}
+
+-- Navigation mesh: bake the scene's mesh, then one path around the wall into the water.
+local function ShowNavigationPath()
+  AssetManager.LoadTextAssetAsync(NAV_MESH, function(handle)
+    local text = handle.Result
+    local mesh = text and NavMeshData.FromText("HomeNavMesh", text.text)
+    handle:Recycle()
+    if mesh == nil or not NavMesh.AddNavMeshData(mesh) then
+      GLog.Warning("[HomeDemo] the navigation mesh did not bake")
+      return
+    end
+    local corners = NavMeshPathfinder.Instance:FindPath(PATH_FROM, PATH_TO)
+    if corners == nil then
+      GLog.Warning("[HomeDemo] no navigation path")
+      return
+    end
+    local last = corners[#corners]
+    local complete = math.abs(last.x - PATH_TO.x) < 0.01 and math.abs(last.z - PATH_TO.z) < 0.01
+    GLog.Info(string.format("[HomeDemo] navigation path: %d corners (%s)", #corners,
+      complete and "complete" or "partial"))
+  end)
+end
+
 function HomeDemo.Start()
   ShowWayNodes()
+  ShowNavigationPath()
 end
 
 return HomeDemo

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camerarig/CameraRigTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/packages/PackageAssets.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
   RegisterCameraRigTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
+  RegisterNavigationTypes();
 }
 
 }  // namespace vg::engine

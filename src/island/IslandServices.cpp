@@ -10,6 +10,8 @@
 #include "island/ocean/DepthGenerator.h"
 #include "island/ocean/FollowBuoyantObject.h"
 #include "island/ocean/HomeWaterCenterPosition.h"
+#include "island/navmesh/NavMeshAgentFollower.h"
+#include "island/navmesh/NavMeshGridManager.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
 #include "island/ocean/WaterBuildingWave.h"
@@ -18,6 +20,8 @@
 #include "island/ocean/WaterSettingsJson.h"
 
 namespace vg::island {
+
+void BindNavMeshTypes();
 
 namespace {
 
@@ -109,6 +113,13 @@ void RegisterIslandServices() {
   types.Register<BuoyantObject, engine::Behaviour>("BuoyantObject")
       .Field("m_CenterOfMass", &BuoyantObject::m_CenterOfMass);
   types.Register<FollowBuoyantObject, engine::Behaviour>("FollowBuoyantObject");
+  types.Register<NavMeshAgentFollower, engine::Behaviour>("NavMeshAgentFollower")
+      .Field("speed", &NavMeshAgentFollower::speed);
+  types.Register<NavMeshGridManager, engine::Behaviour>("NavMeshGridManager")
+      .Field("cellSize", &NavMeshGridManager::cellSize)
+      .Field("obstacleCount", &NavMeshGridManager::obstacleCount)
+      .Field("obstaclePrefab", &NavMeshGridManager::obstaclePrefab);
+  BindNavMeshTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   BindIslandTypes();

@@ -177,8 +177,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
   // the helpers' demo two answers, and the home demo its way-node graph, one route across it, its
-  // ocean's waves and its floating buildings' heights: room for all seventeen.
-  EXPECT_LE(lines.size(), 57u) << result.out;
+  // ocean's waves, its floating buildings' heights and one navigation-mesh path: room for all
+  // eighteen.
+  EXPECT_LE(lines.size(), 58u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -195,6 +196,8 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
                                 "301 304 305\n"),
             1)
       << result.out;
+  // The home scene's navigation mesh bakes, and a path runs around its wall into the water.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] navigation path: 4 corners (complete)\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] arrived within 0.1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeCameraDemo] zoom 50\n"), 1) << result.out;

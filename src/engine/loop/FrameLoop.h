@@ -9,7 +9,7 @@
 //   GUI             immediate-mode GUI events
 //   EndOfFrame      end-of-frame routine waits
 // Engine services put theirs between those when their runtime extension is made (Input before
-// FixedUpdate, Animation after Routines, Directors and Tweens before LateUpdate, LateTweens and
+// FixedUpdate, Navigation after Update, Animation after Routines, Directors and Tweens before LateUpdate, LateTweens and
 // CameraRig after it, Canvases before GUI, Render after GUI). Phases appended later run after all of them, in the order they were appended.
 // After the last phase the runtime carries out the frame's deferred destructions.
 
