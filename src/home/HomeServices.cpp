@@ -5,7 +5,9 @@
 #include "home/buoyancy/BuildingNodeCollector.h"
 #include "home/buoyancy/BuildingRoofLinkedHider.h"
 #include "home/buoyancy/HomeBuoyancyConfig.h"
+#include "home/buoyancy/HomeBuoyancyFootprint.h"
 #include "home/buoyancy/HomeBuoyancyManager.h"
+#include "home/buoyancy/HomeBuoyancyNavMeshManager.h"
 #include "home/waynodes/WayNodeGraphData.h"
 #include "home/waynodes/WayNodePathManager.h"
 #include "home/waynodes/WayNodeTypeData.h"
@@ -32,6 +34,13 @@ void RegisterBuoyancyTypes() {
       .Field("areas", &HomeBuoyancyConfig::areas)
       .Field("quadrants", &HomeBuoyancyConfig::quadrants);
   types.Register<HomeBuoyancyManager, engine::Behaviour>("HomeBuoyancyManager");
+  types.Register<HomeBuoyancyNavMeshManager, engine::Behaviour>("HomeBuoyancyNavMeshManager");
+  types.Register<HomeBuoyancyFootprint, engine::Behaviour>("HomeBuoyancyFootprint")
+      .Field("m_LocalTriangles", &HomeBuoyancyFootprint::m_LocalTriangles)
+      .Field("m_LocalAabbMin", &HomeBuoyancyFootprint::m_LocalAabbMin)
+      .Field("m_LocalAabbMax", &HomeBuoyancyFootprint::m_LocalAabbMax)
+      .Field("m_ShowGizmos", &HomeBuoyancyFootprint::m_ShowGizmos)
+      .Field("m_BuoyantObject", &HomeBuoyancyFootprint::m_BuoyantObject);
   types.Register<BuildingNodeCollector, engine::Behaviour>("BuildingNodeCollector")
       .Field("buildingCount", &BuildingNodeCollector::buildingCount);
   types.Register<BuildingRoofLinkedHider, engine::Behaviour>("BuildingRoofLinkedHider")

@@ -7,7 +7,9 @@
 
 #include "home/buoyancy/BuildingNodeCollector.h"
 #include "home/buoyancy/BuildingRoofLinkedHider.h"
+#include "home/buoyancy/HomeBuoyancyFootprint.h"
 #include "home/buoyancy/HomeBuoyancyManager.h"
+#include "home/buoyancy/HomeBuoyancyNavMeshManager.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/LuaCall.h"
 #include "scripting/binding/LuaFunction.h"
@@ -77,6 +79,50 @@ void SetPriorityOverrides(Manager* self, Opt<scripting::LuaTable> overrides) {
   self->SetPriorityOverrides(std::move(map));
 }
 
+using NavManager = HomeBuoyancyNavMeshManager;
+using WaterFunction = LuaFunction<void(bool)>;
+
+NavManager* NavInstance() { return NavManager::Instance(); }
+bool NavHasInstance() { return NavManager::HasInstance(); }
+
+NavManager::WaterCallback WaterCallback(std::optional<WaterFunction> fn) {
+  if (!fn || !*fn) return {};
+  return [fn = std::move(*fn)](bool inWater) { fn(inWater); };
+}
+
+void RegisterWaterNpc(NavManager* self, engine::Scenode* npc, Opt<WaterFunction> onWaterStateChanged) {
+  self->RegisterNpc(npc, WaterCallback(std::move(onWaterStateChanged.value)));
+}
+
+void RegisterWaterNpcs(NavManager* self, Opt<std::vector<engine::Scenode*>> npcs, Opt<scripting::LuaTable> callbacks) {
+  if (!npcs.value) return;
+  std::optional<std::vector<NavManager::WaterCallback>> list;
+  if (callbacks.value && *callbacks.value) {
+    list.emplace();
+    callbacks.value->ForEach([&](lua_State* L, int key, int value) {
+      if (!lua_isinteger(L, key)) return true;
+      const lua_Integer index = lua_tointeger(L, key);
+      if (index < 1 || index > static_cast<lua_Integer>(npcs.value->size())) return true;
+      if (list->size() < static_cast<std::size_t>(index)) list->resize(static_cast<std::size_t>(index));
+      if (lua_isfunction(L, value)) {
+        (*list)[static_cast<std::size_t>(index - 1)] = WaterCallback(WaterFunction(scripting::LuaRef(L, value)));
+      }
+      return true;
+    });
+  }
+  self->RegisterNpcs(&*npcs.value, list ? &*list : nullptr);
+}
+
+std::optional<engine::Ref<HomeBuoyancyFootprint>> QueryFootprint(NavManager* self, engine::Vector2 xz) {
+  HomeBuoyancyFootprint* found = self->QueryFootprint(xz);
+  if (found == nullptr) return std::nullopt;
+  return engine::Ref<HomeBuoyancyFootprint>(found);
+}
+
+std::int32_t RegisterFootprint(NavManager* self, HomeBuoyancyFootprint* footprint) {
+  return self->RegisterFootprint(footprint);
+}
+
 using Collector = BuildingNodeCollector;
 
 }  // namespace
@@ -94,6 +140,24 @@ void BindBuoyancyTypes() {
       .Method<&SetPriorityOverrides>("SetPriorityOverrides")
       .Method<&Manager::Clear>("Clear")
       .Method<&Manager::Reload>("Reload");
+
+  BindClass<HomeBuoyancyFootprint, engine::Behaviour>("HomeBuoyancyFootprint");
+  BindClass<NavManager, engine::Behaviour>("HomeBuoyancyNavMeshManager")
+      .StaticProperty<&NavInstance>("Instance")
+      .StaticProperty<&NavHasInstance>("HasInstance")
+      .Method<&NavManager::SetHeightOffset>("SetHeightOffset")
+      .Method<&NavManager::ConfigureGrid>("ConfigureGrid")
+      .Method<&RegisterFootprint>("RegisterFootprint")
+      .Method<&NavManager::UnregisterFootprint>("UnregisterFootprint")
+      .Method<&QueryFootprint>("QueryFootprint")
+      .Method<&NavManager::SetPollFrameStep>("SetPollFrameStep")
+      .Method<&NavManager::SetBuoyancyEnabled>("SetBuoyancyEnabled")
+      .Method<&RegisterWaterNpc>("RegisterNpc")
+      .Method<&RegisterWaterNpcs>("RegisterNpcs")
+      .Method<&NavManager::UnregisterNpc>("UnregisterNpc")
+      .Method<&NavManager::SetSpecificFollowHeightOffset>("SetSpecificFollowHeightOffset")
+      .Method<&NavManager::Clear>("Clear")
+      .Method<&NavManager::Reload>("Reload");
 
   BindClass<Collector, engine::Behaviour>("BuildingNodeCollector")
       .Method<&Collector::CollectNodes>("CollectNodes")
