@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 # `make run`: frames in real time at the build's 30 per second (the road takes about 4 s); set DT
 # (e.g. DT=0.0333) for fixed simulated steps without sleeping.
-FRAMES ?= 330
+FRAMES ?= 390
 DT ?=
 # The demo's persistent data, kept between runs of `make run` (a second run finds the patch
 # installed); `make clean` removes it with the rest of build/.

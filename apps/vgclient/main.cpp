@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DemoInputFeed.h"
 #include "DemoSdk.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/log/GLog.h"
@@ -412,6 +413,7 @@ int main(int argc, char** argv) {
 
   startup::RegisterClientServices();
   worldmap::RegisterWorldMapServices();
+  app::BindDemoInputFeed();  // demo only: scripts may play touches
   home::RegisterHomeServices();
   if (options.gameApi) {
     core::BuiltinConfig::OverrideUpdateUrls(*options.gameApi);

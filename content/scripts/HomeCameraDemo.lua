@@ -4,6 +4,15 @@
 -- callbacks of the controller; each says its result on the console.
 local HomeCameraDemo = {}
 
+-- True while the demo drives the main camera; `onFinished` (when set) is called once it lets go.
+HomeCameraDemo.busy = false
+HomeCameraDemo.onFinished = nil
+
+local function Finish()
+  HomeCameraDemo.busy = false
+  if HomeCameraDemo.onFinished then HomeCameraDemo.onFinished() end
+end
+
 HomeCameraDemo.TARGET = { x = 30, y = 0, z = 40 }
 
 local function DistanceTo(at, target)
@@ -25,6 +34,7 @@ function HomeCameraDemo.Start()
     return
   end
   local target = HomeCameraDemo.TARGET
+  HomeCameraDemo.busy = true
   home:MoveTo(target, true, function()
     local distance = DistanceTo(home:GetCameraPostion(), target)
     if distance <= 0.1 then
@@ -34,6 +44,7 @@ function HomeCameraDemo.Start()
     end
     home:ZoomTo(50, false, function()
       GLog.Info(string.format("[HomeCameraDemo] zoom %d", math.floor(home:GetZoom() + 0.5)))
+      Finish()
     end)
   end)
 end

@@ -1,8 +1,12 @@
 -- Demo of the home base's scene services. Each section is one local function; HomeDemo.Start
 -- runs them in order. The way-node section loads the graph (asynchronously, through the pooled
--- asset loads) and, once it is ready, reports its size and one route across the base. The
+-- asset loads) and, once it is ready, reports its size and one route across the base. The grid
+-- section builds the demo's city grid (HomeGridLayout), says how many cells of road would
+-- connect the workshop and asks the grid A* for a unit's path, polled by HomeDemo.Update. The
 -- navigation section bakes the scene's navigation mesh (land with a wall, water, an island
 -- across a gap) and reports one path across it.
+local HomeGridLayout = require 'HomeGridLayout'
+
 local HomeDemo = {}
 
 -- The two ends of the demo route: a node of the first building to a node of the third.
@@ -29,6 +33,29 @@ local function ShowWayNodes()
     GLog.Info(string.format("[HomeDemo] route %d -> %d: %s", ROUTE_FROM, ROUTE_TO, JoinIds(route)))
   end)
 end
+
+-- The id of the grid A* request still waited for, or nil.
+local pendingPath = nil
+
+-- City grid: the road the workshop lacks, then a unit's path searched on a worker.
+local function ShowGrid()
+  local spots = HomeGridLayout.Build()
+  local w = spots.workshop
+  local roads = spots.grid:GetRoadGrids(w.x, w.y, w.width, w.length)
+  GLog.Info(string.format("[HomeDemo] road to connect the workshop: %d cells", roads and #roads or 0))
+  pendingPath = AStarPathFinding.Instance:GoToTargetPosAsync(spots.target.x, spots.target.y, spots.unit.x, spots.unit.y)
+end
+
+local function PollGridPath()
+  if pendingPath == nil then return end
+  local path, valid = AStarPathFinding.GetResult(pendingPath)
+  if not valid then
+    GLog.Warning("[HomeDemo] the grid A* request was lost")
+    pendingPath = nil
+  elseif path ~= nil then
+    GLog.Info(string.format("[HomeDemo] grid A* path: %d cells", #path))
+    pendingPath = nil
+  end
 
 -- The navigation mesh's data and the two ends of its demo path (from the land into the water).
 local NAV_MESH = "firstpkg/sceneres/home/so/homenavmesh.json"
@@ -59,6 +86,11 @@ end
 function HomeDemo.Start()
   ShowWayNodes()
   ShowNavigationPath()
+  ShowGrid()
+end
+
+function HomeDemo.Update()
+  PollGridPath()
 end
 
 return HomeDemo

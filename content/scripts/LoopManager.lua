@@ -20,7 +20,9 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if WorldRenderDemo then WorldRenderDemo.Update() end
   if CamerasDemo then CamerasDemo.Update() end
   if WorldSpritesDemo then WorldSpritesDemo.Update() end
+  if HomeDemo then HomeDemo.Update() end
   if HomeOceanDemo then HomeOceanDemo.Update() end
+  if WorldMapDemo then WorldMapDemo.Update() end
 end
 
 return LoopManager

@@ -12,7 +12,7 @@ GLog.InfoFormat("[main] loaded (ENABLE_APPSFLYER={0}, ENABLE_PROBOSDK={1}, ENABL
 for _, name in ipairs({ 'AssetDemo', 'ProtoDemo', 'SettingsDemo', 'PerformanceDemo', 'LoginDemo', 'UiDemo',
                         'LoginScreenDemo', 'PatchDemo', 'NetDemo', 'InputDemo', 'ListDemo', 'HomeCameraDemo', 'WorldRenderDemo',
                         'CamerasDemo', 'WorldSpritesDemo',
-                        'HelperDemo', 'HomeDemo', 'HomeOceanDemo' }) do
+                        'HelperDemo', 'HomeDemo', 'HomeOceanDemo', 'WorldMapDemo' }) do
   _G[name] = require(name)
   _G[name].Start()
 end

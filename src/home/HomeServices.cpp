@@ -8,6 +8,7 @@
 #include "home/buoyancy/HomeBuoyancyFootprint.h"
 #include "home/buoyancy/HomeBuoyancyManager.h"
 #include "home/buoyancy/HomeBuoyancyNavMeshManager.h"
+#include "home/grid/DebugGrid.h"
 #include "home/waynodes/WayNodeGraphData.h"
 #include "home/waynodes/WayNodePathManager.h"
 #include "home/waynodes/WayNodeTypeData.h"
@@ -52,6 +53,7 @@ void RegisterBuoyancyTypes() {
 void RegisterHomeServices() {
   RegisterWayNodeTypes();
   RegisterBuoyancyTypes();
+  grid::RegisterGridOverlayTypes();
   BindHomeTypes();
 }
 

@@ -7,5 +7,7 @@ namespace vg::home {
 void RegisterHomeServices();
 // The script bindings alone (part of RegisterHomeServices).
 void BindHomeTypes();
+// The city grid's, the grid A*'s and the overlays' bindings (part of BindHomeTypes).
+void BindGridTypes();
 
 }  // namespace vg::home

@@ -10,6 +10,7 @@ void BindBuoyancyTypes();
 void BindHomeTypes() {
   BindWayNodeTypes();
   BindBuoyancyTypes();
+  BindGridTypes();
 }
 
 }  // namespace vg::home

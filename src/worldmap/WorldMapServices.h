@@ -7,5 +7,12 @@ namespace vg::worldmap {
 void RegisterWorldMapServices();
 // The script bindings alone (part of RegisterWorldMapServices).
 void BindWorldMapTypes();
+// The bindings of the map identifiers, the region map, the frame-rate watch and the scene
+// settings types (part of BindWorldMapTypes).
+void BindMapHelperTypes();
+// The map camera's gesture component and the route-line registry (part of BindWorldMapTypes).
+void BindMapGestureTypes();
+// The bindings of the map system, its events, the areas of interest and the pickable markers.
+void BindMapSystemTypes();
 
 }  // namespace vg::worldmap

@@ -4,6 +4,10 @@
 
 namespace vg::worldmap {
 
-void BindWorldMapTypes() {}
+void BindWorldMapTypes() {
+  BindMapHelperTypes();
+  BindMapSystemTypes();
+  BindMapGestureTypes();  // extends the map system
+}
 
 }  // namespace vg::worldmap

@@ -176,10 +176,11 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // demo say their two results each on the console ("[ListDemo] ...", "[HomeCameraDemo] ...",
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
-  // the helpers' demo two answers, and the home demo its way-node graph, one route across it, its
-  // ocean's waves, its floating buildings' heights and one navigation-mesh path: room for all
-  // eighteen.
-  EXPECT_LE(lines.size(), 58u) << result.out;
+  // the helpers' demo two answers, the home demo its way-node graph, one route across it, the road
+  // its workshop lacks, a grid A* path, one navigation-mesh path, its ocean's waves and its floating
+  // buildings' heights, and the world map's demo its areas, the region map's loaded message and a
+  // region: room for all twenty-three.
+  EXPECT_LE(lines.size(), 63u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -196,6 +197,10 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
                                 "301 304 305\n"),
             1)
       << result.out;
+  // The demo's city grid: the cells to pave from the workshop to the connected roads, and the
+  // path a grid A* search on a worker finds for a unit.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] road to connect the workshop: 10 cells\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] grid A* path: 58 cells\n"), 1) << result.out;
   // The home scene's navigation mesh bakes, and a path runs around its wall into the water.
   EXPECT_EQ(CountOf(result.out, "[HomeDemo] navigation path: 4 corners (complete)\n"), 1) << result.out;
   // The home camera glides to its target, then jumps its zoom.
@@ -219,6 +224,27 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_NE(log.find("[SimpleLoadProcedure] language en, login music on, text settings loaded"), std::string::npos);
   EXPECT_EQ(CountOf(result.out, "[GameLoginPanel] Instance finished!"), 1);
   EXPECT_NE(log.find("[LoginScreenDemo] bar at 0.70: step done"), std::string::npos);
+}
+
+// The world map's demo: its scene loads, Init looks at tile (100, 100) of the 200 x 200 map (its
+// areas and centre said once), then the region byte map's bytes arrive and the tile's region is
+// asked again; in this order.
+TEST_F(VgclientTest, TheWorldMapDemoSaysItsAreasThenItsRegionInOrder) {
+  const Result result = Run({"--data", Data(), "--frames", "180", "--dt", "0.0333"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> expected = {
+      "[WorldMapDemo] init 100 100: 9 areas, centre 5005\n",
+      "[Event.dispatch] MAP_REGION_DATA_LOADED()\n",
+      "[WorldMapDemo] region of 100 100: 11\n",
+  };
+  std::size_t from = 0;
+  for (const std::string& line : expected) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+    const std::size_t at = result.out.find(line, from);
+    ASSERT_NE(at, std::string::npos) << "out of order: " << line << result.out;
+    from = at + line.size();
+  }
+  EXPECT_EQ(CountOf(result.out + result.err, "[SceneFile]"), 0) << "the map scene's references all resolve";
 }
 
 // The demo's windows on the UI root: the orders of the first re-sort, then an opaque panel that
@@ -255,7 +281,8 @@ TEST_F(VgclientTest, TheWindowDemoSortsItsPanelsAndAnOpaquePanelSwitchesTheCamer
 
 // The demo's gestures replayed by frame, with a bad line among them: the line is logged with its
 // number and skipped, the others reach the input demo (a tap through to the world view, a pinch,
-// an item dragged out of a list onto a slot) and the demo is idle 3 s after the last press.
+// an item dragged out of a list onto a slot) and the demo is idle 3 s after the last press; the
+// world map's demo then plays its gestures.
 TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
   std::string gestures = ReadText(std::string(VG_TEST_CONTENT_DIR) + "/input/gestures.txt");
   const std::size_t lines = LinesOf(gestures).size();
@@ -265,7 +292,7 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
     std::ofstream out(file);
     out << gestures;
   }
-  const Result result = Run({"--data", Data(), "--frames", "330", "--dt", "0.0333", "--input", file});
+  const Result result = Run({"--data", Data(), "--frames", "390", "--dt", "0.0333", "--input", file});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(CountOf(result.out, "[vgclient] " + file + " line " + std::to_string(lines + 1) + ": "), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "; skipped"), 1);
@@ -275,6 +302,22 @@ TEST_F(VgclientTest, AnInputReplayLogsItsBadLineAndPlaysTheRest) {
   }
   // The idle timer runs from the last press (the drag's): it ends after every gesture.
   EXPECT_LT(result.out.find("[InputDemo] dropped on Slot2"), result.out.find("[InputDemo] idle")) << result.out;
+  // Then the world map plays its own through the client's input feed: a drag, a tap on its two
+  // markers of uid 42, a tap on the third segment of its route line (uid 7), a pinch.
+  std::size_t at = result.out.find("[InputDemo] idle");
+  for (const char* line : {"[WorldMapDemo] init 100 100: 9 areas, centre 5005\n", "[WorldMapDemo] region of 100 100: 11\n",
+                           "[Event.dispatch] MAP_BEGIN_DRAG()\n", "[Event.dispatch] MAP_END_DRAG()\n",
+                           "[WorldMapDemo] click: line -1, markers 42\n", "[WorldMapDemo] click: line 7, markers \n",
+                           "[Event.dispatch] MAP_BEGIN_ZOOM()\n"}) {
+    EXPECT_EQ(CountOf(result.out, line), 1) << line << result.out;
+  }
+  for (const char* line : {"[Event.dispatch] MAP_BEGIN_DRAG()", "[Event.dispatch] MAP_END_DRAG()",
+                           "[WorldMapDemo] click: line -1, markers 42", "[WorldMapDemo] click: line 7",
+                           "[Event.dispatch] MAP_BEGIN_ZOOM()"}) {
+    const std::size_t next = result.out.find(line, at);
+    EXPECT_NE(next, std::string::npos) << line << " after the last one" << result.out;
+    at = next;
+  }
 
   const Result missing = Run({"--data", Data(), "--frames", "1", "--input", folder.Join("none.txt")});
   EXPECT_EQ(missing.status, 2);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "ClientAreas.h"
 #include "core/config/BuiltinConfig.h"
 #include "core/startup/GameManager.h"
 #include "engine/packages/PackageAssets.h"
@@ -31,7 +32,7 @@ class DemoContentTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterClientServices();
+    test::RegisterClientAreas();
     engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
   }
 };

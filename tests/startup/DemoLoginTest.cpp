@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ClientAreas.h"
 #include "core/log/GLog.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/DataFolders.h"
@@ -19,7 +20,7 @@ class DemoLoginTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterClientServices();
+    test::RegisterClientAreas();
     engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
     ResetSdk();
     // As the client program scripts the SDK's stand-in.

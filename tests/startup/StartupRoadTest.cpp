@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ClientAreas.h"
 #include "ContentRoutes.h"
 #include "EchoGameServer.h"
 #include "assets/patch/ZipUtility.h"
@@ -82,7 +83,7 @@ class StartupRoadTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     sdk::ResetSdkProcessState();
-    RegisterClientServices();
+    test::RegisterClientAreas();
     engine::DataFolders::SetContentPath(VG_TEST_CONTENT_DIR);
     const std::string login = R"({"openuserid":"demo-player-1","accessToken":"demo-access-token","type":0})";
     sdk.AnswerAlways("LoginSilent", 1051, login);

@@ -21,11 +21,21 @@ class Singleton {
     return *s_Instance;
   }
   static bool initialized() { return static_cast<bool>(s_Instance); }
-  // Clears and forgets the instance; the next Instance() creates a new one.
+  // Clears and forgets the instance; the next Instance() creates a new one. The instance is
+  // forgotten only once Clear() has returned: when Clear() throws, the error reaches the caller
+  // and the instance stays (a worker may still be using it). An UnInitialize reached from inside
+  // Clear does nothing.
   static void UnInitialize() {
-    if (!s_Instance) return;
-    std::unique_ptr<T> old = std::move(s_Instance);
-    old->Clear();
+    if (!s_Instance || s_Clearing) return;
+    s_Clearing = true;
+    try {
+      s_Instance->Clear();
+    } catch (...) {
+      s_Clearing = false;
+      throw;
+    }
+    s_Clearing = false;
+    s_Instance.reset();
   }
 
   virtual void Initialize() {}
@@ -36,6 +46,7 @@ class Singleton {
 
  private:
   static inline std::unique_ptr<T> s_Instance;
+  static inline bool s_Clearing = false;
 };
 
 }  // namespace vg::core

@@ -64,11 +64,11 @@ Object* MapReference(const ObjectRemap& remap, const Object* original) {
   return remap.Map(const_cast<Object*>(original));
 }
 
-void ReadReference(const nlohmann::json& value, std::function<void(Object*)> set) {
+void ReadReference(const nlohmann::json& value, const std::string& field, std::function<void(Object*)> set) {
   const TypeRegistry::ReferenceReader& reader = TypeRegistry::Instance().GetReferenceReader();
   if (!reader) throw std::runtime_error("no reader of object references is installed");
   std::string problem;
-  if (!reader(value, std::move(set), problem)) throw std::runtime_error(problem);
+  if (!reader(value, field, std::move(set), problem)) throw std::runtime_error(problem);
 }
 
 void ReportReferenceOfOtherType(const std::string& field, const Object& found,

@@ -120,9 +120,10 @@ struct ReferenceTarget<Ref<T>> {
   using type = std::remove_cv_t<T>;
 };
 
-// Hands `value` (a path object) to the installed reader, which calls `set` with the object it
-// names now or later; throws when no reader is installed or the value is not a reference.
-void ReadReference(const nlohmann::json& value, std::function<void(Object*)> set);
+// Hands `value` (a path object) of the field `field` to the installed reader, which calls `set`
+// with the object it names now or later; throws when no reader is installed or the value is not a
+// reference.
+void ReadReference(const nlohmann::json& value, const std::string& field, std::function<void(Object*)> set);
 // Logs a resolved object whose type does not fit the field.
 void ReportReferenceOfOtherType(const std::string& field, const Object& found, const std::type_info& wanted);
 // Finds the owner of a field being read, weakly: null once it is destroyed or gone (an object
@@ -167,7 +168,7 @@ void ReadReferenceField(Object& owner, const nlohmann::json& value, FieldOf fiel
     field(owner).assign(value.size(), E{});
     for (std::size_t i = 0; i < value.size(); ++i) {
       if (value[i].is_null()) continue;
-      ReadReference(value[i], [live, field, name, i](Object* found) {
+      ReadReference(value[i], name, [live, field, name, i](Object* found) {
         Object* o = live();
         if (o == nullptr) return;
         V& list = field(*o);
@@ -177,7 +178,7 @@ void ReadReferenceField(Object& owner, const nlohmann::json& value, FieldOf fiel
   } else {
     field(owner) = V{};
     if (value.is_null()) return;
-    ReadReference(value, [live, field, name](Object* found) {
+    ReadReference(value, name, [live, field, name](Object* found) {
       if (Object* o = live()) field(*o) = CastReference<V>(found, name);
     });
   }
@@ -338,10 +339,11 @@ class TypeRegistry {
  public:
   static TypeRegistry& Instance();
 
-  // Reads a reference from its JSON value: calls `set` with the object it names, at once or once
-  // it can tell (with nullptr when it names none); returns false with `problem` set, calling
-  // nothing, when the value is not a reference. Installed by the scene layer.
-  using ReferenceReader = std::function<bool(const nlohmann::json& value,
+  // Reads a reference of the field `field` from its JSON value: calls `set` with the object it
+  // names, at once or once it can tell (with nullptr when it names none, logged with the field);
+  // returns false with `problem` set, calling nothing, when the value is not a reference.
+  // Installed by the scene layer.
+  using ReferenceReader = std::function<bool(const nlohmann::json& value, const std::string& field,
                                              std::function<void(Object*)> set, std::string& problem)>;
   void SetReferenceReader(ReferenceReader reader) { m_ReferenceReader = std::move(reader); }
   const ReferenceReader& GetReferenceReader() const { return m_ReferenceReader; }

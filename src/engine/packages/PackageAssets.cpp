@@ -1,9 +1,18 @@
 #include "engine/packages/PackageAssets.h"
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/base/Base64.h"
+#include "engine/loop/Runtime.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/packages/AssetPackage.h"
+#include "engine/packages/PackageSystem.h"
 #include "engine/scene/NodeBuilder.h"
+#include "engine/scene/SceneReferences.h"
 
 namespace vg::engine {
 
@@ -16,6 +25,39 @@ std::unordered_map<InstanceId, SizeEntry>& Sizes() {
   static std::unordered_map<InstanceId, SizeEntry> sizes;
   return sizes;
 }
+// The loads of the assets that scene data names: held while the runtime lives, so that their
+// bundles stay loaded under the fields that point into them.
+class SceneAssetLoads final : public RuntimeExtension {
+ public:
+  explicit SceneAssetLoads(Runtime&) {}
+  ~SceneAssetLoads() override {
+    for (const auto& load : loads) load->Release();
+  }
+  std::vector<std::shared_ptr<AssetLoadOperation>> loads;
+};
+
+// An asset that scene data names, loaded now from the first package that knows its address.
+Object* LoadSceneAsset(const std::string& address, const std::string& typeName) {
+  PackageSystem* packages = PackageSystem::TryGet();
+  Runtime* runtime = Runtime::TryCurrent();
+  if (packages == nullptr || runtime == nullptr) return nullptr;
+  const TypeInfo* type = typeName.empty() ? nullptr : TypeRegistry::Instance().Find(typeName);
+  if (!typeName.empty() && type == nullptr) return nullptr;
+  for (const std::shared_ptr<AssetPackage>& package : packages->Packages()) {
+    if (!package->IsValid() || !package->CheckLocationValid(address)) continue;
+    std::shared_ptr<AssetLoadOperation> load = package->LoadAssetAsync(address, type);
+    load->WaitForAsyncComplete();
+    Object* asset = load->Asset().Get();
+    if (asset == nullptr) {
+      load->Release();
+      return nullptr;
+    }
+    runtime->Extension<SceneAssetLoads>().loads.push_back(std::move(load));
+    return asset;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Ref<Scenode> ScenodeTemplate::Instantiate(Scenode* parent) const { return Build(parent, {}); }
@@ -56,10 +98,24 @@ std::int64_t RuntimeMemory::SizeOf(const Object* object) {
 
 void RuntimeMemory::Forget(const Object& object) { Sizes().erase(object.GetInstanceID()); }
 
+void from_json(const nlohmann::json& json, Base64Bytes& bytes) {
+  if (!json.is_string()) throw std::runtime_error("m_Bytes is not a Base64 string");
+  std::optional<std::vector<std::uint8_t>> decoded = DecodeBase64(json.get_ref<const std::string&>());
+  if (!decoded) throw std::runtime_error("m_Bytes is not valid Base64");
+  bytes.data = std::move(*decoded);
+}
+
+void to_json(nlohmann::json& json, const Base64Bytes& bytes) {
+  json = EncodeBase64(bytes.data.data(), bytes.data.size());
+}
+
 void RegisterPackageTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
-  types.Register<TextAsset, DataObject>("TextAsset").Field("m_Text", &TextAsset::m_Text);
+  types.Register<TextAsset, DataObject>("TextAsset")
+      .Field("m_Text", &TextAsset::m_Text)
+      .Field("m_Bytes", &TextAsset::m_Bytes);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate").Field("m_Node", &ScenodeTemplate::m_Description);
+  SceneReferences::SetAssetResolver(&LoadSceneAsset);
 }
 
 }  // namespace vg::engine

@@ -27,6 +27,22 @@ std::string Describe(const ObjectPath& path) {
   return "'" + path.path + "'" + (path.type.empty() ? "" : " (" + path.type + ")");
 }
 
+std::string OfField(const ObjectPath& path) { return path.field.empty() ? "" : " (field " + path.field + ")"; }
+
+SceneReferences::AssetResolver& Resolver() {
+  static SceneReferences::AssetResolver resolver;
+  return resolver;
+}
+
+Object* ResolveAsset(const ObjectPath& path, const std::string& origin) {
+  Object* asset = Resolver() ? Resolver()(path.asset, path.type) : nullptr;
+  if (asset == nullptr) {
+    Debug::LogError("[SceneFile] " + (origin.empty() ? "" : origin + ": ") + "the asset '" + path.asset + "'" +
+                    (path.type.empty() ? "" : " (" + path.type + ")") + " cannot be loaded" + OfField(path));
+  }
+  return asset;
+}
+
 }  // namespace
 
 struct SceneReferences::BuildScope::State {
@@ -67,7 +83,8 @@ struct SceneReferences::BuildScope::State {
         continue;
       }
       if (object == nullptr) {
-        Debug::LogError("[SceneFile] " + origin + ": the reference " + Describe(p.path) + " names no object");
+        Debug::LogError("[SceneFile] " + origin + ": the reference " + Describe(p.path) + " names no object" +
+                        OfField(p.path));
       }
       p.resolved(object);
     }
@@ -88,20 +105,27 @@ std::optional<ObjectPath> SceneReferences::Read(const nlohmann::json& value, std
     return true;
   };
   ObjectPath path;
-  if (!value.is_object() || !text("path", path.path) || !text("type", path.type) || path.path.empty()) {
-    problem = "a reference is not {\"path\": <node path>, \"type\": <component type>}";
+  const bool read = value.is_object() && text("path", path.path) && text("type", path.type) && text("asset", path.asset);
+  if (!read || path.path.empty() == path.asset.empty()) {
+    problem = "a reference is not {\"path\": <node path>, \"type\": <component type>} or {\"asset\": <address>}";
     return std::nullopt;
   }
   return path;
 }
 
+void SceneReferences::SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
+
 void SceneReferences::Defer(ObjectPath path, std::function<void(Object*)> resolved) {
+  if (!path.asset.empty()) {
+    resolved(ResolveAsset(path, t_Current != nullptr ? t_Current->origin : std::string()));
+    return;
+  }
   if (t_Current != nullptr) {
     t_Current->pending.push_back({std::move(path), std::move(resolved)});
     return;
   }
   Object* object = Pick(Scenode::Find(path.path).Get(), path.type);
-  if (object == nullptr) Debug::LogError("[SceneFile] the reference " + Describe(path) + " names no object");
+  if (object == nullptr) Debug::LogError("[SceneFile] the reference " + Describe(path) + " names no object" + OfField(path));
   resolved(object);
 }
 

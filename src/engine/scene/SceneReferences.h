@@ -1,19 +1,22 @@
 #pragma once
 // References from a component's fields to other objects of the same scene document or node
-// template, written in the data as
+// template, or to assets, written in the data as
 //   { "path": "Shop/Panel/Buy", "type": "Store" }
+//   { "asset": "firstpkg/materials/route", "type": "Material" }
 // "path" names a node by its path from the top of the document: its first part is the name of a
 // top-level node of the document (of a template: its root), the rest a path below that node;
 // "type" picks the first component on that node of that registered type (or of a type derived
-// from it); without "type" the reference is the node itself.
+// from it); without "type" the reference is the node itself. "asset" names an asset by its
+// address, loaded at once through the installed asset resolver (the package system's, see
+// SetAssetResolver) as "type" when given; the resolver keeps it loaded while the runtime lives.
 //
 // A field reader cannot resolve a reference yet, since the nodes it names may not exist; it
 // hands the reference to the build under way (Defer), and the build resolves it once the tree
 // it belongs to is complete and before anything in it wakes. A scene file's build resolves
 // references between its top-level nodes too (a reference to a later top-level node is
 // resolved once that one is built). A reference read outside any build is resolved at once
-// against the loaded scenes (Scenode::Find). A reference that names nothing is logged and left
-// empty. Main thread only.
+// against the loaded scenes (Scenode::Find). A reference that names nothing is logged, with the
+// field that holds it, and left empty. Main thread only.
 
 #include <functional>
 #include <optional>
@@ -28,8 +31,10 @@ class Object;
 class Scenode;
 
 struct ObjectPath {
-  std::string path;
-  std::string type;  // empty: the node itself
+  std::string path;   // a node path; empty for an asset
+  std::string type;   // empty: the node itself (or an asset of any type)
+  std::string asset;  // an asset address; empty for a node path
+  std::string field;  // the field that holds the reference, for the log (may be empty)
 };
 
 class SceneReferences {
@@ -40,8 +45,13 @@ class SceneReferences {
   static std::optional<ObjectPath> Read(const nlohmann::json& value, std::string& problem);
 
   // Calls `resolved` with the object the path names (nullptr when it names none, logged) once
-  // the build under way can tell; at once when no build is under way.
+  // the build under way can tell; at once when no build is under way or the path names an asset.
   static void Defer(ObjectPath path, std::function<void(Object*)> resolved);
+
+  // Loads the asset at an address as the registered type named `type` (any type when empty);
+  // null when it cannot. Installed by the package system; without one no asset resolves.
+  using AssetResolver = std::function<Object*(const std::string& address, const std::string& type)>;
+  static void SetAssetResolver(AssetResolver resolver);
 
   // Opened by the builders around a build (NodeBuilder, SceneFile); a scope opened while
   // another is open joins it, and the outermost one resolves what is still pending when it

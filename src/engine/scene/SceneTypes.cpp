@@ -21,10 +21,11 @@ void RegisterSceneTypes() {
       });
   types.Register<Scenode, Object>("Scenode").Attribute(MessageMethods().Add("SetActive", &Scenode::SetActive));
   // Reference fields name objects of the scene document or template being built.
-  types.SetReferenceReader([](const nlohmann::json& value, std::function<void(Object*)> set,
-                              std::string& problem) {
+  types.SetReferenceReader([](const nlohmann::json& value, const std::string& field,
+                              std::function<void(Object*)> set, std::string& problem) {
     std::optional<ObjectPath> path = SceneReferences::Read(value, problem);
     if (!path) return false;
+    path->field = field;
     SceneReferences::Defer(std::move(*path), std::move(set));
     return true;
   });

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "core/singleton/BriselSingleton.h"
 #include "core/singleton/MonoSingleton.h"
 #include "core/singleton/Singleton.h"
@@ -45,6 +47,37 @@ TEST(SingletonTest, CreatesOnFirstAccessAndAgainAfterUnInitialize) {
   Service::Instance();
   EXPECT_EQ(g_Counters.initialized, 2);
   Service::UnInitialize();
+}
+
+class RefusesClear : public core::Singleton<RefusesClear> {
+ public:
+  void Clear() override { throw std::logic_error("not supported"); }
+};
+
+class ClearsAgain : public core::Singleton<ClearsAgain> {
+ public:
+  void Clear() override {
+    ++clears;
+    sameInside = &ClearsAgain::Instance() == this;
+    ClearsAgain::UnInitialize();  // re-entered from Clear: nothing happens
+  }
+  static inline int clears = 0;
+  static inline bool sameInside = false;
+};
+
+TEST(SingletonTest, ThrowingClearReachesTheCallerAndKeepsTheInstance) {
+  RefusesClear& live = RefusesClear::Instance();
+  EXPECT_THROW(RefusesClear::UnInitialize(), std::logic_error);
+  EXPECT_TRUE(RefusesClear::initialized());
+  EXPECT_EQ(&RefusesClear::Instance(), &live);
+  EXPECT_THROW(RefusesClear::UnInitialize(), std::logic_error);  // and again: Clear runs each time
+
+  // Inside Clear the instance is still the live one; it is forgotten once Clear returns.
+  ClearsAgain::Instance();
+  ClearsAgain::UnInitialize();
+  EXPECT_EQ(ClearsAgain::clears, 1);
+  EXPECT_TRUE(ClearsAgain::sameInside);
+  EXPECT_FALSE(ClearsAgain::initialized());
 }
 
 class Overlay : public core::MonoSingleton<Overlay> {};

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/object/TypeRegistry.h"
+#include "engine/packages/PackageAssets.h"
+#include "engine/packages/PackageSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/NodeBuilder.h"
 #include "engine/scene/SceneFile.h"
@@ -24,9 +26,14 @@ class Other final : public Behaviour {};
 
 class Holder final : public Behaviour {
  public:
-  void Awake() override { targetAtAwake = m_Target.Get(); }
+  void Awake() override {
+    targetAtAwake = m_Target.Get();
+    assetAtAwake = m_Asset.Get();
+  }
 
   Ref<Marker> m_Target;
+  Ref<TextAsset> m_Asset;
+  TextAsset* assetAtAwake = nullptr;
   Scenode* m_Node = nullptr;
   std::vector<Ref<Marker>> m_List;
   Marker* targetAtAwake = nullptr;
@@ -51,7 +58,8 @@ class ReferenceFieldsTest : public test::EngineTest {
     types.Register<Holder, Behaviour>("ReferenceFieldsTestHolder")
         .Field("m_Target", &Holder::m_Target)
         .Field("m_Node", &Holder::m_Node)
-        .Field("m_List", &Holder::m_List);
+        .Field("m_List", &Holder::m_List)
+        .Field("m_Asset", &Holder::m_Asset);
   }
 
   // A document: "Shop" holding the holder (its fields from `fields`) and a child "Till" with a
@@ -121,11 +129,12 @@ TEST_F(ReferenceFieldsTest, BadReferencesAreLoggedAndLeftEmpty) {
        {{"m_List", {nullptr, Path("Shop/Till", "ReferenceFieldsTestOther")}}},
        "which is not a",
        true},
-      {"a path that names nothing", {{"m_Target", Path("Shop/Nowhere")}}, "'Shop/Nowhere' names no object", true},
+      {"a path that names nothing", {{"m_Target", Path("Shop/Nowhere")}}, "'Shop/Nowhere' names no object (field m_Target)", true},
       {"a type not on the node", {{"m_Node", Path("Later", "ReferenceFieldsTestOther")}}, "names no object", true},
       {"a plain string", {{"m_Target", "Shop/Till"}}, "field 'm_Target' of ReferenceFieldsTestHolder: a reference is not", false},
       {"a list that is no array", {{"m_List", Path("Later")}}, "field 'm_List' of ReferenceFieldsTestHolder: a list of references is not a JSON array", false},
       {"a number in a list", {{"m_List", {Path("Later"), 7}}}, "a reference is not", false},
+      {"a path and an asset at once", {{"m_Target", {{"path", "Later"}, {"asset", "a/b"}}}}, "a reference is not", false},
       {"an overlong path", {{"m_Target", Path(std::string(2000, 'a').c_str())}}, "a reference is not", false},
       {"a list too long", {{"m_List", nlohmann::json(std::vector<std::nullptr_t>(5000, nullptr))}}, "more than 4096 references", false},
   };
@@ -194,6 +203,50 @@ TEST_F(ReferenceFieldsTest, ATemplateAndItsCopiesNameTheirOwnNodes) {
     EXPECT_EQ(holder->m_List[1], nullptr);
   }
   EXPECT_NE(copy->FindChild("Till"), built->FindChild("Till"));
+}
+
+// Assets by address, from a package: set before the tree wakes and kept loaded; an address no
+// package knows, or an asset of another type, is logged with its field and left empty.
+TEST_F(ReferenceFieldsTest, AnAssetAddressNamesAnAssetOfAPackage) {
+  content.Write("packages/DefaultPackage/manifest.json", R"({"version": "1",
+    "bundles": [{"name": "text.bundle", "group": ""}],
+    "assets": [{"location": "firstpkg/text/hello", "bundle": "text.bundle", "type": "TextAsset"},
+               {"location": "firstpkg/text/mat", "bundle": "text.bundle", "type": "Material"}]})");
+  content.Write("packages/DefaultPackage/text.bundle", R"({"assets": {
+    "firstpkg/text/hello": {"m_Text": "hello"},
+    "firstpkg/text/mat": {"m_Shader": "UI/Default"}}})");
+  PackageSystem::Get().CreatePackage("DefaultPackage")->InitializeAsync();
+
+  ASSERT_TRUE(SceneFile::Build(Document({{"m_Asset", {{"asset", "firstpkg/text/hello"}, {"type", "TextAsset"}}}}), "shop scene"));
+  Holder* holder = ShopHolder();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->m_Asset, nullptr);
+  EXPECT_EQ(holder->m_Asset->m_Text, "hello");
+  EXPECT_EQ(holder->assetAtAwake, holder->m_Asset.Get());
+  Frames(3);
+  EXPECT_NE(holder->m_Asset, nullptr) << "kept loaded";
+  EXPECT_EQ(logs->Messages(LogType::Error), std::vector<std::string>{});
+
+  struct Case {
+    const char* what;
+    nlohmann::json reference;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an unknown address", {{"asset", "firstpkg/text/none"}}, "the asset 'firstpkg/text/none' cannot be loaded (field m_Asset)"},
+      {"an asset of another type", {{"asset", "firstpkg/text/mat"}}, "which is not a"},
+      {"a type that is not registered", {{"asset", "firstpkg/text/hello"}, {"type", "NoSuchType"}}, "cannot be loaded (field m_Asset)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object::DestroyImmediate(Scenode::Find("Shop").Get());
+    Object::DestroyImmediate(Scenode::Find("Later").Get());
+    logs->Clear();
+    ASSERT_TRUE(SceneFile::Build(Document({{"m_Asset", c.reference}}), "shop scene"));
+    EXPECT_EQ(logs->Count(c.logged), 1);
+    ASSERT_NE(ShopHolder(), nullptr);
+    EXPECT_EQ(ShopHolder()->m_Asset, nullptr);
+  }
 }
 
 }  // namespace

@@ -91,6 +91,35 @@ TEST_F(InstancingLineTest, SegmentsOfOneMaterialDrawInBatchesOf1023WithTheirArra
   EXPECT_EQ(Draws(DrawKind::Mesh).size(), 0u);
 }
 
+// The group's property block keeps its arrays from frame to frame; a batch of another length
+// starts them again, so that a group that shrinks or grows draws arrays of its own length.
+TEST_F(InstancingLineTest, TheBatchArraysFollowTheGroupAsItShrinksAndGrows) {
+  std::vector<std::shared_ptr<InstancingLine>> lines;
+  for (int i = 0; i < 3; ++i) lines.push_back(MakeLine(2, static_cast<float>(i)));
+  lines[2]->SetColorByString("#00ff00");
+  const struct {
+    const char* step;
+    int removeLine;  // -1: none
+    int addSegments;  // 0: none
+    std::size_t instances;
+  } steps[] = {{"steady", -1, 0, 6}, {"again", -1, 0, 6}, {"shrunk", 0, 0, 4}, {"grown", -1, 3, 7}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    if (step.removeLine >= 0) lines[static_cast<std::size_t>(step.removeLine)]->Unregister();
+    if (step.addSegments > 0) lines.push_back(MakeLine(step.addSegments, 9));
+    Frames(1);
+    const std::vector<const DrawRecord*> draws = Draws(DrawKind::MeshInstanced);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0]->matrices.size(), step.instances);
+    const auto colors = draws[0]->properties.GetVectorArray("_BaseColor");
+    ASSERT_EQ(colors.size(), step.instances);
+    EXPECT_EQ(draws[0]->properties.GetVectorArray("_UVParams").size(), step.instances);
+    // Line 2 (green) follows line 1 (and line 0 while it is there).
+    const std::size_t green = step.removeLine == 0 || step.addSegments > 0 ? 2 : 4;
+    EXPECT_EQ(colors[green], Vector4(0, 1, 0, 1));
+  }
+}
+
 TEST_F(InstancingLineTest, WithoutInstancingEverySegmentIsOnePlainDrawWithItsOwnVectors) {
   engine::Shader::Register(InstancingLineManager::kFallbackShader, {});
   std::vector<std::shared_ptr<InstancingLine>> lines;
