@@ -6,20 +6,12 @@
 
 #include "assets/manager/AssetManager.h"
 #include "core/log/GLog.h"
-#include "core/runtime/PerRuntime.h"
 #include "home/buoyancy/HeightFollowerLink.h"
+#include "home/buoyancy/PerRuntimeInstance.h"
 
 namespace vg::home {
 
 namespace {
-
-class ManagerState final : public core::PerRuntime<ManagerState> {
- public:
-  using PerRuntime::PerRuntime;
-  void Clear() { instance = nullptr; }
-
-  engine::Ref<HomeBuoyancyManager> instance;
-};
 
 bool Approximately(float a, float b) {
   const float scale = std::max(std::fabs(a), std::fabs(b));
@@ -51,7 +43,7 @@ void CallGuarded(const HomeBuoyancyManager::AreaCallback& callback, int a, int b
 }  // namespace
 
 HomeBuoyancyManager* HomeBuoyancyManager::Instance() {
-  ManagerState& state = ManagerState::Get();
+  auto& state = PerRuntimeInstance<HomeBuoyancyManager>::Get();
   if (state.instance == nullptr) {
     engine::Ref<engine::Scenode> node = engine::Scenode::Create("HomeBuoyancyManager");
     node->SetHideFlags(engine::HideFlags::HideInHierarchy);
@@ -63,10 +55,7 @@ HomeBuoyancyManager* HomeBuoyancyManager::Instance() {
   return state.instance.Get();
 }
 
-HomeBuoyancyManager* HomeBuoyancyManager::Find() {
-  ManagerState* state = ManagerState::TryGet();
-  return state != nullptr ? state->instance.Get() : nullptr;
-}
+HomeBuoyancyManager* HomeBuoyancyManager::Find() { return PerRuntimeInstance<HomeBuoyancyManager>::Find(); }
 
 void HomeBuoyancyManager::OnDestroy() {
   RecycleConfig();

@@ -3,27 +3,15 @@
 #include <exception>
 
 #include "core/log/GLog.h"
-#include "core/runtime/PerRuntime.h"
 #include "engine/navigation/NavMesh.h"
 #include "home/buoyancy/HeightFollowerLink.h"
 #include "home/buoyancy/HomeBuoyancyFootprint.h"
+#include "home/buoyancy/PerRuntimeInstance.h"
 
 namespace vg::home {
 
-namespace {
-
-class ManagerState final : public core::PerRuntime<ManagerState> {
- public:
-  using PerRuntime::PerRuntime;
-  void Clear() { instance = nullptr; }
-
-  engine::Ref<HomeBuoyancyNavMeshManager> instance;
-};
-
-}  // namespace
-
 HomeBuoyancyNavMeshManager* HomeBuoyancyNavMeshManager::Instance() {
-  ManagerState& state = ManagerState::Get();
+  auto& state = PerRuntimeInstance<HomeBuoyancyNavMeshManager>::Get();
   if (state.instance == nullptr) {
     engine::Ref<engine::Scenode> node = engine::Scenode::Create("HomeBuoyancyNavMeshManager");
     node->SetHideFlags(engine::HideFlags::HideInHierarchy);
@@ -34,8 +22,7 @@ HomeBuoyancyNavMeshManager* HomeBuoyancyNavMeshManager::Instance() {
 }
 
 HomeBuoyancyNavMeshManager* HomeBuoyancyNavMeshManager::Find() {
-  ManagerState* state = ManagerState::TryGet();
-  return state != nullptr ? state->instance.Get() : nullptr;
+  return PerRuntimeInstance<HomeBuoyancyNavMeshManager>::Find();
 }
 
 // ---- Settings and footprints ----
