@@ -56,6 +56,7 @@ local function PollGridPath()
     GLog.Info(string.format("[HomeDemo] grid A* path: %d cells", #path))
     pendingPath = nil
   end
+end
 
 -- The navigation mesh's data and the two ends of its demo path (from the land into the water).
 local NAV_MESH = "firstpkg/sceneres/home/so/homenavmesh.json"
