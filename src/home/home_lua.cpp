@@ -5,9 +5,11 @@
 namespace vg::home {
 
 void BindWayNodeTypes();
+void BindBuoyancyTypes();
 
 void BindHomeTypes() {
   BindWayNodeTypes();
+  BindBuoyancyTypes();
   BindGridTypes();
 }
 

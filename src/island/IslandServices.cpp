@@ -15,6 +15,9 @@
 #include "island/ocean/FollowBuoyantObject.h"
 #include "island/ocean/HomeWaterCenterPosition.h"
 #include "island/navmesh/NavMeshAgentFollower.h"
+#include "island/navmesh/NavMeshDebugRenderer.h"
+#include "island/navmesh/NavMeshRopeRenderer.h"
+#include "island/navmesh/RopeLineArt.h"
 #include "island/navmesh/NavMeshGridManager.h"
 #include "island/ocean/Ocean.h"
 #include "island/ocean/OceanSceneSettings.h"
@@ -28,6 +31,7 @@
 namespace vg::island {
 
 void BindNavMeshTypes();
+void BindNavMeshDebugTypes();
 
 namespace {
 
@@ -125,12 +129,19 @@ void RegisterIslandServices() {
       .Field("cellSize", &NavMeshGridManager::cellSize)
       .Field("obstacleCount", &NavMeshGridManager::obstacleCount)
       .Field("obstaclePrefab", &NavMeshGridManager::obstaclePrefab);
+  types.Register<NavMeshDebugRenderer, engine::Behaviour>("NavMeshDebugRenderer");
+  types.Register<NavMeshRopeRenderer, engine::Behaviour>("NavMeshRopeRenderer")
+      .Field("updateInterval", &NavMeshRopeRenderer::updateInterval)
+      .Field("startWidth", &NavMeshRopeRenderer::startWidth)
+      .Field("endWidth", &NavMeshRopeRenderer::endWidth);
+  types.Register<RopeLineArt, engine::Behaviour>("RopeLineArt").Field("ropeLinkPoint", &RopeLineArt::ropeLinkPoint);
   BindNavMeshTypes();
   RegisterIslandAOIControllerType();
   RegisterIslandInteractableControllerType();
   RegisterZireIslandSystemType();
   RegisterIslandRenderUnitType();
   RegisterZireIslandGridGizmosType();
+  BindNavMeshDebugTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   RegisterIslandFogTypes(types);

@@ -1,10 +1,12 @@
-// vghomeview: writes a picture of a city grid as a PNG (a test tool, not shipped).
+// vghomeview: writes a picture of a city grid, or of a baked navigation mesh, as a PNG (a test
+// tool, not shipped).
 //
-//   vghomeview <out.png> [--fixture] [--layout <HomeGridLayout.lua>] [--scale N]
+//   vghomeview <out.png> [--fixture | --navmesh] [--layout <HomeGridLayout.lua>] [--scale N]
 //
-// --fixture draws the 20 x 20 fixture of the picture test; otherwise the layout script (by
-// default the demo's) builds the home grid through its bindings and names the workshop, the
-// unit and its target, whose road and path are drawn on top.
+// --fixture draws the 20 x 20 fixture of the picture test; --navmesh the baked navigation
+// fixture ("Water" in blue) with a path's corners; otherwise the layout script (by default the
+// demo's) builds the home grid through its bindings and names the workshop, the unit and its
+// target, whose road and path are drawn on top.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "HomeGridPicture.h"
+#include "NavMeshPicture.h"
 #include "engine/loop/Runtime.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/time/Clock.h"
 #include "home/HomeServices.h"
@@ -68,18 +72,43 @@ bool BuildFromLayout(const std::string& path, vg::tools::HomeGridScene& scene) {
   return true;
 }
 
+// The baked navigation fixture with its path (two pixels per unit unless --scale says otherwise).
+int WriteNavMesh(const std::string& out, int pixelsPerUnit) {
+  std::vector<vg::engine::Vector3> corners;
+  vg::tools::NavMeshView view = vg::tools::BakeNavMeshFixture(corners);
+  view.pixelsPerUnit = pixelsPerUnit;
+  const auto texture = vg::tools::DrawNavMesh(vg::engine::NavMesh::CalculateTriangulation(),
+                                              vg::engine::NavMesh::GetAreaFromName("Water"), corners, view);
+  const std::vector<std::uint8_t> png = vg::engine::ImageConversion::EncodeToPNG(*texture);
+  std::ofstream file(out, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file || png.empty()) {
+    std::cerr << "vghomeview: cannot write " << out << "\n";
+    return 1;
+  }
+  std::cout << "vghomeview: " << out << " (" << texture->width() << " x " << texture->height()
+            << ", navigation path of " << corners.size() << " corners)\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
   std::string layout = std::string(VG_CONTENT_DIR) + "/scripts/HomeGridLayout.lua";
   bool fixture = false;
+  bool navmesh = false;
   int scale = 8;
+  bool scaled = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--fixture") fixture = true;
+    else if (arg == "--navmesh") navmesh = true;
     else if (arg == "--layout" && i + 1 < argc) layout = argv[++i];
-    else if (arg == "--scale" && i + 1 < argc) scale = std::max(1, std::min(64, std::atoi(argv[++i])));
+    else if (arg == "--scale" && i + 1 < argc) {
+      scale = std::max(1, std::min(64, std::atoi(argv[++i])));
+      scaled = true;
+    }
     else if (out.empty()) out = arg;
     else {
       std::cerr << "vghomeview: unexpected argument " << arg << "\n";
@@ -87,13 +116,14 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty()) {
-    std::cerr << "usage: vghomeview <out.png> [--fixture] [--layout <file.lua>] [--scale N]\n";
+    std::cerr << "usage: vghomeview <out.png> [--fixture | --navmesh] [--layout <file.lua>] [--scale N]\n";
     return 2;
   }
   vg::engine::FakeClock clock;
   vg::engine::ScopedClock scopedClock(clock);
   vg::engine::Runtime runtime;
   vg::home::RegisterHomeServices();
+  if (navmesh) return WriteNavMesh(out, scaled ? scale : 2);
   vg::tools::HomeGridScene scene;
   try {
     if (fixture) scene = vg::tools::BuildPictureFixture();

@@ -1,0 +1,37 @@
+#pragma once
+// What the buoyancy services ask of a unit's height follower and of the height-follow driver
+// that writes the followers each frame: find the follower among a unit's children, retarget it,
+// set its two offsets, and map building ids and bridge addresses to their floating transforms.
+// One link per runtime, installed by whoever provides the followers; without one, units have
+// no follower (they are still looked up and reported).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Scenode.h"
+
+namespace vg::home {
+
+class HeightFollowerLink {
+ public:
+  virtual ~HeightFollowerLink() = default;
+
+  // The follower on the unit or among its children (inactive ones included), or null.
+  virtual engine::Component* FindFollower(const engine::Scenode& unit) const = 0;
+  virtual void SetTargetTransform(engine::Component& follower, engine::Scenode* target) const = 0;
+  virtual void SetFollowHeightOffset(engine::Component& follower, float offset) const = 0;
+  virtual void SetUnFollowHeightOffset(engine::Component& follower, float offset) const = 0;
+
+  // Whether the height-follow driver exists; building and bridge targets need it.
+  virtual bool HasDriver() const = 0;
+  virtual engine::Scenode* GetBuildTransform(std::int32_t buildingId) const = 0;
+  virtual engine::Scenode* GetBridgeTransform(const std::string& bridgePath) const = 0;
+
+  // The current runtime's link, or null.
+  static const HeightFollowerLink* Current();
+  static void Install(std::unique_ptr<HeightFollowerLink> link);
+};
+
+}  // namespace vg::home
