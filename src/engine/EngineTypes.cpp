@@ -1,5 +1,7 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/LayerSettings.h"
+
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camerarig/CameraRigTypes.h"
@@ -27,6 +29,7 @@ void RegisterEngineTypes() {
   RegisterCameraRigTypes();
   RegisterUiTypes();
   RegisterSkeletonTypes();
+  RegisterLayerSettings();
 }
 
 }  // namespace vg::engine

@@ -7,5 +7,8 @@ namespace vg::worldmap {
 void RegisterWorldMapServices();
 // The script bindings alone (part of RegisterWorldMapServices).
 void BindWorldMapTypes();
+// The bindings of the map identifiers, the region map, the frame-rate watch and the scene
+// settings types (part of BindWorldMapTypes).
+void BindMapHelperTypes();
 
 }  // namespace vg::worldmap

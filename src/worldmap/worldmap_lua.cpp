@@ -4,6 +4,8 @@
 
 namespace vg::worldmap {
 
-void BindWorldMapTypes() {}
+void BindWorldMapTypes() {
+  BindMapHelperTypes();
+}
 
 }  // namespace vg::worldmap

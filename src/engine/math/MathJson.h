@@ -1,9 +1,12 @@
 #pragma once
 // JSON forms of the math types, for serialized fields of scene files and node templates:
 //   Vector2 [x, y] or {"x": .., "y": ..}; Vector3 [x, y, z]; Vector4 [x, y, z, w];
+//   Vector2Int [x, y] or {"x": .., "y": ..}, integers only;
 //   Color   [r, g, b, a], {"r": ..} or "#RRGGBB" / "#RRGGBBAA"; Rect [x, y, width, height];
 //   Bounds  {"center": [x, y, z], "extents": [x, y, z]} (half sizes; absent keys are zero).
 // A value of another shape throws nlohmann::json::type_error, which the scene builder logs.
+
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +15,7 @@
 #include "engine/math/Gradient.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
@@ -38,6 +42,32 @@ void ReadFloats(const nlohmann::json& value, const char* const (&names)[N], floa
   throw nlohmann::json::type_error::create(302, "a vector must be an array or an object", &value);
 }
 }  // namespace json_detail
+
+inline void from_json(const nlohmann::json& j, Vector2Int& v) {
+  static const char* const names[] = {"x", "y"};
+  int values[2] = {v.x, v.y};
+  auto read = [&j](const nlohmann::json& c, int& out) {
+    if (!c.is_number_integer()) throw nlohmann::json::type_error::create(302, "a grid vector holds integers", &j);
+    const auto value = c.get<std::int64_t>();
+    if (value < INT32_MIN || value > INT32_MAX) {
+      throw nlohmann::json::type_error::create(302, "a grid vector component is out of the int range", &j);
+    }
+    out = static_cast<int>(value);
+  };
+  if (j.is_array()) {
+    if (j.size() != 2) throw nlohmann::json::type_error::create(302, "wrong number of components", &j);
+    read(j[0], values[0]);
+    read(j[1], values[1]);
+  } else if (j.is_object()) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (auto it = j.find(names[i]); it != j.end()) read(*it, values[i]);
+    }
+  } else {
+    throw nlohmann::json::type_error::create(302, "a vector must be an array or an object", &j);
+  }
+  v = Vector2Int(values[0], values[1]);
+}
+inline void to_json(nlohmann::json& j, const Vector2Int& v) { j = {v.x, v.y}; }
 
 inline void from_json(const nlohmann::json& j, Vector2& v) {
   static const char* const names[] = {"x", "y"};

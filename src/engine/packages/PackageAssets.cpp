@@ -1,7 +1,10 @@
 #include "engine/packages/PackageAssets.h"
 
+#include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
+#include "engine/base/Base64.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/NodeBuilder.h"
 
@@ -56,9 +59,22 @@ std::int64_t RuntimeMemory::SizeOf(const Object* object) {
 
 void RuntimeMemory::Forget(const Object& object) { Sizes().erase(object.GetInstanceID()); }
 
+void from_json(const nlohmann::json& json, Base64Bytes& bytes) {
+  if (!json.is_string()) throw std::runtime_error("m_Bytes is not a Base64 string");
+  std::optional<std::vector<std::uint8_t>> decoded = DecodeBase64(json.get_ref<const std::string&>());
+  if (!decoded) throw std::runtime_error("m_Bytes is not valid Base64");
+  bytes.data = std::move(*decoded);
+}
+
+void to_json(nlohmann::json& json, const Base64Bytes& bytes) {
+  json = EncodeBase64(bytes.data.data(), bytes.data.size());
+}
+
 void RegisterPackageTypes() {
   TypeRegistry& types = TypeRegistry::Instance();
-  types.Register<TextAsset, DataObject>("TextAsset").Field("m_Text", &TextAsset::m_Text);
+  types.Register<TextAsset, DataObject>("TextAsset")
+      .Field("m_Text", &TextAsset::m_Text)
+      .Field("m_Bytes", &TextAsset::m_Bytes);
   types.Register<ScenodeTemplate, DataObject>("ScenodeTemplate").Field("m_Node", &ScenodeTemplate::m_Description);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The asset kinds a package delivers, as small data objects filled from their bundle payloads
 // (the payload's members are the serialized fields):
-//   TextAsset        { "m_Text": "..." }
+//   TextAsset        { "m_Text": "..." } or raw bytes { "m_Bytes": "<Base64>" }
 //   Sprite           an image record (engine/render/Sprite.h)
 //   Material         shader, colour, texture slots... (engine/render/Material.h)
 //   ScenodeTemplate  a node description (see NodeBuilder); Instantiate builds a new node tree
@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +22,24 @@
 
 namespace vg::engine {
 
+// Raw bytes of an asset, written in a bundle as one Base64 string; anything else is refused when
+// the asset is read.
+struct Base64Bytes {
+  std::vector<std::uint8_t> data;
+};
+void from_json(const nlohmann::json& json, Base64Bytes& bytes);
+void to_json(nlohmann::json& json, const Base64Bytes& bytes);
+
 class TextAsset final : public DataObject {
  public:
   const std::string& text() const { return m_Text; }
+  // The raw bytes when the asset carries them, else the bytes of its text.
+  std::span<const std::uint8_t> bytes() const {
+    if (!m_Bytes.data.empty() || m_Text.empty()) return m_Bytes.data;
+    return {reinterpret_cast<const std::uint8_t*>(m_Text.data()), m_Text.size()};
+  }
   std::string m_Text;
+  Base64Bytes m_Bytes;
 };
 
 // A node template (prefab). An instance is built afresh from the template's description; every

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include "engine/threading/MainThread.h"
 #include "scripting/binding/LuaCall.h"
@@ -169,6 +171,69 @@ constexpr const char* kColorNames[] = {"r", "g", "b", "a"};
 constexpr const char* kRectNames[] = {"x", "y", "width", "height"};
 constexpr const char* kVector4Names[] = {"x", "y", "z", "w"};
 }  // namespace
+
+namespace {
+constexpr const char* kVector3Names[] = {"x", "y", "z"};
+template <std::size_t N>
+void PushIntegers(lua_State* L, const char* const (&names)[N], const int (&values)[N]) {
+  lua_createtable(L, 0, static_cast<int>(N));
+  for (std::size_t k = 0; k < N; ++k) {
+    lua_pushinteger(L, values[k]);
+    lua_setfield(L, -2, names[k]);
+  }
+}
+template <std::size_t N>
+void ReadIntegers(lua_State* L, int i, const char* expected, const char* const (&names)[N], int (&values)[N]) {
+  if (lua_type(L, i) != LUA_TTABLE) ThrowArgumentError(L, i, expected);
+  const int table = lua_absindex(L, i);
+  for (std::size_t k = 0; k < N; ++k) {
+    lua_pushstring(L, names[k]);
+    lua_rawget(L, table);
+    if (!lua_isnil(L, -1)) {
+      int ok = 0;
+      const lua_Integer v = lua_type(L, -1) == LUA_TNUMBER ? lua_tointegerx(L, -1, &ok) : 0;
+      lua_pop(L, 1);
+      if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        ThrowBadEntry(i, expected, std::string("field ") + names[k] + " is no integer in the int range");
+      }
+      values[k] = static_cast<int>(v);
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+}
+}  // namespace
+
+void LuaType<engine::Vector2Int>::Push(lua_State* L, const engine::Vector2Int& v) {
+  const int values[] = {v.x, v.y};
+  PushIntegers(L, kVector2Names, values);
+}
+
+engine::Vector2Int LuaType<engine::Vector2Int>::Check(lua_State* L, int i) {
+  int values[] = {0, 0};
+  ReadIntegers(L, i, "integer vector table {x, y}", kVector2Names, values);
+  return {values[0], values[1]};
+}
+
+void LuaType<engine::Vector3Int>::Push(lua_State* L, const engine::Vector3Int& v) {
+  const int values[] = {v.x, v.y, v.z};
+  PushIntegers(L, kVector3Names, values);
+}
+
+bool LuaType<engine::Vector3Int>::Is(lua_State* L, int i) {
+  if (lua_type(L, i) != LUA_TTABLE) return false;
+  const int table = lua_absindex(L, i);
+  lua_pushstring(L, "z");
+  const bool hasZ = lua_rawget(L, table) != LUA_TNIL;
+  lua_pop(L, 1);
+  return hasZ;
+}
+
+engine::Vector3Int LuaType<engine::Vector3Int>::Check(lua_State* L, int i) {
+  int values[] = {0, 0, 0};
+  ReadIntegers(L, i, "integer vector table {x, y, z}", kVector3Names, values);
+  return {values[0], values[1], values[2]};
+}
 
 void LuaType<engine::Vector2>::Push(lua_State* L, const engine::Vector2& v) {
   const float values[] = {v.x, v.y};

@@ -4,7 +4,8 @@
 //   Is(L, index)     whether the value at index converts (used to choose between overloads)
 //   Check(L, index)  converts or throws LuaArgumentError (never raises a Lua error)
 // Kinds: bool, integers, floats, enums (as integers), strings, byte arrays (as Lua strings),
-// engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), Vector4 (a table {x, y, z, w}),
+// engine objects (T*, Ref<T>), Vector3 (a table {x, y, z}), Vector2Int and Vector3Int (tables of
+// integers {x, y} and {x, y, z}), Vector4 (a table {x, y, z, w}),
 // Matrix4x4 (an array of its four columns, each a Vector4), LuaRef, LuaTable, LuaFunction<>,
 // std::optional<T> (nil for nothing), lists of strings (an array {"a", "b"}), sets of strings
 // (a table {a = true, b = true}) and script values kept below the scripting layer
@@ -29,7 +30,9 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector3Int.h"
 #include "engine/math/Vector4.h"
 #include "engine/object/Object.h"
 #include "core/messaging/ScriptValue.h"
@@ -192,6 +195,23 @@ struct LuaType<engine::Color> {
   static void Push(lua_State* L, const engine::Color& c);
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
   static engine::Color Check(lua_State* L, int i);
+};
+
+// Grid vectors as tables of integers; missing fields read as 0, a field with a fraction or out of
+// the int range is refused. A Vector3Int is a table with a z field, so that an overload taking a
+// Vector3Int can stand before one taking a Vector2Int.
+template <>
+struct LuaType<engine::Vector2Int> {
+  static void Push(lua_State* L, const engine::Vector2Int& v);
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static engine::Vector2Int Check(lua_State* L, int i);
+};
+
+template <>
+struct LuaType<engine::Vector3Int> {
+  static void Push(lua_State* L, const engine::Vector3Int& v);
+  static bool Is(lua_State* L, int i);
+  static engine::Vector3Int Check(lua_State* L, int i);
 };
 
 // Shader vectors as {x, y, z, w}; matrices as {c0, c1, c2, c3}, four such column tables.
