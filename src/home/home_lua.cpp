@@ -5,9 +5,11 @@
 namespace vg::home {
 
 void BindWayNodeTypes();
+void BindHeightTypes();
 
 void BindHomeTypes() {
   BindWayNodeTypes();
+  BindHeightTypes();
 }
 
 }  // namespace vg::home
