@@ -21,6 +21,7 @@ function LoopManager.update(time, frameCount, unscaledTime)
   if CamerasDemo then CamerasDemo.Update() end
   if WorldSpritesDemo then WorldSpritesDemo.Update() end
   if HomeOceanDemo then HomeOceanDemo.Update() end
+  if HomeDemo then HomeDemo.Update() end
 end
 
 return LoopManager

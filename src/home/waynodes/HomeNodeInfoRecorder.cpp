@@ -13,7 +13,10 @@ void HomeNodeInfoRecorder::OnEnable() {
   const engine::Scenode* own = node();
   if (heights == nullptr || own == nullptr || own->childCount() == 0) return;
   engine::Scenode* first = own->GetChild(0);
-  if (first == nullptr || !first->activeInHierarchy()) return;
+  // This record is enabled, so its node is active: the child is active in the hierarchy exactly
+  // when it is active itself (asked so, as the child's own flag is refreshed after this call
+  // while its parent is being activated).
+  if (first == nullptr || !first->activeSelf()) return;
   const island::BuoyantObject* floating = first->GetComponent<island::BuoyantObject>();
   if (floating != nullptr && floating->enabled()) {
     heights->RegisterBridgeTransform(_prefabAddressableKey, first);

@@ -95,14 +95,13 @@ class HeightFollowTest : public vg::test::EngineTest {
   // A bridge record whose first child floats at y.
   HomeNodeInfoRecorder* Bridge(const std::string& key, float y, bool childActive = true) {
     Scenode* record = Node("BridgeRecord");
+    record->SetActive(false);  // authored records carry their key before they are enabled
     Scenode* body = Floating("Body", record, y);
     body->SetActive(childActive);
     auto* recorder = record->AddComponent<HomeNodeInfoRecorder>();
     recorder->_prefabAddressableKey = key;
     recorder->_buildType = HomeNodeInfoRecorder::BuildType::Bridge;
-    // Authored records carry their key before they are enabled.
-    recorder->SetEnabled(false);
-    recorder->SetEnabled(true);
+    record->SetActive(true);
     return recorder;
   }
   FollowTransformHeightComp* Follower(const std::string& name, float scaleY = 1.0f) {
