@@ -84,14 +84,47 @@ local function ShowNavigationPath()
   end)
 end
 
+-- Height map and the bridge's riders: the ground's size once the map has loaded; then, once the
+-- home scene is in, its worker follows the bridge's floating body and, a few frames on, says at
+-- what height it rides.
+local BRIDGE_ADDRESS = "home/bridge_a"
+local RIDE_FRAMES = 10
+local worker, rideFrames = nil, 0
+
+local function ShowHeights()
+  HightMapDBManager.initHeightMapData(function()
+    local side = HightMapDBManager.resolution
+    GLog.Info(string.format("[HomeDemo] height map ready: %d x %d", side, side))
+  end)
+end
+
+local function RideTheBridge()
+  if rideFrames < 0 then return end
+  local follows = HeightFollowsObj.Instance
+  if worker == nil then
+    local node = Scenode.Find("BridgeWorker")
+    local bridge = follows and follows:GetBridgeTransform(BRIDGE_ADDRESS)
+    if node == nil or bridge == nil then return end
+    worker = node:GetComponent("FollowTransformHeightComp")
+    worker:SetTargetTransform(bridge)
+  end
+  rideFrames = rideFrames + 1
+  if rideFrames >= RIDE_FRAMES then
+    GLog.Info(string.format("[HomeDemo] a worker on the bridge rides at y = %.3f", worker.node.position.y))
+    rideFrames = -1
+  end
+end
+
 function HomeDemo.Start()
   ShowWayNodes()
   ShowNavigationPath()
   ShowGrid()
+  ShowHeights()
 end
 
 function HomeDemo.Update()
   PollGridPath()
+  RideTheBridge()
 end
 
 return HomeDemo

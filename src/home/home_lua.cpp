@@ -6,9 +6,11 @@ namespace vg::home {
 
 void BindWayNodeTypes();
 void BindBuoyancyTypes();
+void BindHeightTypes();
 
 void BindHomeTypes() {
   BindWayNodeTypes();
+  BindHeightTypes();
   BindBuoyancyTypes();
   BindGridTypes();
 }

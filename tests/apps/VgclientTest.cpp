@@ -177,11 +177,13 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   // "[WorldRenderDemo] ...", "[WorldSpritesDemo] ..."), and the cameras' demo its plane camera's
   // vertical angle, its billboards facing the main camera and where its overview's glide ended,
   // the helpers' demo two answers, the home demo its way-node graph, one route across it, the road
-  // its workshop lacks, a grid A* path, one navigation-mesh path, its ocean's waves and its floating
-  // buildings' heights, the world map's demo its areas, the region map's loaded message and a
-  // region, and the island's demo its first chunks and the chunks entering and leaving on its
-  // flight into the second area (thirteen): room for all thirty-six.
-  EXPECT_LE(lines.size(), 76u) << result.out;
+  // its workshop lacks, a grid A* path, one navigation-mesh path, its ocean's waves, its floating
+  // buildings' heights, its height map's size and the height its bridge worker rides at (and the
+  // scripts' configuration loader names the building table the height following reads), the world
+  // map's demo its areas, the region map's loaded message and a region, and the island's demo its
+  // first chunks and the chunks entering and leaving on its flight into the second area
+  // (thirteen): room for all thirty-nine.
+  EXPECT_LE(lines.size(), 79u) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] VectorToAngles(1, 0, 0) = 90\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HelperDemo] string ids 0 1 2, reused 1\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[CamerasDemo] vertical fov 30.0\n"), 1) << result.out;
@@ -212,6 +214,9 @@ TEST_F(VgclientTest, TheDemoRunIsShortSaysWhereItsLogFileIsAndTheFileHoldsTheQui
   EXPECT_EQ(CountOf(result.out, "[HomeDemo] ocean: 6 sea waves, 4 building waves (seed 3334)\n"), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[HomeDemo] floating buildings ride the waves: y from -1."), 1) << result.out;
   EXPECT_LT(result.out.find("[HomeDemo] ocean:"), result.out.find("[HomeDemo] floating")) << result.out;
+  // The ground's height map arrives through the pooled loads; a worker follows the floating bridge.
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] height map ready: 64 x 64\n"), 1) << result.out;
+  EXPECT_EQ(CountOf(result.out, "[HomeDemo] a worker on the bridge rides at y = "), 1) << result.out;
   EXPECT_EQ(CountOf(result.out, "[LoopManager]"), 1) << "a summary every two seconds of game time";
   const std::string prefix = "[vgclient] log file: " + Data() + "/Log/";
   const std::size_t at = result.out.find(prefix);
