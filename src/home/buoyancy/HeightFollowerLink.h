@@ -2,8 +2,8 @@
 // What the buoyancy services ask of a unit's height follower and of the height-follow driver
 // that writes the followers each frame: find the follower among a unit's children, retarget it,
 // set its two offsets, and map building ids and bridge addresses to their floating transforms.
-// One link per runtime, installed by whoever provides the followers; without one, units have
-// no follower (they are still looked up and reported).
+// A runtime may install its own link (tests do); otherwise the client's followers answer
+// (FollowTransformHeightComp, driven by HeightFollowsObj).
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +29,7 @@ class HeightFollowerLink {
   virtual engine::Scenode* GetBuildTransform(std::int32_t buildingId) const = 0;
   virtual engine::Scenode* GetBridgeTransform(const std::string& bridgePath) const = 0;
 
-  // The current runtime's link, or null.
+  // The current runtime's installed link, else the client's followers.
   static const HeightFollowerLink* Current();
   static void Install(std::unique_ptr<HeightFollowerLink> link);
 };
