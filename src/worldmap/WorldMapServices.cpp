@@ -3,6 +3,7 @@
 #include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapSceneSettings.h"
 #include "worldmap/core/MapSystem.h"
+#include "worldmap/zoom/InfiniteZoomUnit.h"
 
 namespace vg::worldmap {
 
@@ -10,6 +11,7 @@ void RegisterWorldMapServices() {
   RegisterMapSceneSettingsTypes();
   RegisterMapSystemType();
   RegisterMapInteractableControllerType();
+  RegisterInfiniteZoomUnitType();
   BindWorldMapTypes();
 }
 
