@@ -18,6 +18,7 @@
 #include "island/ocean/WaterResources.h"
 #include "island/ocean/WaterSettings.h"
 #include "island/ocean/WaterSettingsJson.h"
+#include "worldmap/zoom/MapSeaSwitch.h"
 
 namespace vg::island {
 
@@ -83,6 +84,15 @@ void RegisterWaterSettings(engine::TypeRegistry& types) {
 #undef VG_WATER_FIELD
 }
 
+// The world map's zoom layers switch the live sea through these.
+bool LiveSeaEnabled() {
+  Ocean* sea = Ocean::Instance();
+  return sea != nullptr && sea->enabled();
+}
+void SetLiveSeaEnabled(bool enabled) {
+  if (Ocean* sea = Ocean::Instance()) sea->SetEnabled(enabled);
+}
+
 }  // namespace
 
 void RegisterIslandServices() {
@@ -122,6 +132,7 @@ void RegisterIslandServices() {
   BindNavMeshTypes();
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
+  worldmap::MapSeaSwitch::Set({&LiveSeaEnabled, &SetLiveSeaEnabled});
   BindIslandTypes();
   BindBuoyancyTypes();
 }

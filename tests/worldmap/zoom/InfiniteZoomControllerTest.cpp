@@ -46,15 +46,22 @@ class InfiniteZoomControllerTest : public MapGestureTest {
     MapGestureTest::SetUp();
     core::GLog::SetConsoleLogLevel(core::LogLevel::Debug);
     engine::LayerMask::SetLayerName(kHiddenLayer, "Hidden");
-    worldmap::MapSeaSwitch::Set({[this] { return seaOn; },
-                                 [this](bool on) {
-                                   seaOn = on;
-                                   ++seaWrites;
-                                 }});
+    seaOn = true;
+    seaWrites = 0;
+    previousSea = worldmap::MapSeaSwitch::Set({[] { return seaOn; },
+                                               [](bool on) {
+                                                 seaOn = on;
+                                                 ++seaWrites;
+                                               }});
     map->Init(500, 500);
     controller->m_CameraZoomRange = {10.0f, 60.0f};
     zoom = map->GetInfiniteZoomController();
     Run(kTables);
+  }
+
+  void TearDown() override {
+    worldmap::MapSeaSwitch::Set(previousSea);
+    MapGestureTest::TearDown();
   }
 
   void Run(const std::string& code) { system->luaEnv()->DoString(code, "test"); }
@@ -77,8 +84,9 @@ class InfiniteZoomControllerTest : public MapGestureTest {
 
   static constexpr int kHiddenLayer = 9;
   std::shared_ptr<InfiniteZoomController> zoom;
-  bool seaOn = true;
-  int seaWrites = 0;
+  static inline bool seaOn = true;
+  static inline int seaWrites = 0;
+  worldmap::MapSeaSwitch::Slot previousSea;
 };
 
 // Layer k covers [maxDistance(k - 1), maxDistance(k)); a camera resting on a band end stays.
