@@ -3,6 +3,7 @@
 #include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapSceneSettings.h"
 #include "worldmap/core/MapSystem.h"
+#include "worldmap/march/MapTroopMovement.h"
 #include "worldmap/zoom/InfiniteZoomUnit.h"
 
 namespace vg::worldmap {
@@ -12,6 +13,7 @@ void RegisterWorldMapServices() {
   RegisterMapSystemType();
   RegisterMapInteractableControllerType();
   RegisterInfiniteZoomUnitType();
+  RegisterMapTroopMovementType();
   BindWorldMapTypes();
 }
 

@@ -1,10 +1,14 @@
-// Script face of the zoom layers: the controller the map system makes on Init, and the units.
+// Script face of the zoom layers (the controller the map system makes on Init, and the units)
+// and of the marching troops.
 //
 //   local zoom = MapSystem.Instance.InfiniteZoomController
 //   zoom:Init("map_scale_info", "map_zoom_layer")       -- a Lua error on a bad table
 //   zoom:AddLayerChgEventHandler(function(cur, prev) print(cur, prev) end)
 //   zoom:AddZoomUnit(unit, scaleInfoId, uid)
 //   InfiniteZoomUnit.OnUnitZoomLayerChgCallback = function(zoomObj, layer, uid) end
+//   troop:SetMarchInfo({ details = { { from = 1, to = 2, time = 1000, leftTime = 500 } },
+//                        beginTime = t0, reachTime = t1, targetPos = 2 }, 1, 1, 1, 0)
+//   troop.OnMovementStop = function() end
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 #include "scripting/binding/SharedHandle.h"
 #include "worldmap/WorldMapServices.h"
 #include "worldmap/core/MapSystem.h"
+#include "worldmap/march/MapTroopMovement.h"
 #include "worldmap/zoom/InfiniteZoomController.h"
 #include "worldmap/zoom/InfiniteZoomUnit.h"
 
@@ -98,6 +103,39 @@ void SetLooks(InfiniteZoomUnit* self, engine::Scenode* defaultGo, engine::Scenod
 }
 bool ZoomObjVisible(const InfiniteZoomUnit* self) { return self->ZoomObjVisible(); }
 
+// ---- marches ----
+
+void SetMarchInfo(MapTroopMovement* self, scripting::LuaTable info, int version, int startLandSize, int reachLandSize,
+                  float attackDis) {
+  if (!info) throw LuaArgumentError("bad argument #2 (table expected)");
+  self->SetMarchInfo(info, version, startLandSize, reachLandSize, attackDis);
+}
+void UpdateSegment(MapTroopMovement* self, int index, engine::Vector3 from, engine::Vector3 to, std::int64_t start,
+                   std::int64_t duration) {
+  self->UpdateSegment(index, from, to, start, duration);
+}
+void SetHoldingPos(MapTroopMovement* self, int begin, int end, int cur, int startSize, int endSize) {
+  self->SetHoldingPos(begin, end, cur, startSize, endSize);
+}
+void Move2TargetPos(MapTroopMovement* self, engine::Vector3 pos, float speed) { self->Move2TargetPos(pos, speed); }
+void StopTroop(MapTroopMovement* self) { self->Stop(); }
+void ClearTroop(MapTroopMovement* self) { self->Clear(); }
+void ClearCallbacks(MapTroopMovement* self) { self->ClearCallbacks(); }
+void SetLookAtTarget(MapTroopMovement* self, engine::Scenode* target, engine::Scenode* rotate) {
+  self->SetLookAtTarget(target, rotate);
+}
+engine::Vector3 CurrentPos(const MapTroopMovement* self) { return self->CurrentPos(); }
+int Version(const MapTroopMovement* self) { return self->Version(); }
+bool IsMoving(const MapTroopMovement* self) { return self->IsMoving(); }
+bool HasStop(const MapTroopMovement* self) { return static_cast<bool>(self->OnMovementStop()); }
+void SetStop(MapTroopMovement* self, LuaFunction<void()> fn) {
+  if (!fn) {
+    self->ClearCallbacks();
+    return;
+  }
+  self->SetOnMovementStop([fn = std::move(fn)] { fn(); });
+}
+
 }  // namespace
 
 void BindMapZoomTypes() {
@@ -129,6 +167,22 @@ void BindMapZoomTypes() {
       .Method<&SetLooks>("SetLooks");
 
   scripting::ExtendClass<MapSystem>().Property<&ZoomOf>("InfiniteZoomController");
+
+  scripting::BindClass<MapTroopMovement, engine::Behaviour>("MapTroopMovement")
+      .Method<&SetMarchInfo>("SetMarchInfo")
+      .Method<&UpdateSegment>("UpdateSegment")
+      .Method<&SetHoldingPos>("SetHoldingPos")
+      .Method<&Move2TargetPos>("Move2TargetPos")
+      .Method<&StopTroop>("Stop")
+      .Method<&ClearTroop>("Clear")
+      .Method<&ClearCallbacks>("ClearCallbacks")
+      .Method<&SetLookAtTarget>("SetLookAtTarget")
+      .Property<&CurrentPos>("CurrentPos")
+      .Property<&Version>("Version")
+      .Property<&IsMoving>("IsMoving")
+      .Property<&HasStop, &SetStop>("OnMovementStop")
+      .Field<&MapTroopMovement::RenderInterval>("RenderInterval")
+      .Field<&MapTroopMovement::useLeftTimeCurPos>("useLeftTimeCurPos");
 }
 
 }  // namespace vg::worldmap
