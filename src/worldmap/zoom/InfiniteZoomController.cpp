@@ -240,26 +240,23 @@ void InfiniteZoomController::SetLayerHeight(int layer, int distance) {
   core::GLog::DebugFormat("InfiniteZoom SetLayerHeight layer {0}, distance {1}", layer, distance);
 }
 
-void InfiniteZoomController::SetScrollSensitivity(int layer, int scrollSensitivity) {
+void InfiniteZoomController::SetRowValue(int layer, float MapLayerConfigItem::*field, int value, const char* what) {
   MapLayerConfigItem* row = _mapLayerConfigs->Find(layer);
   if (row == nullptr) {
     core::GLog::Error("层级设置不合法");
     return;
   }
-  row->scrollSensitivity = static_cast<float>(scrollSensitivity);
+  row->*field = static_cast<float>(value);  // taken as it is, unlike the table's rows
   UpdateCamera();
-  core::GLog::DebugFormat("InfiniteZoom SetScrollSensitivity layer {0}, {1}", layer, scrollSensitivity);
+  core::GLog::DebugFormat("InfiniteZoom {0} layer {1}, {2}", what, layer, value);
+}
+
+void InfiniteZoomController::SetScrollSensitivity(int layer, int scrollSensitivity) {
+  SetRowValue(layer, &MapLayerConfigItem::scrollSensitivity, scrollSensitivity, "SetScrollSensitivity");
 }
 
 void InfiniteZoomController::SetPinchSensitivity(int layer, int pinchSensitivity) {
-  MapLayerConfigItem* row = _mapLayerConfigs->Find(layer);
-  if (row == nullptr) {
-    core::GLog::Error("层级设置不合法");
-    return;
-  }
-  row->pinchSensitivity = static_cast<float>(pinchSensitivity);
-  UpdateCamera();
-  core::GLog::DebugFormat("InfiniteZoom SetPinchSensitivity layer {0}, {1}", layer, pinchSensitivity);
+  SetRowValue(layer, &MapLayerConfigItem::pinchSensitivity, pinchSensitivity, "SetPinchSensitivity");
 }
 
 }  // namespace vg::worldmap

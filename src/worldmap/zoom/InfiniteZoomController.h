@@ -80,6 +80,7 @@ class InfiniteZoomController {
   void UpdateMapSurface();
   void UpdateViewSize();
   void ProcessUnitQueue();
+  void SetRowValue(int layer, float MapLayerConfigItem::*field, int value, const char* what);
 
   engine::Ref<MapSystem> _mapSystem;
   std::shared_ptr<MapScaleInfoConfigs> _scaleInfoConfigs;

@@ -3,9 +3,6 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
-
-#include <lua.hpp>
 
 #include "../WorldMapTest.h"
 #include "engine/loop/Time.h"
@@ -65,14 +62,6 @@ class MapTroopMovementTest : public WorldMapTest {
            ", leftTime = " + std::to_string(left) + " }";
   }
   float X() const { return troop->CurrentPos().x; }
-  std::string EvalText(const std::string& expression) {
-    std::vector<scripting::LuaRef> results = system->luaEnv()->DoString("return tostring(" + expression + ")", "eval");
-    lua_State* L = system->luaEnv()->L();
-    results[0].Push(L);
-    std::string text = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return text;
-  }
   int Stops() { return std::stoi(EvalText("stops")); }
 
   worldmap::MapSystem* map = nullptr;
