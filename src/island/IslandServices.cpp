@@ -27,6 +27,7 @@
 #include "island/ocean/WaterSettingsJson.h"
 #include "island/system/IslandRenderUnit.h"
 #include "island/system/ZireIslandSystem.h"
+#include "worldmap/zoom/MapSeaSwitch.h"
 
 namespace vg::island {
 
@@ -93,6 +94,15 @@ void RegisterWaterSettings(engine::TypeRegistry& types) {
 #undef VG_WATER_FIELD
 }
 
+// The world map's zoom layers switch the live sea through these.
+bool LiveSeaEnabled() {
+  Ocean* sea = Ocean::Instance();
+  return sea != nullptr && sea->enabled();
+}
+void SetLiveSeaEnabled(bool enabled) {
+  if (Ocean* sea = Ocean::Instance()) sea->SetEnabled(enabled);
+}
+
 }  // namespace
 
 void RegisterIslandServices() {
@@ -145,6 +155,7 @@ void RegisterIslandServices() {
 
   assets::AssetManager::SetWaterSettingsBinding({types.Find<WaterSettings>(), &ApplyToLiveSea});
   RegisterIslandFogTypes(types);
+  worldmap::MapSeaSwitch::Set({&LiveSeaEnabled, &SetLiveSeaEnabled});
   BindIslandTypes();
   BindBuoyancyTypes();
   BindIslandFogTypes();

@@ -124,6 +124,8 @@ class NetHandler {
   static std::int64_t PingKey(std::int16_t cmdId, std::int16_t serial);
 
  private:
+  // Tests set the measured round trip through this seam (they define it).
+  friend struct NetHandlerTestAccess;
   void ResetState();
   // Ends a tick: the client dropped during it goes, and so does this handler when it was disposed
   // of during it (true: the caller must not touch it again).

@@ -3,6 +3,8 @@
 #include "worldmap/core/MapInteractableController.h"
 #include "worldmap/core/MapSceneSettings.h"
 #include "worldmap/core/MapSystem.h"
+#include "worldmap/march/MapTroopMovement.h"
+#include "worldmap/zoom/InfiniteZoomUnit.h"
 
 namespace vg::worldmap {
 
@@ -10,6 +12,8 @@ void RegisterWorldMapServices() {
   RegisterMapSceneSettingsTypes();
   RegisterMapSystemType();
   RegisterMapInteractableControllerType();
+  RegisterInfiniteZoomUnitType();
+  RegisterMapTroopMovementType();
   BindWorldMapTypes();
 }
 

@@ -14,5 +14,7 @@ void BindMapHelperTypes();
 void BindMapGestureTypes();
 // The bindings of the map system, its events, the areas of interest and the pickable markers.
 void BindMapSystemTypes();
+// The zoom-layer controller and units (part of BindWorldMapTypes; extends the map system).
+void BindMapZoomTypes();
 
 }  // namespace vg::worldmap

@@ -8,6 +8,7 @@ void BindWorldMapTypes() {
   BindMapHelperTypes();
   BindMapSystemTypes();
   BindMapGestureTypes();  // extends the map system
+  BindMapZoomTypes();     // extends the map system
 }
 
 }  // namespace vg::worldmap

@@ -49,6 +49,8 @@ end }
   }
   // The messages received so far, joined with ";".
   std::string Received();
+  // tostring(expression) evaluated in the script system.
+  std::string EvalText(const std::string& expression);
 
   engine::Ref<scripting::LuaSystem> system;
 };

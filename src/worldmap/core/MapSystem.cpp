@@ -104,6 +104,7 @@ void MapSystem::Init(int x, int y) {
   UpdateViewportRect();
   LinesCreate();
   RegionCreate();
+  ZoomCreate();
   _aoiController->UpdateCurrentAOIGridIdByTilePos(_curTilePosition);
   _inited = true;
 }
@@ -114,6 +115,7 @@ void MapSystem::Release() {
   LinesRelease();
   FpsRelease();
   RegionRelease();
+  ZoomRelease();
   MapEvents::Clear();
   engine::Debug::Log("MapSystem Release " + SceneName(node()));
 }
@@ -164,9 +166,9 @@ void MapSystem::LateUpdate() {
     }
   }
   FollowStep();
-  // The zoom-layer check joins here once the zoom layers exist.
   const std::shared_ptr<CameraMoveEvent> moved = _onMapCameraMoveEvent;
   moved->InvokeGuarded("MapSystem.OnMapCameraMoveEvent", GestureMoving());
+  ZoomCheck();
 }
 
 void MapSystem::OnApplicationPause(bool paused) { FpsPause(paused); }

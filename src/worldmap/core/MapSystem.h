@@ -21,8 +21,8 @@
 // camera and the map ground (the camera looks at a point keeping its distance); without a line
 // registry no line is ever hit. The camera members that only forward to the gesture component
 // (Move2*, Tween*, the zoom members, SetSensitivityParams, ...) are declared at the end and
-// defined with it. The region byte map and the frame-rate watch plug in the same way (Region*,
-// Fps*). Main thread only.
+// defined with it. The region byte map, the frame-rate watch and the zoom layers plug in the
+// same way (Region*, Fps*, Zoom*; the zoom-layer check runs last in the late update). Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +58,7 @@ class MapInteractableController;  // the map camera and its gestures
 class MapLineManager;             // the route and march lines
 class MapRegionDataManager;       // the region byte map
 class MapSimplifyFPSMonitor;      // the frame-rate watch
+class InfiniteZoomController;     // the zoom layers
 
 // The map system's events, each a type of its own so that each reaches the scripts as its own
 // class: the centre tile (x, y), a click (world point, line uid), the camera's moving flag, and
@@ -134,6 +135,8 @@ class MapSystem final : public engine::Behaviour {
   const std::shared_ptr<MapLineManager>& GetMapLineManager() const { return _mapLineManager; }
   const std::shared_ptr<MapRegionDataManager>& GetMapRegionDataManager() const { return _mapRegionDataManager; }
   const std::shared_ptr<MapSimplifyFPSMonitor>& GetSimplifyFPSMonitor() const { return _simplifyFPSMonitor; }
+  // Made anew by every Init; the scripts configure it with its own Init.
+  const std::shared_ptr<InfiniteZoomController>& GetInfiniteZoomController() const { return _zoomController; }
   MapInteractableController* InteractableController() const;
   // Scene wiring, for code that builds the map scene itself.
   void SetInteractableController(MapInteractableController* controller);
@@ -270,6 +273,9 @@ class MapSystem final : public engine::Behaviour {
   void FpsUpdate();
   void FpsRelease();
   void FpsPause(bool paused);
+  void ZoomCreate();
+  void ZoomCheck();
+  void ZoomRelease();
 
   engine::Vector2Int _mapSize{1000, 1000};
   engine::Vector2Int _aoiGridSize{20, 20};
@@ -283,6 +289,7 @@ class MapSystem final : public engine::Behaviour {
   std::shared_ptr<MapLineManager> _mapLineManager;
   std::shared_ptr<MapRegionDataManager> _mapRegionDataManager;
   std::shared_ptr<MapSimplifyFPSMonitor> _simplifyFPSMonitor;
+  std::shared_ptr<InfiniteZoomController> _zoomController;
 
   engine::Vector2Int _cachedTilePosition{0, 0};
   engine::Vector2Int _curTilePosition{0, 0};

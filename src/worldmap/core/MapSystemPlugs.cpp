@@ -15,6 +15,7 @@
 #include "worldmap/core/MapSimplifyFPSMonitor.h"
 #include "worldmap/core/MapSystem.h"
 #include "worldmap/lines/MapLineManager.h"
+#include "worldmap/zoom/InfiniteZoomController.h"
 
 namespace vg::worldmap {
 
@@ -175,6 +176,20 @@ void MapSystem::FpsRelease() {
 }
 void MapSystem::FpsPause(bool paused) {
   if (_simplifyFPSMonitor) _simplifyFPSMonitor->OnPause(paused);
+}
+
+// ---- zoom layers ----
+
+void MapSystem::ZoomCreate() {
+  if (_zoomController) _zoomController->Release();
+  _zoomController = std::make_shared<InfiniteZoomController>(this);
+}
+void MapSystem::ZoomCheck() {
+  // The check may run script handlers that release the map: keep the controller alive.
+  if (const std::shared_ptr<InfiniteZoomController> zoom = _zoomController) zoom->CheckLayer();
+}
+void MapSystem::ZoomRelease() {
+  if (_zoomController) _zoomController->Release();
 }
 
 }  // namespace vg::worldmap
