@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "home/HomeServices.h"
@@ -11,6 +12,7 @@
 #include "home/grid/CityGridManager.h"
 #include "home/grid/DebugGrid.h"
 #include "home/grid/GridField.h"
+#include "home/grid/Point.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaFunction.h"
@@ -166,6 +168,49 @@ std::tuple<LuaTable, bool> GetResult(int threadId, lua_State* L) {
   if (!path) return {LuaTable(), valid};
   return {CellTable<AStarPathFinding::ResultPoint>(L, *path), valid};
 }
+// A point from a script: a table with the fields of a Point (X and Y are what the neighbour
+// tests read; the others default to a fresh point's).
+grid::Point PointFrom(const LuaTable& table) {
+  grid::Point point;
+  point.X = table.Get<int>("X").value_or(0);
+  point.Y = table.Get<int>("Y").value_or(0);
+  point.mId = table.Get<int>("mId").value_or(grid::Point::CalPointId(point.X, point.Y));
+  point.mParentId = table.Get<int>("mParentId").value_or(grid::Point::kNoParent);
+  point.F = table.Get<int>("F").value_or(0);
+  point.G = table.Get<int>("G").value_or(0);
+  point.H = table.Get<int>("H").value_or(0);
+  return point;
+}
+// A new array of point tables {X, Y, F, G, H, mId, mParentId}.
+LuaTable PointTable(lua_State* L, std::span<const grid::Point> points) {
+  lua_createtable(L, static_cast<int>(points.size()), 0);
+  int index = 1;
+  for (const grid::Point& point : points) {
+    lua_createtable(L, 0, 7);
+    const std::pair<const char*, int> fields[] = {{"X", point.X}, {"Y", point.Y},   {"F", point.F},
+                                                  {"G", point.G}, {"H", point.H},   {"mId", point.mId},
+                                                  {"mParentId", point.mParentId}};
+    for (const auto& [name, value] : fields) {
+      lua_pushinteger(L, value);
+      lua_setfield(L, -2, name);
+    }
+    lua_rawseti(L, -2, index++);
+  }
+  LuaTable table{LuaRef(L, -1)};
+  lua_pop(L, 1);
+  return table;
+}
+LuaTable GetSurrroundPoints(AStarHandle*, const LuaTable& point, bool ignoreCorner, lua_State* L) {
+  return PointTable(L, AStarPathFinding::Instance().GetSurrroundPoints(PointFrom(point), ignoreCorner));
+}
+bool CanArrive(AStarHandle*, const LuaTable& start, int x, int y, bool ignoreCorner) {
+  return AStarPathFinding::Instance().CanArrive(PointFrom(start), x, y, ignoreCorner);
+}
+bool IsObstacleGrid(AStarHandle*, int x, int y) { return AStarPathFinding::IsObstacleGrid(x, y); }
+void PrintPathResult(AStarHandle*) { AStarPathFinding::Instance().PrintPathResult(); }
+// Main thread: the cells as a flat list in local order.
+std::vector<int> MazeArray(AStarHandle*) { return AStarPathFinding::Instance().MazeArray(); }
+void SetMazeArray(AStarHandle*, std::vector<int> cells) { AStarPathFinding::Instance().SetMazeArray(std::move(cells)); }
 bool AStarInitialized() { return AStarPathFinding::initialized(); }
 void AStarUnInitialize() { AStarPathFinding::UnInitialize(); }
 
@@ -237,7 +282,12 @@ void BindGridTypes() {
       .Method<&AStarClear>("Clear")
       .Method<&GoToTargetPosAsync>("GoToTargetPosAsync")
       .Method<&GoToTargetPosSync>("GoToTargetPosSync")
-      .Method<&CanToTargetPosSync>("CanToTargetPosSync");
+      .Method<&CanToTargetPosSync>("CanToTargetPosSync")
+      .Method<&GetSurrroundPoints>("GetSurrroundPoints")
+      .Method<&CanArrive>("CanArrive")
+      .Method<&IsObstacleGrid>("IsObstacleGrid")
+      .Method<&PrintPathResult>("PrintPathResult")
+      .Property<&MazeArray, &SetMazeArray>("MazeArray");
   BindClass<AStarPathFinding>("AStarPathFinding")
       .StaticProperty<&scripting::InstanceHandle<AStarPathFinding>>("Instance")
       .StaticProperty<&AStarInitialized>("initialized")
