@@ -1,5 +1,7 @@
 // Script-facing classes of the city grid and the grid A*. Lists are copied into new Lua tables
 // of {x = .., y = ..}; grid cells returned as positions come back as two results (x, y).
+#include <array>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,22 +34,31 @@ using scripting::LuaTable;
 using Cells = std::vector<engine::Vector2Int>;
 using XY = std::tuple<int, int>;
 
-// A new array of {x = .., y = ..} tables.
-template <class Cell>
-LuaTable CellTable(lua_State* L, std::span<const Cell> cells) {
-  lua_createtable(L, static_cast<int>(cells.size()), 0);
+// A new array of one table of named integers per item; `fields(item)` lists the (name, value)
+// pairs.
+template <class Item, class Fields>
+LuaTable RecordTable(lua_State* L, std::span<const Item> items, Fields fields) {
+  lua_createtable(L, static_cast<int>(items.size()), 0);
   int index = 1;
-  for (const Cell& cell : cells) {
-    lua_createtable(L, 0, 2);
-    lua_pushinteger(L, cell.x);
-    lua_setfield(L, -2, "x");
-    lua_pushinteger(L, cell.y);
-    lua_setfield(L, -2, "y");
+  for (const Item& item : items) {
+    const auto named = fields(item);
+    lua_createtable(L, 0, static_cast<int>(std::size(named)));
+    for (const auto& [name, value] : named) {
+      lua_pushinteger(L, value);
+      lua_setfield(L, -2, name);
+    }
     lua_rawseti(L, -2, index++);
   }
   LuaTable table{LuaRef(L, -1)};
   lua_pop(L, 1);
   return table;
+}
+using Named = std::pair<const char*, int>;
+
+// A new array of {x = .., y = ..} tables.
+template <class Cell>
+LuaTable CellTable(lua_State* L, std::span<const Cell> cells) {
+  return RecordTable(L, cells, [](const Cell& cell) { return std::array<Named, 2>{{{"x", cell.x}, {"y", cell.y}}}; });
 }
 
 // CityGridManager, static by key.
@@ -183,22 +194,15 @@ grid::Point PointFrom(const LuaTable& table) {
 }
 // A new array of point tables {X, Y, F, G, H, mId, mParentId}.
 LuaTable PointTable(lua_State* L, std::span<const grid::Point> points) {
-  lua_createtable(L, static_cast<int>(points.size()), 0);
-  int index = 1;
-  for (const grid::Point& point : points) {
-    lua_createtable(L, 0, 7);
-    const std::pair<const char*, int> fields[] = {{"X", point.X}, {"Y", point.Y},   {"F", point.F},
-                                                  {"G", point.G}, {"H", point.H},   {"mId", point.mId},
-                                                  {"mParentId", point.mParentId}};
-    for (const auto& [name, value] : fields) {
-      lua_pushinteger(L, value);
-      lua_setfield(L, -2, name);
-    }
-    lua_rawseti(L, -2, index++);
-  }
-  LuaTable table{LuaRef(L, -1)};
-  lua_pop(L, 1);
-  return table;
+  return RecordTable(L, points, [](const grid::Point& point) {
+    return std::array<Named, 7>{{{"X", point.X},
+                                 {"Y", point.Y},
+                                 {"F", point.F},
+                                 {"G", point.G},
+                                 {"H", point.H},
+                                 {"mId", point.mId},
+                                 {"mParentId", point.mParentId}}};
+  });
 }
 LuaTable GetSurrroundPoints(AStarHandle*, const LuaTable& point, bool ignoreCorner, lua_State* L) {
   return PointTable(L, AStarPathFinding::Instance().GetSurrroundPoints(PointFrom(point), ignoreCorner));
