@@ -68,10 +68,9 @@ class AStarPathFinding : public core::Singleton<AStarPathFinding> {
   std::vector<ResultPoint> GoToTargetPosSync(int targetX, int targetY, int beloneGridPosX, int beloneGridPosY);
   // False when the unit's cell was not reached (nodeCount is then 1) or without a list.
   bool CanToTargetPosSync(int targetX, int targetY, int beloneGridPosX, int beloneGridPosY, int& nodeCount);
-  // True when (x, y) is the point's cell or an edge neighbour of it, is road and is not in the
-  // closed list. The corner flag has no effect (moves are four-connected).
-  bool CanArrive(const CityGridManager& grid, const Point& start, int x, int y) const;
-  // The same over the home grid, under the search lock; throws without a home grid.
+  // True when (x, y) is the point's cell or an edge neighbour of it, is a road cell of the home
+  // grid and is not in the last search's closed list. The corner flag has no effect (moves are
+  // four-connected). Takes the search lock; throws without a home grid.
   bool CanArrive(const Point& start, int x, int y, bool IsIgnoreCorner);
   // The shared neighbour list, refilled: the pool points of the cells around the point that
   // CanArrive keeps, in the search's order (X - 1, Y), (X, Y - 1), (X, Y + 1), (X + 1, Y). Over
@@ -97,6 +96,8 @@ class AStarPathFinding : public core::Singleton<AStarPathFinding> {
   AStarPathFinding() { surroundPoints.reserve(4); }
 
   void FitToGrid(int squareSize);
+  // CanArrive over `grid`, which the heaps must fit; under the search lock.
+  bool CanArrive(const CityGridManager& grid, const Point& start, int x, int y) const;
   // The slots and cells of the cells around `at` that CanArrive keeps, in the search's order;
   // returns how many.
   int ArrivableAround(const CityGridManager& grid, const Point& at, int (&slots)[4], engine::Vector2Int (&cells)[4]) const;
