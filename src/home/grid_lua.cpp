@@ -1,9 +1,12 @@
 // Script-facing classes of the city grid and the grid A*. Lists are copied into new Lua tables
 // of {x = .., y = ..}; grid cells returned as positions come back as two results (x, y).
+#include <array>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "home/HomeServices.h"
@@ -11,6 +14,7 @@
 #include "home/grid/CityGridManager.h"
 #include "home/grid/DebugGrid.h"
 #include "home/grid/GridField.h"
+#include "home/grid/Point.h"
 #include "scripting/binding/ClassBinding.h"
 #include "scripting/binding/Lua.h"
 #include "scripting/binding/LuaFunction.h"
@@ -30,22 +34,31 @@ using scripting::LuaTable;
 using Cells = std::vector<engine::Vector2Int>;
 using XY = std::tuple<int, int>;
 
-// A new array of {x = .., y = ..} tables.
-template <class Cell>
-LuaTable CellTable(lua_State* L, std::span<const Cell> cells) {
-  lua_createtable(L, static_cast<int>(cells.size()), 0);
+// A new array of one table of named integers per item; `fields(item)` lists the (name, value)
+// pairs.
+template <class Item, class Fields>
+LuaTable RecordTable(lua_State* L, std::span<const Item> items, Fields fields) {
+  lua_createtable(L, static_cast<int>(items.size()), 0);
   int index = 1;
-  for (const Cell& cell : cells) {
-    lua_createtable(L, 0, 2);
-    lua_pushinteger(L, cell.x);
-    lua_setfield(L, -2, "x");
-    lua_pushinteger(L, cell.y);
-    lua_setfield(L, -2, "y");
+  for (const Item& item : items) {
+    const auto named = fields(item);
+    lua_createtable(L, 0, static_cast<int>(std::size(named)));
+    for (const auto& [name, value] : named) {
+      lua_pushinteger(L, value);
+      lua_setfield(L, -2, name);
+    }
     lua_rawseti(L, -2, index++);
   }
   LuaTable table{LuaRef(L, -1)};
   lua_pop(L, 1);
   return table;
+}
+using Named = std::pair<const char*, int>;
+
+// A new array of {x = .., y = ..} tables.
+template <class Cell>
+LuaTable CellTable(lua_State* L, std::span<const Cell> cells) {
+  return RecordTable(L, cells, [](const Cell& cell) { return std::array<Named, 2>{{{"x", cell.x}, {"y", cell.y}}}; });
 }
 
 // CityGridManager, static by key.
@@ -166,6 +179,42 @@ std::tuple<LuaTable, bool> GetResult(int threadId, lua_State* L) {
   if (!path) return {LuaTable(), valid};
   return {CellTable<AStarPathFinding::ResultPoint>(L, *path), valid};
 }
+// A point from a script: a table with the fields of a Point (X and Y are what the neighbour
+// tests read; the others default to a fresh point's).
+grid::Point PointFrom(const LuaTable& table) {
+  grid::Point point;
+  point.X = table.Get<int>("X").value_or(0);
+  point.Y = table.Get<int>("Y").value_or(0);
+  point.mId = table.Get<int>("mId").value_or(grid::Point::CalPointId(point.X, point.Y));
+  point.mParentId = table.Get<int>("mParentId").value_or(grid::Point::kNoParent);
+  point.F = table.Get<int>("F").value_or(0);
+  point.G = table.Get<int>("G").value_or(0);
+  point.H = table.Get<int>("H").value_or(0);
+  return point;
+}
+// A new array of point tables {X, Y, F, G, H, mId, mParentId}.
+LuaTable PointTable(lua_State* L, std::span<const grid::Point> points) {
+  return RecordTable(L, points, [](const grid::Point& point) {
+    return std::array<Named, 7>{{{"X", point.X},
+                                 {"Y", point.Y},
+                                 {"F", point.F},
+                                 {"G", point.G},
+                                 {"H", point.H},
+                                 {"mId", point.mId},
+                                 {"mParentId", point.mParentId}}};
+  });
+}
+LuaTable GetSurrroundPoints(AStarHandle*, const LuaTable& point, bool ignoreCorner, lua_State* L) {
+  return PointTable(L, AStarPathFinding::Instance().GetSurrroundPoints(PointFrom(point), ignoreCorner));
+}
+bool CanArrive(AStarHandle*, const LuaTable& start, int x, int y, bool ignoreCorner) {
+  return AStarPathFinding::Instance().CanArrive(PointFrom(start), x, y, ignoreCorner);
+}
+bool IsObstacleGrid(AStarHandle*, int x, int y) { return AStarPathFinding::IsObstacleGrid(x, y); }
+void PrintPathResult(AStarHandle*) { AStarPathFinding::Instance().PrintPathResult(); }
+// Main thread: the cells as a flat list in local order.
+std::vector<int> MazeArray(AStarHandle*) { return AStarPathFinding::Instance().MazeArray(); }
+void SetMazeArray(AStarHandle*, std::vector<int> cells) { AStarPathFinding::Instance().SetMazeArray(std::move(cells)); }
 bool AStarInitialized() { return AStarPathFinding::initialized(); }
 void AStarUnInitialize() { AStarPathFinding::UnInitialize(); }
 
@@ -237,7 +286,12 @@ void BindGridTypes() {
       .Method<&AStarClear>("Clear")
       .Method<&GoToTargetPosAsync>("GoToTargetPosAsync")
       .Method<&GoToTargetPosSync>("GoToTargetPosSync")
-      .Method<&CanToTargetPosSync>("CanToTargetPosSync");
+      .Method<&CanToTargetPosSync>("CanToTargetPosSync")
+      .Method<&GetSurrroundPoints>("GetSurrroundPoints")
+      .Method<&CanArrive>("CanArrive")
+      .Method<&IsObstacleGrid>("IsObstacleGrid")
+      .Method<&PrintPathResult>("PrintPathResult")
+      .Property<&MazeArray, &SetMazeArray>("MazeArray");
   BindClass<AStarPathFinding>("AStarPathFinding")
       .StaticProperty<&scripting::InstanceHandle<AStarPathFinding>>("Instance")
       .StaticProperty<&AStarInitialized>("initialized")

@@ -40,8 +40,14 @@ int Estimate(const Point& from, Vector2Int end) {
 void AStarPathFinding::Initialize() {
   std::shared_ptr<CityGridManager> grid = RequireHomeGrid("Initialize");
   std::lock_guard search(m_SearchLock);
+  const int size = grid->SquareSizeConst;
+  std::vector<int> cells(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < size; ++y) cells[static_cast<std::size_t>(x) * size + y] = grid->Cell(x, y);
+  }
+  m_MazeArray = std::move(cells);
   m_GridSize = -1;
-  FitToGrid(grid->SquareSizeConst);
+  FitToGrid(size);
 }
 
 void AStarPathFinding::Clear() { throw std::logic_error("AStarPathFinding.Clear is not implemented"); }
@@ -73,6 +79,49 @@ bool AStarPathFinding::CanArrive(const CityGridManager& grid, const Point& start
   return !CloseList.Exists(local.x * m_GridSize + local.y);
 }
 
+bool AStarPathFinding::CanArrive(const Point& start, int x, int y, bool) {
+  std::shared_ptr<CityGridManager> grid = RequireHomeGrid("CanArrive");
+  std::lock_guard search(m_SearchLock);
+  FitToGrid(grid->SquareSizeConst);
+  return CanArrive(*grid, start, x, y);
+}
+
+int AStarPathFinding::ArrivableAround(const CityGridManager& grid, const Point& at, int (&slots)[4],
+                                      Vector2Int (&cells)[4]) const {
+  // The order of a 3 x 3 scan without the centre and the diagonals.
+  const Vector2Int centre{at.X, at.Y};
+  const Vector2Int around[4] = {centre + Vector2Int{-1, 0}, centre + Vector2Int{0, -1}, centre + Vector2Int{0, 1},
+                                centre + Vector2Int{1, 0}};
+  int count = 0;
+  for (const Vector2Int cell : around) {
+    // CanArrive, with the cell's local index worked out once.
+    const Vector2Int local = grid.GridPosToLocalGridPos(cell.x, cell.y);
+    if (!grid.IsInArea(local.x, local.y)) continue;
+    const int value = grid.Cell(local.x, local.y);
+    if (value != kFreeRoad && value != kFixedRoad) continue;
+    const int slot = local.x * m_GridSize + local.y;
+    if (CloseList.Exists(slot)) continue;
+    slots[count] = slot;
+    cells[count] = cell;
+    ++count;
+  }
+  return count;
+}
+
+const std::vector<Point>& AStarPathFinding::GetSurrroundPoints(const Point& point, bool) {
+  std::shared_ptr<CityGridManager> grid = RequireHomeGrid("GetSurrroundPoints");
+  std::lock_guard search(m_SearchLock);
+  FitToGrid(grid->SquareSizeConst);
+  int slots[4];
+  Vector2Int cells[4];
+  const int count = ArrivableAround(*grid, point, slots, cells);
+  surroundPoints.clear();
+  for (int i = 0; i < count; ++i) surroundPoints.push_back(m_Pool->CreatePoint(slots[i], cells[i].x, cells[i].y));
+  return surroundPoints;
+}
+
+bool AStarPathFinding::IsObstacleGrid(int x, int y) { return !AstarUtility::CheckGridCanArrived(x, y); }
+
 Point AStarPathFinding::SearchLocked(const CityGridManager& grid, Vector2Int start, Vector2Int end, bool& reached) {
   FitToGrid(grid.SquareSizeConst);
   OpenList.Clear();
@@ -90,20 +139,12 @@ Point AStarPathFinding::SearchLocked(const CityGridManager& grid, Vector2Int sta
     const int currentSlot = OpenList.Pop();
     const Point current = m_Pool->At(currentSlot);
     CloseList.Add(currentSlot);
-    // (X - 1, Y), (X, Y - 1), (X, Y + 1), (X + 1, Y): the order of a 3 x 3 scan without the
-    // centre and the diagonals.
-    const Vector2Int at{current.X, current.Y};
-    const Vector2Int around[4] = {at + Vector2Int{-1, 0}, at + Vector2Int{0, -1}, at + Vector2Int{0, 1},
-                                  at + Vector2Int{1, 0}};
-    for (const Vector2Int cell : around) {
-      // CanArrive, with the cell's local index worked out once.
-      const Vector2Int local = grid.GridPosToLocalGridPos(cell.x, cell.y);
-      if (!grid.IsInArea(local.x, local.y)) continue;
-      const int value = grid.Cell(local.x, local.y);
-      if (value != kFreeRoad && value != kFixedRoad) continue;
-      const int slot = local.x * m_GridSize + local.y;
-      if (CloseList.Exists(slot)) continue;
-      Point& next = m_Pool->CreatePoint(slot, cell.x, cell.y);
+    int slots[4];
+    Vector2Int cells[4];
+    const int count = ArrivableAround(grid, current, slots, cells);
+    for (int i = 0; i < count; ++i) {
+      const int slot = slots[i];
+      Point& next = m_Pool->CreatePoint(slot, cells[i].x, cells[i].y);
       // A neighbour already open keeps its parent and costs.
       if (OpenList.Exists(slot)) continue;
       next.SetParentPoint(current.mId, currentSlot);

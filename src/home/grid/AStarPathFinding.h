@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,23 @@ class AStarPathFinding : public core::Singleton<AStarPathFinding> {
   std::vector<ResultPoint> GoToTargetPosSync(int targetX, int targetY, int beloneGridPosX, int beloneGridPosY);
   // False when the unit's cell was not reached (nodeCount is then 1) or without a list.
   bool CanToTargetPosSync(int targetX, int targetY, int beloneGridPosX, int beloneGridPosY, int& nodeCount);
-  bool CanArrive(const CityGridManager& grid, const Point& start, int x, int y) const;
+  // True when (x, y) is the point's cell or an edge neighbour of it, is a road cell of the home
+  // grid and is not in the last search's closed list. The corner flag has no effect (moves are
+  // four-connected). Takes the search lock; throws without a home grid.
+  bool CanArrive(const Point& start, int x, int y, bool IsIgnoreCorner);
+  // The shared neighbour list, refilled: the pool points of the cells around the point that
+  // CanArrive keeps, in the search's order (X - 1, Y), (X, Y - 1), (X, Y + 1), (X + 1, Y). Over
+  // the home grid, under the search lock; throws without a home grid. The list's contents change
+  // with the next call or search.
+  const std::vector<Point>& GetSurrroundPoints(const Point& point, bool IsIgnoreCorner);
+  // Not a road cell of the home grid; throws without a home grid.
+  static bool IsObstacleGrid(int x, int y);
+  void PrintPathResult() const {}
+
+  // Main thread. The home grid's cells in local order (x * size + y), taken by Initialize; only
+  // their count is used, to size the heaps. Setting it changes nothing else.
+  const std::vector<int>& MazeArray() const { return m_MazeArray; }
+  void SetMazeArray(std::vector<int> cells) { m_MazeArray = std::move(cells); }
 
   // The last id handed out (main thread); the next one after the largest int is 1.
   int CurrThreadId() const { return m_CurrThreadId; }
@@ -76,9 +93,14 @@ class AStarPathFinding : public core::Singleton<AStarPathFinding> {
 
  private:
   friend class core::Singleton<AStarPathFinding>;
-  AStarPathFinding() = default;
+  AStarPathFinding() { surroundPoints.reserve(4); }
 
   void FitToGrid(int squareSize);
+  // CanArrive over `grid`, which the heaps must fit; under the search lock.
+  bool CanArrive(const CityGridManager& grid, const Point& start, int x, int y) const;
+  // The slots and cells of the cells around `at` that CanArrive keeps, in the search's order;
+  // returns how many.
+  int ArrivableAround(const CityGridManager& grid, const Point& at, int (&slots)[4], engine::Vector2Int (&cells)[4]) const;
   int SlotOf(const CityGridManager& grid, engine::Vector2Int cell, engine::Vector2Int start,
              engine::Vector2Int end) const;
   Point SearchLocked(const CityGridManager& grid, engine::Vector2Int start, engine::Vector2Int end, bool& reached);
@@ -91,6 +113,8 @@ class AStarPathFinding : public core::Singleton<AStarPathFinding> {
   PointManager* m_Pool = nullptr;
   BinaryHeap OpenList;
   BinaryHeap CloseList;
+  std::vector<Point> surroundPoints;
+  std::vector<int> m_MazeArray;
   std::unordered_map<int, ThreadResult> m_ThreadDict;  // guarded by m_TableLock
   int m_CurrThreadId = 0;
 };

@@ -2,6 +2,7 @@
 // and searches on workers while the main thread writes footprints.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <thread>
@@ -80,6 +81,85 @@ TEST_F(AStarPathFindingTest, SynchronousSearchesReadFromTheUnitToTheTarget) {
   }
 }
 
+TEST_F(AStarPathFindingTest, NeighbourQueriesReadTheRoadAndTheLastSearchsClosedCells) {
+  // A plus of road around (0, 0) with its lower arm built over, and (1, 1) joined only
+  // diagonally to the centre.
+  grid->SetOneGridAreaType(GridType::FixedRoad, -1, 0, 3, 1);
+  grid->SetOneGridAreaType(GridType::FreeRoad, 0, 1, 1, 1);
+  grid->SetOneGridAreaType(GridType::FreeRoad, 1, 1, 1, 1);
+  grid->SetOneGridAreaType(GridType::Building, 0, -1, 1, 1);
+  AStarPathFinding& astar = AStar();
+  const auto point = [](int x, int y) {
+    home::grid::Point p;
+    p.X = x;
+    p.Y = y;
+    p.mId = home::grid::Point::CalPointId(x, y);
+    return p;
+  };
+  const auto cellsOf = [](const std::vector<home::grid::Point>& points) {
+    std::vector<RP> cells;
+    for (const auto& p : points) cells.push_back({p.X, p.Y});
+    return cells;
+  };
+
+  // A one-cell search leaves nothing closed.
+  astar.GoToTargetPosSync(0, 0, 0, 0);
+  const std::vector<home::grid::Point>& around = astar.GetSurrroundPoints(point(0, 0), true);
+  EXPECT_THAT(cellsOf(around), ElementsAre(RP{-1, 0}, RP{0, 1}, RP{1, 0}));
+  EXPECT_EQ(around[1].mId, home::grid::Point::CalPointId(0, 1));
+  EXPECT_EQ(&astar.GetSurrroundPoints(point(1, 0), false), &around);  // the shared list, refilled
+  EXPECT_THAT(cellsOf(around), ElementsAre(RP{0, 0}, RP{1, 1}));
+
+  // From (0, 0) to its neighbour (1, 0): only the start is closed before the end is open.
+  astar.GoToTargetPosSync(0, 0, 1, 0);
+  EXPECT_THAT(cellsOf(astar.GetSurrroundPoints(point(1, 0), false)), ElementsAre(RP{1, 1}));
+  struct Case {
+    const char* name;
+    int fromX, fromY, x, y;
+    bool arrives;
+  };
+  const std::vector<Case> cases = {
+      {"edge neighbour on the road", 1, 0, 1, 1, true},
+      {"the point's own cell", -1, 0, -1, 0, true},
+      {"closed by the last search", 0, 1, 0, 0, false},
+      {"diagonal", -1, 0, 0, 1, false},
+      {"two cells away", -1, 0, 1, 0, false},
+      {"building", -1, 0, 0, -1, false},
+      {"outside the grid", 9, 0, 10, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(astar.CanArrive(point(c.fromX, c.fromY), c.x, c.y, false), c.arrives);
+    EXPECT_EQ(astar.CanArrive(point(c.fromX, c.fromY), c.x, c.y, true), c.arrives);
+  }
+  EXPECT_FALSE(AStarPathFinding::IsObstacleGrid(0, 1));
+  EXPECT_TRUE(AStarPathFinding::IsObstacleGrid(0, -1));
+  EXPECT_TRUE(AStarPathFinding::IsObstacleGrid(10, 0));
+  // The queries leave the next search its own state: of the two equal ways round, the tie goes
+  // to (0, 1), opened first.
+  EXPECT_THAT(astar.GoToTargetPosSync(-1, 0, 1, 1), ElementsAre(RP{1, 1}, RP{0, 1}, RP{0, 0}, RP{-1, 0}));
+}
+
+TEST_F(AStarPathFindingTest, InitializeTakesTheHomeGridsCells) {
+  grid->SetOneGridAreaType(GridType::FixedRoad, 0, 0, 1, 1);
+  AStarPathFinding& astar = AStar();
+  astar.SetMazeArray({1, 2, 3});
+  EXPECT_THAT(astar.MazeArray(), ElementsAre(1, 2, 3));
+  astar.Initialize();
+  ASSERT_EQ(astar.MazeArray().size(), 400u);
+  const engine::Vector2Int local = grid->GridPosToLocalGridPos(0, 0);
+  EXPECT_EQ(astar.MazeArray()[static_cast<std::size_t>(local.x * 20 + local.y)], static_cast<int>(GridType::FixedRoad));
+  EXPECT_EQ(std::count(astar.MazeArray().begin(), astar.MazeArray().end(), 0), 399);
+
+  // A bigger home grid: the next Initialize follows it.
+  CityGridManager::DestroyInstance(CityGridManager::HomeSceneGridKey);
+  grid = CityGridManager::CreateInstance(CityGridManager::HomeSceneGridKey, 30, 1, {});
+  astar.Initialize();
+  EXPECT_EQ(astar.MazeArray().size(), 900u);
+  grid->SetOneGridAreaType(GridType::FixedRoad, -15, 0, 30, 1);
+  EXPECT_EQ(astar.GoToTargetPosSync(14, 0, -15, 0).size(), 30u);
+}
+
 TEST_F(AStarPathFindingTest, ResultsArePolledOnceByIdAndIdsWrapToOne) {
   grid->SetOneGridAreaType(GridType::FixedRoad, -2, 0, 5, 1);
   AStarPathFinding& astar = AStar();
@@ -111,6 +191,9 @@ TEST_F(AStarPathFindingTest, WithoutAHomeGridAnAsyncSearchIsDoneEmptyAndASyncOne
   EXPECT_EQ(logs->Count("no city grid is registered"), 1);
   EXPECT_THROW(astar.GoToTargetPosSync(1, 1, 0, 0), std::runtime_error);
   EXPECT_THROW(astar.Initialize(), std::runtime_error);
+  EXPECT_THROW(astar.GetSurrroundPoints({}, false), std::runtime_error);
+  EXPECT_THROW(astar.CanArrive({}, 0, 0, false), std::runtime_error);
+  EXPECT_THROW(AStarPathFinding::IsObstacleGrid(0, 0), std::runtime_error);
   // Clear refuses, so the instance stays.
   EXPECT_THROW(AStarPathFinding::UnInitialize(), std::logic_error);
   EXPECT_TRUE(AStarPathFinding::initialized());

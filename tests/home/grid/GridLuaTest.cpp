@@ -76,5 +76,30 @@ TEST_F(GridLuaTest, ScriptWritesFootprintsFindsASpotAndPollsAPath) {
   EXPECT_EQ(home::grid::CityGridManager::GetInstance("bad"), nullptr);
 }
 
+TEST_F(GridLuaTest, ScriptAsksTheNeighbourQueriesAndTheCellArray) {
+  lua->DoString(R"lua(
+    local grid = CityGridManager.CreateInstance("home_scene_grid_instance", 20, 1, { x = 0, y = 0, z = 0 })
+    grid:SetOneGridAreaType(CityGridManager.FixedRoad, -1, 0, 3, 1)
+    local astar = AStarPathFinding.Instance
+    astar:GoToTargetPosSync(0, 0, 0, 0)
+    local cells = {}
+    for _, p in ipairs(astar:GetSurrroundPoints({ X = 0, Y = 0 }, false)) do
+      cells[#cells + 1] = p.X .. "," .. p.Y .. ":" .. p.mId
+    end
+    around = table.concat(cells, " ")
+    checks = tostring(astar:CanArrive({ X = 0, Y = 0 }, 1, 0, true)) .. " " ..
+             tostring(astar:CanArrive({ X = 0, Y = 0 }, 0, 1, false)) .. " " ..
+             tostring(astar:IsObstacleGrid(0, 1)) .. " " .. tostring(astar:IsObstacleGrid(1, 0))
+    astar:PrintPathResult()
+    astar:Initialize()
+    local count = #astar.MazeArray
+    astar.MazeArray = { 3, 2 }
+    maze = count .. " " .. #astar.MazeArray
+  )lua", "grid A* neighbours");
+  EXPECT_EQ(Global("around"), "-1,0:-1000 1,0:1000");
+  EXPECT_EQ(Global("checks"), "true false true false");
+  EXPECT_EQ(Global("maze"), "400 2");
+}
+
 }  // namespace
 }  // namespace vg::test
