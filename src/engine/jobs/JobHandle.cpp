@@ -38,22 +38,32 @@ bool JobNode::ReportOnce() {
 void JobHandle::Complete() {
   if (!m_Node) return;
   if (!m_Node->IsDone() && m_Node->m_Workers != nullptr) m_Node->m_Workers->CompleteNode(m_Node.get());
-  // Every job of the chain is done now; report their failures once and let the chain go.
-  std::vector<std::shared_ptr<detail::JobNode>> pending{m_Node};
-  while (!pending.empty()) {
-    std::shared_ptr<detail::JobNode> node = std::move(pending.back());
-    pending.pop_back();
-    if (!node->ReportOnce()) continue;
-    for (auto& dependency : node->m_Dependencies) pending.push_back(std::move(dependency));
-    node->m_Dependencies.clear();
+  // Every job of the chain is done now; report their failures once and let the chain go. A chain
+  // is walked along its first dependencies; only combined jobs leave others to come back to.
+  std::shared_ptr<detail::JobNode> node = m_Node;
+  std::vector<std::shared_ptr<detail::JobNode>> others;
+  for (;;) {
+    if (node && node->ReportOnce()) {
+      detail::JobNodeList& dependencies = node->m_Dependencies;
+      std::shared_ptr<detail::JobNode> next;
+      if (!dependencies.empty()) next = std::move(dependencies[0]);
+      for (int i = 1; i < dependencies.size(); ++i) others.push_back(std::move(dependencies[i]));
+      dependencies.clear();
+      node = std::move(next);
+      continue;
+    }
+    if (others.empty()) break;
+    node = std::move(others.back());
+    others.pop_back();
   }
 }
 
 bool JobHandle::DependsOn(const JobHandle& other) const {
   if (!other.m_Node || other.m_Node == m_Node) return true;
   if (!m_Node) return false;
-  for (const auto& dependency : m_Node->m_Dependencies) {
-    if (dependency == other.m_Node) return true;
+  const detail::JobNodeList& dependencies = m_Node->m_Dependencies;
+  for (int i = 0; i < dependencies.size(); ++i) {
+    if (dependencies[i] == other.m_Node) return true;
   }
   return false;
 }

@@ -27,6 +27,41 @@ class JobHandle;
 
 namespace detail {
 
+class JobNode;
+
+// A short list of jobs (a job's dependencies or dependents: one or two as a rule) that keeps
+// the first two in place and allocates only past them.
+class JobNodeList {
+ public:
+  int size() const { return m_Count; }
+  bool empty() const { return m_Count == 0; }
+  std::shared_ptr<JobNode>& operator[](int i) {
+    return i < kInline ? m_Inline[i] : m_More[static_cast<std::size_t>(i - kInline)];
+  }
+  const std::shared_ptr<JobNode>& operator[](int i) const {
+    return i < kInline ? m_Inline[i] : m_More[static_cast<std::size_t>(i - kInline)];
+  }
+  void push_back(std::shared_ptr<JobNode> node) {
+    if (m_Count < kInline) {
+      m_Inline[m_Count] = std::move(node);
+    } else {
+      m_More.push_back(std::move(node));
+    }
+    ++m_Count;
+  }
+  void clear() {
+    for (auto& node : m_Inline) node.reset();
+    m_More.clear();
+    m_Count = 0;
+  }
+
+ private:
+  static constexpr int kInline = 2;
+  std::shared_ptr<JobNode> m_Inline[kInline];
+  std::vector<std::shared_ptr<JobNode>> m_More;
+  int m_Count = 0;
+};
+
 // One scheduled job: its batches, its place in the dependency graph and its first failure.
 class JobNode {
  public:
@@ -63,13 +98,16 @@ class JobNode {
   std::string_view m_Name;
   std::atomic<bool> m_Done{false};
   std::atomic<int> m_Remaining{0};
+  // Batches are claimed one at a time by whichever thread holds the job, without the lock; the
+  // count is fixed at submission.
+  std::atomic<int> m_NextBatch{0};
+  int m_Batches = 0;
   // Guarded by the workers' mutex.
-  int m_NextBatch = 0;
   int m_PendingDependencies = 0;
-  std::vector<std::shared_ptr<JobNode>> m_Dependents;
+  JobNodeList m_Dependents;
   // Main thread: what this job waited for (walked and released by Complete) and whether its
   // failure has been reported.
-  std::vector<std::shared_ptr<JobNode>> m_Dependencies;
+  JobNodeList m_Dependencies;
   bool m_Reported = false;
   JobWorkers* m_Workers = nullptr;
 

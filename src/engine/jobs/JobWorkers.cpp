@@ -96,12 +96,12 @@ JobHandle JobWorkers::Combine(std::span<const JobHandle> dependencies) {
   if (jobs.size() <= 1) return jobs.empty() ? JobHandle() : jobs.front();
   if (pending == nullptr) {
     // Nothing left to wait for; keep the jobs so that Complete still reports their failures.
-    auto node = std::make_shared<CombinedJob>();
+    auto node = MakeNode<CombinedJob>();
     for (const JobHandle& handle : jobs) node->m_Dependencies.push_back(handle.m_Node);
     node->m_Done.store(true, std::memory_order_release);
     return JobHandle(std::move(node));
   }
-  return pending->m_Node->m_Workers->Submit(std::make_shared<CombinedJob>(), jobs);
+  return pending->m_Node->m_Workers->Submit(MakeNode<CombinedJob>(), jobs);
 }
 
 JobHandle JobWorkers::Submit(std::shared_ptr<detail::JobNode> node,
@@ -109,8 +109,9 @@ JobHandle JobWorkers::Submit(std::shared_ptr<detail::JobNode> node,
   node->m_Workers = this;
   RunGuarded(*node, [&] { node->Prepare(); });
   const int batches = node->HasFailed() ? 0 : node->BatchCount();
+  node->m_Batches = batches;
   node->m_Remaining.store(batches, std::memory_order_relaxed);
-  std::vector<std::shared_ptr<detail::JobNode>> ready;
+  bool queued = false;
   {
     std::lock_guard lock(m_Mutex);
     ++m_Unfinished;
@@ -125,13 +126,16 @@ JobHandle JobWorkers::Submit(std::shared_ptr<detail::JobNode> node,
     }
     if (node->m_PendingDependencies == 0) {
       if (batches == 0) {
-        MarkDone(node, ready);
+        // A new job has no dependents yet: nothing becomes ready through it.
+        m_Finished.clear();
+        MarkDone(node, m_Finished);
       } else {
-        m_Ready.push_back(node);
+        PushReady(node);
+        queued = true;
       }
     }
   }
-  m_WorkReady.notify_all();
+  if (queued) m_WorkReady.notify_all();
   m_JobDone.notify_all();
   return JobHandle(std::move(node));
 }
@@ -140,11 +144,11 @@ void JobWorkers::CompleteNode(const detail::JobNode* node) {
   std::unique_lock lock(m_Mutex);
   for (;;) {
     if (node != nullptr ? node->IsDone() : m_Unfinished == 0) return;
-    std::shared_ptr<detail::JobNode> job;
-    int batch = 0;
-    if (TakeBatch(job, batch)) {
+    if (HasReadyJob()) {
+      std::shared_ptr<detail::JobNode> job = m_Ready[m_ReadyHead];
       lock.unlock();
-      RunBatch(job, batch);
+      RunClaimed(job);
+      job.reset();
       lock.lock();
       continue;
     }
@@ -153,12 +157,27 @@ void JobWorkers::CompleteNode(const detail::JobNode* node) {
   }
 }
 
-bool JobWorkers::TakeBatch(std::shared_ptr<detail::JobNode>& node, int& batch) {
-  if (m_Ready.empty()) return false;
-  node = m_Ready.front();
-  batch = node->m_NextBatch++;
-  if (node->m_NextBatch >= node->BatchCount()) m_Ready.pop_front();
-  return true;
+bool JobWorkers::HasReadyJob() {
+  while (m_ReadyHead < m_Ready.size()) {
+    const detail::JobNode& front = *m_Ready[m_ReadyHead];
+    if (front.m_NextBatch.load(std::memory_order_relaxed) < front.m_Batches) return true;
+    m_Ready[m_ReadyHead++].reset();
+  }
+  m_Ready.clear();
+  m_ReadyHead = 0;
+  return false;
+}
+
+void JobWorkers::PushReady(std::shared_ptr<detail::JobNode> node) {
+  m_Ready.push_back(std::move(node));
+}
+
+void JobWorkers::RunClaimed(const std::shared_ptr<detail::JobNode>& node) {
+  for (;;) {
+    const int batch = node->m_NextBatch.fetch_add(1, std::memory_order_relaxed);
+    if (batch >= node->m_Batches) return;
+    RunBatch(node, batch);
+  }
 }
 
 void JobWorkers::RunBatch(const std::shared_ptr<detail::JobNode>& node, int batch) {
@@ -167,20 +186,25 @@ void JobWorkers::RunBatch(const std::shared_ptr<detail::JobNode>& node, int batc
 }
 
 void JobWorkers::Finish(const std::shared_ptr<detail::JobNode>& node) {
-  std::vector<std::shared_ptr<detail::JobNode>> ready{node};
+  bool queued = false;
   {
     std::lock_guard lock(m_Mutex);
+    std::vector<std::shared_ptr<detail::JobNode>>& ready = m_Finished;
+    ready.clear();
+    ready.push_back(node);
     // Combined jobs that become ready are done at once; MarkDone appends them to `ready`.
     for (std::size_t i = 0; i < ready.size(); ++i) {
       std::shared_ptr<detail::JobNode> current = ready[i];
-      if (i == 0 || current->BatchCount() == 0) {
+      if (i == 0 || current->m_Batches == 0) {
         MarkDone(current, ready);
       } else {
-        m_Ready.push_back(current);
+        PushReady(std::move(current));
+        queued = true;
       }
     }
+    ready.clear();
   }
-  m_WorkReady.notify_all();
+  if (queued) m_WorkReady.notify_all();
   m_JobDone.notify_all();
 }
 
@@ -192,21 +216,21 @@ void JobWorkers::MarkDone(const std::shared_ptr<detail::JobNode>& node,
     std::erase_if(m_Failed, [](const auto& weak) { return weak.expired(); });
     m_Failed.push_back(node);
   }
-  for (auto& dependent : node->m_Dependents) {
-    if (--dependent->m_PendingDependencies == 0) ready.push_back(std::move(dependent));
+  detail::JobNodeList& dependents = node->m_Dependents;
+  for (int i = 0; i < dependents.size(); ++i) {
+    if (--dependents[i]->m_PendingDependencies == 0) ready.push_back(std::move(dependents[i]));
   }
-  node->m_Dependents.clear();
+  dependents.clear();
 }
 
 void JobWorkers::WorkerLoop() {
   std::unique_lock lock(m_Mutex);
   for (;;) {
-    std::shared_ptr<detail::JobNode> job;
-    int batch = 0;
-    m_WorkReady.wait(lock, [&] { return m_Stopping || !m_Ready.empty(); });
-    if (!TakeBatch(job, batch)) return;  // stopping with nothing left
+    m_WorkReady.wait(lock, [&] { return m_Stopping || HasReadyJob(); });
+    if (!HasReadyJob()) return;  // stopping with nothing left
+    std::shared_ptr<detail::JobNode> job = m_Ready[m_ReadyHead];
     lock.unlock();
-    RunBatch(job, batch);
+    RunClaimed(job);
     job.reset();
     lock.lock();
   }

@@ -92,31 +92,38 @@ class TransformJob final : public JobNode {
     const int groups = m_Groups->GroupCount();
     const int perBatch = DefaultTransformBatch(groups, m_DesiredJobCount);
     m_BatchStart.clear();
+    m_GroupCount = groups;
+    m_PerBatch = perBatch;
+    // Entries of their own: batch b is groups [b * perBatch, (b + 1) * perBatch), no table.
+    if (m_Groups->order.empty()) return;
     // One allocation for the table: a batch holds at least perBatch entries but the last.
     const int entries = static_cast<int>(m_Groups->nodes.size());
     m_BatchStart.reserve(static_cast<std::size_t>(entries / perBatch + 2));
-    if (m_Groups->order.empty()) {
-      for (int g = 0; g < groups; g += perBatch) m_BatchStart.push_back(g);
-    } else {
-      // Whole groups only: a batch closes once it holds perBatch entries.
-      int items = perBatch;
-      for (int g = 0; g < groups; ++g) {
-        if (items >= perBatch) {
-          m_BatchStart.push_back(g);
-          items = 0;
-        }
-        items += m_Groups->groupStart[static_cast<std::size_t>(g) + 1] -
-                 m_Groups->groupStart[static_cast<std::size_t>(g)];
+    // Whole groups only: a batch closes once it holds perBatch entries.
+    int items = perBatch;
+    for (int g = 0; g < groups; ++g) {
+      if (items >= perBatch) {
+        m_BatchStart.push_back(g);
+        items = 0;
       }
+      items += m_Groups->groupStart[static_cast<std::size_t>(g) + 1] -
+               m_Groups->groupStart[static_cast<std::size_t>(g)];
     }
     m_BatchStart.push_back(groups);
   }
-  int BatchCount() const override { return static_cast<int>(m_BatchStart.size()) - 1; }
+  int BatchCount() const override {
+    if (!m_BatchStart.empty()) return static_cast<int>(m_BatchStart.size()) - 1;
+    return (m_GroupCount + m_PerBatch - 1) / m_PerBatch;
+  }
   void RunBatch(int batch) override {
     const RunningBatch running(m_Running);
     Job job = m_Job;
-    const int firstGroup = m_BatchStart[static_cast<std::size_t>(batch)];
-    const int endGroup = m_BatchStart[static_cast<std::size_t>(batch) + 1];
+    int firstGroup = batch * m_PerBatch;
+    int endGroup = std::min(m_GroupCount, firstGroup + m_PerBatch);
+    if (!m_BatchStart.empty()) {
+      firstGroup = m_BatchStart[static_cast<std::size_t>(batch)];
+      endGroup = m_BatchStart[static_cast<std::size_t>(batch) + 1];
+    }
     const auto& nodes = m_Groups->nodes;
     if (m_Groups->order.empty()) {
       for (int i = firstGroup; i < endGroup; ++i) {
@@ -137,7 +144,9 @@ class TransformJob final : public JobNode {
     // grouping (kept from the last job while the hierarchy stands still) puts parents first.
     m_Groups = m_Array->Groups();
     m_Array = nullptr;
-    m_BatchStart = {0, m_Groups->GroupCount()};
+    m_BatchStart.clear();
+    m_GroupCount = m_Groups->GroupCount();
+    m_PerBatch = std::max(m_GroupCount, 1);
     RunBatch(0);
   }
 
@@ -146,7 +155,10 @@ class TransformJob final : public JobNode {
   TransformAccessArray* m_Array;
   const int m_DesiredJobCount;
   std::shared_ptr<const TransformGroups> m_Groups;
-  std::vector<int> m_BatchStart;  // first group of each batch, then the group count
+  int m_GroupCount = 0;
+  int m_PerBatch = 1;
+  // Grouped entries: the first group of each batch, then the group count (empty otherwise).
+  std::vector<int> m_BatchStart;
   std::shared_ptr<std::atomic<int>> m_Running;
 };
 
@@ -158,7 +170,7 @@ struct IJobParallelFor {
   JobHandle Schedule(int arrayLength, int innerloopBatchCount,
                      const JobHandle& dependsOn = {}) const {
     const int length = std::max(arrayLength, 0);
-    return JobWorkers::Schedule(std::make_shared<detail::ParallelForJob<Job>>(
+    return JobWorkers::Schedule(JobWorkers::MakeNode<detail::ParallelForJob<Job>>(
                                     static_cast<const Job&>(*this), length, innerloopBatchCount),
                                 length, dependsOn);
   }
@@ -169,8 +181,8 @@ template <class Job>
 struct IJobParallelForTransform {
   JobHandle Schedule(TransformAccessArray& transforms, const JobHandle& dependsOn = {}) const {
     return detail::ScheduleTransformJob(
-        transforms, std::make_shared<detail::TransformJob<Job>>(static_cast<const Job&>(*this),
-                                                                transforms),
+        transforms,
+        JobWorkers::MakeNode<detail::TransformJob<Job>>(static_cast<const Job&>(*this), transforms),
         dependsOn);
   }
 };

@@ -29,8 +29,8 @@ struct CommandContext {
     auto it = world.commandTargets().find(id.nameId);
     return it == world.commandTargets().end() ? Ref<Texture>() : Ref<Texture>(it->second);
   }
-  DrawRecord& Record(DrawKind kind) {
-    DrawRecord& record = world.recorder().AddToFrame();
+  DrawRecord& Record(DrawKind kind, const MaterialPropertyBlock* properties = nullptr) {
+    DrawRecord& record = world.recorder().AddToFrame(properties);
     record.kind = kind;
     record.commandBuffer = name;
     if (camera) record.camera = Ref<Camera>(camera);
@@ -45,12 +45,11 @@ void CommandBuffer::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Materi
   if (properties) props.CopyFrom(*properties);
   m_Commands.emplace_back([=](CommandContext& c) {
     if (!mesh || !material) return;
-    DrawRecord& r = c.Record(DrawKind::CommandBufferMesh);
+    DrawRecord& r = c.Record(DrawKind::CommandBufferMesh, &props);
     r.mesh = mesh;
     r.subMesh = subMesh;
     r.material = material;
     r.matrices.push_back(matrix);
-    r.properties.CopyFrom(props);
   });
 }
 
@@ -67,12 +66,11 @@ void CommandBuffer::DrawMeshInstanced(Ref<Mesh> mesh, int subMesh, Ref<Material>
   if (properties) props.CopyFrom(*properties);
   m_Commands.emplace_back([=, matrices = std::move(matrices)](CommandContext& c) {
     if (!mesh || !material || matrices.empty()) return;
-    DrawRecord& r = c.Record(DrawKind::CommandBufferInstanced);
+    DrawRecord& r = c.Record(DrawKind::CommandBufferInstanced, &props);
     r.mesh = mesh;
     r.subMesh = subMesh;
     r.material = material;
     r.matrices = matrices;
-    r.properties.CopyFrom(props);
   });
 }
 
@@ -80,13 +78,12 @@ void CommandBuffer::DrawRenderer(Ref<Renderer> renderer, Ref<Material> material,
   m_Commands.emplace_back([=](CommandContext& c) {
     Renderer* target = renderer.Get();
     if (target == nullptr || !material) return;
-    DrawRecord& r = c.Record(DrawKind::CommandBufferRenderer);
+    DrawRecord& r = c.Record(DrawKind::CommandBufferRenderer, &target->propertyBlock());
     r.renderer = renderer;
     r.material = material;
     r.subMesh = subMesh;
     r.layer = target->node() ? target->node()->layer() : 0;
     if (target->node()) r.matrices.push_back(target->node()->localToWorldMatrix());
-    r.properties.CopyFrom(target->propertyBlock());
   });
 }
 

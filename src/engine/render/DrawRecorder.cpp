@@ -21,21 +21,50 @@ int DrawRecorder::CountOf(DrawKind kind) const {
                                         [&](const DrawRecord& r) { return r.kind == kind; }));
 }
 
-DrawRecord& DrawRecorder::AddPending() {
-  DrawRecord& record = m_Pending.emplace_back();
-  Runtime* runtime = Runtime::TryCurrent();
-  record.frame = runtime ? runtime->TimeData().frameCount : 0;
+DrawRecord& DrawRecorder::Add(std::vector<DrawRecord>& records, std::int64_t frame,
+                               const MaterialPropertyBlock* properties) {
+  if (m_Spare.empty()) {
+    records.emplace_back();
+  } else {
+    records.push_back(std::move(m_Spare.back()));
+    m_Spare.pop_back();
+  }
+  DrawRecord& record = records.back();
+  // Back to the defaults, keeping the buffers of the matrices, the property arrays and the names.
+  std::vector<Matrix4x4> matrices = std::move(record.matrices);
+  MaterialPropertyBlock block = std::move(record.properties);
+  std::string commandBuffer = std::move(record.commandBuffer);
+  std::string sampleName = std::move(record.sampleName);
+  record = DrawRecord{};
+  matrices.clear();
+  commandBuffer.clear();
+  sampleName.clear();
+  record.matrices = std::move(matrices);
+  record.commandBuffer = std::move(commandBuffer);
+  record.sampleName = std::move(sampleName);
+  record.properties = std::move(block);
+  // Copying over the old block reuses its arrays' storage; Clear would free them.
+  if (properties != nullptr) {
+    record.properties.CopyFrom(*properties);
+  } else {
+    record.properties.Clear();
+  }
+  record.frame = frame;
   return record;
 }
 
-DrawRecord& DrawRecorder::AddToFrame() {
-  DrawRecord& record = m_LastFrame.emplace_back();
-  record.frame = m_Frame;
-  return record;
+DrawRecord& DrawRecorder::AddPending(const MaterialPropertyBlock* properties) {
+  Runtime* runtime = Runtime::TryCurrent();
+  return Add(m_Pending, runtime ? runtime->TimeData().frameCount : 0, properties);
+}
+
+DrawRecord& DrawRecorder::AddToFrame(const MaterialPropertyBlock* properties) {
+  return Add(m_LastFrame, m_Frame, properties);
 }
 
 void DrawRecorder::BeginFrame(std::int64_t frame) {
   m_Frame = frame;
+  for (DrawRecord& record : m_LastFrame) m_Spare.push_back(std::move(record));
   m_LastFrame.clear();
   m_LastFrame.swap(m_Pending);
 }
@@ -66,7 +95,7 @@ bool Graphics::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Material> m
                         ShadowCastingMode castShadows, bool receiveShadows,
                         LightProbeUsage lightProbeUsage) {
   if (!CheckDrawInputs(mesh, material, subMesh, "Graphics.DrawMesh")) return false;
-  DrawRecord& record = RenderWorld::Current().recorder().AddPending();
+  DrawRecord& record = RenderWorld::Current().recorder().AddPending(properties);
   record.kind = DrawKind::Mesh;
   record.mesh = std::move(mesh);
   record.subMesh = subMesh;
@@ -74,7 +103,6 @@ bool Graphics::DrawMesh(Ref<Mesh> mesh, const Matrix4x4& matrix, Ref<Material> m
   record.matrices.push_back(matrix);
   record.layer = layer;
   record.camera = std::move(camera);
-  if (properties) record.properties.CopyFrom(*properties);
   record.castShadows = castShadows;
   record.receiveShadows = receiveShadows;
   record.lightProbeUsage = lightProbeUsage;
@@ -104,7 +132,7 @@ bool Graphics::DrawMeshInstanced(Ref<Mesh> mesh, int subMesh, Ref<Material> mate
     return false;
   }
   if (matrices.empty()) return true;
-  DrawRecord& record = RenderWorld::Current().recorder().AddPending();
+  DrawRecord& record = RenderWorld::Current().recorder().AddPending(properties);
   record.kind = DrawKind::MeshInstanced;
   record.mesh = std::move(mesh);
   record.subMesh = subMesh;
@@ -112,7 +140,6 @@ bool Graphics::DrawMeshInstanced(Ref<Mesh> mesh, int subMesh, Ref<Material> mate
   record.matrices.assign(matrices.begin(), matrices.end());
   record.layer = layer;
   record.camera = std::move(camera);
-  if (properties) record.properties.CopyFrom(*properties);
   record.castShadows = castShadows;
   record.receiveShadows = receiveShadows;
   return true;

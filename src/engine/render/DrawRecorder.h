@@ -73,14 +73,22 @@ class DrawRecorder {
   // Every record of lastFrame() for this kind.
   int CountOf(DrawKind kind) const;
 
-  DrawRecord& AddPending();
-  DrawRecord& AddToFrame();
+  // A fresh record (default fields, `properties` copied in when given). Records of past frames
+  // are recycled: their matrix and property storage is reused, so a steady frame allocates
+  // nothing.
+  DrawRecord& AddPending(const MaterialPropertyBlock* properties = nullptr);
+  DrawRecord& AddToFrame(const MaterialPropertyBlock* properties = nullptr);
   // The rendered frame begins: pending draws become the frame's record.
   void BeginFrame(std::int64_t frame);
 
  private:
+  DrawRecord& Add(std::vector<DrawRecord>& records, std::int64_t frame,
+                  const MaterialPropertyBlock* properties);
+
   std::vector<DrawRecord> m_Pending;
   std::vector<DrawRecord> m_LastFrame;
+  // Records of frames gone by, kept for their storage.
+  std::vector<DrawRecord> m_Spare;
   std::int64_t m_Frame = 0;
 };
 

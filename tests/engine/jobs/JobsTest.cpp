@@ -479,6 +479,41 @@ TEST_F(JobsTest, BatchesRunOnWorkersAndOnTheWaitingMainThread) {
   ranOnMain.Dispose();
 }
 
+// Job nodes are reused once their chain is let go: the jobs of a later frame wait for nothing of
+// the earlier chain, report no failure of it, and the earlier handles still complete at once.
+TEST_F(JobsTest, ReusedJobsKeepNothingOfTheChainBefore) {
+  constexpr int kCount = 5000;
+  std::vector<Scenode*> nodes = MakeRoots(kCount);
+  TransformAccessArray array(nodes);
+  NativeArray<float> values(kCount, Allocator::Persistent);
+  JobHandle failedLift = ThrowingJob{{}, 10}.Schedule(array);
+  JobHandle failedAdd = AddJob{{}, values, 1.0f}.Schedule(kCount, 64, failedLift);
+  failedAdd.Complete();
+  ASSERT_EQ(logs->Count("failed"), 1);
+  std::vector<JobHandle> earlier{failedLift, failedAdd};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    JobHandle lift = RotateJob{{}, Quaternion::Euler(0, 1, 0)}.Schedule(array);
+    JobHandle add = AddJob{{}, values, 1.0f}.Schedule(kCount, 64);
+    JobHandle scale = ScaleJob{{}, values, 1.0f}.Schedule(kCount, 128, add);
+    for (const JobHandle& old : earlier) {
+      EXPECT_FALSE(lift.DependsOn(old) || add.DependsOn(old) || scale.DependsOn(old));
+    }
+    EXPECT_TRUE(scale.DependsOn(add));
+    JobHandle::CombineDependencies(lift, scale).Complete();
+    for (JobHandle& old : earlier) {
+      EXPECT_TRUE(old.IsCompleted());
+      old.Complete();
+    }
+    earlier = {lift, add, scale};
+  }
+  EXPECT_EQ(logs->Count("failed"), 1);
+  int wrong = 0;
+  for (const float v : values) wrong += v != 5.0f;
+  EXPECT_EQ(wrong, 0);
+  values.Dispose();
+}
+
 // The worker count can be set for measurements: pending work is finished first, and jobs keep
 // running on the new threads.
 TEST_F(JobsTest, SettingTheWorkerCountFinishesPendingJobsAndKeepsWorking) {

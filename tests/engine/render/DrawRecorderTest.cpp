@@ -73,6 +73,41 @@ TEST_F(DrawRecorderTest, AnInstancedBatchIsRecordedWithItsMatricesForTheNextFram
   EXPECT_TRUE(recorder().lastFrame().empty()) << "immediate draws last one frame";
 }
 
+// Records are recycled frame to frame: a record built where an instanced draw with properties,
+// arrays and a camera stood last frame shows nothing of it.
+TEST_F(DrawRecorderTest, ARecycledRecordKeepsNothingOfItsLastDraw) {
+  const std::vector<Matrix4x4> matrices(40, Matrix4x4::TRS(Vector3(7, 0, 0), Quaternion::identity,
+                                                           Vector3::one));
+  MaterialPropertyBlock block;
+  block.SetVector("_UVOffset", Vector4(0.5f, 0.5f, 0, 0));
+  block.SetFloatArray("_Fade", std::vector<float>(40, 0.25f));
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(Graphics::DrawMeshInstanced(quad, 0, material, matrices, &block,
+                                            ShadowCastingMode::Off, false, 9, Ref<Camera>(camera)));
+    Step();
+    ASSERT_EQ(recorder().lastFrame().size(), 1u);
+    const DrawRecord& batch = recorder().lastFrame()[0];
+    EXPECT_EQ(batch.instanceCount(), 40);
+    EXPECT_EQ(batch.properties.GetFloatArray("_Fade").size(), 40u);
+    EXPECT_EQ(batch.properties.GetVector("_UVOffset"), Vector4(0.5f, 0.5f, 0, 0));
+
+    ASSERT_TRUE(Graphics::DrawMesh(quad, Matrix4x4::identity, material, 3));
+    Step();
+    ASSERT_EQ(recorder().lastFrame().size(), 1u);
+    const DrawRecord& plain = recorder().lastFrame()[0];
+    EXPECT_EQ(plain.kind, DrawKind::Mesh);
+    EXPECT_EQ(plain.instanceCount(), 1);
+    EXPECT_EQ(plain.matrices[0], Matrix4x4::identity);
+    EXPECT_TRUE(plain.properties.isEmpty());
+    EXPECT_EQ(plain.camera, nullptr);
+    EXPECT_EQ(plain.layer, 3);
+    EXPECT_EQ(plain.castShadows, ShadowCastingMode::On);
+    EXPECT_TRUE(plain.receiveShadows);
+    EXPECT_TRUE(plain.commandBuffer.empty());
+  }
+}
+
 TEST_F(DrawRecorderTest, InstancedDrawsTheEngineWouldRefuseAreNotRecorded) {
   std::vector<Matrix4x4> tooMany(1024, Matrix4x4::identity);
   EXPECT_FALSE(Graphics::DrawMeshInstanced(quad, 0, material, tooMany));
