@@ -52,6 +52,8 @@ void RegisterBuoyancyTypes() {
       .Field("buildingCount", &BuildingNodeCollector::buildingCount);
   types.Register<BuildingRoofLinkedHider, engine::Behaviour>("BuildingRoofLinkedHider")
       .Field("m_InteriorRenderers", &BuildingRoofLinkedHider::m_InteriorRenderers);
+}
+
 void RegisterHeightTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<HeightMapData, engine::DataObject>("HeightMapData")
