@@ -56,7 +56,8 @@ class JobNodeAllocator {
   void deallocate(T* block, std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
     if (!Pooled()) {
-      ::operator delete(block, bytes, std::align_val_t{alignof(T)});
+      // The unsized form: compilers without sized deallocation by default lack the other.
+      ::operator delete(block, std::align_val_t{alignof(T)});
       return;
     }
     m_Pool->Free(block, bytes);
